@@ -1,0 +1,24 @@
+#include "cli/cli_platform.h"
+
+#include <cstdio>
+
+CliPlatform::CliPlatform() : previous_(kor::InstallPlatform(this)) {}
+
+CliPlatform::~CliPlatform() { kor::InstallPlatform(previous_); }
+
+int CliPlatform::Message(kor::MessageKind kind, kor::Owner, const std::string& text) {
+  const bool question = kor::IsQuestion(kind);
+  const int answer = question ? answerYes : -1;
+  messages.push_back({kor::CaptionOf(kind), text, answer});
+  if (echo) {
+    std::fprintf(stderr, "%s: %s", kor::CaptionOf(kind), text.c_str());
+    if (question) std::fprintf(stderr, " [%s]", answer == 1 ? "yes" : "no");
+    std::fputc('\n', stderr);
+  }
+  return answer == 1 ? 1 : 0;
+}
+
+int CliPlatform::PollStopRequests(bool) {
+  ++polls_;
+  return stopAtPoll != 0 && polls_ == stopAtPoll ? 1 : 0;
+}

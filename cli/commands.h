@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of korplus-cli. Each adds itself to the application and
+// leaves its exit code in the shared result: 0 success, 1 failure, 2 usage.
+#include <CLI/CLI.hpp>
+
+struct CommandResult {
+  int exitCode = 0;
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+void AddShowCommand(CLI::App& app, CommandResult& result);
+void AddConvertCommand(CLI::App& app, CommandResult& result);

@@ -1,0 +1,138 @@
+#include "files/problem_file.h"
+
+#include <memory>
+
+#include "files/atomic_file.h"
+#include "files/binary_io.h"
+#include "model/problem.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using InputFile = std::unique_ptr<std::FILE, FileCloser>;
+
+int ReadTag(std::FILE* file, const char* tag) {
+  std::string text;
+  int length = 0;
+  return ReadText(file, text, &length) && length > 0 && text == tag ? 1 : 0;
+}
+
+// A name is kept only when the file gives it 1 to limit bytes.
+void KeepIfFits(const std::string& bytes, int length, int limit, std::string& target) {
+  if (length >= 1 && length <= limit) target = DecodeFileText(bytes);
+}
+
+}  // namespace
+
+int CRIT::Write(std::FILE* file) const {
+  return WriteText(file, CritName) && WriteText(file, CritUnit) && WriteAsByte(file, Breaks) &&
+         WriteAsByte(file, CrKind);
+}
+
+int CRIT::Read(std::FILE* file) {
+  Defined = 0;
+  std::string name, unit;
+  int nameLength = 0, unitLength = 0;
+  if (!ReadText(file, name, &nameLength) || !ReadText(file, unit, &unitLength)) return 0;
+  CritName.clear();
+  CritUnit.clear();
+  KeepIfFits(name, nameLength, kMaxNameLength, CritName);
+  KeepIfFits(unit, unitLength, kMaxUnitLength, CritUnit);
+  int breaks = 0, kind = 0;
+  if (!ReadFromByte(file, &breaks)) return 0;
+  Breaks = breaks;
+  // A function needs at least two breakpoints, and a file holds at most nine.
+  if (breaks > kMaxBreaks || breaks < 2) return 0;
+  if (!ReadFromByte(file, &kind) || (kind != 0 && kind != 1)) return 0;
+  CrKind = kind;
+  return 1;
+}
+
+int ALT::Write(std::FILE* file) const {
+  if (!WriteText(file, Name) || !WriteAsInt(file, CritNumber)) return 0;
+  if (CritNumber <= 0) return 1;
+  if (static_cast<int>(Value.size()) < CritNumber) return 0;
+  return WriteFloats(file, Value.data(), CritNumber);
+}
+
+int ALT::Read(std::FILE* file) {
+  std::string name;
+  int nameLength = 0;
+  if (!ReadText(file, name, &nameLength)) return 0;
+  KeepIfFits(name, nameLength, kMaxNameLength, Name);
+  int k = 0;
+  if (!ReadFromInt(file, &k)) return 0;
+  Value.clear();
+  CritNumber = 0;
+  if (k <= 0) return 0;
+  std::vector<float> values(static_cast<size_t>(k));
+  if (!ReadFloats(file, values.data(), k)) return 0;
+  Value = std::move(values);
+  CritNumber = k;
+  return 1;
+}
+
+int MAIN::SwapProblem(const std::string& path) {
+  if (CrNumber == 0) {
+    ErroR("No criteria defined");
+    return 0;
+  }
+  AtomicFile out(path);
+  std::FILE* file = out.get();
+  if (!file) {
+    ErroR("Can't open the file");
+    return 0;
+  }
+  int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, CrNumber);
+  for (int j = 0; ok && j < CrNumber; ++j) ok = Crit[j].Write(file);
+  ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, AlNumber);
+  for (int i = 0; ok && i < AlNumber; ++i) ok = Alt[i].Write(file);
+  ok = ok && WriteText(file, kEndTag);
+  return ok && out.Commit();
+}
+
+int MAIN::TakeProblem(const std::string& path) {
+  InputFile file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    ErroR("Can't open the file");
+    return 0;
+  }
+  int n = 0;
+  if (!ReadTag(file.get(), kProblemVersionTag) || !ReadTag(file.get(), kCriteriaTag) ||
+      !ReadFromInt(file.get(), &n) || n <= 0) {
+    ErroR("Can't open the file");
+    return 0;
+  }
+  // Everything is read into a fresh problem: a file that fails half way leaves
+  // the user's problem as it was.
+  MAIN loaded;
+  try {
+    loaded.Crit = std::vector<CRIT>(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    ErroR("No memory for criteria");
+    return 0;
+  }
+  loaded.CrNumber = n;
+  for (int j = 0; j < n; ++j)
+    if (!loaded.Crit[j].Read(file.get())) return 0;
+  int m = 0;
+  if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m)) return 0;
+  if (m > 0) {
+    try {
+      loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
+    } catch (const std::bad_alloc&) {
+      ErroR("Not enough memory for alternatives");
+      return 0;
+    }
+    loaded.AlNumber = m;
+    for (int i = 0; i < m; ++i)
+      if (!loaded.Alt[i].Read(file.get())) return 0;
+    if (!ReadTag(file.get(), kEndTag)) return 0;
+  }
+  AdoptContents(loaded);
+  KOROrd.Destroy();
+  FuncOK = 0;
+  return 1;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Criteria with their piecewise-linear marginal utility, and alternatives.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/array.h"
+
+// Names and units are kept to these lengths in bytes by the editor and the files.
+inline constexpr int kMaxNameLength = 39;
+inline constexpr int kMaxUnitLength = 9;
+inline constexpr int kMaxBreaks = 9;
+
+// 1 when x lies between a and b, both ends included, in either order.
+int IsBetween(float x, float a, float b);
+
+class CRIT {
+ public:
+  int Active = 1;
+  Arr1D<float> Alfa;     // breakpoints: element 0 is the worst value of the scale
+  Arr1D<float> UTValue;  // marginal utility at each breakpoint
+  std::string CritName;  // empty when the criterion has no name
+  std::string CritUnit;  // empty when there is no unit
+  int Breaks = 2;
+  int CrKind = 1;  // 1 gain, 0 cost
+  float MaxValue = 0;
+  float MinValue = 0;
+  float MaxUseVal = 0;
+  float MinUseVal = 0;
+  int MaxInUse = 0;
+  int MinInUse = 0;
+  int DigNumber = 2;
+  int Defined = 0;
+  int FunctionFits = 1;
+
+  CRIT() = default;
+  CRIT(CRIT&&) noexcept = default;
+  CRIT(const CRIT&) = delete;
+  // The copy leaves DigNumber, Defined and FunctionFits of the target alone.
+  CRIT& operator=(const CRIT& other);
+
+  int DefCrit(const std::string& name);
+  int DefCrit(const std::string& name, const std::string& unit);
+  int DefUnit(const std::string& unit);
+  void SetBreaks(int n) {
+    if (n > 1) Breaks = n;
+  }
+  void SetUtType(int kind) { CrKind = kind; }
+  void SetMinVal(float v) { MinValue = v; }
+  void SetMaxVal(float v) { MaxValue = v; }
+  int SetMinInUse(float v);
+  int SetMaxInUse(float v);
+  void UseAll() { MinInUse = MaxInUse = 0; }
+
+  float ScaleTop() const { return MaxInUse ? MaxUseVal : MaxValue; }
+  float ScaleBottom() const { return MinInUse ? MinUseVal : MinValue; }
+
+  int ProduceAlfa();
+  int GetLeftBreak(float x);
+  float GetUT(float x);
+  int AllowValue(float v) const;
+  void Destroy();
+
+  // Exchanges everything but the decimals and the two bookkeeping flags.
+  void ExchangeWith(CRIT& other);
+
+  // Problem-file records.
+  int Read(std::FILE* file);
+  int Write(std::FILE* file) const;
+};
+
+class ALT {
+ public:
+  std::string Name;
+  int CritNumber = 0;
+  std::vector<float> Value;
+  int IsUsed = 1;
+
+  ALT() = default;
+  ALT(ALT&&) noexcept = default;
+  ALT(const ALT&) = delete;
+  ALT& operator=(const ALT& other);
+  ALT& operator=(ALT&&) noexcept = default;
+
+  int SetName(const std::string& name);
+  int Produce(const std::string& name, int n);
+  int ProduceAnym(int n);
+  float& operator[](int j);
+  int AddCrits(int n);
+  int DelCritNr(int j);
+  int Active() const { return IsUsed; }
+  void Destroy();
+
+  int Read(std::FILE* file);
+  int Write(std::FILE* file) const;
+
+ private:
+  float Dummy = 0;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The decision problem: criteria, alternatives, the reference ranking, the
+// linear program and the solve options. One MAIN lives for the whole run.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/array.h"
+#include "model/criterion.h"
+#include "model/reference_ranking.h"
+#include "port/platform.h"
+#include "solver/simplex.h"
+
+// The alternative array always grows by this many slots.
+inline constexpr int kAltGrowth = 5;
+
+class MAIN {
+ public:
+  int Blank = 0;
+  int BeepAfterAll = 0;
+  int Concave = 0;
+  int lCOMPENS = 0;
+  int IDE = 0;
+  int ANTI = 0;
+  int USESCALE = 0;
+  int UCrNumber = 0;
+  int CrNumber = 0;
+  int AlNumber = 0;
+  int AltInUse = 0;
+  int FirstWeek = 0;
+  int FirstError = 0;
+  int Plus = 0;
+  float RightVAL = 0;
+  std::vector<ALT> Alt;    // AlNumber alternatives followed by Blank spare slots
+  std::vector<CRIT> Crit;  // exactly CrNumber criteria
+  std::vector<ALT> IDEAL;  // the ideal and the anti-ideal alternative while solving
+  PL Problem;
+  KOROrder KOROrd;
+  Arr1D<int> WIJ;
+  int FuncOK = 0;
+
+  MAIN() = default;
+  ~MAIN() { Destroy(); }
+  MAIN(const MAIN&) = delete;
+  MAIN& operator=(const MAIN&) = delete;
+
+  // --- the container (model/problem.cpp) ---
+  void Destroy();
+  void ClearProblem();
+  int Produce(int crits, int alts);
+  int AppendCrit(const std::string& name);
+  int AppendAlt(const std::string& name);
+  int AppendBlank();
+  int Realoc();
+  int DelAltNr(int k);
+  int DelCritNr(int j);
+  int SetMinMax();
+  int MakeAlfa();
+  int CritForUse();
+  void ExchangePlaces(int a, int b);
+  int NotActiveInCore(int n);
+  int ActiveOutOfCore(int n);
+  int SetActiveAlts();
+  int DeleteNotUsed();
+  int NonZeroUTCrits();
+  int IniIDEAL();
+  void EndIDEAL();
+  int IDEALIndex(int k) const { return k == kAntiIdealIndex ? 1 : 0; }
+  // The alternative a ranking entry stands for, the extreme ones included.
+  ALT& AltOfEntry(int realIndex) { return realIndex < 0 ? IDEAL[IDEALIndex(realIndex)] : Alt[realIndex]; }
+
+  // --- the LP formulation (solver/formulation.cpp) ---
+
+  // --- post-optimality (solver/postoptimality.cpp) ---
+
+  // --- the solve modes (solver/solve_driver.cpp) ---
+
+  // --- the problem file (files/problem_file.cpp) ---
+  int SwapProblem(const std::string& path);
+  int TakeProblem(const std::string& path);
+
+  // Takes over the criteria and alternatives of another problem (the options stay).
+  void AdoptContents(MAIN& other);
+};

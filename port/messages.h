@@ -1,0 +1,19 @@
+#pragma once
+// The message functions every part of the program reports through.
+#include <string>
+
+#include "port/platform.h"
+
+// Without an owner window: "Error!", "Information" and "Question" (No by default).
+void ErroR(const std::string& text);
+void Info(const std::string& text);
+int AskOnly(const std::string& text);
+
+// Owned by a window of the program.
+void Info1(kor::Owner parent, const std::string& text);
+int Ask1(kor::Owner parent, const std::string& text);
+void Warn1(kor::Owner parent, const std::string& text);
+void Err1(kor::Owner parent, const std::string& text);
+
+// printf-style formatting of a message text (the texts carry %d, %.2f, %s).
+std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,68 @@
+#pragma once
+// The one interface through which the core reaches the user. The GUI, the
+// command line and the tests each install their own implementation.
+#include <string>
+
+namespace kor {
+
+// An owner window travels through the core untouched; only the platform knows
+// what it points at.
+using Owner = void*;
+
+enum class MessageKind {
+  SystemError,     // ErroR: no owner, caption "Error!"
+  SystemInfo,      // Info: no owner, caption "Information"
+  SystemQuestion,  // AskOnly: no owner, caption "Question", No by default
+  Information,     // Info1
+  Question,        // Ask1
+  Warning,         // Warn1
+  Error,           // Err1
+};
+
+// The caption the user sees for a message of this kind.
+const char* CaptionOf(MessageKind kind);
+bool IsQuestion(MessageKind kind);
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows one message; for a question returns 1 on Yes and 0 otherwise.
+  virtual int Message(MessageKind kind, Owner owner, const std::string& text) = 0;
+
+  // The progress display of a solve (the progress dialog is the owner).
+  virtual void NextStep(Owner bar, float threshold) { (void)bar; (void)threshold; }
+  virtual void PrepPost(Owner bar) { (void)bar; }
+  virtual void DispKendall(Owner bar, float kendall) { (void)bar; (void)kendall; }
+  virtual void DispIter(Owner bar, int iteration) { (void)bar; (void)iteration; }
+  virtual void SetSolveCaption(Owner bar, const std::string& caption) { (void)bar; (void)caption; }
+  virtual void SetSolveButtonText(Owner bar, const std::string& text) { (void)bar; (void)text; }
+
+  // The stop poll of the simplex solver: lets pending repaints through and
+  // returns how many stop requests (left clicks) arrived since the last poll.
+  // With oneMessageAtMost only a single pending event is looked at.
+  virtual int PollStopRequests(bool oneMessageAtMost) { (void)oneMessageAtMost; return 0; }
+
+  virtual void BeginWaitCursor() {}
+  virtual void EndWaitCursor() {}
+  // type: 0 for the default beep, -1 for the plain speaker beep.
+  virtual void Beep(int type) { (void)type; }
+};
+
+// A platform that shows nothing and answers No: in force until one is installed.
+Platform& SilentPlatform();
+
+// Installs the platform in use and returns the one it replaces.
+Platform* InstallPlatform(Platform* platform);
+Platform& CurrentPlatform();
+
+// Shows the wait cursor for the lifetime of the guard.
+class WaitCursor {
+ public:
+  WaitCursor() { CurrentPlatform().BeginWaitCursor(); }
+  ~WaitCursor() { CurrentPlatform().EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace kor

@@ -1,0 +1,51 @@
+#include "fake_platform.h"
+
+#include <cstdio>
+
+FakePlatform::FakePlatform() : previous_(kor::InstallPlatform(this)) {}
+
+FakePlatform::~FakePlatform() { kor::InstallPlatform(previous_); }
+
+std::vector<std::string> FakePlatform::Texts() const {
+  std::vector<std::string> texts;
+  for (const auto& m : messages) texts.push_back(m.text);
+  return texts;
+}
+
+int FakePlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::string& text) {
+  int answer = -1;
+  if (kor::IsQuestion(kind)) {
+    if (answers.empty()) {
+      answer = defaultAnswer;
+    } else {
+      answer = answers.front();
+      answers.pop_front();
+    }
+  }
+  messages.push_back({kind, owner, text, answer});
+  return answer == 1 ? 1 : 0;
+}
+
+namespace {
+std::string Formatted(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+}  // namespace
+
+void FakePlatform::NextStep(kor::Owner, float threshold) { progress.push_back(Formatted("NextStep %g", threshold)); }
+void FakePlatform::PrepPost(kor::Owner) { progress.push_back("PrepPost"); }
+void FakePlatform::DispKendall(kor::Owner, float kendall) {
+  progress.push_back(Formatted("DispKendall %.3f", kendall));
+}
+void FakePlatform::DispIter(kor::Owner, int iteration) { progress.push_back("DispIter " + std::to_string(iteration)); }
+void FakePlatform::SetSolveCaption(kor::Owner, const std::string& caption) { progress.push_back("Caption " + caption); }
+void FakePlatform::SetSolveButtonText(kor::Owner, const std::string& text) { progress.push_back("Button " + text); }
+
+int FakePlatform::PollStopRequests(bool) {
+  ++polls;
+  return clickAtPoll != 0 && polls == clickAtPoll ? 1 : 0;
+}
+
+void FakePlatform::Beep(int) { ++beeps; }

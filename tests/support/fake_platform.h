@@ -1,0 +1,51 @@
+#pragma once
+// A platform for the tests: records every message and every progress call, and
+// answers questions from a script.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "port/platform.h"
+
+struct RecordedMessage {
+  kor::MessageKind kind;
+  kor::Owner owner;
+  std::string text;
+  int answer;  // what a question was answered; -1 for other messages
+};
+
+class FakePlatform : public kor::Platform {
+ public:
+  FakePlatform();
+  ~FakePlatform() override;
+
+  std::vector<RecordedMessage> messages;
+  std::vector<std::string> progress;  // "NextStep 0.25", "DispKendall 1.000", "DispIter 3", ...
+  int polls = 0;
+  int beeps = 0;
+  int waitDepth = 0;
+
+  // Answers for the coming questions, in order; once used up, questions get defaultAnswer.
+  std::deque<int> answers;
+  int defaultAnswer = 0;
+  // A stop request (left click) arrives at this poll (1-based); 0 for never.
+  int clickAtPoll = 0;
+
+  std::vector<std::string> Texts() const;
+  const RecordedMessage* Last() const { return messages.empty() ? nullptr : &messages.back(); }
+
+  int Message(kor::MessageKind kind, kor::Owner owner, const std::string& text) override;
+  void NextStep(kor::Owner bar, float threshold) override;
+  void PrepPost(kor::Owner bar) override;
+  void DispKendall(kor::Owner bar, float kendall) override;
+  void DispIter(kor::Owner bar, int iteration) override;
+  void SetSolveCaption(kor::Owner bar, const std::string& caption) override;
+  void SetSolveButtonText(kor::Owner bar, const std::string& text) override;
+  int PollStopRequests(bool oneMessageAtMost) override;
+  void BeginWaitCursor() override { ++waitDepth; }
+  void EndWaitCursor() override { --waitDepth; }
+  void Beep(int type) override;
+
+ private:
+  kor::Platform* previous_;
+};
