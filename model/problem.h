@@ -70,6 +70,10 @@ class MAIN {
   ALT& AltOfEntry(int realIndex) { return realIndex < 0 ? IDEAL[IDEALIndex(realIndex)] : Alt[realIndex]; }
 
   // --- the LP formulation (solver/formulation.cpp) ---
+  int CalcUtilitys();
+  float UTForAlt(int A);
+  // The evaluation of ranking entry al on criterion cr (the extreme alternatives included).
+  float EntryValue(int cr, int al);
 
   // --- post-optimality (solver/postoptimality.cpp) ---
 
