@@ -11,8 +11,11 @@
 #include <optional>
 
 #include "app/file_chooser.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
+#include "ranking_modal.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -106,6 +109,8 @@ class FinalRankingTest : public QObject {
   void saveChoices_data();
   void saveChoices();
   void saveAsText();
+  void openedFromTheMainWindow_data();
+  void openedFromTheMainWindow();
 };
 
 void FinalRankingTest::listing_data() {
@@ -325,6 +330,38 @@ void FinalRankingTest::saveAsText() {
                                        "    1. U=0.800    A\r\n"
                                        "r.  1. U=0.800    C\r\n"));
   QVERIFY(platform.messages.empty());
+}
+
+void FinalRankingTest::openedFromTheMainWindow_data() {
+  QTest::addColumn<int>("funcOK");
+  QTest::newRow("accepted model") << 1;
+  QTest::newRow("no model") << 0;
+}
+
+void FinalRankingTest::openedFromTheMainWindow() {
+  QFETCH(int, funcOK);
+  FakePlatform platform;
+  ScriptedChooser chooser;
+  TMyWindow window;
+  MakeProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
+  window.MyProblem.FuncOK = funcOK;
+  window.cFileName = "/data/CARS.kor";
+  window.UpdateCheck();
+  QAction* command = window.Command(menu1::kFinalRanking);
+  QCOMPARE(command->text(), QString("Final ran&king"));
+  QCOMPARE(command->isEnabled(), funcOK == 1);
+  QStringList shown;
+  auto watch = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
+    shown = Lines(dialog);
+    Click(dialog, "id107");  // the problem's file name came along
+    Click(dialog, "id102");
+  });
+  window.UseF();
+  QCOMPARE(watch->shown, funcOK == 1);
+  if (funcOK) {
+    QCOMPARE(shown, QStringList({"    1. U=0.600    B", "    2. U=0.300    A"}));
+    QCOMPARE(chooser.offered, QStringList{"/data/CARS.z??"});
+  }
 }
 
 QTEST_MAIN(FinalRankingTest)

@@ -10,7 +10,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/solve_bar.h"
 #include "ranking/intensity_scale.h"
+#include "ranking_modal.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -74,21 +78,6 @@ T* Control(QWidget& dialog, const char* id) {
   return control;
 }
 
-// Runs `act` on the scale dialog once it is the active modal widget.
-void WhenScaleOpens(std::function<void(ScalePref&)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
-    auto* dialog = qobject_cast<ScalePref*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      QTimer::singleShot(10, *poll);
-      return;
-    }
-    act(*dialog);
-    *poll = nullptr;
-  };
-  QTimer::singleShot(0, *poll);
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<float>)
@@ -108,6 +97,8 @@ class IntensityScaleTest : public QObject {
   void tableThatCannotBeMade();
   void runStoresAcceptedIntensities_data();
   void runStoresAcceptedIntensities();
+  void intensitySolveFromTheMenu_data();
+  void intensitySolveFromTheMenu();
 };
 
 void IntensityScaleTest::defaultUtilities_data() {
@@ -280,7 +271,7 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
     problem.KOROrd.ScaleOn = 1;
   }
   QString shownAtOpening;
-  WhenScaleOpens([&](ScalePref& dialog) {
+  auto watch = WhenModalOpens<ScalePref>([&](ScalePref& dialog) {
     shownAtOpening = Control<QLabel>(dialog, "id120")->text();
     Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
     Control<QScrollBar>(dialog, "id107")->setValue(30);
@@ -289,11 +280,60 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
     Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
   });
   QCOMPARE(RunIntensityScale(nullptr, problem), accept ? 1 : 0);
+  QVERIFY(watch->shown);
   QCOMPARE(shownAtOpening, QString(hadIntensities ? "0.80" : "0.90"));
   QList<float> stored;
   for (int k = 0; k < 3; ++k) stored << problem.KOROrd.SCALE[k];
   QVERIFY2(Near(stored, expected), qPrintable(Show(stored)));
   QCOMPARE(problem.KOROrd.ScaleOn, scaleOn);
+}
+
+void IntensityScaleTest::intensitySolveFromTheMenu_data() {
+  QTest::addColumn<int>("useScale");
+  QTest::addColumn<bool>("accept");
+  QTest::addColumn<bool>("scaleShown");
+  QTest::addColumn<int>("solves");
+  QTest::newRow("accepted intensities are solved") << 1 << true << true << 1;
+  QTest::newRow("cancelled intensities start no solve") << 1 << false << true << 0;
+  QTest::newRow("without intensities no scale") << 0 << true << false << 1;
+}
+
+void IntensityScaleTest::intensitySolveFromTheMenu() {
+  QFETCH(int, useScale);
+  QFETCH(bool, accept);
+  QFETCH(bool, scaleShown);
+  QFETCH(int, solves);
+  FakePlatform platform;
+  TMyWindow window;
+  MAIN& problem = window.MyProblem;
+  MakeProblem(problem, "A | B");
+  problem.USESCALE = useScale;
+  QList<float> solvedWith;
+  int runs = 0;
+  window.SetSolveRunner([&](MAIN& solved, kor::Owner, kor::Owner, bool, float) {
+    ++runs;
+    solvedWith = {solved.KOROrd.SCALE[0], solved.KOROrd.SCALE[1]};
+    return 1;
+  });
+  window.UpdateCheck();
+  QAction* solve = window.Command(menu1::kSolve);
+  QVERIFY(solve->isEnabled());
+
+  auto scale = WhenModalOpens<ScalePref>([&](ScalePref& dialog) {
+    Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
+    Control<QScrollBar>(dialog, "id107")->setValue(80);
+    Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
+  });
+  auto bar = WhenModalOpens<SolveBar>([](SolveBar& dialog) {
+    dialog.Start();
+    dialog.Start();  // the button now reads "&Done"
+  });
+  solve->trigger();
+  QCOMPARE(scale->shown, scaleShown);
+  QCOMPARE(bar->shown, solves == 1);
+  QCOMPARE(runs, solves);
+  QCOMPARE(problem.KOROrd.ScaleOn, useScale && accept ? 1 : 0);
+  if (useScale && accept) QVERIFY2(Near(solvedWith, {0.9f, 0.2f}), qPrintable(Show(solvedWith)));
 }
 
 QTEST_MAIN(IntensityScaleTest)

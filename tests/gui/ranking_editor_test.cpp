@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "support/fake_platform.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
 #include "ranking/ranking_editor.h"
 #include "ranking/ranking_list_widget.h"
 #include "ranking_modal.h"
@@ -107,6 +109,8 @@ class RankingEditorTest : public QObject {
   void removingEverythingDestroysTheRanking();
   void doubleClickInsertsAfterSelection();
   void droppingBetweenTheLists();
+  void defineFromTheMainWindow_data();
+  void defineFromTheMainWindow();
 };
 
 void RankingEditorTest::opening() {
@@ -414,8 +418,9 @@ void RankingEditorTest::removingEverythingDestroysTheRanking() {
   // With nothing left, the relation section keeps its last names.
   QCOMPARE(Control<QLabel>(editor, "id120")->text(), QString("A"));
   QCOMPARE(Lines(Control<QListWidget>(editor, "id101")), QStringList({"C", "B", "A"}));
-  AnswerNextBox(QMessageBox::Yes);
+  auto seen = AnswerNextBox(QMessageBox::Yes);
   Control<QPushButton>(editor, "id102")->click();
+  QVERIFY(seen->shown);
   QCOMPARE(problem.KOROrd.AltNumber, 0);
   QVERIFY(problem.KOROrd.RealIndex.Row == nullptr);
   QCOMPARE(problem.KOROrd.NoSuchRealIndex(0), 1);
@@ -461,6 +466,57 @@ void RankingEditorTest::droppingBetweenTheLists() {
   // A line dropped on its own list changes nothing.
   emit rankingList->dropRequested(rankingList, 0, 2, true);
   QCOMPARE(DescribeCopy(problem, editor), QString("D | B | C"));
+}
+
+void RankingEditorTest::defineFromTheMainWindow_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QStringList>("clicks");  // buttons pressed in the editor before "&OK"
+  QTest::addColumn<int>("answer");          // to "There were changes."; -1: not asked
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<bool>("solve");
+  QTest::addColumn<bool>("finalRanking");
+  QTest::newRow("removing everything greys Solve") << "A | B" << QStringList{"id106", "id106"} << int(QMessageBox::Yes)
+                                                   << "" << false << false;
+  QTest::newRow("two ranked make Solve available") << "" << QStringList{"id105", "id105"} << int(QMessageBox::Yes)
+                                                   << "A | B" << true << false;
+  QTest::newRow("one ranked is not enough") << "" << QStringList{"id105"} << int(QMessageBox::Yes) << "A" << false
+                                            << false;
+  QTest::newRow("No keeps ranking and model") << "A | B" << QStringList{"id106", "id106"} << int(QMessageBox::No)
+                                              << "A | B" << true << true;
+  QTest::newRow("no change keeps the model") << "A | B" << QStringList{} << -1 << "A | B" << true << true;
+}
+
+void RankingEditorTest::defineFromTheMainWindow() {
+  QFETCH(QString, ranking);
+  QFETCH(QStringList, clicks);
+  QFETCH(int, answer);
+  QFETCH(QString, expected);
+  QFETCH(bool, solve);
+  QFETCH(bool, finalRanking);
+  FakePlatform platform;
+  TMyWindow window;
+  MAIN& problem = window.MyProblem;
+  MakeProblem(problem, "ABC");
+  SetRanking(problem, ranking);
+  problem.FuncOK = ranking.isEmpty() ? 0 : 1;
+  window.UpdateCheck();
+  QAction* define = window.Command(menu1::kDefineRanking);
+  QVERIFY(define->isEnabled());
+  QCOMPARE(define->text(), QString("Define        F5"));
+
+  std::shared_ptr<SeenBox> seen;
+  auto watch = WhenModalOpens<XTakePref>([&](XTakePref& editor) {
+    for (const QString& id : clicks) Control<QPushButton>(editor, id.toLatin1().constData())->click();
+    if (answer >= 0) seen = AnswerNextBox(static_cast<QMessageBox::StandardButton>(answer));
+    Control<QPushButton>(editor, "id102")->click();
+  });
+  define->trigger();
+  QVERIFY(watch->shown);
+  QCOMPARE(seen != nullptr && seen->shown, answer >= 0);
+  QCOMPARE(DescribeReference(problem), expected);
+  QCOMPARE(window.ItemEnabled(menu1::kSolve), solve);
+  QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), finalRanking);
+  QCOMPARE(window.ItemEnabled(menu1::kFunction), finalRanking);
 }
 
 QTEST_MAIN(RankingEditorTest)

@@ -1,6 +1,5 @@
 #pragma once
-// Answers the next message box that opens modally, from inside its own event
-// loop, and keeps what it showed.
+// Acts on the next dialog that opens modally, from inside its own event loop.
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -8,7 +7,36 @@
 #include <functional>
 #include <memory>
 
+struct ModalWatch {
+  bool shown = false;
+};
+
+// Polls until a T is the active modal widget, then runs act on it. The polling
+// ends when the caller lets go of the returned watch, so that a dialog of a
+// later test is never answered by an earlier one.
+template <class T>
+std::shared_ptr<ModalWatch> WhenModalOpens(std::function<void(T&)> act) {
+  auto watch = std::make_shared<ModalWatch>();
+  auto poll = std::make_shared<std::function<void()>>();
+  std::weak_ptr<ModalWatch> alive = watch;
+  *poll = [alive, poll, act] {
+    const std::shared_ptr<ModalWatch> held = alive.lock();
+    T* dialog = held ? qobject_cast<T*>(QApplication::activeModalWidget()) : nullptr;
+    if (held && !dialog) {
+      QTimer::singleShot(10, *poll);
+      return;
+    }
+    *poll = nullptr;  // ends the self-reference
+    if (!held) return;
+    held->shown = true;
+    act(*dialog);
+  };
+  QTimer::singleShot(0, *poll);
+  return watch;
+}
+
 struct SeenBox {
+  std::shared_ptr<ModalWatch> watch;
   bool shown = false;
   QString caption;
   QString text;
@@ -16,24 +44,19 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-// Polls until a QMessageBox is the active modal widget, records it and presses `button`.
+// Records the next message box and presses `button`, while the result is held.
 inline std::shared_ptr<SeenBox> AnswerNextBox(QMessageBox::StandardButton button) {
   auto seen = std::make_shared<SeenBox>();
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [seen, poll, button] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      QTimer::singleShot(10, *poll);
-      return;
-    }
+  std::weak_ptr<SeenBox> record = seen;
+  seen->watch = WhenModalOpens<QMessageBox>([record, button](QMessageBox& box) {
+    const auto seen = record.lock();
+    if (!seen) return;
     seen->shown = true;
-    seen->caption = box->windowTitle();
-    seen->text = box->text();
-    seen->icon = box->icon();
-    if (QAbstractButton* d = box->defaultButton()) seen->defaultButton = box->standardButton(d);
-    box->button(button)->click();
-    *poll = nullptr;  // ends the self-reference
-  };
-  QTimer::singleShot(0, *poll);
+    seen->caption = box.windowTitle();
+    seen->text = box.text();
+    seen->icon = box.icon();
+    if (QAbstractButton* d = box.defaultButton()) seen->defaultButton = box.standardButton(d);
+    box.button(button)->click();
+  });
   return seen;
 }
