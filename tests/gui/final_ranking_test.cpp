@@ -169,6 +169,12 @@ void FinalRankingTest::controls() {
   auto* print = dialog.findChild<QPushButton*>("id108");
   QVERIFY(!print->isEnabled());
   QVERIFY(!print->toolTip().isEmpty());
+  // Help opens the page of this dialog, which exists and says something.
+  dialog.findChild<QPushButton*>("id105")->click();
+  HelpWindow* help = OpenHelpWindow(dialog, "1012.html");
+  QVERIFY(help);
+  QVERIFY(help->Browser()->toPlainText().size() > 200);
+  delete help;
   dialog.show();
   Click(dialog, "id102");
   QVERIFY(!dialog.isVisible());

@@ -220,6 +220,12 @@ void IntensityScaleTest::opening() {
   QCOMPARE(Control<QPushButton>(dialog, "id109")->text(), QString("&Ok"));
   QCOMPARE(Control<QPushButton>(dialog, "id115")->text(), QString("&Cancel"));
   QCOMPARE(Control<QPushButton>(dialog, "id117")->text(), QString("&Help"));
+  // Help opens the page of this dialog, which exists and says something.
+  dialog.findChild<QPushButton*>("id117")->click();
+  HelpWindow* help = OpenHelpWindow(dialog, "1008.html");
+  QVERIFY(help);
+  QVERIFY(help->Browser()->toPlainText().size() > 200);
+  delete help;
 }
 
 void IntensityScaleTest::pageAndLineSteps() {

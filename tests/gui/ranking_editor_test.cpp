@@ -138,6 +138,12 @@ void RankingEditorTest::opening() {
   QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
   QCOMPARE(editor.TmpOrd.MaxSize, 4);
   QCOMPARE(editor.Changed, 0);
+  // Help opens the page of this dialog, which exists and says something.
+  editor.findChild<QPushButton*>("id104")->click();
+  HelpWindow* help = OpenHelpWindow(editor, "1013.html");
+  QVERIFY(help);
+  QVERIFY(help->Browser()->toPlainText().size() > 200);
+  delete help;
 
   const QStringList texts = {"  &Alternatives", "  &Ranking ", "-&>", "&<-", "&Before selected item",
                              "After selected item", "&OK", "&Help"};

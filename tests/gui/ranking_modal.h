@@ -60,3 +60,15 @@ inline std::shared_ptr<SeenBox> AnswerNextBox(QMessageBox::StandardButton button
   });
   return seen;
 }
+
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "app/help.h"
+
+// The help window that dialog's Help button opened, when it shows page; else null.
+inline HelpWindow* OpenHelpWindow(QWidget& dialog, const QString& page) {
+  auto* help = dialog.findChild<HelpWindow*>();
+  if (!help || help->Browser()->source() != QUrl(QStringLiteral("qrc:/help/%1").arg(page))) return nullptr;
+  return help;
+}
