@@ -142,10 +142,13 @@ bool ReadPC::SkipWhiteSpace() {
 int ReadPC::TakeText(std::string& buffer) {
   if (!SkipWhiteSpace()) return 0;
   buffer.clear();
-  for (int c = NextChar(); c != EOF && !IsWhiteSpace(c); c = NextChar()) {
+  int c = NextChar();
+  for (; c != EOF && !IsWhiteSpace(c); c = NextChar()) {
     if (static_cast<int>(buffer.size()) == kPcMaxWordLength) return 0;
     buffer += static_cast<char>(c);
   }
+  // The blank that ends a word stays in the file: it may end the line before a name field.
+  if (c != EOF) std::ungetc(c, f);
   return 1;
 }
 
