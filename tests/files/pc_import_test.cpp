@@ -35,7 +35,10 @@ class PcImportTest : public ::testing::Test {
       std::string line(1, '[');
       line += problem.Alt[i].Name;
       line += ']';
-      for (float v : problem.Alt[i].Value) line += " " + std::to_string(static_cast<int>(v));
+      for (float v : problem.Alt[i].Value) {
+        line += ' ';
+        line += std::to_string(static_cast<int>(v));
+      }
       lines.push_back(line);
     }
     return lines;
