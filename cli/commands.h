@@ -13,3 +13,4 @@ inline constexpr int kExitUsage = 2;
 
 void AddShowCommand(CLI::App& app, CommandResult& result);
 void AddConvertCommand(CLI::App& app, CommandResult& result);
+void AddRankCommand(CLI::App& app, CommandResult& result);

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   CommandResult result;
   AddShowCommand(app, result);
   AddConvertCommand(app, result);
+  AddRankCommand(app, result);
 
   try {
     app.parse(argc, argv);
