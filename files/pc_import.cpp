@@ -87,10 +87,12 @@ int ReadPC::TakeBreaksPC() {
   for (int i = 0; i < CrN; ++i) {
     if (!SkipWhiteSpace()) return 0;
     const float v = TakeFloat();
+    // A criterion holds at most kMaxBreaks breakpoints; more could not be saved.
+    if (v >= kMaxBreaks) return 0;
     if (!Analyse) {
       // The count of pieces is truncated toward zero; a cost criterion's negative
       // count leaves it with the two breakpoints it has.
-      Data->Crit[i].SetBreaks(static_cast<int>(v) + 1);
+      Data->Crit[i].SetBreaks(v > 0 ? static_cast<int>(v) + 1 : 1);
       Data->Crit[i].SetUtType(v >= 0 ? 1 : 0);
     }
   }

@@ -213,3 +213,36 @@ TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FunctionFileTest, AnyByteChangeLoadsAUsableModelOrNothing) {
+  const std::string valid = kTag + Int(1) + PriceRecord(3) + RankingPart();
+  for (size_t at = 0; at < valid.size(); ++at) {
+    for (const unsigned char value : {0x00, 0x01, 0x02, 0x09, 0x0A, 0x7F, 0x80, 0xFF}) {
+      std::string bytes = valid;
+      bytes[at] = static_cast<char>(value);
+      WriteBytes(dir.File("mutated.f01"), bytes);
+      MAIN p;
+      Define(p);
+      const std::string before = Snapshot(p);
+      if (Load(p, dir.File("mutated.f01")) != kFunctionLoaded) {
+        EXPECT_EQ(Snapshot(p), before) << at;
+        continue;
+      }
+      for (const CRIT& c : p.Crit) {
+        if (!c.Active) continue;
+        EXPECT_TRUE(c.Breaks >= 2 && c.Breaks <= kMaxBreaks) << at;
+        EXPECT_EQ(c.Alfa.VarNumber, c.Breaks) << at;
+        EXPECT_EQ(c.UTValue.VarNumber, c.Breaks) << at;
+        EXPECT_TRUE(c.CrKind == 0 || c.CrKind == 1) << at;
+      }
+      for (const Entry& e : RankingOf(p)) {
+        EXPECT_TRUE(e.alt >= 0 && e.alt < p.AlNumber) << at;
+        EXPECT_TRUE(e.flag == 0 || e.flag == 1) << at;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -84,7 +84,8 @@ struct PiecesCase {
 
 TEST_F(PcImportTest, PieceCountsGiveBreakpointsAndTheirSignTheDirection) {
   const PiecesCase cases[] = {{"3", 4, 1}, {"2.7", 3, 1}, {"1", 2, 1}, {"0", 2, 1},
-                              {"-1", 2, 0}, {"-3", 2, 0}, {"8", 9, 1}, {"1e0", 2, 1}};
+                              {"-1", 2, 0}, {"-3", 2, 0}, {"8", 9, 1}, {"8.99", 9, 1},
+                              {"1e0", 2, 1}, {"-1e30", 2, 0}, {"-inf", 2, 0}, {"nan", 2, 0}};
   for (const PiecesCase& c : cases) {
     ASSERT_EQ(Import(std::string("P\nX NB.MOR.LINEAIRES\n") + c.pieces + "\nMAX 1 MIN 0\n"), 1) << c.pieces;
     ASSERT_EQ(problem.CrNumber, 1);
@@ -135,6 +136,8 @@ TEST_F(PcImportTest, UnreadableFilesChangeNothingButTheRanking) {
       {"piece counts cut short", "P\nA B NB.MOR.LINEAIRES 1"},
       {"a word of 100 characters", "P\n" + longWord + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"},
       {"a 100-character first word", longWord + "\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"},
+      {"nine pieces are ten breakpoints", "P\nA B NB.MOR.LINEAIRES 1 9 MAX 1 2 MIN 0 0\n"},
+      {"an endless piece count", "P\nA NB.MOR.LINEAIRES inf MAX 1 MIN 0\n"},
   };
   for (const UnreadableCase& c : cases) {
     MakeProblem(problem, {"Kept"}, {{"Old", {1}}});
@@ -174,6 +177,30 @@ TEST_F(PcImportTest, EveryTruncationImportsWhatItHoldsOrNothing) {
     EXPECT_EQ(problem.CrNumber, 3) << length;
     EXPECT_LE(problem.AlNumber, 2) << length;
     for (int i = 0; i < problem.AlNumber; ++i) EXPECT_EQ(problem.Alt[i].Value.size(), 3u) << length;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PcImportTest, AnyCharacterChangeImportsAConsistentProblemOrNothing) {
+  for (size_t at = 0; at < kExample.size(); ++at) {
+    for (const char value : {' ', '\n', '\r', '\0', 'x', '-', '9', '\xff'}) {
+      std::string text = kExample;
+      text[at] = value;
+      MakeProblem(problem, {"Kept"}, {});
+      if (Import(text) == 0) {
+        EXPECT_EQ(Contents(), std::vector<std::string>{"Kept 2 gain"}) << at;
+        continue;
+      }
+      for (int i = 0; i < problem.AlNumber; ++i) {
+        EXPECT_EQ(problem.Alt[i].CritNumber, problem.CrNumber) << at;
+        EXPECT_EQ(static_cast<int>(problem.Alt[i].Value.size()), problem.CrNumber) << at;
+        EXPECT_LE(problem.Alt[i].Name.size(), 39u) << at;
+      }
+      for (const CRIT& c : problem.Crit) EXPECT_TRUE(c.Breaks >= 2 && c.Breaks <= kMaxBreaks) << at;
+    }
   }
 }
 
