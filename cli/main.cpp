@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   AddShowCommand(app, result);
   AddConvertCommand(app, result);
   AddSolveCommand(app, result, platform);
+  AddRankCommand(app, result);
 
   try {
     app.parse(argc, argv);
