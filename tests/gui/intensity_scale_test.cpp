@@ -29,10 +29,13 @@ void MakeProblem(MAIN& problem, const QString& ranking) {
       names << name;
       flags << c % 2;
     }
-  problem.Produce(1, static_cast<int>(names.size()));
+  problem.Produce(2, static_cast<int>(names.size()));  // a solve needs two criteria
   problem.KOROrd.IniAtOnce(static_cast<int>(names.size()));
   for (int k = 0; k < names.size(); ++k) {
     problem.Alt[k].SetName(names[k].toStdString());
+    // Criteria without a spread of values take no part in a solve.
+    problem.Alt[k][0] = static_cast<float>(k);
+    problem.Alt[k][1] = static_cast<float>(-k);
     problem.KOROrd.RealIndex[k] = k;
     problem.KOROrd.ClassPref[k] = flags[k];
   }
