@@ -13,6 +13,8 @@
 #include "app/file_chooser.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/solve_bar.h"
+#include "ranking/ranking_editor.h"
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
 #include "ranking_modal.h"
@@ -111,6 +113,7 @@ class FinalRankingTest : public QObject {
   void saveAsText();
   void openedFromTheMainWindow_data();
   void openedFromTheMainWindow();
+  void fromAFreshStartToTheFinalRanking();
 };
 
 void FinalRankingTest::listing_data() {
@@ -368,6 +371,61 @@ void FinalRankingTest::openedFromTheMainWindow() {
     QCOMPARE(shown, QStringList({"    1. U=0.600    B", "    2. U=0.300    A"}));
     QCOMPARE(chooser.offered, QStringList{"/data/CARS.z??"});
   }
+}
+
+// The whole road: the example problem, a ranking stated in the editor, a solve
+// whose model is accepted, and the final ranking of every alternative.
+void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
+  FakePlatform platform;
+  platform.defaultAnswer = 1;  // accepts the model found
+  TMyWindow window;
+  QVERIFY(!window.ItemEnabled(menu1::kSolve));
+  QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
+  QCOMPARE(window.OpenProblem(QT_TESTCASE_SOURCEDIR "/../../examples/flat.kor"), 1);
+
+  const QStringList reference = {"Park view flat", "Garden flat", "Old Town loft", "Campus room"};
+  std::shared_ptr<SeenBox> update;
+  auto editor = WhenModalOpens<XTakePref>([&](XTakePref& dialog) {
+    auto* unranked = dialog.findChild<QListWidget*>("id101");
+    for (const QString& name : reference) {
+      unranked->setCurrentItem(unranked->findItems(name, Qt::MatchExactly).value(0));
+      dialog.findChild<QPushButton*>("id105")->click();
+    }
+    update = AnswerNextBox(QMessageBox::Yes);
+    dialog.findChild<QPushButton*>("id102")->click();
+  });
+  window.Command(menu1::kDefineRanking)->trigger();
+  QVERIFY(editor->shown);
+  QCOMPARE(window.MyProblem.KOROrd.AltNumber, 4);
+  QVERIFY(window.ItemEnabled(menu1::kSolve));
+
+  auto bar = WhenModalOpens<SolveBar>([](SolveBar& dialog) {
+    dialog.Start();
+    dialog.Start();
+  });
+  window.Command(menu1::kSolve)->trigger();
+  QVERIFY(bar->shown);
+  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
+
+  QStringList lines;
+  auto list = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
+    lines = Lines(dialog);
+    Click(dialog, "id102");
+  });
+  window.Command(menu1::kFinalRanking)->trigger();
+  QVERIFY(list->shown);
+  QCOMPARE(lines.size(), 10);
+  QStringList marked;
+  int previousRank = 0;
+  for (const QString& line : lines) {
+    const int rank = line.mid(2, 3).trimmed().toInt();
+    QVERIFY2(rank == previousRank || rank == previousRank + 1, qPrintable(line));
+    previousRank = rank;
+    if (line.startsWith("r.")) marked << line.mid(18);  // after "r.  1. U=0.800    "
+  }
+  // The accepted model reproduces the stated order of the reference alternatives.
+  QCOMPARE(marked, reference);
 }
 
 QTEST_MAIN(FinalRankingTest)
