@@ -39,22 +39,25 @@ void RankingListWidget::dragMoveEvent(QDragMoveEvent* event) {
   event->accept();
 }
 
+void RankingListWidget::DropPlace(const QPoint& at, int& target, bool& after) const {
+  target = indexAt(at).row();
+  if (target < 0) {
+    target = count() - 1;
+    after = true;
+    return;
+  }
+  after = at.y() > visualItemRect(item(target)).center().y();
+}
+
 void RankingListWidget::dropEvent(QDropEvent* event) {
   QListWidget* source = PartnerSource(event);
   if (!source || source->currentRow() < 0) {
     event->ignore();
     return;
   }
-  const QPoint at = event->position().toPoint();
-  int target = indexAt(at).row();
-  bool after = false;
-  if (target < 0) {
-    // Below the last line: after it.
-    target = count() - 1;
-    after = true;
-  } else {
-    after = at.y() > visualItemRect(item(target)).center().y();
-  }
+  int target = -1;
+  bool after = true;
+  DropPlace(event->position().toPoint(), target, after);
   event->setDropAction(Qt::CopyAction);
   event->accept();
   emit dropRequested(source, source->currentRow(), target, after);

@@ -9,6 +9,10 @@ class RankingListWidget : public QListWidget {
  public:
   explicit RankingListWidget(QWidget* parent = nullptr);
 
+  // Where a drop at `at` (viewport coordinates) goes: before line `target`, or
+  // after it when `after` is set; below the last line means after the last.
+  void DropPlace(const QPoint& at, int& target, bool& after) const;
+
  signals:
   // A line of `source` was dropped here: before line `targetRow`, or after it
   // when `after` is set; `targetRow` is -1 for a drop on an empty list.

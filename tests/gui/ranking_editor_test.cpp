@@ -109,6 +109,8 @@ class RankingEditorTest : public QObject {
   void removingEverythingDestroysTheRanking();
   void doubleClickInsertsAfterSelection();
   void droppingBetweenTheLists();
+  void dropPlace_data();
+  void dropPlace();
   void defineFromTheMainWindow_data();
   void defineFromTheMainWindow();
 };
@@ -472,6 +474,42 @@ void RankingEditorTest::droppingBetweenTheLists() {
   // A line dropped on its own list changes nothing.
   emit rankingList->dropRequested(rankingList, 0, 2, true);
   QCOMPARE(DescribeCopy(problem, editor), QString("D | B | C"));
+}
+
+void RankingEditorTest::dropPlace_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("line");      // the line under the cursor; -1: below the last
+  QTest::addColumn<bool>("lowerHalf");
+  QTest::addColumn<int>("target");
+  QTest::addColumn<bool>("after");
+  QTest::newRow("upper half of the first") << 3 << 0 << false << 0 << false;
+  QTest::newRow("lower half of the first") << 3 << 0 << true << 0 << true;
+  QTest::newRow("upper half of the last") << 3 << 2 << false << 2 << false;
+  QTest::newRow("below the last") << 3 << -1 << false << 2 << true;
+  QTest::newRow("empty list") << 0 << -1 << false << -1 << true;
+}
+
+void RankingEditorTest::dropPlace() {
+  QFETCH(int, lines);
+  QFETCH(int, line);
+  QFETCH(bool, lowerHalf);
+  QFETCH(int, target);
+  QFETCH(bool, after);
+  RankingListWidget list;
+  list.resize(200, 300);
+  for (int i = 0; i < lines; ++i) list.addItem(QString("line %1").arg(i));
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  QPoint at(20, 280);
+  if (line >= 0) {
+    const QRect rect = list.visualItemRect(list.item(line));
+    at = QPoint(rect.center().x(), lowerHalf ? rect.bottom() - 1 : rect.top() + 1);
+  }
+  int gotTarget = -2;
+  bool gotAfter = !after;
+  list.DropPlace(at, gotTarget, gotAfter);
+  QCOMPARE(gotTarget, target);
+  QCOMPARE(gotAfter, after);
 }
 
 void RankingEditorTest::defineFromTheMainWindow_data() {
