@@ -1,15 +1,64 @@
 #include "app/help.h"
 
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTextBrowser>
-#include <QUrl>
+#include <QVBoxLayout>
 
-void ShowHelp(QWidget* parent, int context) {
-  auto* browser = new QTextBrowser(parent);
-  browser->setWindowFlag(Qt::Window);
-  browser->setAttribute(Qt::WA_DeleteOnClose);
-  browser->setWindowTitle("KOR+ Help");
-  const QString page = context == kHelpIndex ? QStringLiteral("index") : QString::number(context);
-  browser->setSource(QUrl(QStringLiteral("qrc:/help/%1.html").arg(page)));
-  browser->resize(640, 520);
-  browser->show();
+QUrl HelpPage(int context) {
+  const bool known = context >= kFirstHelpContext && context <= kLastHelpContext;
+  const QString page = known ? QString::number(context) : QStringLiteral("index");
+  return QUrl(QStringLiteral("qrc:/help/%1.html").arg(page));
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("helpWindow"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("KOR+ Help"));
+
+  auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+  back_ = new QPushButton(QStringLiteral("&Back"), this);
+  forward_ = new QPushButton(QStringLiteral("&Forward"), this);
+  auto* close = new QPushButton(QStringLiteral("C&lose"), this);
+  browser_ = new QTextBrowser(this);
+  browser_->setOpenLinks(true);
+  browser_->setOpenExternalLinks(false);
+  back_->setEnabled(false);
+  forward_->setEnabled(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(contents);
+  buttons->addWidget(back_);
+  buttons->addWidget(forward_);
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(browser_);
+
+  connect(contents, &QPushButton::clicked, this, [this] { Open(kHelpIndex); });
+  connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+  connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
+  connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    const QString title = browser_->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("KOR+ Help") : QStringLiteral("KOR+ Help - ") + title);
+  });
+  resize(720, 600);
+}
+
+void HelpWindow::Open(int context) { browser_->setSource(HelpPage(context)); }
+
+HelpWindow* ShowHelp(QWidget* parent, int context) {
+  QWidget* owner = parent ? parent->window() : nullptr;
+  HelpWindow* help = owner ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!help) help = new HelpWindow(owner);
+  help->Open(context);
+  help->show();
+  help->raise();
+  help->activateWindow();
+  return help;
 }

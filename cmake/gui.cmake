@@ -5,13 +5,26 @@ file(GLOB KOR_GUI_SOURCES CONFIGURE_DEPENDS
   results/*.cpp results/*.h resources/dialogs/*.ui)
 list(FILTER KOR_GUI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
 add_library(korgui STATIC ${KOR_GUI_SOURCES})
-set_target_properties(korgui PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON
+set_target_properties(korgui PROPERTIES AUTOMOC ON AUTOUIC ON
   AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/resources/dialogs)
 target_include_directories(korgui PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(korgui PUBLIC korcore Qt6::Widgets Qt6::PrintSupport)
+
+# The help pages and the icons are compiled into the program. Added to the
+# static library through qt_add_resources, they are registered in every program
+# that links it (a plain .qrc in a static library would be silently missing).
+file(GLOB KOR_HELP_PAGES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/resources/help/*.html ${CMAKE_SOURCE_DIR}/resources/help/*.css
+  ${CMAKE_SOURCE_DIR}/resources/help/*.png)
+qt_add_resources(korgui korplus_resources
+  PREFIX /
+  BASE ${CMAKE_SOURCE_DIR}/resources
+  FILES ${KOR_HELP_PAGES} resources/icons/korplus.png)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_executable(korplus app/main.cpp)
   target_link_libraries(korplus PRIVATE korgui)
   install(TARGETS korplus korplus-cli RUNTIME DESTINATION bin)
+  install(FILES resources/korplus.desktop DESTINATION share/applications)
+  install(FILES resources/icons/korplus.png DESTINATION share/icons/hicolor/128x128/apps)
 endif()

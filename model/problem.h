@@ -82,6 +82,8 @@ class MAIN {
   // --- the problem file (files/problem_file.cpp) ---
   int SwapProblem(const std::string& path);
   int TakeProblem(const std::string& path);
+  // Imports a ".pc" problem (files/pc_import.cpp).
+  int TakeProblemPC(const std::string& path);
 
   // Takes over the criteria and alternatives of another problem (the options stay).
   void AdoptContents(MAIN& other);

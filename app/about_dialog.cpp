@@ -1,0 +1,17 @@
+#include "app/about_dialog.h"
+
+#include <QIcon>
+
+#include "ui_D_ABOUT.h"
+
+QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method " KOR_VERSION); }
+
+About_Dialog::About_Dialog(QWidget* parent) : QDialog(parent), ui_(new Ui::D_ABOUT) {
+  ui_->setupUi(this);
+  setWindowTitle(QStringLiteral("About ") + ProgramNameAndVersion());
+  ui_->programName->setText(ProgramNameAndVersion());
+  ui_->icon->setPixmap(QIcon(QStringLiteral(":/icons/korplus.png")).pixmap(64, 64));
+  connect(ui_->id104, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+About_Dialog::~About_Dialog() { delete ui_; }

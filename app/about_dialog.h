@@ -1,0 +1,18 @@
+#pragma once
+// The About box: the program's name and version.
+#include <QDialog>
+
+namespace Ui { class D_ABOUT; }
+
+class About_Dialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit About_Dialog(QWidget* parent);
+  ~About_Dialog() override;
+
+ private:
+  Ui::D_ABOUT* ui_;
+};
+
+// "KOR+ method 1.0.0"
+QString ProgramNameAndVersion();

@@ -1,0 +1,61 @@
+#include "app/file_chooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+FileChooser* installed = nullptr;
+
+bool IsPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
+
+// Problem files from older systems carry upper-case names (CARS.KOR), so a
+// pattern matches either case.
+QStringList FiltersFor(const QString& pattern) {
+  QStringList variants{pattern};
+  if (pattern.toLower() != pattern) variants << pattern.toLower();
+  if (pattern.toUpper() != pattern) variants << pattern.toUpper();
+  return {QStringLiteral("%1 (%2)").arg(pattern, variants.join(' ')), QStringLiteral("All files (*)")};
+}
+
+std::optional<std::string> Run(QWidget* parent, const std::string& spec, bool save) {
+  const QFileInfo info(QString::fromStdString(spec));
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setWindowTitle(save ? QStringLiteral("Save as") : QStringLiteral("Open"));
+  const QString folder = info.path().isEmpty() ? QDir::currentPath() : info.path();
+  dialog.setDirectory(folder);
+  if (IsPattern(info.fileName())) {
+    dialog.setNameFilters(FiltersFor(info.fileName()));
+  } else {
+    const QString suffix = info.suffix();
+    if (!suffix.isEmpty()) dialog.setNameFilters(FiltersFor(QStringLiteral("*.") + suffix));
+    dialog.selectFile(info.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> DialogFileChooser::Open(QWidget* parent, const std::string& spec) {
+  return Run(parent, spec, false);
+}
+
+std::optional<std::string> DialogFileChooser::Save(QWidget* parent, const std::string& spec) {
+  return Run(parent, spec, true);
+}
+
+FileChooser* InstallFileChooser(FileChooser* chooser) {
+  FileChooser* previous = installed;
+  installed = chooser;
+  return previous;
+}
+
+FileChooser& CurrentFileChooser() {
+  static DialogFileChooser dialogs;
+  return installed ? *installed : dialogs;
+}

@@ -1,0 +1,339 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/about_dialog.h"
+#include "app/file_chooser.h"
+#include "app/help.h"
+#include "app/main_menu.h"
+#include "app/owner.h"
+#include "app/ribbon.h"
+#include "files/file_names.h"
+#include "port/messages.h"
+
+namespace {
+
+// Commands whose dialogs are built elsewhere and not yet part of the program:
+// they stay in the menu, greyed, until their handler below calls the dialog.
+constexpr int kCommandsNotYetAvailable[] = {
+    menu1::kPrinter,       menu1::kEdit,        menu1::kDefineRanking, menu1::kFunction,
+    menu1::kFinalRanking,  menu1::kLoadPC,      menu1::kLoadRanking,   menu1::kSaveRanking,
+    menu1::kLoadFunction,
+};
+
+// The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
+constexpr int kCheckedItems[] = {menu1::kSolve, menu1::kFunction, menu1::kFinalRanking};
+
+const MenuCommand& Entry(int id) {
+  return *std::find_if(kMenu1.begin(), kMenu1.end(), [id](const MenuCommand& c) { return c.id == id; });
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+
+}  // namespace
+
+TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRunner()) {
+  setObjectName(QStringLiteral("KOR*"));
+  setWindowTitle(QStringLiteral("KOR+ method"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  QPalette grey = client->palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  client->setPalette(grey);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+  client->installEventFilter(this);
+
+  Ribbon = new TRibbon(client, QString());
+  Ribbon->setObjectName(QStringLiteral("TRibbon"));
+  BuildMenu();
+  for (int id : kCheckedItems) SetItem(id, false);
+  WMSize();
+}
+
+TMyWindow::~TMyWindow() = default;
+
+QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
+  const MenuCommand& entry = Entry(id);
+  auto* action = new QAction(QString::fromUtf8(entry.text), this);
+  action->setObjectName(QStringLiteral("id%1").arg(id));
+  menu->addAction(action);
+  commands_[id] = action;
+  // The accelerator table works beside the menu: the item texts carry the key
+  // names themselves, and a key of a greyed item does nothing.
+  if (entry.key != Qt::Key_unknown) {
+    auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
+    connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+  }
+  if (!CommandAvailable(id)) {
+    action->setEnabled(false);
+    action->setToolTip(QString::fromUtf8(NotAvailableTip()));
+    action->setStatusTip(QString::fromUtf8(NotAvailableTip()));
+  }
+  return action;
+}
+
+void TMyWindow::BuildMenu() {
+  using namespace menu1;
+  const auto connectTo = [this](int id, void (TMyWindow::*handler)()) {
+    connect(commands_.at(id), &QAction::triggered, this, handler);
+  };
+  QMenuBar* bar = menuBar();
+
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->setToolTipsVisible(true);
+  AddCommand(file, kLoad);
+  AddCommand(file, kLoadPC);
+  AddCommand(file, kSave);
+  file->addSeparator();
+  AddCommand(file, kPrinter);
+  file->addSeparator();
+  AddCommand(file, kExit);
+
+  QMenu* problem = bar->addMenu(QStringLiteral("&Problem"));
+  problem->setToolTipsVisible(true);
+  AddCommand(problem, kEdit);
+  AddCommand(problem, kNew);
+
+  QMenu* ranking = bar->addMenu(QStringLiteral("&Ranking"));
+  ranking->setToolTipsVisible(true);
+  AddCommand(ranking, kDefineRanking);
+  AddCommand(ranking, kDeleteRanking);
+  AddCommand(ranking, kLoadRanking);
+  AddCommand(ranking, kSaveRanking);
+
+  AddCommand(bar, kSolve);
+  AddCommand(bar, kFunction);
+  AddCommand(bar, kFinalRanking);
+  AddCommand(bar, kLoadFunction);
+
+  // The help popup sits at the right edge of the menu bar.
+  auto* helpBar = new QMenuBar(bar);
+  helpBar->setObjectName(QStringLiteral("helpBar"));
+  QMenu* help = helpBar->addMenu(QStringLiteral("&Help"));
+  AddCommand(help, kHelp);
+  help->addSeparator();
+  AddCommand(help, kAbout);
+  bar->setCornerWidget(helpBar, Qt::TopRightCorner);
+
+  connectTo(kLoad, &TMyWindow::Load);
+  connectTo(kLoadPC, &TMyWindow::LoadPC);
+  connectTo(kSave, &TMyWindow::Save);
+  connectTo(kPrinter, &TMyWindow::Printer);
+  connectTo(kExit, &TMyWindow::Exit);
+  connectTo(kEdit, &TMyWindow::Edit);
+  connectTo(kNew, &TMyWindow::ClearProblem);
+  connectTo(kDefineRanking, &TMyWindow::InputRank);
+  connectTo(kDeleteRanking, &TMyWindow::ClearRanking);
+  connectTo(kLoadRanking, &TMyWindow::LoadR);
+  connectTo(kSaveRanking, &TMyWindow::SaveR);
+  connectTo(kSolve, &TMyWindow::NorvSolve);
+  connectTo(kFunction, &TMyWindow::ShowF);
+  connectTo(kFinalRanking, &TMyWindow::UseF);
+  connectTo(kLoadFunction, &TMyWindow::LoadF);
+  connectTo(kHelp, &TMyWindow::HLP);
+  connectTo(kAbout, &TMyWindow::Ab);
+}
+
+const char* TMyWindow::NotAvailableTip() { return "Not available yet in this version of KOR+"; }
+
+bool TMyWindow::CommandAvailable(int id) const {
+  if (id == menu1::kSolve) return static_cast<bool>(runner_);
+  return std::find(std::begin(kCommandsNotYetAvailable), std::end(kCommandsNotYetAvailable), id) ==
+         std::end(kCommandsNotYetAvailable);
+}
+
+QAction* TMyWindow::Command(int id) const {
+  const auto found = commands_.find(id);
+  return found == commands_.end() ? nullptr : found->second;
+}
+
+bool TMyWindow::ItemEnabled(int id) const {
+  const auto found = itemOn_.find(id);
+  if (found != itemOn_.end()) return found->second;
+  const QAction* action = Command(id);
+  return action && action->isEnabled();
+}
+
+void TMyWindow::SetItem(int id, bool enabled) {
+  itemOn_[id] = enabled;
+  if (QAction* action = Command(id)) action->setEnabled(enabled && CommandAvailable(id));
+}
+
+void TMyWindow::SetSolveRunner(SolveRunner runner) {
+  runner_ = std::move(runner);
+  QAction* solve = Command(menu1::kSolve);
+  solve->setToolTip(CommandAvailable(menu1::kSolve) ? QString() : QString::fromUtf8(NotAvailableTip()));
+  SetItem(menu1::kSolve, ItemEnabled(menu1::kSolve));
+}
+
+void TMyWindow::UpdateCheck() {
+  using namespace menu1;
+  const bool modelValid = MyProblem.FuncOK != 0;
+  if (ItemEnabled(kFinalRanking) != modelValid) {
+    SetItem(kFunction, modelValid);
+    SetItem(kFinalRanking, modelValid);
+  }
+  const bool canSolve = MyProblem.KOROrd.AltNumber > 1;
+  if (ItemEnabled(kSolve) != canSolve) SetItem(kSolve, canSolve);
+}
+
+void TMyWindow::ShowFileCaption(const std::string& name) {
+  Ribbon->SetHelpText(QString::fromStdString(name));
+  cFileName = name;
+}
+
+bool TMyWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) WMSize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMyWindow::WMSize() {
+  const QWidget* client = centralWidget();
+  Ribbon->setGeometry(-1, client->height() - 19, client->width() + 2, 20);
+}
+
+bool TMyWindow::CanClose() { return Ask1(OwnerOf(this), "Quit the application?") == 1; }
+
+void TMyWindow::closeEvent(QCloseEvent* event) {
+  if (CanClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TMyWindow::Exit() { close(); }
+
+int TMyWindow::OpenProblem(const std::string& path) {
+  if (!MyProblem.TakeProblem(path)) return 0;
+  ShowFileCaption(path);
+  UpdateCheck();
+  return 1;
+}
+
+void TMyWindow::Load() {
+  const auto path = CurrentFileChooser().Open(this, "*.kor");
+  if (path) OpenProblem(*path);
+}
+
+void TMyWindow::LoadPC() {
+  // Connected when the PC problem import is part of the program.
+  UpdateCheck();
+}
+
+void TMyWindow::Save() {
+  const auto path = CurrentFileChooser().Save(this, "*.kor");
+  if (!path) return;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), "File already exists. Overwrite?")) return;
+  if (MyProblem.SwapProblem(*path)) {
+    Info1(OwnerOf(this), "Problem saved.");
+    ShowFileCaption(*path);
+  }
+}
+
+void TMyWindow::ClearProblem() {
+  MyProblem.ClearProblem();
+  ShowFileCaption("");
+  UpdateCheck();
+}
+
+void TMyWindow::ClearRanking() {
+  if (MyProblem.KOROrd.AltNumber < 1) return;
+  if (!Ask1(OwnerOf(this), "Destroy ranking ?")) return;
+  MyProblem.KOROrd.Destroy();
+  MyProblem.FuncOK = 0;
+  UpdateCheck();
+}
+
+void TMyWindow::SaveR() {
+  // Connected when the ranking files are part of the program.
+}
+
+void TMyWindow::LoadR() {
+  // Connected when the ranking files are part of the program.
+}
+
+void TMyWindow::LoadF() {
+  // Connected when the function files are part of the program.
+}
+
+int TMyWindow::RunSolveOptions(float& threshold) {
+  // The solve options dialog connects here; until it is part of the program the
+  // solve runs in the automatic mode with the options as they stand.
+  (void)threshold;
+  return 1;
+}
+
+int TMyWindow::ShowScale() {
+  // The preference-intensity dialog connects here (it fills the ranking's
+  // intensities); until it is part of the program no intensity solve can start.
+  Info1(OwnerOf(this), "The preference intensity dialog is not available yet in this version of KOR+");
+  return 0;
+}
+
+void TMyWindow::NorvSolve() {
+  FUNStatus = 2;
+#if __has_include("solver/solve_run.h")
+  const bool checked = MyProblem.GLOBALCheck() != 0;
+#else
+  const bool checked = static_cast<bool>(runner_);
+#endif
+  float threshold = 0;
+  const int status = checked ? RunSolveOptions(threshold) : 0;
+  bool run = status == 1 || status == 2;
+  if (status == 1 && MyProblem.USESCALE) {
+    FUNStatus = 3;
+    run = ShowScale() != 0;
+  }
+  if (run) {
+    if (status == 2) FUNStatus = 1;
+    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == 1, runner_);
+    bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
+    bar.exec();
+  }
+  UpdateCheck();
+}
+
+void TMyWindow::Edit() {
+  // The problem editor connects here, followed by UpdateCheck().
+}
+
+void TMyWindow::InputRank() {
+  // The ranking editor connects here: CheckRank(), the editor, then UpdateCheck().
+}
+
+void TMyWindow::ShowF() {
+  // The function workspace connects here; it opens only once per model.
+  if (MDIActive || !MyProblem.FuncOK) return;
+}
+
+void TMyWindow::UseF() { ShowUTValues(0); }
+
+void TMyWindow::ShowUTValues(int mode) {
+  // The final ranking dialog connects here.
+  (void)mode;
+}
+
+void TMyWindow::Printer() {
+  // The printer calibration dialog connects here.
+}
+
+void TMyWindow::HLP() { ShowHelp(this, kHelpIndex); }
+
+void TMyWindow::Ab() {
+  About_Dialog about(this);
+  about.exec();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The main window: owns the one problem for the whole run, carries MENU_1 and
+// turns each command into a dialog, a file reader or writer, or a solve.
+#include <QMainWindow>
+#include <map>
+#include <string>
+
+#include "app/solve_bar.h"
+#include "model/problem.h"
+
+class QAction;
+class QMenu;
+class TRibbon;
+
+class TMyWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TMyWindow(QWidget* parent = nullptr);
+  ~TMyWindow() override;
+
+  // The commands of MENU_1.
+  void Load();
+  void LoadPC();
+  void Save();
+  void Printer();
+  void Exit();
+  void Edit();
+  void ClearProblem();
+  void InputRank();
+  void ClearRanking();
+  void LoadR();
+  void SaveR();
+  void NorvSolve();
+  void ShowF();
+  void UseF();
+  void LoadF();
+  void HLP();
+  void Ab();
+
+  // Loads a problem file as Load does once the user has chosen it; 1 on success.
+  int OpenProblem(const std::string& path);
+  void UpdateCheck();
+  void ShowFileCaption(const std::string& name);
+  int ShowScale();
+  void ShowUTValues(int mode);
+
+  // The menu item of a command, and its greyed state as the commands keep it.
+  QAction* Command(int id) const;
+  bool ItemEnabled(int id) const;
+  // Commands whose dialog is not part of this build stay greyed, whatever their state.
+  bool CommandAvailable(int id) const;
+  static const char* NotAvailableTip();
+
+  // The solve run the progress dialog starts (the core's, unless a test hands in its own).
+  void SetSolveRunner(SolveRunner runner);
+
+  int MDIActive = 0;
+  MAIN MyProblem;
+  QWidget* Md = nullptr;
+  TRibbon* Ribbon = nullptr;
+  int FUNStatus = 0;
+  std::string cFileName;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool CanClose();
+  void WMSize();
+  void BuildMenu();
+  QAction* AddCommand(QWidget* menu, int id);
+  void SetItem(int id, bool enabled);
+  int RunSolveOptions(float& threshold);
+
+  std::map<int, QAction*> commands_;
+  std::map<int, bool> itemOn_;
+  SolveRunner runner_;
+};

@@ -1,0 +1,26 @@
+#include "app/my_app.h"
+
+#include <QIcon>
+#include <QScreen>
+
+#include "app/main_window.h"
+
+TMyApp::TMyApp(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("KOR Plus"));
+  setApplicationVersion(QStringLiteral(KOR_VERSION));
+  setDesktopFileName(QStringLiteral("korplus"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
+}
+
+TMyApp::~TMyApp() = default;
+
+int TMyApp::Run() {
+  window_ = std::make_unique<TMyWindow>();
+  // Without a window manager (a bare X server) maximising is only a wish, so
+  // the window also takes the whole screen itself.
+  window_->setGeometry(window_->screen()->availableGeometry());
+  window_->showMaximized();
+  const QStringList args = arguments();
+  if (args.size() > 1) window_->OpenProblem(args.at(1).toStdString());
+  return exec();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The application: its name, its icon, the GUI's port and the main window.
+#include <QApplication>
+#include <memory>
+
+#include "app/gui_platform.h"
+
+class TMyWindow;
+
+class TMyApp : public QApplication {
+  Q_OBJECT
+ public:
+  TMyApp(int& argc, char** argv);
+  ~TMyApp() override;
+
+  // Shows the main window maximised, with the problem file of the command line
+  // loaded when one was given, and runs the message loop.
+  int Run();
+
+  TMyWindow* MainWindow() const { return window_.get(); }
+
+ private:
+  GuiPlatform platform_;
+  std::unique_ptr<TMyWindow> window_;
+};

@@ -1,0 +1,102 @@
+#include "app/solve_bar.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/help.h"
+#include "app/owner.h"
+#include "model/problem.h"
+#include "ui_D_SOLVEBAR.h"
+
+#if __has_include("solver/solve_run.h")
+#include "solver/solve_run.h"
+SolveRunner CoreSolveRunner() {
+  return [](MAIN& problem, kor::Owner mainWindow, kor::Owner bar, bool userThreshold, float threshold) {
+    SolveRunOptions options;
+    options.userThreshold = userThreshold;
+    options.threshold = threshold;
+    return SolveRun(problem, mainWindow, bar, options);
+  };
+}
+#else
+SolveRunner CoreSolveRunner() { return {}; }
+#endif
+
+namespace {
+constexpr int kHelpContextSolve = 1015;
+constexpr int kLastPassRow = 3;
+}  // namespace
+
+SolveBar::SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float threshold, bool userThreshold,
+                   SolveRunner runner)
+    : QDialog(parent),
+      problem_(problem),
+      pTMyW(mainWindow),
+      fNewTHRESH(threshold),
+      lUserSolve(userThreshold ? 1 : 0),
+      runner_(std::move(runner)),
+      ui_(new Ui::D_SOLVEBAR) {
+  ui_->setupUi(this);
+  connect(ui_->id107, &QPushButton::clicked, this, &SolveBar::Start);
+  connect(ui_->id109, &QPushButton::clicked, this, &SolveBar::Cancell);
+  connect(ui_->id110, &QPushButton::clicked, this, &SolveBar::MyHelp);
+}
+
+SolveBar::~SolveBar() { delete ui_; }
+
+void SolveBar::Start() {
+  if (!lFirst) {
+    reject();
+    return;
+  }
+  lFirst = 0;
+  if (runner_) runner_(problem_, OwnerOf(pTMyW), OwnerOf(this), lUserSolve == 1, fNewTHRESH);
+  SetSolveButtonText(QStringLiteral("&Done"));
+}
+
+void SolveBar::Cancell() { reject(); }
+
+void SolveBar::MyHelp() { ShowHelp(this, kHelpContextSolve); }
+
+void SolveBar::CalcID() {
+  if (iStep <= kLastPassRow) {
+    iPassID = 120 + 4 * iStep;
+    iThreshID = 121 + 4 * iStep;
+    iKenID = 122 + 4 * iStep;
+    iIterID = 123 + 4 * iStep;
+  } else {
+    iKenID = 128 + 2 * iStep;
+    iIterID = 129 + 2 * iStep;
+  }
+}
+
+void SolveBar::NextStep(float fThresh) {
+  ++iStep;
+  CalcID();
+  if (iStep > kLastPassRow) return;
+  SetText(iPassID, QString::asprintf("Pass %d", iStep + 1));
+  // The intensity mode has no threshold and passes a negative one.
+  SetText(iThreshID, fThresh < 0 ? QStringLiteral("---------") : QString::asprintf("%.3f", fThresh));
+}
+
+void SolveBar::PrepPost() { iStep = kLastPassRow; }
+
+void SolveBar::DispKendall(float fKendall) { SetText(iKenID, QString::asprintf("%.3f", fKendall)); }
+
+void SolveBar::DispIter(int iIter) { SetText(iIterID, QString::asprintf("%d", iIter)); }
+
+void SolveBar::SetSolveButtonText(const QString& text) { ui_->id107->setText(text); }
+
+void SolveBar::SetText(int id, const QString& text) {
+  // Before the first pass the control numbers are 0 and there is nothing to write to.
+  if (auto* label = findChild<QLabel*>(QStringLiteral("id%1").arg(id))) {
+    label->setText(text);
+    label->repaint();
+  }
+}
+
+QString SolveBar::TextOf(int id) const {
+  if (auto* label = findChild<QLabel*>(QStringLiteral("id%1").arg(id))) return label->text();
+  if (auto* button = findChild<QPushButton*>(QStringLiteral("id%1").arg(id))) return button->text();
+  return {};
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The dialog in which a solve runs: its Solve button starts the run, its rows
+// show every pass with its threshold, Kendall's coefficient and iterations, and
+// the same button, relabelled "&Done", closes it.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "port/platform.h"
+
+class MAIN;
+class QLabel;
+class QPushButton;
+namespace Ui { class D_SOLVEBAR; }
+
+// Runs one solve of the problem; mainWindow owns the stop question, bar is the
+// progress dialog. Returns 1 when it ran.
+using SolveRunner = std::function<int(MAIN& problem, kor::Owner mainWindow, kor::Owner bar,
+                                      bool userThreshold, float threshold)>;
+
+// The core's solve run, or an empty runner while the program is built without it.
+SolveRunner CoreSolveRunner();
+
+class SolveBar : public QDialog {
+  Q_OBJECT
+ public:
+  SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float threshold, bool userThreshold,
+           SolveRunner runner);
+  ~SolveBar() override;
+
+  void Start();
+  void Cancell();
+  void MyHelp();
+
+  void NextStep(float fThresh);
+  void PrepPost();
+  void DispKendall(float fKendall);
+  void DispIter(int iIter);
+  void CalcID();
+  void SetSolveButtonText(const QString& text);
+
+  // The text of control id<number>, as the user sees it.
+  QString TextOf(int id) const;
+
+  int iStep = -1;
+  int iPassID = 0;
+  int iThreshID = 0;
+  int iKenID = 0;
+  int iIterID = 0;
+
+ private:
+  void SetText(int id, const QString& text);
+
+  MAIN& problem_;
+  QWidget* pTMyW;
+  float fNewTHRESH;
+  int lUserSolve;
+  int lFirst = 1;
+  SolveRunner runner_;
+  Ui::D_SOLVEBAR* ui_;
+};
