@@ -13,7 +13,9 @@
 #include "app/help.h"
 #include "app/main_menu.h"
 #include "app/owner.h"
+#include "app/problem_editor.h"
 #include "app/ribbon.h"
+#include "app/solve_options_dialog.h"
 #include "files/file_names.h"
 #include "port/messages.h"
 
@@ -22,7 +24,7 @@ namespace {
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
 constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kPrinter,       menu1::kEdit,        menu1::kDefineRanking, menu1::kFunction,
+    menu1::kPrinter,       menu1::kDefineRanking, menu1::kFunction,
     menu1::kFinalRanking,  menu1::kLoadPC,      menu1::kLoadRanking,   menu1::kSaveRanking,
     menu1::kLoadFunction,
 };
@@ -271,10 +273,10 @@ void TMyWindow::LoadF() {
 }
 
 int TMyWindow::RunSolveOptions(float& threshold) {
-  // The solve options dialog connects here; until it is part of the program the
-  // solve runs in the automatic mode with the options as they stand.
-  (void)threshold;
-  return 1;
+  SolveThresholdChoice choice;
+  const int status = ::RunSolveOptions(this, MyProblem, choice);
+  if (choice.userThreshold) threshold = choice.threshold;
+  return status;
 }
 
 int TMyWindow::ShowScale() {
@@ -308,7 +310,8 @@ void TMyWindow::NorvSolve() {
 }
 
 void TMyWindow::Edit() {
-  // The problem editor connects here, followed by UpdateCheck().
+  RunProblemEditor(this, MyProblem);
+  UpdateCheck();
 }
 
 void TMyWindow::InputRank() {

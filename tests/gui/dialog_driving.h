@@ -40,19 +40,28 @@ inline void TypeInto(QWidget* field, const QString& text) {
   }
 }
 
+// Answers still waiting belong to the test that asked for them: a test's
+// cleanup() calls StopAnsweringModals() so that they cannot act in the next one.
+inline int& ModalAnswerGeneration() {
+  static int generation = 0;
+  return generation;
+}
+inline void StopAnsweringModals() { ++ModalAnswerGeneration(); }
+
 // Runs action on the next modal dialog of type T once it is up. A dialog that
 // never comes, or a different one, is closed after a while so that the test
 // fails on its checks instead of hanging.
 template <class T>
-void WhenModal(std::function<void(T*)> action, int attemptsLeft = 300) {
-  QTimer::singleShot(10, [action, attemptsLeft] {
+void WhenModal(std::function<void(T*)> action, int attemptsLeft = 300, int generation = ModalAnswerGeneration()) {
+  QTimer::singleShot(10, [action, attemptsLeft, generation] {
+    if (generation != ModalAnswerGeneration()) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (T* dialog = qobject_cast<T*>(modal)) {
       action(dialog);
       return;
     }
     if (attemptsLeft > 0) {
-      WhenModal<T>(action, attemptsLeft - 1);
+      WhenModal<T>(action, attemptsLeft - 1, generation);
       return;
     }
     if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();

@@ -11,6 +11,8 @@
 
 #include "app/criterion_dialog.h"
 #include "app/criterion_values_dialog.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
 #include "app/problem_editor.h"
 #include "app/rename_dialog.h"
 #include "app/utility_sketch.h"
@@ -67,6 +69,7 @@ class ProblemEditorTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanup() { StopAnsweringModals(); }
   void addRefusesListedNames_data();
   void addRefusesListedNames();
   void keyboardAddsAndDeletes();
@@ -95,6 +98,7 @@ class ProblemEditorTest : public QObject {
   void renameRule();
   void renameFromValuesEditorRetitles();
   void problemBuiltInDialogsSurvivesSaveAndOpen();
+  void editCommandEditsTheWindowsProblem();
 };
 
 void ProblemEditorTest::addRefusesListedNames_data() {
@@ -784,6 +788,32 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
     }
   }
   QCOMPARE(problem.Crit[2].Active, 0);
+}
+
+void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
+  FakePlatform platform;
+  TMyWindow window;
+  Build(window.MyProblem, {"PRICE"}, {"Audi"});
+  window.MyProblem.FuncOK = 1;
+  window.UpdateCheck();
+  QVERIFY(window.Command(menu1::kFunction)->isEnabled() || !window.CommandAvailable(menu1::kFunction));
+  QVERIFY(window.ItemEnabled(menu1::kFunction));
+  QAction* edit = window.Command(menu1::kEdit);
+  QVERIFY(edit->isEnabled());
+  bool opened = false;
+  WhenModal<XEditDial>([&](XEditDial* dialog) {
+    opened = true;
+    TypeInto(Control(dialog, 113), "BMW");
+    Click(dialog, 103);
+    Click(dialog, 110);
+  });
+  edit->trigger();
+  QVERIFY(opened);
+  QCOMPARE(AlternativeNames(window.MyProblem), (QStringList{"Audi", "BMW"}));
+  // The new alternative invalidated the model, and the menu follows at once.
+  QCOMPARE(window.MyProblem.FuncOK, 0);
+  QVERIFY(!window.ItemEnabled(menu1::kFunction));
+  QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
 }
 
 QTEST_MAIN(ProblemEditorTest)

@@ -6,6 +6,9 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "app/threshold_dialog.h"
 #include "dialog_driving.h"
@@ -43,12 +46,15 @@ class SolveOptionsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanup() { StopAnsweringModals(); }
   void okWritesOptionsAndReopeningShowsThem_data();
   void okWritesOptionsAndReopeningShowsThem();
   void thresholdList_data();
   void thresholdList();
   void pathsWithoutSolve_data();
   void pathsWithoutSolve();
+  void solveCommandPassesTheChoiceOn_data();
+  void solveCommandPassesTheChoiceOn();
 };
 
 void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem_data() {
@@ -230,6 +236,59 @@ void SolveOptionsTest::pathsWithoutSolve() {
     QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
     QCOMPARE(platform.messages[0].kind, kor::MessageKind::SystemInfo);
   }
+}
+
+void SolveOptionsTest::solveCommandPassesTheChoiceOn_data() {
+  QTest::addColumn<int>("radio");
+  QTest::addColumn<bool>("cancelThreshold");
+  QTest::addColumn<int>("runs");
+  QTest::addColumn<bool>("userThreshold");
+  QTest::addColumn<float>("threshold");
+
+  QTest::addRow("default threshold") << 115 << false << 1 << false << 0.0f;
+  QTest::addRow("user threshold") << 116 << false << 1 << true << 0.32f;
+  QTest::addRow("threshold not chosen") << 116 << true << 0 << false << 0.0f;
+}
+
+void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
+  QFETCH(int, radio);
+  QFETCH(bool, cancelThreshold);
+  FakePlatform platform;
+  TMyWindow window;
+  RankInClasses(window.MyProblem, 3);
+  int runs = 0;
+  bool userThreshold = false;
+  float threshold = 0;
+  window.SetSolveRunner([&](MAIN&, kor::Owner, kor::Owner, bool user, float value) {
+    ++runs;
+    userThreshold = user;
+    threshold = value;
+    return 1;
+  });
+  window.UpdateCheck();
+  QAction* solve = window.Command(menu1::kSolve);
+  QVERIFY(solve->isEnabled());
+  WhenModal<ExecD>([&](ExecD* exec) {
+    Check(exec, radio, true);
+    Check(exec, 101, true);
+    if (radio == 116)
+      WhenModal<Advanced>([&](Advanced* advanced) {
+        Control<QComboBox>(advanced, 101)->setCurrentIndex(1);
+        Control<QPushButton>(advanced, cancelThreshold ? 104 : 103)->click();
+      });
+    if (!cancelThreshold)
+      WhenModal<SolveBar>([](SolveBar* bar) {
+        Control<QPushButton>(bar, 107)->click();  // Solve
+        Control<QPushButton>(bar, 107)->click();  // Done
+      });
+    Control<QPushButton>(exec, 106)->click();
+  });
+  solve->trigger();
+
+  QTEST(runs, "runs");
+  QTEST(userThreshold, "userThreshold");
+  QTEST(threshold, "threshold");
+  QCOMPARE(window.MyProblem.IDE, 1);
 }
 
 QTEST_MAIN(SolveOptionsTest)
