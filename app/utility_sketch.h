@@ -22,4 +22,5 @@ class UtilitySketch : public QWidget {
  private:
   std::vector<QPointF> points_;  // (breakpoint, utility), worst value first
   int digits_;
+  QString caption_;  // the criterion's name and unit, under the value axis
 };
