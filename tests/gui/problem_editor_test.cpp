@@ -73,6 +73,7 @@ class ProblemEditorTest : public QObject {
   void addRefusesListedNames_data();
   void addRefusesListedNames();
   void keyboardAddsAndDeletes();
+  void tabOrderFollowsTheForm_data();
   void tabOrderFollowsTheForm();
   void openingCasesCriterionNamesByUse();
   void changeOfUseRecasesTheEntry_data();
@@ -166,23 +167,65 @@ void ProblemEditorTest::keyboardAddsAndDeletes() {
   QCOMPARE(platform.Texts(), (std::vector<std::string>{"Delete alternative \nAudi ?"}));
   QCOMPARE(AlternativeNames(problem), QStringList{"BMW"});
   QCOMPARE(Lines(&dialog, 106), QStringList{"BMW"});
+
+  // Return on a list opens the selected entry, as Edit does.
+  Click(&dialog, 112);
+  TypeInto(field, "Price");
+  QTest::keyClick(field, Qt::Key_Return);
+  ClickLine(Control<QListWidget>(&dialog, 108), 0);
+  bool opened = false;
+  WhenModal<XCritDial>([&](XCritDial* critDialog) {
+    opened = true;
+    critDialog->accept();
+  });
+  QTest::keyClick(Control(&dialog, 108), Qt::Key_Return);
+  QVERIFY(opened);
+}
+
+void ProblemEditorTest::tabOrderFollowsTheForm_data() {
+  QTest::addColumn<QString>("dialog");
+  QTest::addColumn<QStringList>("order");
+
+  // Of a group of radio buttons only the checked one takes a tab stop.
+  QTest::addRow("list editor") << "edition"
+                               << QStringList{"id113", "id111", "id106", "id108", "id103", "id104", "id105", "id110",
+                                              "id107", "id113"};
+  QTest::addRow("criterion") << "criterion"
+                             << QStringList{"id110", "id111", "id113", "id103", "id107", "id115", "id109", "id106",
+                                            "id121", "id110"};
+  QTest::addRow("criterion values") << "values"
+                                    << QStringList{"id115", "id111", "id116", "id112", "id119", "id107", "id126",
+                                                   "id115"};
+  QTest::addRow("values editor") << "alternative"
+                                 << QStringList{"id101", "id102", "id105", "id113", "id109", "id104", "id110", "id106",
+                                                "id101"};
+  QTest::addRow("rename") << "rename" << QStringList{"id101", "id105", "id106", "id101"};
 }
 
 void ProblemEditorTest::tabOrderFollowsTheForm() {
+  QFETCH(QString, dialog);
+  QFETCH(QStringList, order);
   FakePlatform platform;
   MAIN problem;
   Build(problem, {"PRICE"}, {"Audi"});
-  XEditDial dialog(nullptr, problem);
-  ShowActive(&dialog);
-  Control(&dialog, 113)->setFocus();
-  QStringList order{QApplication::focusWidget()->objectName()};
-  for (int i = 0; i < 9; ++i) {
+  QListWidget alternatives;
+  alternatives.addItem("Audi");
+  int changed = 0;
+  std::unique_ptr<QDialog> shown;
+  if (dialog == "edition") shown = std::make_unique<XEditDial>(nullptr, problem);
+  if (dialog == "criterion") shown = std::make_unique<XCritDial>(nullptr, problem, problem.Crit[0], &changed);
+  if (dialog == "values") shown = std::make_unique<XMoreInfo>(nullptr, problem, problem.Crit[0]);
+  if (dialog == "alternative") shown = std::make_unique<XEditAlt>(nullptr, problem, 0, &alternatives);
+  if (dialog == "rename") shown = std::make_unique<ChangeAltName>(nullptr, problem.Alt[0], &alternatives, 0, &changed);
+  QVERIFY(shown);
+  ShowActive(shown.get());
+  Control(shown.get(), order.first().mid(2).toInt())->setFocus();
+  QStringList visited{QApplication::focusWidget()->objectName()};
+  while (visited.size() < order.size()) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    order << QApplication::focusWidget()->objectName();
+    visited << QApplication::focusWidget()->objectName();
   }
-  // The checked one of the two radio buttons takes the tab stop of the pair.
-  QCOMPARE(order, (QStringList{"id113", "id111", "id106", "id108", "id103", "id104", "id105", "id110", "id107",
-                               "id113"}));
+  QCOMPARE(visited, order);
 }
 
 void ProblemEditorTest::openingCasesCriterionNamesByUse() {
@@ -354,27 +397,36 @@ void ProblemEditorTest::openingNeedsCriteriaAndAlternatives() {
 
 void ProblemEditorTest::criterionFieldsApplyOnClose_data() {
   QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("unit");
   QTest::addColumn<int>("kindButton");
-  QTest::addColumn<bool>("byEscape");
+  QTest::addColumn<int>("closeKey");
   QTest::addColumn<QString>("nameAfter");
+  QTest::addColumn<QString>("unitAfter");
   QTest::addColumn<int>("kindAfter");
   QTest::addColumn<int>("changed");
   QTest::addColumn<int>("funcOk");
 
-  QTest::addRow("new name redraws the entry") << "Speed" << 0 << false << "Speed" << 1 << 1 << 1;
-  QTest::addRow("empty name keeps the old one") << "" << 0 << false << "PRICE" << 1 << 0 << 1;
-  QTest::addRow("name cut on a character boundary") << kLongName << 0 << false << kLongNameCut << 1 << 1 << 1;
-  QTest::addRow("cost invalidates the model") << "PRICE" << 104 << false << "PRICE" << 0 << 0 << 0;
-  QTest::addRow("closing by Escape applies too") << "Speed" << 104 << true << "Speed" << 0 << 1 << 0;
+  const int main = 0, escape = Qt::Key_Escape, enter = Qt::Key_Return;
+  QTest::addRow("new name redraws the entry") << "Speed" << "" << 0 << main << "Speed" << "EUR" << 1 << 1 << 1;
+  QTest::addRow("empty name and unit keep the old ones") << "" << "" << 0 << main << "PRICE" << "EUR" << 1 << 0 << 1;
+  QTest::addRow("name cut on a character boundary")
+      << kLongName << "" << 0 << main << kLongNameCut << "EUR" << 1 << 1 << 1;
+  QTest::addRow("unit cut on a character boundary")
+      << "PRICE" << "€€€€" << 0 << main << "PRICE" << "€€€" << 1 << 0 << 1;
+  QTest::addRow("cost invalidates the model") << "PRICE" << "" << 104 << main << "PRICE" << "EUR" << 0 << 0 << 0;
+  QTest::addRow("closing by Escape applies too") << "Speed" << "" << 104 << escape << "Speed" << "EUR" << 0 << 1 << 0;
+  QTest::addRow("Enter closes by Main") << "Speed" << "USD" << 0 << enter << "Speed" << "USD" << 1 << 1 << 1;
 }
 
 void ProblemEditorTest::criterionFieldsApplyOnClose() {
   QFETCH(QString, name);
+  QFETCH(QString, unit);
   QFETCH(int, kindButton);
-  QFETCH(bool, byEscape);
+  QFETCH(int, closeKey);
   FakePlatform platform;
   MAIN problem;
   Build(problem, {"PRICE"}, {"Audi"});
+  problem.Crit[0].DefUnit("EUR");
   problem.FuncOK = 1;
   int changed = 0;
   XCritDial dialog(nullptr, problem, problem.Crit[0], &changed);
@@ -383,16 +435,18 @@ void ProblemEditorTest::criterionFieldsApplyOnClose() {
   QCOMPARE(Control<QLineEdit>(&dialog, 113)->text(), QString("2"));
   QVERIFY(Control<QRadioButton>(&dialog, 103)->isChecked());
   QVERIFY(Control<QRadioButton>(&dialog, 107)->isChecked());
+  TypeInto(Control(&dialog, 111), unit);
   TypeInto(Control(&dialog, 110), name);
   if (kindButton) Click(&dialog, kindButton);
   QCOMPARE(problem.Crit[0].CrKind, 1);  // the direction waits for the close
-  if (byEscape)
-    QTest::keyClick(&dialog, Qt::Key_Escape);
+  if (closeKey)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(closeKey));
   else
     Click(&dialog, 115);
 
   QVERIFY(!dialog.isVisible());
   QTEST(QString::fromStdString(problem.Crit[0].CritName), "nameAfter");
+  QTEST(QString::fromStdString(problem.Crit[0].CritUnit), "unitAfter");
   QTEST(problem.Crit[0].CrKind, "kindAfter");
   QTEST(changed, "changed");
   QTEST(problem.FuncOK, "funcOk");

@@ -51,6 +51,8 @@ class SolveOptionsTest : public QObject {
   void okWritesOptionsAndReopeningShowsThem();
   void thresholdList_data();
   void thresholdList();
+  void tabOrderFollowsTheForm_data();
+  void tabOrderFollowsTheForm();
   void pathsWithoutSolve_data();
   void pathsWithoutSolve();
   void solveCommandPassesTheChoiceOn_data();
@@ -177,6 +179,40 @@ void SolveOptionsTest::thresholdList() {
   QVERIFY(choice.userThreshold);
   QTEST(choice.threshold, "threshold");
   QVERIFY(platform.messages.empty());
+}
+
+void SolveOptionsTest::tabOrderFollowsTheForm_data() {
+  QTest::addColumn<bool>("threshold");
+  QTest::addColumn<QStringList>("order");
+
+  // Of the three radio buttons only the checked one takes a tab stop.
+  QTest::addRow("options") << false
+                           << QStringList{"id133", "id115", "id108", "id101", "id102", "id110", "id114", "id107",
+                                          "id106", "id133"};
+  QTest::addRow("threshold") << true << QStringList{"id101", "id103", "id104", "id105", "id101"};
+}
+
+void SolveOptionsTest::tabOrderFollowsTheForm() {
+  QFETCH(bool, threshold);
+  QFETCH(QStringList, order);
+  FakePlatform platform;
+  MAIN problem;
+  int status = 0, stat = 0;
+  float value = 0;
+  std::unique_ptr<QDialog> shown;
+  if (threshold)
+    shown = std::make_unique<Advanced>(nullptr, 0.5f, &stat, &value);
+  else
+    shown = std::make_unique<ExecD>(nullptr, problem, &status, &value);
+  shown->show();
+  QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+  Control(shown.get(), order.first().mid(2).toInt())->setFocus();
+  QStringList visited{QApplication::focusWidget()->objectName()};
+  while (visited.size() < order.size()) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, order);
 }
 
 void SolveOptionsTest::pathsWithoutSolve_data() {
