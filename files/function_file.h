@@ -20,6 +20,9 @@ inline constexpr int kFunctionDifferentCriteria = 2;
 inline constexpr int kFunctionBadFormat = 3;
 inline constexpr int kFunctionBadAlternative = 4;
 
+// The most criterion records a file can count (16-bit).
+inline constexpr int kMaxFunctionRecords = 32767;
+
 // The message every failed save of a function file shows.
 inline constexpr const char* kFunctionSaveError = "Unable to open a file";
 

@@ -87,10 +87,12 @@ int ReadPC::TakeBreaksPC() {
   for (int i = 0; i < CrN; ++i) {
     if (!SkipWhiteSpace()) return 0;
     const float v = TakeFloat();
+    // A criterion holds at most kMaxBreaks breakpoints; more could not be saved.
+    if (v >= kMaxBreaks) return 0;
     if (!Analyse) {
       // The count of pieces is truncated toward zero; a cost criterion's negative
       // count leaves it with the two breakpoints it has.
-      Data->Crit[i].SetBreaks(static_cast<int>(v) + 1);
+      Data->Crit[i].SetBreaks(v > 0 ? static_cast<int>(v) + 1 : 1);
       Data->Crit[i].SetUtType(v >= 0 ? 1 : 0);
     }
   }
@@ -142,10 +144,13 @@ bool ReadPC::SkipWhiteSpace() {
 int ReadPC::TakeText(std::string& buffer) {
   if (!SkipWhiteSpace()) return 0;
   buffer.clear();
-  for (int c = NextChar(); c != EOF && !IsWhiteSpace(c); c = NextChar()) {
+  int c = NextChar();
+  for (; c != EOF && !IsWhiteSpace(c); c = NextChar()) {
     if (static_cast<int>(buffer.size()) == kPcMaxWordLength) return 0;
     buffer += static_cast<char>(c);
   }
+  // The blank that ends a word stays in the file: it may end the line before a name field.
+  if (c != EOF) std::ungetc(c, f);
   return 1;
 }
 

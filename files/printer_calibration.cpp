@@ -41,11 +41,15 @@ int ChoosePrinter(const std::string& profileEntry, PrinterEntry& entry) {
 }
 
 std::string GetPrnPRD(const std::string& driver) {
-  // The driver name comes from outside the program: it may name a file, never a folder.
-  std::string name = driver;
-  for (char& c : name)
-    if (IsReservedInFileName(static_cast<unsigned char>(c))) c = '_';
-  for (size_t i = 0; i < name.size() && name[i] == '.'; ++i) name[i] = '_';
+  // The driver name comes from outside the program: it may name a file here,
+  // never a folder, a hidden file, "." or "..".
+  std::string name;
+  for (size_t i = 0; i < driver.size(); ++i) {
+    const char c = driver[i];
+    const bool besideDot = (i > 0 && driver[i - 1] == '.') || (i + 1 < driver.size() && driver[i + 1] == '.');
+    const bool badDot = c == '.' && (i == 0 || besideDot);
+    name += IsReservedInFileName(static_cast<unsigned char>(c)) || badDot ? '_' : c;
+  }
   if (name.empty()) return {};
   return name + kCalibrationExtension;
 }
