@@ -273,9 +273,9 @@ void TMyWindow::LoadF() {
 }
 
 int TMyWindow::RunSolveOptions(float& threshold) {
-  SolveThresholdChoice choice;
-  const int status = ::RunSolveOptions(this, MyProblem, choice);
-  if (choice.userThreshold) threshold = choice.threshold;
+  SolveRunOptions options;
+  const int status = ::RunSolveOptions(this, MyProblem, options);
+  if (options.userThreshold) threshold = options.threshold;
   return status;
 }
 

@@ -67,14 +67,14 @@ void ExecD::Adv(int& ok) {
 
 void ExecD::HLP() { ShowHelp(this, kHelpContext); }
 
-int RunSolveOptions(QWidget* parent, MAIN& problem, SolveThresholdChoice& choice) {
+int RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options) {
   int status = kNoSolve;
   float threshold = 0;
   {
     ExecD dialog(parent, problem, &status, &threshold);
     dialog.exec();
   }
-  choice.userThreshold = status == kUserThresholdSolve;
-  if (choice.userThreshold) choice.threshold = threshold;
+  options.userThreshold = status == kUserThresholdSolve;
+  if (options.userThreshold) options.threshold = threshold;
   return status;
 }

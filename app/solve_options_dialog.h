@@ -3,7 +3,8 @@
 #include <QDialog>
 #include <memory>
 
-class MAIN;
+#include "solver/solve_run.h"
+
 namespace Ui {
 class D_EXEC;
 }
@@ -13,12 +14,6 @@ enum SolveMode : int {
   kNoSolve = 0,
   kDefaultThresholdSolve = 1,  // with MAIN::USESCALE set, from the preference intensities
   kUserThresholdSolve = 2,
-};
-
-// What the user chose as preference threshold for a solve.
-struct SolveThresholdChoice {
-  bool userThreshold = false;
-  float threshold = 0;
 };
 
 class ExecD : public QDialog {
@@ -41,5 +36,5 @@ class ExecD : public QDialog {
 };
 
 // The Solve command's options dialog: writes the options into the problem and
-// returns the solve mode; for a user threshold, choice holds it.
-int RunSolveOptions(QWidget* parent, MAIN& problem, SolveThresholdChoice& choice);
+// returns the solve mode; for the user-threshold mode, options hold the threshold.
+int RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options);

@@ -165,7 +165,7 @@ void SolveOptionsTest::thresholdList() {
     });
     Control<QPushButton>(exec, 106)->click();
   });
-  SolveThresholdChoice choice;
+  SolveRunOptions choice;
   const int status = RunSolveOptions(nullptr, problem, choice);
 
   QTEST(entries.value(0), "first");
@@ -251,7 +251,7 @@ void SolveOptionsTest::pathsWithoutSolve() {
       Control<QPushButton>(exec, 106)->click();
     }
   });
-  SolveThresholdChoice choice;
+  SolveRunOptions choice;
   choice.threshold = 0.5f;
   const int status = RunSolveOptions(nullptr, problem, choice);
 
@@ -291,7 +291,15 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QFETCH(bool, cancelThreshold);
   FakePlatform platform;
   TMyWindow window;
-  RankInClasses(window.MyProblem, 3);
+  // Enough for the solve command's check: three alternatives told apart by two criteria.
+  MAIN& problem = window.MyProblem;
+  for (const char* name : {"PRICE", "SPEED"}) QVERIFY(problem.AppendCrit(name));
+  for (const char* name : {"Audi", "BMW", "Citroen"}) QVERIFY(problem.AppendAlt(name));
+  for (int i = 0; i < 3; ++i) {
+    problem.Alt[i][0] = 10.0f * static_cast<float>(i + 1);
+    problem.Alt[i][1] = 100.0f - static_cast<float>(i);
+  }
+  RankInClasses(problem, 3);
   int runs = 0;
   bool userThreshold = false;
   float threshold = 0;
