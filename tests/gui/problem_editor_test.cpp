@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "app/criterion_dialog.h"
 #include "app/criterion_values_dialog.h"
+#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/problem_editor.h"
@@ -100,6 +102,8 @@ class ProblemEditorTest : public QObject {
   void renameFromValuesEditorRetitles();
   void problemBuiltInDialogsSurvivesSaveAndOpen();
   void editCommandEditsTheWindowsProblem();
+  void helpButtonsOpenTheirPage_data();
+  void helpButtonsOpenTheirPage();
 };
 
 void ProblemEditorTest::addRefusesListedNames_data() {
@@ -868,6 +872,36 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   QCOMPARE(window.MyProblem.FuncOK, 0);
   QVERIFY(!window.ItemEnabled(menu1::kFunction));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
+}
+
+void ProblemEditorTest::helpButtonsOpenTheirPage_data() {
+  QTest::addColumn<QString>("dialog");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("title");
+
+  QTest::addRow("list editor") << "edition" << 107 << "qrc:/help/1001.html" << "Editing the problem";
+  QTest::addRow("criterion") << "criterion" << 121 << "qrc:/help/1002.html" << "A criterion";
+  QTest::addRow("criterion values") << "values" << 126 << "qrc:/help/1006.html" << "A criterion's values";
+}
+
+void ProblemEditorTest::helpButtonsOpenTheirPage() {
+  QFETCH(QString, dialog);
+  QFETCH(int, button);
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"PRICE"}, {"Audi"});
+  int changed = 0;
+  std::unique_ptr<QDialog> shown;
+  if (dialog == "edition") shown = std::make_unique<XEditDial>(nullptr, problem);
+  if (dialog == "criterion") shown = std::make_unique<XCritDial>(nullptr, problem, problem.Crit[0], &changed);
+  if (dialog == "values") shown = std::make_unique<XMoreInfo>(nullptr, problem, problem.Crit[0]);
+  QVERIFY(shown);
+  Click(shown.get(), button);
+  auto* help = shown->findChild<HelpWindow*>();
+  QVERIFY(help);
+  QTEST(help->Browser()->source().toString(), "page");
+  QTEST(help->Browser()->documentTitle(), "title");
 }
 
 QTEST_MAIN(ProblemEditorTest)

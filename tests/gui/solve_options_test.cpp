@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QtTest>
 
+#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
@@ -57,6 +59,8 @@ class SolveOptionsTest : public QObject {
   void pathsWithoutSolve();
   void solveCommandPassesTheChoiceOn_data();
   void solveCommandPassesTheChoiceOn();
+  void helpButtonsOpenTheirPage_data();
+  void helpButtonsOpenTheirPage();
 };
 
 void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem_data() {
@@ -333,6 +337,37 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QTEST(userThreshold, "userThreshold");
   QTEST(threshold, "threshold");
   QCOMPARE(window.MyProblem.IDE, 1);
+}
+
+void SolveOptionsTest::helpButtonsOpenTheirPage_data() {
+  QTest::addColumn<bool>("threshold");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("title");
+
+  QTest::addRow("options") << false << 114 << "qrc:/help/1007.html" << "Solve options";
+  QTest::addRow("threshold") << true << 105 << "qrc:/help/1003.html" << "Preference threshold";
+}
+
+void SolveOptionsTest::helpButtonsOpenTheirPage() {
+  QFETCH(bool, threshold);
+  QFETCH(int, button);
+  FakePlatform platform;
+  MAIN problem;
+  int status = 0, stat = 0;
+  float value = 0;
+  std::unique_ptr<QDialog> shown;
+  if (threshold)
+    shown = std::make_unique<Advanced>(nullptr, 0.5f, &stat, &value);
+  else
+    shown = std::make_unique<ExecD>(nullptr, problem, &status, &value);
+  Control<QPushButton>(shown.get(), button)->click();
+  auto* help = shown->findChild<HelpWindow*>();
+  QVERIFY(help);
+  QTEST(help->Browser()->source().toString(), "page");
+  QTEST(help->Browser()->documentTitle(), "title");
+  QCOMPARE(status, 0);
+  QCOMPARE(stat, 0);
 }
 
 QTEST_MAIN(SolveOptionsTest)
