@@ -1,5 +1,6 @@
 #include "app/threshold_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/help.h"

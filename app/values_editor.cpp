@@ -1,9 +1,10 @@
 #include "app/values_editor.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <iterator>
 
 #include "app/editor_fields.h"
 #include "app/list_selection.h"
