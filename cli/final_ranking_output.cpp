@@ -11,6 +11,7 @@ double JsonFloat(float value) {
 }
 
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines) {
+  std::printf("Final ranking:\n");
   for (const FinalRankingLine& line : lines) std::printf("%s\n", line.text.c_str());
 }
 

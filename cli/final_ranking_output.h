@@ -1,6 +1,7 @@
 #pragma once
-// How korplus-cli prints a final ranking: the listed lines as the final ranking
-// dialog shows them, or {"ranking": [...]} with utilities to 9 significant digits.
+// How korplus-cli prints a final ranking: "Final ranking:" and the lines as the
+// final ranking dialog lists them, or {"ranking": [...]} with utilities to 9
+// significant digits.
 #include <string>
 #include <vector>
 

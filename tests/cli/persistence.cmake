@@ -23,7 +23,7 @@ kor_cli_shell_test(rank_prints_the_final_ranking_of_a_function_file
   "printf '${KOR_PC_EXAMPLE}' > rcars.pc; \"$KOR_CLI\" convert rcars.pc rcars.kor;
    printf '${KOR_PC_FUNCTION}${KOR_PC_RANKING_PART}' > rcars.f01;
    \"$KOR_CLI\" rank rcars.kor --function rcars.f01 > rank.out 2> rank.err;
-   printf 'r.  1. U=0.750    Car B\\nr.  2. U=0.000    Car A\\n' | cmp - rank.out;
+   printf 'Final ranking:\\nr.  1. U=0.750    Car B\\nr.  2. U=0.000    Car A\\n' | cmp - rank.out;
    grep -qx \"Information: Function and user's ranking loaded.\" rank.err")
 kor_cli_shell_test(rank_prints_json_and_exports_text
   "printf '${KOR_PC_EXAMPLE}' > jcars.pc; \"$KOR_CLI\" convert jcars.pc jcars.kor;
