@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   CommandResult result;
   AddShowCommand(app, result);
   AddConvertCommand(app, result);
+  AddSolveCommand(app, result, platform);
   AddRankCommand(app, result);
 
   try {
