@@ -50,3 +50,39 @@ kor_cli_shell_test(show_refuses_a_cut_function_file
    for n in $(seq 1 $((size - 1))); do head -c $n whole.f01 > cut.f01;
      set +e; \"$KOR_CLI\" show cut.f01 > /dev/null 2>&1; rc=$?; set -e;
      test $rc -eq 1 || { echo \"length $n gave $rc\"; exit 1; }; done")
+
+# solve and rank agree on the final ranking of a saved model, and the saved files give the run back.
+set(KOR_FLAT_ORDER "Park view flat > Garden flat = Hillside flat > Campus room > Station apartment")
+kor_cli_shell_test(solve_saves_a_function_that_rank_lists_the_same
+  "rm -f flat.f01; \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --yes --save-function flat.f01 > solve.out;
+   sed -n '/^Final ranking:/,$p' solve.out > solve.ranking; test $(wc -l < solve.ranking) -eq 11;
+   \"$KOR_CLI\" rank \"$KOR_EXAMPLES/flat.kor\" --function flat.f01 > rank.out 2>/dev/null; cmp solve.ranking rank.out;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --yes --json > solve.json;
+   \"$KOR_CLI\" rank \"$KOR_EXAMPLES/flat.kor\" --function flat.f01 --json > rank.json 2>/dev/null;
+   sed -n '/\"ranking\": \\[/,/^  \\]/p' solve.json > solve.json.ranking; test -s solve.json.ranking;
+   sed -n '/\"ranking\": \\[/,/^  \\]/p' rank.json | cmp - solve.json.ranking")
+kor_cli_shell_test(solve_runs_again_from_its_saved_ranking
+  "rm -f flat.r01 flat_scaled.r01;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --yes --save-ranking flat.r01 > first.out;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking flat.r01 --yes > again.out; cmp first.out again.out;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --intensities 1,0.7,0.7,0.4,0.1 --yes --save-ranking flat_scaled.r01 > scaled.out;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking flat_scaled.r01 --intensities ranking --yes > scaled_again.out;
+   cmp scaled.out scaled_again.out; grep -q 'threshold ---------' scaled_again.out;
+   set +e; \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking flat.r01 --intensities ranking 2> none.err; rc=$?; set -e;
+   test $rc -eq 2; grep -q 'holds no preference intensities' none.err")
+kor_cli_shell_test(solve_writes_the_final_ranking_files
+  "rm -f flat.t01 flat.z01;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --yes --final-ranking flat.t01 --final-ranking-file flat.z01 > solve.out;
+   sed -n '/^Final ranking:/,$p' solve.out | tail -n +2 > lines;
+   { printf 'The final ranking [KOR+]\\n'; cat lines; } | sed 's/$/\\r/' | cmp - flat.t01;
+   \"$KOR_CLI\" show flat.z01 | tail -n +2 | cmp - lines")
+kor_cli_shell_test(solve_reports_an_unusable_ranking_file
+  "printf '\\x0aKORranking\\x00\\x02\\x00\\x00\\x00\\x05Nohow\\x00\\x00\\x00\\x05Other\\x00\\x01\\x00' > strange.r01;
+   set +e; \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking strange.r01 > strange.out 2> strange.err; rc=$?;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking absent.r01 2> absent.err; rc2=$?; set -e;
+   test $rc -eq 1; grep -qx 'Error!: Different alternatives!' strange.err; test ! -s strange.out;
+   test $rc2 -eq 1; grep -qx 'Error!: Unable to open a file' absent.err")
+kor_cli_shell_test(solve_writes_no_model_when_none_is_accepted
+  "rm -f refused.f01; set +e;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order 'Station apartment > Campus room > Suburb house > Harbour flat = Riverside studio' --threshold 1 --save-function refused.f01 > refused.out 2> refused.err; rc=$?; set -e;
+   test $rc -eq 1; test ! -e refused.f01; grep -q 'no accepted model' refused.err")
