@@ -86,3 +86,9 @@ kor_cli_shell_test(solve_writes_no_model_when_none_is_accepted
   "rm -f refused.f01; set +e;
    \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order 'Station apartment > Campus room > Suburb house > Harbour flat = Riverside studio' --threshold 1 --save-function refused.f01 > refused.out 2> refused.err; rc=$?; set -e;
    test $rc -eq 1; test ! -e refused.f01; grep -q 'no accepted model' refused.err")
+
+# The bundled examples open as they are.
+kor_cli_shell_test(examples_open
+  "\"$KOR_CLI\" show \"$KOR_EXAMPLES/flat.r01\" | grep -Eq 'class +4 +Station apartment';
+   \"$KOR_CLI\" rank \"$KOR_EXAMPLES/flat.kor\" --function \"$KOR_EXAMPLES/flat.f01\" 2>/dev/null | grep -Eq '^r\\.  3\\. U=0\\.875    Park view flat$';
+   rm -f cars_example.kor; \"$KOR_CLI\" convert \"$KOR_EXAMPLES/cars.pc\" cars_example.kor; \"$KOR_CLI\" show cars_example.kor | grep -q 'Car B'")
