@@ -47,7 +47,9 @@ TEST_P(DocumentedLp, SolvesAsDocumented) {
   log.Watch(pl, false);
   const int result = pl.SolveTR(nullptr, nullptr);
   ASSERT_EQ(result, c.result);
-  if (c.pivots >= 0) EXPECT_EQ(static_cast<int>(log.pivots.size()), c.pivots);
+  if (c.pivots >= 0) {
+    EXPECT_EQ(static_cast<int>(log.pivots.size()), c.pivots);
+  }
   if (result == 1) {
     const std::vector<float> x = SolutionOf(pl, static_cast<int>(c.c.size()));
     for (size_t j = 0; j < c.x.size(); ++j) EXPECT_FLOAT_EQ(x[j], c.x[j]) << "x" << j + 1;
