@@ -64,6 +64,11 @@ XEditAlt::XEditAlt(QWidget* parent, MAIN& problem, int alternative, QListWidget*
       Father(father),
       altIndex_(alternative) {
   ui_->setupUi(this);
+  // A problem file may hold an alternative with fewer evaluations than there are
+  // criteria; it gets the missing ones, 0, so that no value is written into
+  // another criterion's place.
+  if (DataA->CritNumber < Global->CrNumber && DataA->AddCrits(Global->CrNumber - DataA->CritNumber))
+    Global->FuncOK = 0;
   LB = ui_->id101;
   LB->setItemDelegate(new TabStopDelegate(LB));
   setWindowTitle(DataA->Name.empty() ? QStringLiteral("Nonamed") : shown_name(DataA->Name));

@@ -93,6 +93,7 @@ class ProblemEditorTest : public QObject {
   void boundsAndDigits_data();
   void boundsAndDigits();
   void valuesEditorShowsOneLinePerCriterion();
+  void valuesEditorCompletesAShortAlternative();
   void valuesEditorNumberCheck_data();
   void valuesEditorNumberCheck();
   void prevAndNextStopAtTheEnds_data();
@@ -636,6 +637,27 @@ void ProblemEditorTest::valuesEditorShowsOneLinePerCriterion() {
   ClickLine(Control<QListWidget>(&editor, 101), 1);
   QCOMPARE(Control<QLineEdit>(&editor, 102)->text(), QString("182"));
   QCOMPARE(Control<QLabel>(&editor, 108)->text(), QString(10, u' '));
+}
+
+void ProblemEditorTest::valuesEditorCompletesAShortAlternative() {
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"PRICE", "SPEED"}, {"Audi"});
+  // As a problem file may hold it: one evaluation for two criteria.
+  problem.Alt[0].Value = {7.5f};
+  problem.Alt[0].CritNumber = 1;
+  problem.FuncOK = 1;
+  XEditAlt editor(nullptr, problem, 0, nullptr);
+  ShowActive(&editor);
+  QCOMPARE(Lines(&editor, 101), (QStringList{"PRICE\t7.50", "SPEED\t0.00"}));
+  ClickLine(Control<QListWidget>(&editor, 101), 1);
+  TypeInto(Control(&editor, 102), "180");
+  Control(&editor, 101)->setFocus();
+  QCOMPARE(problem.Alt[0].CritNumber, 2);
+  QCOMPARE(problem.Alt[0][0], 7.5f);
+  QCOMPARE(problem.Alt[0][1], 180.0f);
+  QCOMPARE(problem.FuncOK, 0);
+  QVERIFY(platform.messages.empty());
 }
 
 void ProblemEditorTest::valuesEditorNumberCheck_data() {
