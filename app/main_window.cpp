@@ -13,7 +13,9 @@
 #include "app/help.h"
 #include "app/main_menu.h"
 #include "app/owner.h"
+#include "app/problem_editor.h"
 #include "app/ribbon.h"
+#include "app/solve_options_dialog.h"
 #include "files/file_names.h"
 #include "port/messages.h"
 #include "ranking/intensity_scale.h"
@@ -25,7 +27,7 @@ namespace {
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
 constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kPrinter,     menu1::kEdit,        menu1::kFunction,     menu1::kLoadPC,
+    menu1::kPrinter,     menu1::kFunction,    menu1::kLoadPC,
     menu1::kLoadRanking, menu1::kSaveRanking, menu1::kLoadFunction,
 };
 
@@ -273,10 +275,10 @@ void TMyWindow::LoadF() {
 }
 
 int TMyWindow::RunSolveOptions(float& threshold) {
-  // The solve options dialog connects here; until it is part of the program the
-  // solve runs in the automatic mode with the options as they stand.
-  (void)threshold;
-  return 1;
+  SolveRunOptions options;
+  const int status = ::RunSolveOptions(this, MyProblem, options);
+  if (options.userThreshold) threshold = options.threshold;
+  return status;
 }
 
 int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
@@ -305,7 +307,8 @@ void TMyWindow::NorvSolve() {
 }
 
 void TMyWindow::Edit() {
-  // The problem editor connects here, followed by UpdateCheck().
+  RunProblemEditor(this, MyProblem);
+  UpdateCheck();
 }
 
 void TMyWindow::InputRank() {
