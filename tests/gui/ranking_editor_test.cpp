@@ -92,6 +92,8 @@ class RankingEditorTest : public QObject {
 
  private slots:
   void opening();
+  void openingSkipsUnusedRankedAlternatives_data();
+  void openingSkipsUnusedRankedAlternatives();
   void firstInsertionIsFlagZero_data();
   void firstInsertionIsFlagZero();
   void insertBeforeAndAfter_data();
@@ -156,6 +158,32 @@ void RankingEditorTest::opening() {
     const QString text = control->property("text").toString();
     QCOMPARE(text, texts[i]);
   }
+}
+
+void RankingEditorTest::openingSkipsUnusedRankedAlternatives_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("a class of its own in the middle") << "A | D | B" << "A | B";
+  QTest::newRow("two classes of their own in a row") << "A | D | E | B" << "A | B";
+  QTest::newRow("a member of a class") << "A D | B" << "A | B";
+  QTest::newRow("at the top") << "D | A B" << "A B";
+  QTest::newRow("within one class") << "A D B | C" << "A B | C";
+}
+
+// Without the main window's clean-up first, a ranking may name alternatives no
+// longer in use: they are left out and the others keep their classes.
+void RankingEditorTest::openingSkipsUnusedRankedAlternatives() {
+  QFETCH(QString, ranking);
+  QFETCH(QString, expected);
+  MAIN problem;
+  MakeProblem(problem, "ABCDE");
+  problem.Alt[3].IsUsed = 0;
+  problem.Alt[4].IsUsed = 0;
+  SetRanking(problem, ranking);
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  QCOMPARE(DescribeCopy(problem, editor), expected);
+  QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
+  QCOMPARE(editor.TmpOrd.MaxSize, 3);
 }
 
 void RankingEditorTest::firstInsertionIsFlagZero_data() {
