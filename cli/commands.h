@@ -13,3 +13,6 @@ inline constexpr int kExitUsage = 2;
 
 void AddShowCommand(CLI::App& app, CommandResult& result);
 void AddConvertCommand(CLI::App& app, CommandResult& result);
+class CliPlatform;
+void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);
+void AddRankCommand(CLI::App& app, CommandResult& result);

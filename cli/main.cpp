@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   CommandResult result;
   AddShowCommand(app, result);
   AddConvertCommand(app, result);
+  AddSolveCommand(app, result, platform);
+  AddRankCommand(app, result);
 
   try {
     app.parse(argc, argv);

@@ -1,9 +1,17 @@
-// korplus-cli show: prints a problem file.
+// korplus-cli show: prints a problem, ranking, function or final-ranking file,
+// recognised by the tag it starts with.
 #include <cstdio>
 #include <string>
 
 #include "cli/commands.h"
+#include "files/file_text.h"
+#include "files/final_ranking_file.h"
+#include "files/function_file.h"
+#include "files/ranking_file.h"
 #include "model/problem.h"
+#include "port/messages.h"
+
+int ShowProblem(const std::string& path);
 
 namespace {
 
@@ -23,7 +31,83 @@ void PrintAlternative(const MAIN& problem, const ALT& a) {
   std::printf("\n");
 }
 
+// The classes of a stored ranking are numbered from 1; a new class starts where the flag changes.
+void PrintRankingEntries(const RankingFileData& ranking) {
+  std::printf("Ranking (%d entries%s):\n", static_cast<int>(ranking.entries.size()),
+              ranking.scale ? ", with intensities" : "");
+  int rankClass = 0;
+  for (size_t k = 0; k < ranking.entries.size(); ++k) {
+    const RankingFileEntry& e = ranking.entries[k];
+    if (k == 0 || e.classFlag != ranking.entries[k - 1].classFlag) ++rankClass;
+    std::printf("  class %2d  %-24s", rankClass, e.name.empty() ? "(no name)" : e.name.c_str());
+    if (ranking.scale) std::printf("  intensity %.9g", static_cast<double>(e.intensity));
+    std::printf("\n");
+  }
+}
+
+void PrintFunction(const FunctionFileCriterion& c) {
+  std::printf("  %-24s %-4s %d breakpoints  %d decimals  range %.9g .. %.9g", c.name.c_str(),
+              c.direction == 1 ? "gain" : "cost", c.breaks, c.decimals, static_cast<double>(c.minValue),
+              static_cast<double>(c.maxValue));
+  if (c.minInUse) std::printf("  used from %.9g", static_cast<double>(c.minUseValue));
+  if (c.maxInUse) std::printf("  used up to %.9g", static_cast<double>(c.maxUseValue));
+  std::printf("\n");
+  for (int i = 0; i < c.breaks; ++i)
+    std::printf("      %14.9g  u = %.9g\n", static_cast<double>(c.alfa[i]), static_cast<double>(c.utility[i]));
+}
+
+int ShowRanking(std::FILE* file, const std::string& path) {
+  RankingFileData ranking;
+  if (ReadRankingPart(file, ranking) != RankingPartRead::kOk) {
+    ErroR("Bad file format");
+    return kExitFailed;
+  }
+  std::printf("Ranking file %s\n", path.c_str());
+  PrintRankingEntries(ranking);
+  return kExitOk;
+}
+
+int ShowFunction(std::FILE* file, const std::string& path) {
+  FunctionFileData data;
+  if (ReadFunctionFile(file, kMaxFunctionRecords, data) != kFunctionLoaded) {
+    ErroR("Bad file format");
+    return kExitFailed;
+  }
+  std::printf("Function file %s\n", path.c_str());
+  std::printf("Criteria (%d):\n", static_cast<int>(data.criteria.size()));
+  for (const FunctionFileCriterion& c : data.criteria) PrintFunction(c);
+  PrintRankingEntries(data.ranking);
+  return kExitOk;
+}
+
+int ShowFinalRanking(const std::string& path) {
+  std::vector<std::string> lines;
+  if (LoadFinalRankingFile(path, lines, nullptr) != kFinalRankingDone) return kExitFailed;
+  std::printf("Final ranking file %s\n", path.c_str());
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  return kExitOk;
+}
+
 }  // namespace
+
+int ShowFile(const std::string& path) {
+  std::string tag;
+  {
+    InputFile file = OpenForReading(path);
+    if (file && ReadFileText(file.get(), tag)) {
+      if (SameIgnoringCase(tag, kRankingTag)) {
+        std::rewind(file.get());
+        return ShowRanking(file.get(), path);
+      }
+      if (SameIgnoringCase(tag, kFunctionTag)) {
+        std::rewind(file.get());
+        return ShowFunction(file.get(), path);
+      }
+    }
+  }
+  if (SameIgnoringCase(tag, kFinalRankingTag)) return ShowFinalRanking(path);
+  return ShowProblem(path);
+}
 
 int ShowProblem(const std::string& path) {
   MAIN problem;
@@ -37,8 +121,8 @@ int ShowProblem(const std::string& path) {
 }
 
 void AddShowCommand(CLI::App& app, CommandResult& result) {
-  auto* command = app.add_subcommand("show", "Print a problem file");
+  auto* command = app.add_subcommand("show", "Print a problem, ranking, function or final-ranking file");
   auto path = std::make_shared<std::string>();
   command->add_option("FILE", *path, "the file to show")->required();
-  command->callback([path, &result] { result.exitCode = ShowProblem(*path); });
+  command->callback([path, &result] { result.exitCode = ShowFile(*path); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a file so that a failed save never destroys the file it replaces:
 // everything goes to a temporary file beside the target, renamed over it only
-// when every byte was written.
+// when every byte was written. A device or pipe is written directly.
 #include <cstdio>
 #include <string>
 

@@ -74,14 +74,47 @@ class MAIN {
   float UTForAlt(int A);
   // The evaluation of ranking entry al on criterion cr (the extreme alternatives included).
   float EntryValue(int cr, int al);
+  int FormKORStar();
+  int SetConstr(int k);
+  void SetUprim(int Cons, int K);
+  void SetPlus(int Sign) { Plus = Sign; }
+  void AddVAR(int Cons, int Var, float Val);
+  int wij(int i, int j) { return WIJ[i] + j; }
+  int WeekIndex(int Cons);
+  int ErrIndex(int Cons, int Sign) { return FirstError + 2 * Cons + (Sign ? 0 : 1); }
+  int Pref(int k) { return KOROrd.IsPrefferd(k); }
+  int GetJIK(int cr, int al);
+  float GetTIK(int cr, int al);
+  void VerifyRight();
+  int TakeSolution(int WijNumber);
+  // What FormKORStar and FormPostAnal share: the layout of the columns (WIJ,
+  // FirstWeek, FirstError) with the number of surplus columns P of the
+  // preferences and C of the concavity rows; and their common rows.
+  int PrepareLayout(int& P, int& C);
+  void SetRankingRows();
+  void SetConcavityRows(int firstRow, int firstColumn);
 
   // --- post-optimality (solver/postoptimality.cpp) ---
+  int FormPostAnal(float F, float Teta);
+  int PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB);
 
   // --- the solve modes (solver/solve_driver.cpp) ---
+  int GLOBALCheck();
+  int CheckRank();
+  int GlobalSOLVE(kor::Owner pObj, kor::Owner pSB);
+  int CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor::Owner pObj, kor::Owner pSB);
+  int UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB);
+  int ScaleSolve(float& fError, float& Kendal, kor::Owner pObj, kor::Owner pSB);
+  // The function the last solve mode left in the criteria: its Kendall
+  // coefficient and the sum of errors of the LP it came from (for reports).
+  float SolvedKendall = 0;
+  float SolvedError = 0;
 
   // --- the problem file (files/problem_file.cpp) ---
   int SwapProblem(const std::string& path);
   int TakeProblem(const std::string& path);
+  // Imports a ".pc" problem (files/pc_import.cpp).
+  int TakeProblemPC(const std::string& path);
 
   // Takes over the criteria and alternatives of another problem (the options stay).
   void AdoptContents(MAIN& other);

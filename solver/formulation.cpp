@@ -1,5 +1,7 @@
 #include "model/problem.h"
 
+#include "port/messages.h"
+
 float MAIN::EntryValue(int cr, int al) { return AltOfEntry(KOROrd.RealIndex[al])[cr]; }
 
 int MAIN::CalcUtilitys() {
@@ -15,4 +17,133 @@ float MAIN::UTForAlt(int A) {
   float sum = 0.0f;
   for (int i = 0; i < UCrNumber; ++i) sum = static_cast<float>(sum + Crit[i].GetUT(Alt[A][i]));
   return sum;
+}
+
+void MAIN::AddVAR(int Cons, int Var, float Val) {
+  float& x = Problem.X.Ar[Cons][Var];
+  x = static_cast<float>(Plus ? static_cast<long double>(x) + Val : static_cast<long double>(x) - Val);
+}
+
+int MAIN::WeekIndex(int Cons) {
+  int before = 0;
+  for (int k = 0; k < Cons; ++k) before += Pref(k);
+  return FirstWeek + before;
+}
+
+int MAIN::GetJIK(int cr, int al) { return Crit[cr].GetLeftBreak(EntryValue(cr, al)); }
+
+float MAIN::GetTIK(int cr, int al) {
+  const int j = GetJIK(cr, al);
+  const CRIT& c = Crit[cr];
+  const long double right = c.Alfa[j + 1];
+  return static_cast<float>((right - EntryValue(cr, al)) / (right - c.Alfa[j]));
+}
+
+void MAIN::SetUprim(int Cons, int K) {
+  for (int i = 0; i < UCrNumber; ++i) {
+    const int j = GetJIK(i, K);
+    const float q = GetTIK(i, K);
+    for (int t = 0; t < j; ++t) AddVAR(Cons, wij(i, t), 1.0f);
+    AddVAR(Cons, wij(i, j), static_cast<float>(1.0L - q));
+  }
+  AddVAR(Cons, ErrIndex(K, 1), 1.0f);
+  AddVAR(Cons, ErrIndex(K, 0), -1.0f);
+}
+
+int MAIN::SetConstr(int k) {
+  Plus = 1;
+  SetUprim(k, k);
+  Plus = 0;
+  SetUprim(k, k + 1);
+  return Problem.SetRight(k, Pref(k) ? RightVAL : 0.0f);
+}
+
+int MAIN::PrepareLayout(int& P, int& C) {
+  AltInUse = KOROrd.AltNumber;
+  Problem.KillProblem();
+  UCrNumber = CritForUse();
+  const int n = AltInUse;
+  const int m = UCrNumber;
+  // A ranking without entries or a problem without criteria in use has no LP.
+  if (n < 1 || m < 1) return 0;
+  C = 0;
+  if (Concave)
+    for (int i = 0; i < m; ++i)
+      if (Crit[i].Breaks > 2) C += Crit[i].Breaks - 2;
+  P = 0;
+  if (!USESCALE)
+    for (int k = 0; k + 1 < n; ++k) P += Pref(k);
+  if (!WIJ.Produce(m)) return 0;
+  WIJ[0] = 0;
+  for (int i = 1; i < m; ++i) WIJ[i] = WIJ[i - 1] + Crit[i - 1].Breaks - 1;
+  FirstWeek = WIJ[m - 1] + Crit[m - 1].Breaks - 1;
+  FirstError = FirstWeek + P;
+  return 1;
+}
+
+void MAIN::SetRankingRows() {
+  const int n = AltInUse;
+  for (int k = 0; k + 1 < n; ++k) {
+    SetConstr(k);
+    if (!USESCALE && Pref(k)) Problem.X.Ar[k][WeekIndex(k)] = -1.0f;
+  }
+  for (int j = 0; j < FirstWeek; ++j) Problem.X.Ar[n - 1][j] = 1.0f;
+  Problem.SetRight(n - 1, 1.0f);
+}
+
+void MAIN::SetConcavityRows(int firstRow, int firstColumn) {
+  if (!Concave) return;
+  int c = 0;
+  for (int i = 0; i < UCrNumber; ++i)
+    for (int t = 0; t + 2 < Crit[i].Breaks; ++t, ++c) {
+      Arr1D<float>& row = Problem.X.Ar[firstRow + c];
+      row[wij(i, t)] = 1.0f;
+      row[wij(i, t + 1)] = -1.0f;
+      row[firstColumn + c] = -1.0f;
+    }
+}
+
+int MAIN::FormKORStar() {
+  int P = 0, C = 0;
+  if (!PrepareLayout(P, C)) return 0;
+  const int n = AltInUse;
+  if (!Problem.NewProblem(n + C, 2 * n + FirstWeek + P + C)) return 0;
+  SetRankingRows();
+  for (int j = FirstError; j < FirstError + 2 * n; ++j) Problem.SetGoal(j, 1.0f);
+  SetConcavityRows(n, FirstError + 2 * n);
+  VerifyRight();
+  return 1;
+}
+
+void MAIN::VerifyRight() {
+  if (!USESCALE || !KOROrd.ScaleOn) return;
+  const int n = AltInUse;
+  float D = 0.0f;
+  for (int k = 0; k + 1 < n; ++k)
+    if (Pref(k)) D = static_cast<float>(D + static_cast<float>(KOROrd.SCALE[k] - KOROrd.SCALE[k + 1]));
+  if (D > 1.0f) return;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (!Pref(k)) continue;
+    const float d = static_cast<float>(KOROrd.SCALE[k] - KOROrd.SCALE[k + 1]);
+    if (d > 0.0f) Problem.SetRight(k, d);
+  }
+}
+
+int MAIN::TakeSolution(int WijNumber) {
+  Arr1D<float> value;
+  if (WijNumber < 1 || !value.Produce(WijNumber)) {
+    ErroR("Problem with memory!");
+    return 0;
+  }
+  for (int i = 0; i < Problem.ConstrNumber; ++i) {
+    const int b = Problem.BaseVector[i];
+    if (b >= 0 && b < WijNumber) value[b] = Problem.RightV[i];
+  }
+  for (int i = 0; i < UCrNumber; ++i) {
+    CRIT& c = Crit[i];
+    c.Defined = 1;
+    c.UTValue[0] = 0.0f;
+    for (int t = 1; t < c.Breaks; ++t) c.UTValue[t] = static_cast<float>(c.UTValue[t - 1] + value[wij(i, t - 1)]);
+  }
+  return 1;
 }

@@ -43,9 +43,12 @@ void FakePlatform::DispIter(kor::Owner, int iteration) { progress.push_back("Dis
 void FakePlatform::SetSolveCaption(kor::Owner, const std::string& caption) { progress.push_back("Caption " + caption); }
 void FakePlatform::SetSolveButtonText(kor::Owner, const std::string& text) { progress.push_back("Button " + text); }
 
-int FakePlatform::PollStopRequests(bool) {
+int FakePlatform::PollStopRequests(bool oneMessageAtMost) {
   ++polls;
-  return clickAtPoll != 0 && polls == clickAtPoll ? 1 : 0;
+  pollOneMessage.push_back(oneMessageAtMost);
+  if (clickAtPoll == 0 || polls != clickAtPoll) return 0;
+  // A poll that looks at one pending event sees one click at most.
+  return oneMessageAtMost && clicksAtPoll > 1 ? 1 : clicksAtPoll;
 }
 
 void FakePlatform::Beep(int) { ++beeps; }

@@ -22,6 +22,7 @@ class FakePlatform : public kor::Platform {
   std::vector<RecordedMessage> messages;
   std::vector<std::string> progress;  // "NextStep 0.25", "DispKendall 1.000", "DispIter 3", ...
   int polls = 0;
+  std::vector<bool> pollOneMessage;  // per poll, whether it was to handle one message at most
   int beeps = 0;
   int waitDepth = 0;
 
@@ -30,6 +31,8 @@ class FakePlatform : public kor::Platform {
   int defaultAnswer = 0;
   // A stop request (left click) arrives at this poll (1-based); 0 for never.
   int clickAtPoll = 0;
+  // How many stop requests that poll returns.
+  int clicksAtPoll = 1;
 
   std::vector<std::string> Texts() const;
   const RecordedMessage* Last() const { return messages.empty() ? nullptr : &messages.back(); }

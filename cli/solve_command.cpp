@@ -1,0 +1,350 @@
+// korplus-cli solve: one solve run on a problem file, reported as the progress
+// dialog and the message dialogs would show it.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_platform.h"
+#include "cli/commands.h"
+#include "model/problem.h"
+#include "solver/solve_run.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct SolveArguments {
+  std::string problemPath;
+  std::string order;
+  std::optional<float> threshold;
+  std::string intensities;
+  bool concave = false;
+  bool ideal = false;
+  bool antiIdeal = false;
+  bool sound = false;
+  bool yes = false;
+  int stopAfter = 0;
+  bool json = false;
+};
+
+// A usage error: the message names what is wrong.
+struct UsageError {
+  std::string text;
+};
+
+std::string Trimmed(const std::string& text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto begin = std::find_if_not(text.begin(), text.end(), blank);
+  auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+  return begin < end ? std::string(begin, end) : std::string();
+}
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+int AlternativeNamed(const MAIN& problem, const std::string& name) {
+  const std::string wanted = Folded(name);
+  for (int i = 0; i < problem.AlNumber; ++i)
+    if (Folded(problem.Alt[i].Name) == wanted) return i;
+  return -1;
+}
+
+// "A > B = C > D": classes left to right from the most preferred, their flags alternating from 0.
+std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
+  std::vector<int> alternatives;
+  std::vector<int> flags;
+  int flag = 0;
+  std::string name;
+  auto take = [&](char separator) -> std::optional<UsageError> {
+    const std::string trimmed = Trimmed(name);
+    name.clear();
+    if (trimmed.empty()) return UsageError{"--order: an empty name in \"" + order + "\""};
+    const int alt = AlternativeNamed(problem, trimmed);
+    if (alt < 0) return UsageError{"--order: no alternative is named \"" + trimmed + "\""};
+    if (std::find(alternatives.begin(), alternatives.end(), alt) != alternatives.end())
+      return UsageError{"--order: \"" + trimmed + "\" is ranked twice"};
+    alternatives.push_back(alt);
+    flags.push_back(flag);
+    if (separator == '>') flag = 1 - flag;
+    return std::nullopt;
+  };
+  for (char c : order) {
+    if (c == '>' || c == '=') {
+      if (auto error = take(c)) return error;
+    } else {
+      name.push_back(c);
+    }
+  }
+  if (auto error = take('>')) return error;
+  if (alternatives.size() < 2) return UsageError{"--order: the reference ranking needs at least two alternatives"};
+  if (!problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())))
+    return UsageError{"--order: the ranking does not fit into memory"};
+  for (size_t k = 0; k < alternatives.size(); ++k) {
+    problem.KOROrd.RealIndex[static_cast<int>(k)] = alternatives[k];
+    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
+  }
+  return std::nullopt;
+}
+
+std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list) {
+  std::vector<float> values;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    const std::string item = Trimmed(list.substr(start, comma - start));
+    char* end = nullptr;
+    const float v = std::strtof(item.c_str(), &end);
+    if (item.empty() || *end != '\0' || !std::isfinite(v))
+      return UsageError{"--intensities: \"" + item + "\" is not a number"};
+    values.push_back(v);
+    start = comma + 1;
+  }
+  if (static_cast<int>(values.size()) != problem.KOROrd.AltNumber)
+    return UsageError{"--intensities: " + std::to_string(values.size()) + " values for " +
+                      std::to_string(problem.KOROrd.AltNumber) + " ranked alternatives"};
+  for (size_t k = 0; k < values.size(); ++k) problem.KOROrd.SCALE[static_cast<int>(k)] = values[k];
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
+// Nine significant digits read back as the same float.
+Json Float9(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", v);
+  return std::strtod(buffer, nullptr);
+}
+
+Json OptionalFloat(bool has, float v) { return has ? Float9(v) : Json(nullptr); }
+
+struct RankedLine {
+  int rank;
+  int alternative;
+  float utility;
+  bool reference;
+};
+
+// The final ranking as its dialog lists it: used alternatives by utility, ranks dense.
+std::vector<RankedLine> FinalRanking(MAIN& problem) {
+  std::vector<RankedLine> lines;
+  for (int i = 0; i < problem.AlNumber; ++i)
+    if (problem.Alt[i].IsUsed) lines.push_back({0, i, problem.UTForAlt(i), !problem.KOROrd.NoSuchRealIndex(i)});
+  std::stable_sort(lines.begin(), lines.end(), [](const RankedLine& a, const RankedLine& b) { return a.utility > b.utility; });
+  int rank = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (k == 0 || lines[k].utility != lines[k - 1].utility) ++rank;
+    lines[k].rank = rank;
+  }
+  return lines;
+}
+
+struct RunReport {
+  std::string mode;
+  bool accepted = false;
+  bool hasFunction = false;  // the criteria hold a function found by this run
+  bool hasResult = false;    // the mode chose its function
+  float kendall = 0;
+  bool hasThreshold = false;
+  float threshold = 0;
+  float error = 0;
+};
+
+void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunReport& report) {
+  for (const auto& row : platform.rows) {
+    if (row.step <= 3) {
+      std::printf("Pass %d", row.step + 1);
+      if (row.threshold < 0)
+        std::printf("    threshold ---------");
+      else
+        std::printf("    threshold %.3f", row.threshold);
+    } else {
+      std::printf("Post-opt. %d    tolerance %.3f", row.step - 3, row.threshold);
+    }
+    if (row.hasKendall) std::printf("    Kendall %.3f", row.kendall);
+    if (row.iterations > 0) std::printf("    iterations %d", row.iterations);
+    std::printf("\n");
+  }
+  for (const auto& m : platform.messages) {
+    std::printf("%s: %s", m.caption.c_str(), m.text.c_str());
+    if (m.answer >= 0) std::printf(" [%s]", m.answer == 1 ? "yes" : "no");
+    std::printf("\n");
+  }
+  std::printf("Result: %s\n", report.accepted ? "accepted" : "not accepted");
+  if (!report.hasResult) return;
+  std::printf("Kendall: %.3f\n", report.kendall);
+  if (report.hasThreshold) std::printf("Threshold: %.3f\n", report.threshold);
+  std::printf("Sum of errors: %.3f\n", report.error);
+  if (!report.hasFunction) return;
+  std::printf("Criteria in use:\n");
+  for (int i = 0; i < problem.UCrNumber; ++i) {
+    const CRIT& c = problem.Crit[i];
+    std::printf("  %s [%s, %s]\n", c.CritName.c_str(), c.CritUnit.c_str(), c.CrKind == 1 ? "gain" : "cost");
+    std::printf("    breakpoints");
+    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.*f", c.DigNumber, c.Alfa.Row[t]);
+    std::printf("\n    utilities  ");
+    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.3f", c.UTValue.Row[t]);
+    std::printf("\n");
+  }
+  std::printf("Final ranking:\n");
+  for (const auto& line : FinalRanking(problem))
+    std::printf(line.reference ? "r.%3d. U=%.3f    %s\n" : "  %3d. U=%.3f    %s\n", line.rank, line.utility,
+                problem.Alt[line.alternative].Name.c_str());
+}
+
+void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& report) {
+  Json out;
+  out["mode"] = report.mode;
+  Json passes = Json::array(), postopt = Json::array();
+  for (const auto& row : platform.rows) {
+    Json entry;
+    if (row.step <= 3) {
+      entry["pass"] = row.step + 1;
+      entry["threshold"] = row.threshold < 0 ? Json(nullptr) : Float9(row.threshold);
+    } else {
+      entry["tolerance"] = Float9(row.threshold);
+    }
+    entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
+    entry["iterations"] = row.iterations;
+    entry["objective"] = OptionalFloat(row.hasObjective, row.objective);
+    (row.step <= 3 ? passes : postopt).push_back(entry);
+  }
+  out["passes"] = passes;
+  out["postopt"] = postopt;
+  Json messages = Json::array();
+  for (const auto& m : platform.messages) {
+    Json entry;
+    entry["caption"] = m.caption;
+    entry["text"] = m.text;
+    entry["answer"] = m.answer < 0 ? Json(nullptr) : Json(m.answer == 1 ? "yes" : "no");
+    messages.push_back(entry);
+  }
+  out["messages"] = messages;
+  out["accepted"] = report.accepted;
+  out["kendall"] = OptionalFloat(report.hasResult, report.kendall);
+  out["threshold"] = OptionalFloat(report.hasResult && report.hasThreshold, report.threshold);
+  out["error"] = OptionalFloat(report.hasResult, report.error);
+  Json criteria = Json::array(), ranking = Json::array();
+  if (report.hasFunction) {
+    for (int i = 0; i < problem.UCrNumber; ++i) {
+      const CRIT& c = problem.Crit[i];
+      Json entry;
+      entry["name"] = c.CritName;
+      entry["unit"] = c.CritUnit;
+      entry["kind"] = c.CrKind == 1 ? "gain" : "cost";
+      Json breaks = Json::array(), utilities = Json::array();
+      for (int t = 0; t < c.Breaks; ++t) {
+        breaks.push_back(Float9(c.Alfa.Row[t]));
+        utilities.push_back(Float9(c.UTValue.Row[t]));
+      }
+      entry["breakpoints"] = breaks;
+      entry["utilities"] = utilities;
+      criteria.push_back(entry);
+    }
+    for (const auto& line : FinalRanking(problem)) {
+      Json entry;
+      entry["rank"] = line.rank;
+      entry["name"] = problem.Alt[line.alternative].Name;
+      entry["utility"] = Float9(line.utility);
+      entry["reference"] = line.reference;
+      ranking.push_back(entry);
+    }
+  }
+  out["criteria"] = criteria;
+  out["ranking"] = ranking;
+  // Names are 8-bit text from older files too: replace what is not UTF-8 instead of failing.
+  std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+}
+
+void PrintMessagesOnly(const CliPlatform& platform) {
+  for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+}
+
+int Solve(const SolveArguments& args, CliPlatform& platform) {
+  platform.echo = false;
+  platform.answerYes = args.yes ? 1 : 0;
+  platform.stopAtPoll = args.stopAfter;
+
+  MAIN problem;
+  if (!problem.TakeProblem(args.problemPath)) {
+    PrintMessagesOnly(platform);
+    return kExitFailed;
+  }
+  if (args.order.empty()) {
+    std::fprintf(stderr, "korplus-cli solve: a reference ranking is needed (--order)\n");
+    return kExitUsage;
+  }
+  std::optional<UsageError> error = ReadOrder(problem, args.order);
+  if (!error && !args.intensities.empty()) error = ReadIntensities(problem, args.intensities);
+  if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
+    error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
+  if (error) {
+    std::fprintf(stderr, "korplus-cli solve: %s\n", error->text.c_str());
+    return kExitUsage;
+  }
+  problem.Concave = args.concave;
+  problem.IDE = args.ideal;
+  problem.ANTI = args.antiIdeal;
+  problem.BeepAfterAll = args.sound;
+
+  RunReport report;
+  report.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
+  SolveRunOptions options;
+  options.userThreshold = args.threshold.has_value();
+  options.threshold = args.threshold.value_or(0.0f);
+
+  // The main window's Solve command checks the problem before the progress dialog opens.
+  if (problem.GLOBALCheck()) {
+    platform.lp = &problem.Problem;
+    problem.SolvedKendall = std::numeric_limits<float>::quiet_NaN();
+    int mainWindow = 0, progressBar = 0;
+    report.accepted = SolveRun(problem, &mainWindow, &progressBar, options) == 1;
+    report.hasResult = !std::isnan(problem.SolvedKendall);
+    report.kendall = problem.SolvedKendall;
+    report.error = problem.SolvedError;
+    report.hasThreshold = !problem.USESCALE;
+    report.threshold = args.threshold ? *args.threshold : problem.RightVAL;
+    for (const auto& row : platform.rows) report.hasFunction = report.hasFunction || row.hasKendall;
+    problem.SetActiveAlts();
+  }
+  if (args.json)
+    PrintJson(problem, platform, report);
+  else
+    PrintHuman(problem, platform, report);
+  return report.accepted ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform) {
+  auto* command = app.add_subcommand("solve", "Find a utility model that fits a reference ranking");
+  auto args = std::make_shared<SolveArguments>();
+  command->add_option("PROBLEM", args->problemPath, "the problem file")->required();
+  command->add_option("--order", args->order,
+                      "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
+  auto* threshold = command->add_option_function<float>(
+      "--threshold", [args](float v) { args->threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
+  auto* intensities =
+      command->add_option("--intensities", args->intensities, "preference intensities V1,V2,... in ranking order");
+  threshold->excludes(intensities);
+  command->add_flag("--concave", args->concave, "look for concave marginal utilities");
+  command->add_flag("--ideal", args->ideal, "add the ideal alternative to the ranking while solving");
+  command->add_flag("--anti-ideal", args->antiIdeal, "add the anti-ideal alternative to the ranking while solving");
+  command->add_flag("--sound", args->sound, "beep when the solve ends");
+  command->add_flag("--yes", args->yes, "answer Yes to every question (No by default)");
+  command->add_option("--stop-after", args->stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
+      ->check(CLI::PositiveNumber);
+  command->add_flag("--json", args->json, "print one JSON object");
+  command->callback([args, &result, &platform] { result.exitCode = Solve(*args, platform); });
+}

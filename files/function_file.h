@@ -1,0 +1,85 @@
+#pragma once
+// Utility function files: the marginal utility function of every criterion in
+// use, followed by the reference ranking the model was built for (in the
+// layout of a ranking file). Criteria and alternatives are stored by name.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/ranking_file.h"
+#include "model/array.h"
+
+class MAIN;
+
+inline constexpr const char* kFunctionTag = "KORfunction";
+
+// Outcomes of LoadUTF.
+inline constexpr int kFunctionLoaded = 0;
+inline constexpr int kFunctionCannotOpen = 1;
+inline constexpr int kFunctionDifferentCriteria = 2;
+inline constexpr int kFunctionBadFormat = 3;
+inline constexpr int kFunctionBadAlternative = 4;
+
+// The most criterion records a file can count (16-bit).
+inline constexpr int kMaxFunctionRecords = 32767;
+
+// The message every failed save of a function file shows.
+inline constexpr const char* kFunctionSaveError = "Unable to open a file";
+
+// One criterion record as the file holds it.
+struct FunctionFileCriterion {
+  std::string name;
+  int breaks = 0;
+  int maxInUse = 0;
+  int minInUse = 0;
+  int decimals = 0;
+  int direction = 0;
+  float minValue = 0, maxValue = 0, minUseValue = 0, maxUseValue = 0;
+  std::vector<float> alfa;     // breaks values, the worst first
+  std::vector<float> utility;  // breaks values
+};
+
+struct FunctionFileData {
+  std::vector<FunctionFileCriterion> criteria;
+  RankingFileData ranking;
+};
+
+// Reads a whole function file without looking at any problem: kFunctionLoaded,
+// or kFunctionBadFormat for a wrong tag, a record cut short, a breakpoint count
+// outside 2 ... 9, a direction other than 0 or 1, a count of records below 1 or
+// above maxRecords, or a ranking part that is not sound.
+int ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data);
+
+// Writes the functions of the active criteria and the reference ranking of
+// problem to path. A file that cannot be written shows kFunctionSaveError and
+// leaves any previous file as it was. status (optional): 1 written, 0 failed.
+class SaveUTF {
+ public:
+  SaveUTF(MAIN* problem, const std::string& path, int* status = nullptr);
+  int SaveCrit(int j);
+
+ private:
+  MAIN* pMain;
+  std::FILE* fl = nullptr;
+};
+
+// Verifies path against problem and only then loads its functions (making the
+// file's criteria the active ones) and its reference ranking.
+class LoadUTF {
+ public:
+  LoadUTF(MAIN* problem, const std::string& path, int* status);
+
+  int VerifyFile(int* status);
+  int IsSuchCrit(const std::string& name, int* position);
+  int LoadCrit(int j);
+  static int AltPresent(MAIN* problem, const std::string& name, int* index);
+
+ private:
+  std::string cFileName;
+  MAIN* pMain;
+  int* nStatus;
+  // For each criterion record of the file, the number of the problem's criterion of that name.
+  Arr1D<int> aActive;
+  FunctionFileData data_;
+  std::vector<int> rankedAlternatives_;
+};

@@ -1,0 +1,80 @@
+#include "files/printer_calibration.h"
+
+#include "files/atomic_file.h"
+#include "files/binary_io.h"
+#include "files/file_names.h"
+#include "files/file_text.h"
+
+namespace {
+
+constexpr int PrnCalib::*kFileOrder[kCalibrationValues] = {
+    &PrnCalib::nH1,   &PrnCalib::nV1,   &PrnCalib::nH2,    &PrnCalib::nV2,    &PrnCalib::nH3,   &PrnCalib::nV3,
+    &PrnCalib::npixA, &PrnCalib::npixC, &PrnCalib::ndist1, &PrnCalib::ndist2, &PrnCalib::ndistR};
+
+struct Range {
+  int minimum, maximum;
+};
+// Font sizes, pen widths, distances.
+constexpr Range kRanges[kCalibrationValues] = {{10, 64}, {10, 64}, {10, 64}, {10, 64}, {10, 64}, {10, 64},
+                                               {1, 5},   {1, 5},   {4, 32},  {4, 32},  {4, 32}};
+
+bool IsReservedInFileName(unsigned char c) {
+  return c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+         c == '>' || c == '|';
+}
+
+}  // namespace
+
+int& PrnCalib::At(int i) { return this->*kFileOrder[i]; }
+int PrnCalib::At(int i) const { return this->*kFileOrder[i]; }
+
+int CalibrationMinimum(int i) { return kRanges[i].minimum; }
+int CalibrationMaximum(int i) { return kRanges[i].maximum; }
+
+int ChoosePrinter(const std::string& profileEntry, PrinterEntry& entry) {
+  PrinterEntry split;
+  if (profileEntry.empty() || !SplitPrinter(profileEntry, split.name, split.driver, split.port)) return 0;
+  entry.name = CutToBytes(split.name, kPrinterNameWidth);
+  entry.driver = CutToBytes(split.driver, kPrinterDriverWidth);
+  entry.port = CutToBytes(split.port, kPrinterPortWidth);
+  return 1;
+}
+
+std::string GetPrnPRD(const std::string& driver) {
+  // The driver name comes from outside the program: it may name a file here,
+  // never a folder, a hidden file, "." or "..".
+  std::string name;
+  for (size_t i = 0; i < driver.size(); ++i) {
+    const char c = driver[i];
+    const bool besideDot = (i > 0 && driver[i - 1] == '.') || (i + 1 < driver.size() && driver[i + 1] == '.');
+    const bool badDot = c == '.' && (i == 0 || besideDot);
+    name += IsReservedInFileName(static_cast<unsigned char>(c)) || badDot ? '_' : c;
+  }
+  if (name.empty()) return {};
+  return name + kCalibrationExtension;
+}
+
+int SavePrnCalib(const std::string& driver, const PrnCalib& values) {
+  const std::string path = GetPrnPRD(driver);
+  if (path.empty()) return 1;
+  AtomicFile out(path);
+  std::FILE* file = out.get();
+  int ok = file && WriteText(file, kCalibrationHeader);
+  for (int i = 0; ok && i < kCalibrationValues; ++i) ok = WriteAsInt(file, values.At(i));
+  return ok && out.Commit() ? 0 : 1;
+}
+
+int LoadPrnCalib(const std::string& driver, PrnCalib& values) {
+  values = PrnCalib{};
+  const std::string path = GetPrnPRD(driver);
+  if (path.empty()) return 1;
+  InputFile file = OpenForReading(path);
+  if (!file || !ReadTagIgnoringCase(file.get(), kCalibrationHeader)) return 1;
+  PrnCalib stored;
+  for (int i = 0; i < kCalibrationValues; ++i) {
+    int& v = stored.At(i);
+    if (!ReadFromInt(file.get(), &v) || v < kRanges[i].minimum || v > kRanges[i].maximum) return 1;
+  }
+  values = stored;
+  return 0;
+}

@@ -1,0 +1,129 @@
+#include "files/ranking_file.h"
+
+#include "files/atomic_file.h"
+#include "files/binary_io.h"
+#include "files/file_text.h"
+#include "model/problem.h"
+
+namespace {
+
+// Entries of the ideal and anti-ideal alternatives, and entries left behind by
+// an alternative that no longer exists, are never stored.
+bool IsSavable(const MAIN& problem, int realIndex) { return realIndex >= 0 && realIndex < problem.AlNumber; }
+
+int ReadEntry(std::FILE* file, int scale, RankingFileEntry& entry) {
+  if (!ReadFileText(file, entry.name) || !ReadFromInt(file, &entry.classFlag)) return 0;
+  return scale == 0 || ReadFloats(file, &entry.intensity, 1);
+}
+
+}  // namespace
+
+RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data) {
+  data = {};
+  if (!ReadTagIgnoringCase(file, kRankingTag)) return RankingPartRead::kNotRanking;
+  int count = 0;
+  if (!ReadFromInt(file, &count) || !ReadFromInt(file, &data.scale)) return RankingPartRead::kCutShort;
+  if (count < 0) return RankingPartRead::kBadCount;
+  // Every entry takes at least three bytes of the file, so a count read from a
+  // short file fails on reading rather than on reserving.
+  for (int k = 0; k < count; ++k) {
+    RankingFileEntry entry;
+    if (!ReadEntry(file, data.scale, entry)) return RankingPartRead::kCutShort;
+    if (entry.classFlag != 0 && entry.classFlag != 1) return RankingPartRead::kBadFlag;
+    data.entries.push_back(std::move(entry));
+  }
+  return RankingPartRead::kOk;
+}
+
+int SavableRankEntries(MAIN& problem) {
+  int count = 0;
+  for (int k = 0; k < problem.KOROrd.AltNumber; ++k) count += IsSavable(problem, problem.KOROrd.RealIndex[k]);
+  return count;
+}
+
+int WriteRankingPart(std::FILE* file, MAIN& problem) {
+  KOROrder& ranking = problem.KOROrd;
+  const int scale = problem.USESCALE;
+  if (!WriteText(file, kRankingTag) || !WriteAsInt(file, SavableRankEntries(problem)) || !WriteAsInt(file, scale))
+    return 0;
+  for (int k = 0; k < ranking.AltNumber; ++k) {
+    const int alt = ranking.RealIndex[k];
+    if (!IsSavable(problem, alt)) continue;
+    if (!WriteText(file, problem.Alt[alt].Name) || !WriteAsInt(file, ranking.ClassPref[k])) return 0;
+    if (scale != 0 && !WriteFloats(file, &ranking.SCALE[k], 1)) return 0;
+  }
+  return 1;
+}
+
+int FindAlternativeByName(const MAIN& problem, const std::string& name, int* index) {
+  for (int k = 0; k < problem.AlNumber && k < static_cast<int>(problem.Alt.size()); ++k) {
+    if (SameIgnoringCase(problem.Alt[k].Name, name)) {
+      *index = k;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool MatchRankingNames(const MAIN& problem, const RankingFileData& data, std::vector<int>& numbers) {
+  numbers.clear();
+  for (const RankingFileEntry& entry : data.entries) {
+    int k = 0;
+    if (!FindAlternativeByName(problem, entry.name, &k)) return false;
+    numbers.push_back(k);
+  }
+  return true;
+}
+
+int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector<int>& numbers) {
+  KOROrder& ranking = problem.KOROrd;
+  const int count = static_cast<int>(numbers.size());
+  if (count == 0) {
+    ranking.Destroy();
+  } else {
+    if (!ranking.IniAtOnce(count)) return 0;
+    for (int k = 0; k < count; ++k) {
+      ranking.ClassPref[k] = data.entries[k].classFlag;
+      ranking.RealIndex[k] = numbers[k];
+      if (data.scale != 0) ranking.SCALE[k] = data.entries[k].intensity;
+    }
+  }
+  problem.USESCALE = data.scale;
+  return 1;
+}
+
+SaveRank::SaveRank(MAIN* problem, const std::string& path, int* status) {
+  *status = kRankSaveFailed;
+  // A single ranked alternative says nothing about preferences.
+  if (SavableRankEntries(*problem) < 2) {
+    *status = kRankNothingToSave;
+    return;
+  }
+  AtomicFile out(path);
+  if (!out.get()) return;
+  if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = kRankSaved;
+}
+
+LoadRank::LoadRank(MAIN* problem, const std::string& path, int* status) {
+  *status = kRankDifferentAlternatives;
+  InputFile file = OpenForReading(path);
+  if (!file) {
+    *status = kRankCannotOpen;
+    return;
+  }
+  RankingFileData data;
+  const RankingPartRead read = ReadRankingPart(file.get(), data);
+  if (read == RankingPartRead::kNotRanking) {
+    *status = kRankBadFormat;
+    return;
+  }
+  std::vector<int> numbers;
+  if (read != RankingPartRead::kOk || data.entries.empty() || !MatchRankingNames(*problem, data, numbers)) return;
+  if (!ReplaceRanking(*problem, data, numbers)) return;
+  problem->FuncOK = 0;
+  *status = kRankLoaded;
+}
+
+int LoadRank::AltPresent(MAIN* problem, const std::string& name, int* index) {
+  return FindAlternativeByName(*problem, name, index);
+}

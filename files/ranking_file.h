@@ -1,0 +1,82 @@
+#pragma once
+// Ranking files: the reference ranking stored by alternative names, so that it
+// can be loaded into any problem holding alternatives of those names. The same
+// layout is the second half of a function file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class MAIN;
+
+inline constexpr const char* kRankingTag = "KORranking";
+
+// Outcomes of SaveRank.
+inline constexpr int kRankSaveFailed = 0;
+inline constexpr int kRankSaved = 1;
+inline constexpr int kRankNothingToSave = 2;
+// Outcomes of LoadRank.
+inline constexpr int kRankDifferentAlternatives = 0;
+inline constexpr int kRankLoaded = 1;
+inline constexpr int kRankCannotOpen = 2;
+inline constexpr int kRankBadFormat = 3;
+
+// One entry as the file holds it.
+struct RankingFileEntry {
+  std::string name;
+  int classFlag = 0;
+  float intensity = 0;
+};
+
+// The ranking part of a file, before its names are matched to a problem.
+struct RankingFileData {
+  int scale = 0;  // S: every entry carries an intensity
+  std::vector<RankingFileEntry> entries;
+};
+
+enum class RankingPartRead {
+  kOk,
+  kNotRanking,  // the tag is missing or another one
+  kBadCount,    // N below 0
+  kBadFlag,     // a class flag other than 0 or 1
+  kCutShort,    // the file ends inside the part
+};
+
+// Reads tag, N, S and the N entries at the current position.
+RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data);
+
+// Writes the ranking of problem as a ranking part; entries of the ideal and
+// anti-ideal alternatives are left out. 1 when every byte was written.
+int WriteRankingPart(std::FILE* file, MAIN& problem);
+
+// The number of ranking entries that stand for alternatives of the problem.
+int SavableRankEntries(MAIN& problem);
+
+// Matches the entries' names to the problem's alternatives: true with the
+// alternative numbers in file order, false when some name is not in the problem.
+bool MatchRankingNames(const MAIN& problem, const RankingFileData& data, std::vector<int>& numbers);
+
+// Replaces the reference ranking by the file's entries (numbers from
+// MatchRankingNames) and sets USESCALE; an empty part empties the ranking.
+int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector<int>& numbers);
+
+// 1 and the alternative's number when some alternative of the problem has this
+// name, letter case ignored (the first match counts); 0 otherwise.
+int FindAlternativeByName(const MAIN& problem, const std::string& name, int* index);
+
+// Writes the reference ranking of problem to path (status: kRankSaved,
+// kRankNothingToSave when fewer than two alternatives are ranked, no file
+// touched, kRankSaveFailed when the file could not be written, the previous
+// file left as it was).
+class SaveRank {
+ public:
+  SaveRank(MAIN* problem, const std::string& path, int* status);
+};
+
+// Reads path into the reference ranking of problem; the ranking changes only
+// when the whole file is usable (status: kRankLoaded, kRankDifferentAlternatives,
+// kRankCannotOpen, kRankBadFormat).
+class LoadRank {
+ public:
+  LoadRank(MAIN* problem, const std::string& path, int* status);
+  static int AltPresent(MAIN* problem, const std::string& name, int* index);
+};

@@ -1,0 +1,40 @@
+#pragma once
+// A set of marginal utility functions of the criteria in use, each stored with
+// the Kendall coefficient of the ranking and the LP's objective value at the
+// moment it was stored. The layout of a slot is fixed when the set is produced:
+// the criteria in use and their breakpoint counts must not change meanwhile.
+#include <vector>
+
+#include "model/array.h"
+
+class MAIN;
+
+class MultiKOR {
+ public:
+  // Slot f: for criterion i and breakpoint t = 1 … B-1, UTValue[t] at CritIndex[i] + t - 1.
+  std::vector<Arr1D<float>> FUN;
+  Arr1D<int> CritIndex;
+  Arr1D<float> Kendal;
+  Arr1D<float> Error;
+  MAIN* Data = nullptr;
+  int NumOfValues = 0;
+  int ActFun = 0;
+  int FunNumber = 0;
+  int CritNumber = 0;
+
+  MultiKOR() = default;
+  MultiKOR(const MultiKOR&) = delete;
+  MultiKOR& operator=(const MultiKOR&) = delete;
+
+  int Produce(int FNumber, MAIN* Prob);
+  int LoadFirstFunction();
+  int LoadNextFunction();
+  int ImportFunction(int FunNr);
+
+ private:
+  void Release();
+};
+
+// The slot a set of stored coefficients chooses: the first one with the greatest
+// coefficient (slot 0 unless a later one is strictly greater).
+int ChooseBestFunction(const Arr1D<float>& kendall, int stored);

@@ -1,0 +1,85 @@
+#include <memory>
+#include <new>
+
+#include "model/problem.h"
+#include "port/messages.h"
+#include "solver/function_set.h"
+
+using kor::CurrentPlatform;
+
+namespace {
+// Slots of the analysis: the starting function and one per pass.
+constexpr int kPostoptSlots = 4;
+constexpr int kPostoptPasses = 3;
+}  // namespace
+
+int MAIN::FormPostAnal(float F, float Teta) {
+  int P = 0, C = 0;
+  if (!PrepareLayout(P, C)) return 0;
+  const int n = AltInUse;
+  const int V = 2 * n + FirstWeek + P;
+  if (!Problem.NewProblem(3 * n + 1 + C, V + 2 * n + 2 + C)) return 0;
+  SetRankingRows();
+
+  // The sum of all errors stays within F + Teta.
+  Arr1D<float>& bound = Problem.X.Ar[n];
+  for (int k = 0; k < n; ++k) {
+    bound[ErrIndex(k, 1)] = 1.0f;
+    bound[ErrIndex(k, 0)] = 1.0f;
+  }
+  bound[V + 1] = 1.0f;
+  Problem.SetRight(n, static_cast<float>(F + Teta));
+
+  // z is at least every single error.
+  for (int k = 0; k < n; ++k) {
+    Arr1D<float>& up = Problem.X.Ar[n + 1 + 2 * k];
+    up[ErrIndex(k, 1)] = -1.0f;
+    up[V] = 1.0f;
+    up[V + 2 + 2 * k] = -1.0f;
+    Arr1D<float>& down = Problem.X.Ar[n + 2 + 2 * k];
+    down[ErrIndex(k, 0)] = -1.0f;
+    down[V] = 1.0f;
+    down[V + 3 + 2 * k] = -1.0f;
+  }
+  SetConcavityRows(3 * n + 1, V + 2 * n + 2);
+  Problem.SetGoal(V, 1.0f);
+  VerifyRight();
+  return 1;
+}
+
+int MAIN::PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB) {
+  kor::WaitCursor wait;
+  std::unique_ptr<MultiKOR> set(new (std::nothrow) MultiKOR);
+  if (!set) {
+    Err1(pSB, "No memory for post-optimisation!");
+    return 1;
+  }
+  CurrentPlatform().PrepPost(pSB);
+  if (!set->Produce(kPostoptSlots, this)) return 1;
+  set->LoadFirstFunction();
+  // The utilities of the ranking may belong to another function: the caller knows this one's coefficient.
+  set->Kendal[0] = K;
+
+  float last = K;
+  int stopped = 0;
+  for (int i = 0; i < kPostoptPasses && last != 1.0f && !stopped; ++i) {
+    const float teta = static_cast<float>(0.001 + i * 0.04);
+    const int formed = FormPostAnal(F, teta);
+    CurrentPlatform().NextStep(pSB, teta);
+    const int S = formed ? Problem.SolveTR(pObj, pSB) : 0;
+    if (S < 0) stopped = 1;
+    if (S <= 0 || !TakeSolution(FirstWeek)) break;
+    CalcUtilitys();
+    set->LoadNextFunction();
+    last = set->Kendal[set->ActFun - 1];
+    // The progress display has no Kendall field for the last pass.
+    if (i + 1 < kPostoptPasses) CurrentPlatform().DispKendall(pSB, last);
+  }
+  if (stopped) return -1;
+
+  const int best = ChooseBestFunction(set->Kendal, set->ActFun);
+  if (best > 0) fNewError = set->Error[best];
+  set->ImportFunction(best);
+  Kend = set->Kendal[best];
+  return 1;
+}

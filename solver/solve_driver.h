@@ -1,0 +1,26 @@
+#pragma once
+// The rules of the solve modes that do not need a solve to be seen: the
+// thresholds of the search, the choice among stored functions, and the
+// verdicts with the messages that report them.
+#include "model/array.h"
+#include "port/platform.h"
+
+class MAIN;
+
+// Thresholds tried by the automatic search.
+inline constexpr int kSearchSteps = 4;
+
+// 1/R, 1/(2R), 1/(3R) and 0.01: with the extreme entries in the ranking (extremes
+// set) the utility range holds the classes alone, without them two open ends more.
+void SearchThresholds(int classes, int extremes, float thresholds[kSearchSteps]);
+
+// The slot the threshold search keeps: the first with the greatest coefficient,
+// then among the others with that very coefficient one with more criteria of
+// non-zero weight.
+int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero, int stored);
+
+// The automatic mode's acceptance of a function of coefficient K: 1 accepted.
+int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB);
+// What the solve run makes of a mode's result a: the new result.
+int UserThresholdVerdict(int a, float K, kor::Owner pSB);
+int IntensityVerdict(int a, float K, float E, kor::Owner pSB);

@@ -1,0 +1,248 @@
+#include "files/function_file.h"
+
+#include <gtest/gtest.h>
+
+#include "persistence_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+void SetFunction(CRIT& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
+  c.SetBreaks(static_cast<int>(alfa.size()));
+  c.Alfa.Produce(c.Breaks);
+  c.UTValue.Produce(c.Breaks);
+  for (int i = 0; i < c.Breaks; ++i) {
+    c.Alfa[i] = alfa[i];
+    c.UTValue[i] = ut[i];
+  }
+}
+
+std::vector<float> Values(const Arr1D<float>& a) { return std::vector<float>(a.Row, a.Row + a.VarNumber); }
+
+// Everything a load may change, for comparing a problem before and after.
+std::string Snapshot(MAIN& p) {
+  std::string s;
+  for (int j = 0; j < p.CrNumber; ++j) {
+    const CRIT& c = p.Crit[j];
+    s += c.CritName + " " + std::to_string(c.Active) + " " + std::to_string(c.Breaks) + " " +
+         std::to_string(c.CrKind) + " " + std::to_string(c.DigNumber) + " " + std::to_string(c.MaxInUse) +
+         std::to_string(c.MinInUse) + " " + std::to_string(c.MinUseVal) + " " + std::to_string(c.MaxUseVal) + " [";
+    for (float v : Values(c.Alfa)) s += std::to_string(v) + " ";
+    for (float v : Values(c.UTValue)) s += std::to_string(v) + " ";
+    s += "]\n";
+  }
+  for (const Entry& e : RankingOf(p)) s += std::to_string(e.alt) + ":" + std::to_string(e.flag) + " ";
+  return s + " scale " + std::to_string(p.USESCALE);
+}
+
+class FunctionFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Define(problem); }
+
+  // Three criteria, four alternatives.
+  static void Define(MAIN& p) {
+    MakeProblem(p, {"Price", "Comfort", "Speed"},
+                {{"A", {100, 1, 120}}, {"B", {200, 5, 150}}, {"C", {300, 10, 200}}, {"D", {150, 3, 130}}});
+  }
+
+  int Load(MAIN& p, const std::string& path) {
+    int status = -1;
+    LoadUTF(&p, path, &status);
+    return status;
+  }
+
+  FakePlatform platform;
+  ScratchDir dir;
+  MAIN problem;
+};
+
+// A one-criterion file: "Price", 2 breakpoints, then the ranking part.
+std::string PriceRecord(int breaks = 2, int direction = 0) {
+  std::string r = Text("Price") + Int(breaks) + Int(0) + Int(0) + Int(2) + Int(direction) + Float(100) +
+                  Float(300) + Float(0) + Float(0);
+  for (int i = 0; i < breaks; ++i) r += Float(300 - 200.0f * i / (breaks - 1)) + Float(0.5f * i / (breaks - 1));
+  return r;
+}
+std::string RankingPart(const std::string& second = "B", int flag = 1) {
+  return Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) + Text(second) + Int(flag);
+}
+
+TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
+  CRIT& price = problem.Crit[0];
+  price.SetUtType(0);
+  SetFunction(price, {300, 200, 100}, {0, 0.25f, 0.6f});
+  price.SetMaxInUse(280);
+  price.DigNumber = 0;
+  problem.Crit[1].Active = 0;
+  CRIT& speed = problem.Crit[2];
+  SetFunction(speed, {120, 200}, {0, 0.4f});
+  speed.SetMinInUse(125);
+  speed.DigNumber = 1;
+  SetRanking(problem, {{kIdealIndex, 0}, {2, 1}, {0, 0}, {1, 0}});
+  int status = -1;
+  SaveUTF(&problem, dir.File("m.f01"), &status);
+  EXPECT_EQ(status, 1);
+
+  const std::string bytes = ReadBytes(dir.File("m.f01"));
+  // Tag, n = 2, a 57-byte Price record (3 breakpoints, 5-character name), the Speed record, the ranking part.
+  ASSERT_EQ(bytes.substr(0, 15), Text("KORfunction") + Int(2));
+  EXPECT_EQ(bytes.substr(15, 57), Text("Price") + Int(3) + Int(1) + Int(0) + Int(0) + Int(0) + Float(0) +
+                                      Float(0) + Float(0) + Float(280) + Float(300) + Float(0) + Float(200) +
+                                      Float(0.25f) + Float(100) + Float(0.6f));
+  EXPECT_EQ(bytes.substr(bytes.size() - 31), Text("KORranking") + Int(3) + Int(0) + Text("C") + Int(1) +
+                                                 Text("A") + Int(0) + Text("B") + Int(0));
+
+  MAIN other;
+  Define(other);
+  other.Crit[0].CritName = "PRICE";
+  ASSERT_EQ(Load(other, dir.File("m.f01")), kFunctionLoaded);
+  EXPECT_EQ(other.Crit[0].Active, 1);
+  EXPECT_EQ(other.Crit[1].Active, 0);
+  EXPECT_EQ(other.Crit[2].Active, 1);
+  other.Crit[0].CritName = "Price";
+  problem.KOROrd.DeleteAlt(0);  // the ideal entry is not stored
+  EXPECT_EQ(Snapshot(other), Snapshot(problem));
+  EXPECT_EQ(other.Crit[0].CrKind, 0);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+struct RefusedFunctionCase {
+  const char* what;
+  std::string bytes;
+  int status;
+};
+
+class RefusedFunctionFile : public FunctionFileTest, public ::testing::WithParamInterface<RefusedFunctionCase> {};
+
+TEST_P(RefusedFunctionFile, ChangesNothing) {
+  problem.Crit[1].Active = 0;
+  SetFunction(problem.Crit[2], {1, 2, 3}, {0, 0.1f, 0.2f});
+  SetRanking(problem, {{3, 1}, {2, 0}});
+  const std::string before = Snapshot(problem);
+  WriteBytes(dir.File("bad.f01"), GetParam().bytes);
+  EXPECT_EQ(Load(problem, dir.File("bad.f01")), GetParam().status);
+  EXPECT_EQ(Snapshot(problem), before);
+}
+
+const std::string kTag = Text("KORfunction");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFunctionFile,
+    ::testing::Values(
+        RefusedFunctionCase{"criterion_not_in_problem", kTag + Int(1) + Text("Weight") + PriceRecord().substr(7) +
+                                                            RankingPart(), kFunctionDifferentCriteria},
+        RefusedFunctionCase{"alternative_not_in_problem", kTag + Int(1) + PriceRecord() + RankingPart("E"),
+                            kFunctionBadAlternative},
+        RefusedFunctionCase{"another_tag", Text("KORranking") + Int(1) + PriceRecord() + RankingPart(),
+                            kFunctionBadFormat},
+        RefusedFunctionCase{"empty_file", "", kFunctionBadFormat},
+        RefusedFunctionCase{"more_records_than_criteria",
+                            kTag + Int(4) + PriceRecord() + PriceRecord() + PriceRecord() + PriceRecord() +
+                                RankingPart(), kFunctionBadFormat},
+        RefusedFunctionCase{"no_records", kTag + Int(0) + RankingPart(), kFunctionBadFormat},
+        RefusedFunctionCase{"class_flag_2", kTag + Int(1) + PriceRecord() + RankingPart("B", 2), kFunctionBadFormat},
+        RefusedFunctionCase{"one_breakpoint", kTag + Int(1) + PriceRecord(2).replace(7, 2, Int(1)) + RankingPart(),
+                            kFunctionBadFormat},
+        RefusedFunctionCase{"ten_breakpoints", kTag + Int(1) + PriceRecord(10) + RankingPart(), kFunctionBadFormat},
+        RefusedFunctionCase{"direction_2", kTag + Int(1) + PriceRecord(2, 2) + RankingPart(), kFunctionBadFormat},
+        RefusedFunctionCase{"ranking_tag_missing", kTag + Int(1) + PriceRecord() + Text("KORfinalranking") +
+                                                       Int(0) + Int(0), kFunctionBadFormat},
+        RefusedFunctionCase{"negative_ranking_count", kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(-1) +
+                                                          Int(0), kFunctionBadFormat}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FunctionFileTest, TheRankingPartMayHoldOneEntryOrNone) {
+  SetRanking(problem, {{3, 1}, {2, 0}});
+  problem.USESCALE = 1;
+  WriteBytes(dir.File("one.f01"), kTag + Int(1) + PriceRecord() + Text("korRanking") + Int(1) + Int(1) + Text("c") +
+                                      Int(1) + Float(0.75f));
+  ASSERT_EQ(Load(problem, dir.File("one.f01")), kFunctionLoaded);
+  EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 1, 0.75f}}));
+
+  WriteBytes(dir.File("none.f01"), kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(0) + Int(0));
+  ASSERT_EQ(Load(problem, dir.File("none.f01")), kFunctionLoaded);
+  EXPECT_EQ(problem.KOROrd.AltNumber, 0);
+  EXPECT_EQ(problem.USESCALE, 0);
+  EXPECT_EQ(Values(problem.Crit[0].UTValue), (std::vector<float>{0, 0.5f}));
+}
+
+TEST_F(FunctionFileTest, EveryTruncationIsRefusedAsBadFormatAndChangesNothing) {
+  const std::string full = kTag + Int(1) + PriceRecord(3) + Text("KORranking") + Int(2) + Int(1) + Text("A") +
+                           Int(0) + Float(1) + Text("B") + Int(1) + Float(0);
+  SetRanking(problem, {{3, 1}, {2, 0}});
+  const std::string before = Snapshot(problem);
+  for (size_t length = 0; length < full.size(); ++length) {
+    WriteBytes(dir.File("cut.f01"), full.substr(0, length));
+    EXPECT_EQ(Load(problem, dir.File("cut.f01")), kFunctionBadFormat) << length;
+    EXPECT_EQ(Snapshot(problem), before) << length;
+  }
+  WriteBytes(dir.File("cut.f01"), full);
+  EXPECT_EQ(Load(problem, dir.File("cut.f01")), kFunctionLoaded);
+}
+
+TEST_F(FunctionFileTest, WithoutActiveCriteriaTheFileIsEmptyAndLoadsAsBadFormat) {
+  for (CRIT& c : problem.Crit) c.Active = 0;
+  SaveUTF(&problem, dir.File("empty.f01"));
+  EXPECT_EQ(ReadBytes(dir.File("empty.f01")), "");
+  EXPECT_EQ(Load(problem, dir.File("empty.f01")), kFunctionBadFormat);
+  EXPECT_EQ(Load(problem, dir.File("absent.f01")), kFunctionCannotOpen);
+}
+
+TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
+  for (CRIT& c : problem.Crit) SetFunction(c, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0.3f});
+  SetRanking(problem, {{0, 0}, {1, 1}});
+  const std::string path = dir.File("kept.f01");
+  WriteBytes(path, "previous");
+  int status = -1;
+  {
+    FileSizeLimit limit(64);
+    SaveUTF(&problem, path, &status);
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(path), "previous");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.f01"});
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open a file"});
+  EXPECT_EQ(platform.Last()->kind, kor::MessageKind::SystemError);
+
+  // A criterion whose function was never made cannot be stored either.
+  problem.Crit[1].Alfa.Kill();
+  SaveUTF(&problem, dir.File("unsolved.f01"), &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("unsolved.f01")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FunctionFileTest, AnyByteChangeLoadsAUsableModelOrNothing) {
+  const std::string valid = kTag + Int(1) + PriceRecord(3) + RankingPart();
+  for (size_t at = 0; at < valid.size(); ++at) {
+    for (const unsigned char value : {0x00, 0x01, 0x02, 0x09, 0x0A, 0x7F, 0x80, 0xFF}) {
+      std::string bytes = valid;
+      bytes[at] = static_cast<char>(value);
+      WriteBytes(dir.File("mutated.f01"), bytes);
+      MAIN p;
+      Define(p);
+      const std::string before = Snapshot(p);
+      if (Load(p, dir.File("mutated.f01")) != kFunctionLoaded) {
+        EXPECT_EQ(Snapshot(p), before) << at;
+        continue;
+      }
+      for (const CRIT& c : p.Crit) {
+        if (!c.Active) continue;
+        EXPECT_TRUE(c.Breaks >= 2 && c.Breaks <= kMaxBreaks) << at;
+        EXPECT_EQ(c.Alfa.VarNumber, c.Breaks) << at;
+        EXPECT_EQ(c.UTValue.VarNumber, c.Breaks) << at;
+        EXPECT_TRUE(c.CrKind == 0 || c.CrKind == 1) << at;
+      }
+      for (const Entry& e : RankingOf(p)) {
+        EXPECT_TRUE(e.alt >= 0 && e.alt < p.AlNumber) << at;
+        EXPECT_TRUE(e.flag == 0 || e.flag == 1) << at;
+      }
+    }
+  }
+}
+
+}  // namespace

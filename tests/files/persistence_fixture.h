@@ -1,0 +1,135 @@
+#pragma once
+// Helpers for the tests of the ranking, function, final-ranking, calibration
+// and PC files: a scratch folder, file bytes built field by field, small
+// problems, and a way to make writes fail part way.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "model/problem.h"
+
+namespace fixture {
+
+// Encodings of the binary files, one field at a time.
+inline std::string Text(const std::string& s) {
+  std::string out(1, static_cast<char>(s.size()));
+  if (!s.empty()) out += s + std::string(1, '\0');
+  return out;
+}
+inline std::string Int(int v) {
+  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+inline std::string Float(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  return std::string{static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+                     static_cast<char>((bits >> 16) & 0xFF), static_cast<char>((bits >> 24) & 0xFF)};
+}
+
+// A folder of its own for every test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path_ = std::filesystem::temp_directory_path() / ("korplus_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+  // Names of the files in the folder (to see that no temporary file is left behind).
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// While alive, no file of this process grows beyond limit bytes: writes past it fail.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit lowered = previous_;
+    lowered.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_;
+};
+
+struct AltRow {
+  std::string name;
+  std::vector<float> values;
+};
+
+// A problem with named criteria (gain, 2 breakpoints) and alternatives.
+inline void MakeProblem(MAIN& p, const std::vector<std::string>& criteria, const std::vector<AltRow>& alts) {
+  p.Destroy();
+  for (const auto& c : criteria) p.AppendCrit(c);
+  for (const auto& a : alts) {
+    p.AppendAlt(a.name);
+    for (size_t j = 0; j < a.values.size(); ++j) p.Alt[p.AlNumber - 1][static_cast<int>(j)] = a.values[j];
+  }
+}
+
+struct Entry {
+  int alt;
+  int flag;
+  float scale = 0;
+};
+inline void SetRanking(MAIN& p, const std::vector<Entry>& entries) {
+  p.KOROrd.IniAtOnce(static_cast<int>(entries.size()));
+  for (size_t k = 0; k < entries.size(); ++k) {
+    p.KOROrd.RealIndex[static_cast<int>(k)] = entries[k].alt;
+    p.KOROrd.ClassPref[static_cast<int>(k)] = entries[k].flag;
+    p.KOROrd.SCALE[static_cast<int>(k)] = entries[k].scale;
+  }
+}
+inline std::vector<Entry> RankingOf(MAIN& p) {
+  std::vector<Entry> out;
+  for (int k = 0; k < p.KOROrd.AltNumber; ++k)
+    out.push_back({p.KOROrd.RealIndex[k], p.KOROrd.ClassPref[k], p.KOROrd.SCALE[k]});
+  return out;
+}
+inline bool operator==(const Entry& a, const Entry& b) {
+  return a.alt == b.alt && a.flag == b.flag && a.scale == b.scale;
+}
+inline std::ostream& operator<<(std::ostream& os, const Entry& e) {
+  return os << "{" << e.alt << "," << e.flag << "," << e.scale << "}";
+}
+
+}  // namespace fixture

@@ -1,0 +1,150 @@
+#include "files/printer_calibration.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "persistence_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+std::string Values(const PrnCalib& c) {
+  std::string s;
+  for (int i = 0; i < kCalibrationValues; ++i) s += std::to_string(c.At(i)) + " ";
+  return s;
+}
+
+const char* kDefaults = "24 18 32 24 32 24 1 2 4 8 4 ";
+
+// The calibration files lie in the current directory: each test works in a scratch one.
+class CalibrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  static std::string FileOf(const PrnCalib& c, const std::string& header = "KOR+ printer calibration") {
+    std::string bytes = Text(header);
+    for (int i = 0; i < kCalibrationValues; ++i) bytes += Int(c.At(i));
+    return bytes;
+  }
+
+  ScratchDir dir;
+  std::filesystem::path previous_;
+};
+
+TEST_F(CalibrationTest, SavingTheDefaultsWritesFortyEightBytes) {
+  ASSERT_EQ(SavePrnCalib("HPPCL", PrnCalib{}), 0);
+  const std::string bytes = ReadBytes("HPPCL.PRD");
+  EXPECT_EQ(bytes.size(), 48u);
+  EXPECT_EQ(bytes, std::string("\x18KOR+ printer calibration", 25) + std::string(1, '\0') +
+                       Int(24) + Int(18) + Int(32) + Int(24) + Int(32) + Int(24) + Int(1) + Int(2) + Int(4) +
+                       Int(8) + Int(4));
+}
+
+TEST_F(CalibrationTest, StoredValuesComeBackForTheSameDriverOnly) {
+  PrnCalib c;
+  for (int i = 0; i < kCalibrationValues; ++i) c.At(i) = CalibrationMaximum(i);
+  ASSERT_EQ(SavePrnCalib("EPSON9", c), 0);
+  PrnCalib loaded;
+  EXPECT_EQ(LoadPrnCalib("EPSON9", loaded), 0);
+  EXPECT_EQ(Values(loaded), "64 64 64 64 64 64 5 5 32 32 32 ");
+  EXPECT_EQ(LoadPrnCalib("OTHER", loaded), 1);
+  EXPECT_EQ(Values(loaded), kDefaults);
+}
+
+TEST_F(CalibrationTest, OneValueOutOfRangeGivesAllElevenDefaults) {
+  for (int i = 0; i < kCalibrationValues; ++i) {
+    for (const int bad : {CalibrationMinimum(i) - 1, CalibrationMaximum(i) + 1}) {
+      PrnCalib c;
+      for (int k = 0; k < kCalibrationValues; ++k) c.At(k) = CalibrationMinimum(k);
+      c.At(i) = bad;
+      WriteBytes("DRV.PRD", FileOf(c));
+      PrnCalib loaded;
+      loaded.nH1 = 99;
+      EXPECT_EQ(LoadPrnCalib("DRV", loaded), 1) << i << " " << bad;
+      EXPECT_EQ(Values(loaded), kDefaults) << i << " " << bad;
+    }
+  }
+}
+
+TEST_F(CalibrationTest, HeaderLetterCaseIsIgnoredButNotAnotherHeader) {
+  PrnCalib c;
+  c.npixC = 5;
+  WriteBytes("DRV.PRD", FileOf(c, "kor+ PRINTER calibration"));
+  PrnCalib loaded;
+  EXPECT_EQ(LoadPrnCalib("DRV", loaded), 0);
+  EXPECT_EQ(loaded.npixC, 5);
+  WriteBytes("DRV.PRD", FileOf(c, "KOR+ printer calibrat1on"));
+  EXPECT_EQ(LoadPrnCalib("DRV", loaded), 1);
+  EXPECT_EQ(Values(loaded), kDefaults);
+}
+
+TEST_F(CalibrationTest, EveryTruncationGivesTheDefaults) {
+  PrnCalib c;
+  c.ndistR = 30;
+  const std::string full = FileOf(c);
+  for (size_t length = 0; length < full.size(); ++length) {
+    WriteBytes("DRV.PRD", full.substr(0, length));
+    PrnCalib loaded;
+    EXPECT_EQ(LoadPrnCalib("DRV", loaded), 1) << length;
+    EXPECT_EQ(Values(loaded), kDefaults) << length;
+  }
+}
+
+TEST_F(CalibrationTest, TheDriverNameNamesAPlainFileHere) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HPPCL", "HPPCL.PRD"}, {"../../etc/x", "______etc_x.PRD"}, {"a..b.c", "a__b.c.PRD"}, {"..", "__.PRD"},
+      {"C:\\WIN\\PSCRIPT", "C__WIN_PSCRIPT.PRD"}, {"", ""}, {"PDF", "PDF.PRD"}};
+  for (const auto& [driver, file] : cases) EXPECT_EQ(GetPrnPRD(driver), file) << driver;
+
+  ASSERT_EQ(SavePrnCalib("../escape", PrnCalib{}), 0);
+  EXPECT_TRUE(std::filesystem::exists("___escape.PRD"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.PRD"));
+  // Without a driver name there is no calibration file.
+  EXPECT_EQ(SavePrnCalib("", PrnCalib{}), 1);
+}
+
+TEST_F(CalibrationTest, AFileThatCannotBeWrittenGivesOneAndKeepsThePreviousFile) {
+  WriteBytes("DRV.PRD", "previous");
+  {
+    FileSizeLimit limit(20);
+    EXPECT_EQ(SavePrnCalib("DRV", PrnCalib{}), 1);
+  }
+  EXPECT_EQ(ReadBytes("DRV.PRD"), "previous");
+  std::filesystem::create_directory("DIR.PRD");
+  EXPECT_EQ(SavePrnCalib("DIR", PrnCalib{}), 1);
+}
+
+TEST(ChoosePrinterTest, SplitsTheEntryAtItsFirstTwoCommas) {
+  struct Case {
+    std::string entry;
+    int result;
+    const char* name;
+    const char* driver;
+    const char* port;
+  };
+  const Case cases[] = {
+      {"HP LaserJet III,HPPCL,LPT1:", 1, "HP LaserJet III", "HPPCL", "LPT1:"},
+      {" PS , PSCRIPT , FILE:", 1, " PS ", " PSCRIPT ", " FILE:"},
+      {"A,B,C,D", 1, "A", "B", "C,D"},
+      {"A,B,", 1, "A", "B", ""},
+      {"A,B", 0, "", "", ""},
+      {"no commas", 0, "", "", ""},
+      {"", 0, "", "", ""},
+      {std::string(60, 'n') + "," + std::string(40, 'd') + "," + std::string(30, 'p'), 1,
+       "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "ddddddddddddddddddddddddddddd", "ppppppppppppppppppp"},
+  };
+  for (const Case& c : cases) {
+    PrinterEntry entry;
+    EXPECT_EQ(ChoosePrinter(c.entry, entry), c.result) << c.entry;
+    EXPECT_EQ(entry.name, c.name) << c.entry;
+    EXPECT_EQ(entry.driver, c.driver) << c.entry;
+    EXPECT_EQ(entry.port, c.port) << c.entry;
+  }
+}
+
+}  // namespace

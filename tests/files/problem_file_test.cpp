@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "model/problem.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+// One cost criterion Price [EUR] with 3 breakpoints and one alternative A = 10.5.
+const Bytes kWorkedExample = {7,   'K', 'O', 'R', '*', '1', '.', '0', 0,   5,   'C', 'r', 'T', 'a', 'b', 0,
+                              1,   0,   5,   'P', 'r', 'i', 'c', 'e', 0,   3,   'E', 'U', 'R', 0,   3,   0,
+                              5,   'A', 'l', 'T', 'a', 'b', 0,   1,   0,   1,   'A', 0,   1,   0,   0x00, 0x00,
+                              0x28, 0x41, 2,  'O', 'k', 0};
+
+class ProblemFile : public testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("kor_problem_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+  FakePlatform fake;
+
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
+  }
+  static Bytes Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  // A problem the user is working on, which a refused file must leave alone.
+  static void MakeUserProblem(MAIN& p) {
+    p.AppendCrit("Mine");
+    p.AppendAlt("Kept");
+    p.KOROrd.IniAtOnce(1);
+  }
+};
+
+TEST_F(ProblemFile, WorkedExampleLoadsAndRoundTripsByteForByte) {
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Write("in.kor", kWorkedExample)), 1);
+  ASSERT_EQ(p.CrNumber, 1);
+  EXPECT_EQ(p.Crit[0].CritName, "Price");
+  EXPECT_EQ(p.Crit[0].CritUnit, "EUR");
+  EXPECT_EQ(p.Crit[0].Breaks, 3);
+  EXPECT_EQ(p.Crit[0].CrKind, 0);
+  EXPECT_EQ(p.Crit[0].DigNumber, 2);
+  EXPECT_EQ(p.Crit[0].Active, 1);
+  EXPECT_EQ(p.Crit[0].MaxInUse, 0);
+  ASSERT_EQ(p.AlNumber, 1);
+  EXPECT_EQ(p.Alt[0].Name, "A");
+  EXPECT_EQ(p.Alt[0].Value, std::vector<float>{10.5f});
+  EXPECT_EQ(p.KOROrd.AltNumber, 0);
+  const std::string out = (dir / "out.kor").string();
+  ASSERT_EQ(p.SwapProblem(out), 1);
+  EXPECT_EQ(Read(out), kWorkedExample);
+  EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
+  for (size_t length = 0; length < kWorkedExample.size(); ++length) {
+    MAIN p;
+    MakeUserProblem(p);
+    const Bytes cut(kWorkedExample.begin(), kWorkedExample.begin() + length);
+    EXPECT_EQ(p.TakeProblem(Write("cut.kor", cut)), 0) << length;
+    EXPECT_EQ(p.CrNumber, 1) << length;
+    EXPECT_EQ(p.Crit[0].CritName, "Mine") << length;
+    EXPECT_EQ(p.Alt[0].Name, "Kept") << length;
+    EXPECT_EQ(p.KOROrd.AltNumber, 1) << length;
+  }
+}
+
+struct RefusedCase {
+  const char* what;
+  size_t offset;
+  unsigned char value;
+  bool message;  // "Can't open the file" is shown for faults in the header only
+};
+
+class ProblemFileRefused : public ProblemFile, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
+  const RefusedCase& c = GetParam();
+  Bytes bytes = kWorkedExample;
+  bytes[c.offset] = c.value;
+  MAIN p;
+  MakeUserProblem(p);
+  EXPECT_EQ(p.TakeProblem(Write("bad.kor", bytes)), 0) << c.what;
+  EXPECT_EQ(p.Crit[0].CritName, "Mine") << c.what;
+  if (c.message)
+    EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Can't open the file"}) << c.what;
+  else
+    EXPECT_TRUE(fake.messages.empty()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProblemFileRefused,
+                         testing::Values(RefusedCase{"version tag in other letter case", 1, 'k', true},
+                                         RefusedCase{"criteria tag", 10, 'c', true},
+                                         RefusedCase{"no criteria", 16, 0, true},
+                                         RefusedCase{"negative criteria count", 17, 0x80, true},
+                                         RefusedCase{"ten breakpoints", 30, 10, false},
+                                         RefusedCase{"one breakpoint", 30, 1, false},
+                                         RefusedCase{"direction 2", 31, 2, false},
+                                         RefusedCase{"alternatives tag", 33, 'a', false},
+                                         RefusedCase{"no evaluations", 44, 0, false},
+                                         RefusedCase{"end tag", 51, 'K', false}));
+
+TEST_F(ProblemFile, CriteriaWithoutAlternativesAndWithoutUnit) {
+  MAIN p;
+  p.AppendCrit("Size");
+  const std::string path = (dir / "crit.kor").string();
+  ASSERT_EQ(p.SwapProblem(path), 1);
+  const Bytes expected = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0,
+                          4, 'S', 'i', 'z', 'e', 0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0, 2, 'O', 'k', 0};
+  EXPECT_EQ(Read(path), expected);
+  MAIN back;
+  ASSERT_EQ(back.TakeProblem(path), 1);
+  EXPECT_EQ(back.CrNumber, 1);
+  EXPECT_EQ(back.AlNumber, 0);
+  EXPECT_TRUE(back.Crit[0].CritUnit.empty());
+}
+
+TEST_F(ProblemFile, OverlongNamesLoadAsNameless) {
+  const std::string text = std::string("\x07KOR*1.0\0\x05" "CrTab\0\x01\0\x28", 19) + std::string(40, 'x') +
+                           std::string("\0\0\x02\x01\x05" "AlTab\0\0\0", 13);
+  const Bytes bytes(text.begin(), text.end());
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Write("long.kor", bytes)), 1);
+  EXPECT_TRUE(p.Crit[0].CritName.empty());
+}
+
+TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
+  Bytes bytes = kWorkedExample;
+  bytes[21] = 0xE9;  // "Price" becomes "Pr\xE9ce" in Windows-1252: "Préce"
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Write("old.kor", bytes)), 1);
+  EXPECT_EQ(p.Crit[0].CritName, "Pr\xC3\xA9" "ce");
+}
+
+TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefused) {
+  MAIN empty;
+  const std::string path = Write("keep.kor", kWorkedExample);
+  EXPECT_EQ(empty.SwapProblem(path), 0);
+  EXPECT_EQ(fake.Texts(), std::vector<std::string>{"No criteria defined"});
+  MAIN p;
+  p.AppendCrit("C");
+  EXPECT_EQ(p.SwapProblem((dir / "missing" / "x.kor").string()), 0);
+  EXPECT_EQ(fake.Texts().back(), "Can't open the file");
+  EXPECT_EQ(Read(path), kWorkedExample);
+  if (fs::exists("/dev/full")) {
+    // A write that fails is reported as a failure, never as success.
+    EXPECT_EQ(p.SwapProblem("/dev/full"), 0);
+  }
+  EXPECT_EQ(p.TakeProblem((dir / "none.kor").string()), 0);
+  EXPECT_EQ(fake.Texts().back(), "Can't open the file");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
+}
+
+}  // namespace

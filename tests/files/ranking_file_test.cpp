@@ -1,0 +1,181 @@
+#include "files/ranking_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "persistence_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+class RankingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeProblem(problem, {"Price"}, {{"A", {1}}, {"B", {2}}, {"C", {3}}, {"D", {4}}}); }
+
+  int Save(const std::string& path) {
+    int status = -1;
+    SaveRank(&problem, path, &status);
+    return status;
+  }
+  int Load(const std::string& path) {
+    int status = -1;
+    LoadRank(&problem, path, &status);
+    return status;
+  }
+
+  FakePlatform platform;
+  ScratchDir dir;
+  MAIN problem;
+};
+
+// A, B tied in the first class, C in the second: the example layout.
+const std::string kTiedFile = Text("KORranking") + Int(3) + Int(0) + Text("A") + Int(0) + Text("B") + Int(0) +
+                              Text("C") + Int(1);
+
+TEST_F(RankingFileTest, SavesTheRankingByNameWithoutOrWithIntensities) {
+  SetRanking(problem, {{0, 0, 0.9f}, {1, 0, 0.9f}, {2, 1, 0.25f}});
+  EXPECT_EQ(Save(dir.File("plain.r01")), kRankSaved);
+  EXPECT_EQ(ReadBytes(dir.File("plain.r01")), kTiedFile);
+
+  problem.USESCALE = 1;
+  EXPECT_EQ(Save(dir.File("scaled.r01")), kRankSaved);
+  EXPECT_EQ(ReadBytes(dir.File("scaled.r01")), Text("KORranking") + Int(3) + Int(1) + Text("A") + Int(0) +
+                                                   Float(0.9f) + Text("B") + Int(0) + Float(0.9f) + Text("C") +
+                                                   Int(1) + Float(0.25f));
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(RankingFileTest, LeavesOutTheIdealAndAntiIdealEntries) {
+  SetRanking(problem, {{kIdealIndex, 0}, {0, 1}, {1, 1}, {2, 0}, {kAntiIdealIndex, 1}});
+  EXPECT_EQ(Save(dir.File("r.r01")), kRankSaved);
+  EXPECT_EQ(ReadBytes(dir.File("r.r01")), Text("KORranking") + Int(3) + Int(0) + Text("A") + Int(1) + Text("B") +
+                                              Int(1) + Text("C") + Int(0));
+}
+
+TEST_F(RankingFileTest, RankingsOfFewerThanTwoAlternativesAreNotSaved) {
+  const std::vector<std::vector<Entry>> rankings = {
+      {}, {{0, 0}}, {{kIdealIndex, 0}, {kAntiIdealIndex, 1}}, {{kIdealIndex, 0}, {2, 1}, {kAntiIdealIndex, 0}}};
+  for (const auto& ranking : rankings) {
+    SetRanking(problem, ranking);
+    EXPECT_EQ(Save(dir.File("none.r01")), kRankNothingToSave) << ranking.size();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.r01")));
+  }
+}
+
+TEST_F(RankingFileTest, AFailedSaveReportsFailureAndKeepsThePreviousFile) {
+  const std::string path = dir.File("kept.r01");
+  WriteBytes(path, kTiedFile);
+  SetRanking(problem, {{3, 0}, {2, 1}, {1, 0}, {0, 1}});
+  {
+    FileSizeLimit limit(10);
+    EXPECT_EQ(Save(path), kRankSaveFailed);
+  }
+  EXPECT_EQ(ReadBytes(path), kTiedFile);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.r01"});
+  EXPECT_EQ(Save(dir.File("no/such/folder.r01")), kRankSaveFailed);
+}
+
+TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
+  SetRanking(problem, {{3, 0}, {1, 0}, {0, 1}});
+  problem.USESCALE = 1;
+  problem.KOROrd.SCALE[0] = 1;
+  problem.KOROrd.SCALE[2] = 0.5f;
+  ASSERT_EQ(Save(dir.File("r.r01")), kRankSaved);
+
+  MAIN other;
+  MakeProblem(other, {"Price"}, {{"b", {0}}, {"x", {0}}, {"a", {0}}, {"d", {0}}});
+  other.FuncOK = 1;
+  int status = -1;
+  LoadRank(&other, dir.File("r.r01"), &status);
+  EXPECT_EQ(status, kRankLoaded);
+  EXPECT_EQ(RankingOf(other), (std::vector<Entry>{{3, 0, 1}, {0, 0, 0}, {2, 1, 0.5f}}));
+  EXPECT_EQ(other.USESCALE, 1);
+  EXPECT_EQ(other.FuncOK, 0);
+}
+
+struct BadRankingCase {
+  const char* what;
+  std::string bytes;
+  int status;
+};
+
+class RefusedRankingFile : public RankingFileTest, public ::testing::WithParamInterface<BadRankingCase> {};
+
+TEST_P(RefusedRankingFile, LeavesTheRankingAsItWas) {
+  SetRanking(problem, {{2, 1}, {3, 0}});
+  problem.USESCALE = 0;
+  problem.FuncOK = 1;
+  WriteBytes(dir.File("bad.r01"), GetParam().bytes);
+  EXPECT_EQ(Load(dir.File("bad.r01")), GetParam().status);
+  EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 1}, {3, 0}}));
+  EXPECT_EQ(problem.USESCALE, 0);
+  EXPECT_EQ(problem.FuncOK, 1);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedRankingFile,
+    ::testing::Values(
+        BadRankingCase{"missing alternative", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) +
+                                                  Text("E") + Int(1), kRankDifferentAlternatives},
+        BadRankingCase{"class flag 2", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) + Text("B") +
+                                           Int(2), kRankDifferentAlternatives},
+        BadRankingCase{"no entries", Text("KORranking") + Int(0) + Int(0), kRankDifferentAlternatives},
+        BadRankingCase{"negative count", Text("KORranking") + Int(-1) + Int(0), kRankDifferentAlternatives},
+        BadRankingCase{"intensity missing", Text("KORranking") + Int(2) + Int(1) + Text("A") + Int(0) +
+                                                Float(1) + Text("B") + Int(1), kRankDifferentAlternatives},
+        BadRankingCase{"another tag", Text("KORfunction") + Int(0) + Int(0), kRankBadFormat},
+        BadRankingCase{"empty file", "", kRankBadFormat},
+        BadRankingCase{"a problem file", Text("KOR*1.0") + Text("CrTab"), kRankBadFormat}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST_F(RankingFileTest, TagLetterCaseIsIgnoredAndFileThatCannotBeOpenedGivesTwo) {
+  WriteBytes(dir.File("upper.r01"), Text("KORRANKING") + Int(2) + Int(0) + Text("d") + Int(1) + Text("c") + Int(0));
+  EXPECT_EQ(Load(dir.File("upper.r01")), kRankLoaded);
+  EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}}));
+  EXPECT_EQ(Load(dir.File("missing.r01")), kRankCannotOpen);
+}
+
+TEST_F(RankingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
+  const std::string full = Text("KORranking") + Int(2) + Int(1) + Text("A") + Int(0) + Float(1) + Text("B") +
+                           Int(1) + Float(0);
+  SetRanking(problem, {{3, 1}, {2, 0}});
+  for (size_t length = 0; length < full.size(); ++length) {
+    WriteBytes(dir.File("cut.r01"), full.substr(0, length));
+    const int status = Load(dir.File("cut.r01"));
+    EXPECT_TRUE(status == kRankDifferentAlternatives || status == kRankBadFormat) << length;
+    EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}})) << length;
+  }
+  WriteBytes(dir.File("cut.r01"), full);
+  EXPECT_EQ(Load(dir.File("cut.r01")), kRankLoaded);
+}
+
+TEST_F(RankingFileTest, AnyByteChangeLoadsAConsistentRankingOrNothing) {
+  // Each byte of a valid file replaced by a few telling values: whatever loads
+  // refers only to existing alternatives with flags 0 or 1.
+  for (size_t at = 0; at < kTiedFile.size(); ++at) {
+    for (const unsigned char value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFF}) {
+      std::string bytes = kTiedFile;
+      bytes[at] = static_cast<char>(value);
+      WriteBytes(dir.File("mutated.r01"), bytes);
+      SetRanking(problem, {{3, 1}, {2, 0}});
+      if (Load(dir.File("mutated.r01")) != kRankLoaded) {
+        EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}}));
+        continue;
+      }
+      for (const Entry& e : RankingOf(problem)) {
+        EXPECT_TRUE(e.alt >= 0 && e.alt < problem.AlNumber) << at;
+        EXPECT_TRUE(e.flag == 0 || e.flag == 1) << at;
+      }
+    }
+  }
+}
+
+}  // namespace

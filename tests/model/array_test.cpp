@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fake_platform.h"
+#include "model/array.h"
+
+namespace {
+
+std::vector<float> Elements(Arr1D<float>& a) { return std::vector<float>(a.Row, a.Row + a.VarNumber); }
+
+void Fill(Arr1D<float>& a, const std::vector<float>& values) {
+  a.Produce(static_cast<int>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) a[static_cast<int>(i)] = values[i];
+}
+
+TEST(Arr1D, ProduceZeroesAndReplacesOldContents) {
+  Arr1D<float> a;
+  ASSERT_EQ(a.Produce(3), 1);
+  a[1] = 4.0f;
+  ASSERT_EQ(a.Produce(5), 1);
+  EXPECT_EQ(Elements(a), std::vector<float>(5, 0.0f));
+  EXPECT_EQ(a.Produce(0), 1);
+  EXPECT_EQ(a.VarNumber, 0);
+  EXPECT_EQ(a.Row, nullptr);
+}
+
+struct ResizeCase {
+  std::vector<float> before;
+  int n;
+  std::vector<float> after;
+};
+
+class Arr1DResize : public testing::TestWithParam<ResizeCase> {};
+
+TEST_P(Arr1DResize, KeepsLeadingElementsAndZeroesNewOnes) {
+  const ResizeCase& c = GetParam();
+  Arr1D<float> a;
+  Fill(a, c.before);
+  EXPECT_EQ(a.Resize(c.n), 1);
+  EXPECT_EQ(Elements(a), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Arr1DResize,
+                         testing::Values(ResizeCase{{1, 2, 3}, 5, {1, 2, 3, 0, 0}}, ResizeCase{{1, 2, 3}, 2, {1, 2}},
+                                         ResizeCase{{1, 2, 3}, 0, {1, 2, 3}}, ResizeCase{{1, 2, 3}, 3, {1, 2, 3}},
+                                         ResizeCase{{}, 4, {}}));
+
+struct EjectCase {
+  std::vector<float> before;
+  int index;
+  int count;
+  std::vector<float> after;
+};
+
+class Arr1DEject : public testing::TestWithParam<EjectCase> {};
+
+TEST_P(Arr1DEject, ClosesTheGapButNeverEmpties) {
+  const EjectCase& c = GetParam();
+  Arr1D<float> a;
+  Fill(a, c.before);
+  EXPECT_EQ(a.EjectElNr(c.index), c.count);
+  EXPECT_EQ(Elements(a), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Arr1DEject,
+                         testing::Values(EjectCase{{10, 20, 30}, 1, 2, {10, 30}},
+                                         EjectCase{{10, 20, 30}, 3, 3, {10, 20, 30}},
+                                         EjectCase{{10, 20, 30}, 0, 2, {20, 30}}, EjectCase{{7}, 0, 1, {7}}));
+
+TEST(Arr1D, BadIndexIsReportedAndFallsBackToTheFirstElement) {
+  FakePlatform fake;
+  Arr1D<float> a;
+  Fill(a, {5, 6, 7});
+  EXPECT_EQ(a[4], 5.0f);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);
+  EXPECT_EQ(fake.messages[0].text, " Index err : 4");
+  EXPECT_EQ(a[-1], 5.0f);
+  EXPECT_EQ(fake.messages[1].text, " Index err : -1");
+}
+
+TEST(Arr1D, BadIndexOnAnArrayWithoutStorageYieldsItsOwnDummy) {
+  FakePlatform fake;
+  Arr1D<int> a;
+  a[12] = 99;  // must not write anywhere outside the array object
+  EXPECT_EQ(a[12], 0);
+  EXPECT_EQ(fake.Texts(), (std::vector<std::string>{" Index err : 12", " Index err : 12"}));
+  EXPECT_EQ(a.VarNumber, 0);
+}
+
+TEST(Arr1D, KillReportsWhetherThereWasABlock) {
+  Arr1D<int> a;
+  EXPECT_EQ(a.Kill(), 0);
+  a.Produce(2);
+  EXPECT_EQ(a.Kill(), 1);
+  EXPECT_EQ(a.VarNumber, 0);
+}
+
+TEST(Arr, CreateOnlyOnceThenResizeRowsChangesTheirLength) {
+  Arr m;
+  ASSERT_EQ(m.Create(4, 6), 1);
+  EXPECT_EQ(m.Create(2, 2), 1);
+  EXPECT_EQ(m.Rows, 4);
+  EXPECT_EQ(m.Vars, 6);
+  m.Ar[3][5] = 2.5f;
+  ASSERT_EQ(m.ResizeRows(8), 1);
+  EXPECT_EQ(m.Vars, 8);
+  for (int r = 0; r < 4; ++r) {
+    ASSERT_EQ(m.Ar[r].VarNumber, 8);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(m.Ar[r][c], (r == 3 && c == 5) ? 2.5f : 0.0f);
+  }
+  EXPECT_EQ(m.Destroy(), 1);
+  EXPECT_EQ(m.Destroy(), 0);
+}
+
+}  // namespace

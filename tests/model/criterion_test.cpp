@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fake_platform.h"
+#include "model/criterion.h"
+
+namespace {
+
+std::vector<float> Elements(const Arr1D<float>& a) { return std::vector<float>(a.Row, a.Row + a.VarNumber); }
+
+void SetFunction(CRIT& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
+  c.Breaks = static_cast<int>(alfa.size());
+  c.Alfa.Produce(c.Breaks);
+  c.UTValue.Produce(c.Breaks);
+  for (int i = 0; i < c.Breaks; ++i) {
+    c.Alfa[i] = alfa[i];
+    c.UTValue[i] = ut[i];
+  }
+}
+
+TEST(Criterion, DefaultsAndBreakpointCountBelowTwoIgnored) {
+  CRIT c;
+  EXPECT_EQ(c.Breaks, 2);
+  EXPECT_EQ(c.CrKind, 1);
+  EXPECT_EQ(c.DigNumber, 2);
+  EXPECT_EQ(c.Active, 1);
+  EXPECT_TRUE(c.CritName.empty());
+  EXPECT_EQ(c.Alfa.VarNumber, 0);
+  c.SetBreaks(1);
+  c.SetBreaks(0);
+  EXPECT_EQ(c.Breaks, 2);
+  c.SetBreaks(5);
+  EXPECT_EQ(c.Breaks, 5);
+}
+
+struct AlfaCase {
+  int kind;
+  float minValue, maxValue;
+  int maxInUse;
+  float maxUse;
+  int breaks;
+  std::vector<float> alfa;
+};
+
+class ProduceAlfa : public testing::TestWithParam<AlfaCase> {};
+
+TEST_P(ProduceAlfa, PlacesBreakpointsFromWorstToBestAndZeroesUtilities) {
+  const AlfaCase& p = GetParam();
+  CRIT c;
+  c.SetUtType(p.kind);
+  c.SetMinVal(p.minValue);
+  c.SetMaxVal(p.maxValue);
+  if (p.maxInUse) c.SetMaxInUse(p.maxUse);
+  c.SetBreaks(p.breaks);
+  ASSERT_EQ(c.ProduceAlfa(), 1);
+  EXPECT_EQ(Elements(c.Alfa), p.alfa);
+  EXPECT_EQ(Elements(c.UTValue), std::vector<float>(p.breaks, 0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProduceAlfa,
+                         testing::Values(AlfaCase{1, 10, 40, 0, 0, 4, {10, 20, 30, 40}},
+                                         AlfaCase{0, 10, 40, 0, 0, 4, {40, 30, 20, 10}},
+                                         AlfaCase{0, 0, 1, 0, 0, 3, {1, 0.5f, 0}},
+                                         AlfaCase{1, 10, 40, 1, 30, 3, {10, 20, 30}},
+                                         // inner breakpoints accumulate: 0.1 added twice is not 0.2f * 1
+                                         AlfaCase{1, 0, 0.3f, 0, 0, 4,
+                                                  {0, 0.1f, static_cast<float>(0.1f + 0.1f), 0.3f}}));
+
+TEST(Criterion, AllowValueOnlyLooksAtTheUseBounds) {
+  CRIT c;
+  c.SetMinVal(10);
+  c.SetMaxVal(40);
+  c.SetMaxInUse(30);
+  const std::vector<std::pair<float, int>> cases = {{35, 0}, {40, 0}, {30, 1}, {5, 1}};
+  for (const auto& [v, allowed] : cases) EXPECT_EQ(c.AllowValue(v), allowed) << v;
+  c.SetMinInUse(6);
+  EXPECT_EQ(c.AllowValue(5), 0);
+  c.UseAll();
+  EXPECT_EQ(c.AllowValue(35), 1);
+}
+
+struct UtCase {
+  std::vector<float> alfa, ut;
+  float x, expected;
+};
+
+class GetUT : public testing::TestWithParam<UtCase> {};
+
+TEST_P(GetUT, InterpolatesOnTheSegmentHoldingX) {
+  const UtCase& p = GetParam();
+  CRIT c;
+  SetFunction(c, p.alfa, p.ut);
+  EXPECT_FLOAT_EQ(c.GetUT(p.x), p.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GetUT,
+                         testing::Values(UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 5, 0.1f},
+                                         UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 10, 0.2f},
+                                         UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 15, 0.35f},
+                                         UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 20, 0.5f},
+                                         // outside every segment: the line through segment 0
+                                         UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 30, 0.6f},
+                                         UtCase{{20, 10, 0}, {0, 0.3f, 0.4f}, 15, 0.15f},
+                                         UtCase{{20, 10, 0}, {0, 0.3f, 0.4f}, 0, 0.4f}));
+
+TEST(Criterion, InnerBreakpointBelongsToTheLeftSegment) {
+  CRIT c;
+  SetFunction(c, {0, 10, 20}, {0, 0.2f, 0.5f});
+  EXPECT_EQ(c.GetLeftBreak(10), 0);
+  EXPECT_EQ(c.GetLeftBreak(10.5f), 1);
+  EXPECT_EQ(c.GetLeftBreak(-3), 0);
+}
+
+TEST(Criterion, CopyLeavesDecimalsAndFlagsOfTheTarget) {
+  CRIT source;
+  source.DefCrit("Price", "EUR");
+  source.DigNumber = 4;
+  source.Defined = 1;
+  source.SetUtType(0);
+  SetFunction(source, {3, 2, 1}, {0, 0.5f, 1});
+  CRIT target;
+  target = source;
+  EXPECT_EQ(target.CritName, "Price");
+  EXPECT_EQ(target.CritUnit, "EUR");
+  EXPECT_EQ(target.CrKind, 0);
+  EXPECT_EQ(Elements(target.Alfa), (std::vector<float>{3, 2, 1}));
+  EXPECT_EQ(Elements(target.UTValue), (std::vector<float>{0, 0.5f, 1}));
+  EXPECT_EQ(target.DigNumber, 2);
+  EXPECT_EQ(target.Defined, 0);
+}
+
+TEST(Criterion, IsBetweenIncludesBothEndsInEitherOrder) {
+  EXPECT_EQ(IsBetween(1, 1, 2), 1);
+  EXPECT_EQ(IsBetween(2, 3, 2), 1);
+  EXPECT_EQ(IsBetween(2.5f, 3, 2), 1);
+  EXPECT_EQ(IsBetween(4, 3, 2), 0);
+}
+
+struct EvaluationCase {
+  std::vector<float> before;
+  bool add;  // AddCrits(3) or DelCritNr(index)
+  int index;
+  std::vector<float> after;
+};
+
+class AlternativeEvaluations : public testing::TestWithParam<EvaluationCase> {};
+
+TEST_P(AlternativeEvaluations, AddAndRemove) {
+  const EvaluationCase& p = GetParam();
+  ALT a;
+  a.Value = p.before;
+  a.CritNumber = static_cast<int>(p.before.size());
+  EXPECT_EQ(p.add ? a.AddCrits(3) : a.DelCritNr(p.index), 1);
+  EXPECT_EQ(a.Value, p.after);
+  EXPECT_EQ(a.CritNumber, static_cast<int>(p.after.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlternativeEvaluations,
+                         testing::Values(EvaluationCase{{}, true, 0, {0, 0, 0}},
+                                         EvaluationCase{{1, 2}, true, 0, {1, 2, 0, 0, 0}},
+                                         EvaluationCase{{1, 2, 3}, false, 0, {2, 3}},
+                                         EvaluationCase{{1, 2, 3}, false, 5, {1, 2, 3}}));
+
+TEST(Alternative, BadEvaluationIndexReports123AndUsesEvaluationZero) {
+  FakePlatform fake;
+  ALT a;
+  a.Produce("A", 2);
+  a[0] = 7;
+  EXPECT_EQ(a[2], 7);
+  EXPECT_EQ(fake.Texts(), std::vector<std::string>{"123"});
+}
+
+TEST(Alternative, DestroyLeavesItNamelessEmptyAndUnused) {
+  ALT a;
+  a.Produce("A", 3);
+  a.Destroy();
+  EXPECT_TRUE(a.Name.empty());
+  EXPECT_EQ(a.CritNumber, 0);
+  EXPECT_TRUE(a.Value.empty());
+  EXPECT_EQ(a.IsUsed, 0);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/reference_ranking.h"
+
+namespace {
+
+// A ranking of entries 0..n-1 (alternative numbers 10, 11, ...) with the given flags and utilities.
+void Make(KOROrder& r, const std::vector<int>& flags, const std::vector<float>& uty = {}) {
+  r.IniAtOnce(static_cast<int>(flags.size()));
+  for (int k = 0; k < r.AltNumber; ++k) {
+    r.ClassPref[k] = flags[k];
+    r.RealIndex[k] = 10 + k;
+    if (!uty.empty()) r.UTY[k] = uty[k];
+  }
+}
+
+std::vector<int> Ints(const Arr1D<int>& a) { return std::vector<int>(a.Row, a.Row + a.VarNumber); }
+
+TEST(ReferenceRanking, PrefReadsClassesFromAlternatingFlags) {
+  KOROrder r;
+  Make(r, {0, 0, 1, 0, 0});  // {0, 1}, {2}, {3, 4}
+  const std::vector<std::tuple<int, int, float>> cases = {{0, 1, 0.5f}, {1, 2, 1.0f}, {4, 0, 0.0f},
+                                                          {3, 3, 0.0f}, {0, 4, 1.0f}, {3, 4, 0.5f}};
+  for (const auto& [a, b, expected] : cases) EXPECT_EQ(r.Pref(a, b), expected) << a << "," << b;
+  EXPECT_EQ(r.IsPrefferd(0), 0);
+  EXPECT_EQ(r.IsPrefferd(1), 1);
+  EXPECT_EQ(r.NumberOfDiffClasses(), 3);
+}
+
+struct KendallCase {
+  std::vector<int> flags;
+  std::vector<float> uty;
+  float expected;
+};
+
+class Kendall : public testing::TestWithParam<KendallCase> {};
+
+TEST_P(Kendall, ComparesTheReferenceWithTheUtilities) {
+  KOROrder r;
+  Make(r, GetParam().flags, GetParam().uty);
+  EXPECT_FLOAT_EQ(r.GiveKendall(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Kendall,
+    testing::Values(KendallCase{{0, 1, 0}, {0.9f, 0.5f, 0.1f}, 1.0f}, KendallCase{{0, 1, 0}, {0.1f, 0.5f, 0.9f}, -1.0f},
+                    KendallCase{{0, 1, 0}, {0.5f, 0.5f, 0.5f}, 0.0f}, KendallCase{{0, 0}, {0.6f, 0.4f}, 0.0f},
+                    // one pair reversed and one tie broken among five: 1 - 6/20
+                    KendallCase{{0, 1, 0, 1, 1}, {0.9f, 0.7f, 0.8f, 0.2f, 0.1f}, 0.7f},
+                    // nothing to disagree on
+                    KendallCase{{0}, {0.3f}, 1.0f}, KendallCase{{}, {}, 1.0f}));
+
+TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
+  KOROrder r;
+  const int n = 300;
+  std::vector<int> flags(n);
+  std::vector<float> uty(n);
+  for (int k = 0; k < n; ++k) {
+    flags[k] = k % 2;
+    uty[k] = static_cast<float>(n - k);
+  }
+  uty[0] = 0.5f;  // the first entry is last by utility: it disagrees with n-1 pairs
+  Make(r, flags, uty);
+  EXPECT_NEAR(r.GiveKendall(), 1.0 - 4.0 * (n - 1) / (n * (n - 1.0)), 1e-6);
+}
+
+struct DeleteCase {
+  std::vector<int> flags;
+  int k;
+  std::vector<int> flagsAfter;
+  std::vector<int> indexAfter;
+};
+
+class DeleteAlt : public testing::TestWithParam<DeleteCase> {};
+
+TEST_P(DeleteAlt, KeepsNeighbouringClassesApart) {
+  const DeleteCase& p = GetParam();
+  KOROrder r;
+  Make(r, p.flags);
+  EXPECT_EQ(r.DeleteAlt(p.k), 1);
+  EXPECT_EQ(Ints(r.ClassPref), p.flagsAfter);
+  EXPECT_EQ(Ints(r.RealIndex), p.indexAfter);
+  EXPECT_EQ(r.AltNumber, static_cast<int>(p.flagsAfter.size()));
+  EXPECT_EQ(r.UTY.VarNumber, r.AltNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteAlt,
+                         testing::Values(DeleteCase{{0, 1, 0}, 1, {0, 1}, {10, 12}},  // {A},{B},{C} without B
+                                         DeleteCase{{0, 0, 1}, 1, {0, 1}, {10, 12}},  // {A,B},{C} without B
+                                         DeleteCase{{0, 1, 0, 1}, 0, {1, 0, 1}, {11, 12, 13}},
+                                         DeleteCase{{0, 1, 0}, 2, {0, 1}, {10, 11}},
+                                         DeleteCase{{0}, 0, {}, {}}));
+
+TEST(ReferenceRanking, IdealEntriesFormClassesOfTheirOwnAndLeaveAgain) {
+  KOROrder r;
+  Make(r, {0, 1}, {0.7f, 0.2f});
+  r.SCALE[0] = 0.8f;
+  ASSERT_EQ(r.AppendIDEAL(1, 1), 1);
+  EXPECT_EQ(Ints(r.ClassPref), (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(Ints(r.RealIndex), (std::vector<int>{-1, 10, 11, -2}));
+  EXPECT_EQ(r.SCALE[0], 1.0f);
+  EXPECT_EQ(r.SCALE[1], 0.8f);
+  EXPECT_EQ(r.UTY[3], 0.0f);
+  EXPECT_EQ(r.NumberOfDiffClasses(), 4);
+  r.DeleteIDEAL();
+  EXPECT_EQ(Ints(r.ClassPref), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Ints(r.RealIndex), (std::vector<int>{10, 11}));
+  EXPECT_EQ(r.SCALE[0], 0.8f);
+  EXPECT_EQ(r.AltNumber, 2);
+}
+
+TEST(ReferenceRanking, SmallestNonZeroGapAndRange) {
+  KOROrder r;
+  Make(r, {0, 0, 1}, {0.8f, 0.8f, 0.5f});
+  EXPECT_FLOAT_EQ(r.GetMaxTreshold(), 0.3f);
+  float lo = 0, hi = 0;
+  r.GetMinMaxUT(lo, hi);
+  EXPECT_EQ(lo, 0.5f);
+  EXPECT_EQ(hi, 0.8f);
+  Make(r, {0, 0}, {0.4f, 0.4f});
+  EXPECT_EQ(r.GetMaxTreshold(), 2.0f);
+}
+
+TEST(ReferenceRanking, NoSuchRealIndex) {
+  KOROrder r;
+  EXPECT_EQ(r.NoSuchRealIndex(7), 1);
+  Make(r, {0, 1});
+  EXPECT_EQ(r.NoSuchRealIndex(11), 0);
+  EXPECT_EQ(r.NoSuchRealIndex(7), 1);
+}
+
+}  // namespace

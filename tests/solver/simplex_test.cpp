@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "solver/dense_reference.h"
+#include "solver/simplex.h"
+#include "solver/solver_fixtures.h"
+
+namespace {
+
+struct LpCase {
+  const char* name;
+  std::vector<std::vector<float>> a;
+  std::vector<float> b;
+  std::vector<float> c;
+  int result;
+  std::vector<float> x;  // expected solution when result is 1
+  float objective;
+  int pivots;  // -1 when the count is not the point of the case
+};
+
+std::ostream& operator<<(std::ostream& os, const LpCase& c) { return os << c.name; }
+
+const LpCase kCases[] = {
+    {"x1BasicThenOnePivot", {{1, 1}}, {1}, {1, 0}, 1, {0, 1}, 0.0f, 1},
+    {"FirstPhaseWithoutUnitColumn", {{1, 1}, {1, -1}}, {1, 0}, {-1, 0}, 1, {0.5f, 0.5f}, -0.5f, 2},
+    {"ScaledRows", {{2, 2}, {1, -1}}, {2, 0}, {1, 1}, 1, {0.5f, 0.5f}, 1.0f, -1},
+    {"OneRowWithCostedUnitColumn", {{1, 1, 0, 0}, {1, -1, 1, -1}}, {1, 0.5f}, {0, 0, 1, 1}, 1, {0.75f, 0.25f, 0, 0},
+     0.0f, -1},
+    {"ColumnThatLooksUnbounded", {{1, -1, 1}}, {1}, {-1, 0, 0}, 1, {1, 0, 0}, -1.0f, 0},
+    {"RedundantRowLeavesArtificialBasic", {{1, 1}, {2, 2}}, {1, 2}, {1, 0}, 0, {}, 0.0f, -1},
+    {"AllZeroObjective", {{1, 1}, {1, -1}}, {1, 0}, {0, 0}, 0, {}, 0.0f, 0},
+};
+
+class DocumentedLp : public ::testing::TestWithParam<LpCase> {};
+
+TEST_P(DocumentedLp, SolvesAsDocumented) {
+  const LpCase& c = GetParam();
+  FakePlatform fake;
+  PL pl;
+  LoadLp(pl, c.a, c.b, c.c);
+  PivotLog log;
+  log.Watch(pl, false);
+  const int result = pl.SolveTR(nullptr, nullptr);
+  ASSERT_EQ(result, c.result);
+  if (c.pivots >= 0) {
+    EXPECT_EQ(static_cast<int>(log.pivots.size()), c.pivots);
+  }
+  if (result == 1) {
+    const std::vector<float> x = SolutionOf(pl, static_cast<int>(c.c.size()));
+    for (size_t j = 0; j < c.x.size(); ++j) EXPECT_FLOAT_EQ(x[j], c.x[j]) << "x" << j + 1;
+    EXPECT_FLOAT_EQ(pl.TakeGoalValue(), c.objective);
+    // The first phase leaves the problem as it was given: no artificial column, no spare row in use.
+    EXPECT_EQ(pl.VarNumber, static_cast<int>(c.c.size()));
+    EXPECT_EQ(pl.ConstrNumber, static_cast<int>(c.a.size()));
+  }
+}
+
+TEST_P(DocumentedLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhaseOnly) {
+  const LpCase& c = GetParam();
+  FakePlatform fake;
+  PL pl;
+  LoadLp(pl, c.a, c.b, c.c);
+  PivotLog log;
+  log.Watch(pl, false);
+  pl.SolveTR(nullptr, nullptr);
+  const int total = static_cast<int>(log.pivots.size());
+  ASSERT_GE(fake.polls, 1);
+  EXPECT_TRUE(fake.pollOneMessage[0]);
+  for (size_t k = 1; k < fake.pollOneMessage.size(); ++k) EXPECT_FALSE(fake.pollOneMessage[k]);
+  EXPECT_EQ(fake.polls, 1 + total / 2);
+  int firstPhase = 0;
+  for (const auto& p : log.pivots) firstPhase += p.firstPhase;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 1 + firstPhase; ++i) expected.push_back("DispIter " + std::to_string(i));
+  EXPECT_EQ(fake.progress, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Simplex, DocumentedLp, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Simplex, AStopRequestIsCountedOverBothPhases) {
+  // One pivot in each phase: the poll after the second pivot comes from the second phase.
+  FakePlatform fake;
+  PL pl;
+  // Row 0 has no unit column; x3 is a cost-free unit column of row 1.
+  LoadLp(pl, {{1, 2, 0}, {1, 0, 1}}, {1, 1}, {-1, 0, 0});
+  PivotLog log;
+  log.Watch(pl, false);
+  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  int firstPhase = 0;
+  for (const auto& p : log.pivots) firstPhase += p.firstPhase;
+  ASSERT_EQ(firstPhase, 1);
+  ASSERT_EQ(log.pivots.size(), 2u);
+  EXPECT_EQ(fake.polls, 2);
+}
+
+struct StopCase {
+  const char* name;
+  int clickAtPoll;
+  int clicks;
+  std::vector<int> answers;
+  int result;
+  int questions;
+};
+
+class StopRequest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopRequest, AsksForEveryClickAndStopsOnYes) {
+  const StopCase& s = GetParam();
+  FakePlatform fake;
+  fake.clickAtPoll = s.clickAtPoll;
+  fake.clicksAtPoll = s.clicks;
+  fake.answers.assign(s.answers.begin(), s.answers.end());
+  int owner = 0;
+  PL pl;
+  // At least two pivots: a stop request can arrive at the first poll or after the second pivot.
+  LoadLp(pl, {{1, 1, 0}, {1, -1, 0}, {0, 1, 1}}, {1, 0, 2}, {-1, 0, 0});
+  EXPECT_EQ(pl.SolveTR(&owner, nullptr), s.result);
+  ASSERT_EQ(static_cast<int>(fake.messages.size()), s.questions);
+  for (const auto& m : fake.messages) {
+    EXPECT_EQ(m.text, "Stop calculation?");
+    EXPECT_EQ(m.kind, kor::MessageKind::Question);
+    EXPECT_EQ(m.owner, &owner);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Simplex, StopRequest,
+                         ::testing::Values(StopCase{"YesAtTheFirstPoll", 1, 1, {1}, -1, 1},
+                                           StopCase{"NoGoesOn", 1, 1, {0}, 1, 1},
+                                           StopCase{"FirstPollSeesOneClickOnly", 1, 3, {0, 0, 0}, 1, 1},
+                                           StopCase{"YesAfterTheSecondPivot", 2, 1, {1}, -1, 1},
+                                           StopCase{"EveryClickAsksAndOneYesStops", 2, 2, {0, 1}, -1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Simplex, UnitColumnNeedsExactlyOneAndZeros) {
+  struct Row {
+    float almostOne;
+    int column;
+  };
+  for (Row r : {Row{1.0f, 0}, Row{0.99999994f, -1}, Row{1.0000001f, -1}}) {
+    PL pl;
+    LoadLp(pl, {{r.almostOne, 2}, {0, 1}}, {1, 1}, {1, 0});
+    EXPECT_EQ(pl.CheckVector(0), r.column) << r.almostOne;
+    // Column 1 carries a 2 in row 0: no unit column of row 1.
+    EXPECT_EQ(pl.CheckVector(1), -1);
+  }
+}
+
+TEST(Simplex, AllZeroObjectiveMakesNoPivot) {
+  FakePlatform fake;
+  PL pl;
+  LoadLp(pl, {{1, 1}, {1, -1}}, {1, 0}, {0, 0});
+  const std::vector<float> before(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2);
+  EXPECT_EQ(pl.SolveTR(nullptr, nullptr), 0);
+  EXPECT_EQ(pl.PivotCount(), 0);
+  EXPECT_EQ(std::vector<float>(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2), before);
+}
+
+// Both pivots on one LP: everything they store must be the same bits.
+void ExpectSameSolve(const std::vector<std::vector<float>>& a, const std::vector<float>& b,
+                     const std::vector<float>& c, const std::string& label) {
+  FakePlatform fake;
+  // A cycling LP is stopped the same way under both pivots.
+  fake.clickAtPoll = 5000;
+  fake.defaultAnswer = 1;
+  PL skipping, dense;
+  LoadLp(skipping, a, b, c);
+  LoadLp(dense, a, b, c);
+  PivotLog skipLog, denseLog;
+  skipLog.Watch(skipping, false);
+  denseLog.Watch(dense, true);
+  const int r1 = skipping.SolveTR(nullptr, nullptr);
+  const int r2 = dense.SolveTR(nullptr, nullptr);
+  ASSERT_EQ(r1, r2) << label;
+  ASSERT_EQ(skipLog.pivots.size(), denseLog.pivots.size()) << label;
+  for (size_t k = 0; k < skipLog.pivots.size(); ++k) {
+    ASSERT_EQ(skipLog.pivots[k].row, denseLog.pivots[k].row) << label << " pivot " << k;
+    ASSERT_EQ(skipLog.pivots[k].column, denseLog.pivots[k].column) << label << " pivot " << k;
+    ASSERT_EQ(skipLog.pivots[k].tableau, denseLog.pivots[k].tableau) << label << " tableau after pivot " << k;
+  }
+  EXPECT_EQ(Snapshot(skipping), Snapshot(dense)) << label;
+  EXPECT_EQ(skipping.TakeGoalValue(), dense.TakeGoalValue()) << label;
+}
+
+TEST(SkippingPivot, MatchesTheDenseReferenceOnTheDocumentedLps) {
+  for (const LpCase& c : kCases) ExpectSameSolve(c.a, c.b, c.c, c.name);
+}
+
+TEST(SkippingPivot, MatchesTheDenseReferenceOnRandomLps) {
+  std::mt19937 random(20261220);
+  int solved = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::vector<float>> a;
+    std::vector<float> b, c;
+    RandomLp(random, a, b, c);
+    ExpectSameSolve(a, b, c, "random LP " + std::to_string(round));
+    if (HasFailure()) return;
+    FakePlatform fake;
+    PL pl;
+    LoadLp(pl, a, b, c);
+    // Without tolerances, a random LP can pivot on the rounding left of a
+    // cancellation; what matters here is that both pivots do the same.
+    if (pl.SolveTR(nullptr, nullptr) == 1) ++solved;
+  }
+  // The generator must give the comparison real work, not only failed first phases.
+  EXPECT_GT(solved, 100);
+}
+
+}  // namespace

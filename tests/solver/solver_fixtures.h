@@ -1,0 +1,110 @@
+#pragma once
+// Small LPs and problems for the solver tests, and a watch on every pivot.
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/problem.h"
+#include "solver/dense_reference.h"
+#include "solver/simplex.h"
+
+// Loads min c·x subject to a·x = b into pl.
+inline void LoadLp(PL& pl, const std::vector<std::vector<float>>& a, const std::vector<float>& b,
+                   const std::vector<float>& c) {
+  const int rows = static_cast<int>(a.size());
+  const int cols = static_cast<int>(c.size());
+  pl.NewProblem(rows, cols);
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < cols; ++j) pl.X.Ar[i][j] = a[i][j];
+    pl.SetRight(i, b[i]);
+  }
+  for (int j = 0; j < cols; ++j) pl.SetGoal(j, c[j]);
+}
+
+inline std::vector<float> SolutionOf(PL& pl, int columns) {
+  std::vector<float> x(static_cast<size_t>(columns), 0.0f);
+  for (int i = 0; i < pl.ConstrNumber; ++i) {
+    const int b = pl.BaseVector[i];
+    if (b >= 0 && b < columns) x[b] = pl.RightV[i];
+  }
+  return x;
+}
+
+// Every bit the solver keeps: tableau rows, right-hand sides, basis, CB and index row.
+inline std::vector<uint32_t> Snapshot(PL& pl) {
+  std::vector<uint32_t> bits;
+  auto add = [&bits](const float* v, int n) {
+    for (int k = 0; k < n; ++k) {
+      uint32_t u;
+      std::memcpy(&u, &v[k], sizeof u);
+      bits.push_back(u);
+    }
+  };
+  bits.push_back(static_cast<uint32_t>(pl.VarNumber));
+  bits.push_back(static_cast<uint32_t>(pl.ConstrNumber));
+  for (int i = 0; i < pl.X.Rows; ++i) add(pl.X.Ar[i].Row, pl.X.Ar[i].VarNumber);
+  add(pl.RightV.Row, pl.RightV.VarNumber);
+  add(pl.CB.Row, pl.CB.VarNumber);
+  add(pl.IndxRow.Row, pl.IndxRow.VarNumber);
+  for (int i = 0; i < pl.BaseVector.VarNumber; ++i) bits.push_back(static_cast<uint32_t>(pl.BaseVector.Row[i]));
+  return bits;
+}
+
+// Records every pivot (and, if asked, the whole state after it) and makes it
+// with the skipping pivot or the dense reference.
+struct PivotLog {
+  struct Pivot {
+    int row;
+    int column;
+    int firstPhase;
+    std::vector<uint32_t> tableau;
+  };
+  std::vector<Pivot> pivots;
+  bool keepTableaux = true;
+
+  void Watch(PL& pl, bool dense) {
+    pl.PivotHook = [this, dense](PL& p) {
+      Pivot entry{p.CenR, p.CenC, p.InFirstPhase(), {}};
+      if (dense)
+        DenseReferencePivot(p);
+      else
+        p.TRTransformAll();
+      if (keepTableaux) entry.tableau = Snapshot(p);
+      pivots.push_back(std::move(entry));
+    };
+  }
+};
+
+// A random LP with non-negative right-hand sides, mostly zeros, coefficients of
+// the kinds the formulation writes and some unit columns.
+inline void RandomLp(std::mt19937& random, std::vector<std::vector<float>>& a, std::vector<float>& b,
+                     std::vector<float>& c) {
+  std::uniform_int_distribution<int> rowsOf(1, 7), extraOf(0, 8), pick(0, 9);
+  std::uniform_real_distribution<float> real(-3.0f, 3.0f), positive(0.0f, 5.0f);
+  const int rows = rowsOf(random);
+  const int cols = rows + extraOf(random);
+  a.assign(static_cast<size_t>(rows), std::vector<float>(static_cast<size_t>(cols), 0.0f));
+  for (auto& row : a)
+    for (auto& v : row) {
+      const int k = pick(random);
+      v = k < 5 ? 0.0f : k == 5 ? 1.0f : k == 6 ? -1.0f : k == 7 ? 0.5f : real(random);
+    }
+  // Some rows get a unit column of their own.
+  for (int i = 0; i < rows; ++i)
+    if (pick(random) < 4) {
+      const int j = std::uniform_int_distribution<int>(0, cols - 1)(random);
+      for (int r = 0; r < rows; ++r) a[r][j] = r == i ? 1.0f : 0.0f;
+    }
+  b.resize(static_cast<size_t>(rows));
+  for (auto& v : b) {
+    const int k = pick(random);
+    v = k < 3 ? 0.0f : k < 5 ? 1.0f : positive(random);
+  }
+  c.resize(static_cast<size_t>(cols));
+  for (auto& v : c) {
+    const int k = pick(random);
+    v = k < 4 ? 0.0f : k < 7 ? 1.0f : -1.0f;
+  }
+}
