@@ -61,6 +61,8 @@ class MainWindowTest : public QObject {
   void solveAndModelCommandsFollowTheProblem();
   void loadReplacesTheProblemAndShowsItsName_data();
   void loadReplacesTheProblemAndShowsItsName();
+  void loadPCImportsAndAlwaysUpdatesTheMenu_data();
+  void loadPCImportsAndAlwaysUpdatesTheMenu();
   void saveAsksBeforeOverwriting_data();
   void saveAsksBeforeOverwriting();
   void newAsksAndAlwaysClearsTheFileName_data();
@@ -224,6 +226,44 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   QCOMPARE(window.MyProblem.AlNumber, loaded ? 10 : 0);
   QCOMPARE(window.cFileName, loaded ? kExample : std::string());
   QCOMPARE(window.Ribbon->ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
+}
+
+void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
+  QTest::addColumn<QString>("file");  // "pc", "missing" or "cancel"
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<int>("alternatives");
+  QTest::newRow("imported") << "pc" << QStringList{} << 2;
+  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file"} << 10;
+  QTest::newRow("cancelled") << "cancel" << QStringList{} << 10;
+}
+
+void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
+  QFETCH(QString, file);
+  QFETCH(QStringList, messages);
+  QFETCH(int, alternatives);
+  const std::string path = Path("cars.pc").toStdString();
+  std::ofstream(path) << "PROBLEM1\nPRICE COMFORT NB.MOR.LINEAIRES\n-3 2\nMAX 300 10\nMIN 100 0\n"
+                         "Car A           210 7\nCar B           175 5\n";
+  ScriptedFileChooser chooser;
+  if (file == "cancel") {
+    chooser.answers.push_back(std::nullopt);
+  } else {
+    chooser.answers.push_back(file == "pc" ? path : Path("none.pc").toStdString());
+  }
+  ModalAnswerer answerer;
+  for (const QString& message : messages) answerer.Press(message, "OK");
+  TMyWindow window;
+  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return 1; });
+  QVERIFY(window.OpenProblem(kExample));
+  SetRanking(window.MyProblem, {0, 1}, {0, 1});
+  window.UpdateCheck();
+  window.LoadPC();
+  QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
+  QCOMPARE(answerer.answered, messages);
+  QCOMPARE(window.MyProblem.AlNumber, alternatives);
+  QCOMPARE(window.cFileName, file == "pc" ? path : kExample);
+  // An import attempt drops the ranking, and the menu follows.
+  QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
 }
 
 void MainWindowTest::saveAsksBeforeOverwriting_data() {
