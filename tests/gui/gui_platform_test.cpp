@@ -216,6 +216,18 @@ void GuiPlatformTest::waitCursorShowsAndRestores() {
     kor::WaitCursor wait;
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // A question during the wait gets the ordinary pointer, and the wait cursor comes back.
+    Qt::CursorShape during = Qt::WaitCursor;
+    ModalAnswerer answerer;
+    answerer.When(
+        "the question", [](QWidget*) { return true; },
+        [&during](QWidget* modal) {
+          during = QGuiApplication::overrideCursor()->shape();
+          PressButton(modal, "id103");
+        });
+    QCOMPARE(Ask1(nullptr, "Stop calculation?"), 0);
+    QCOMPARE(during, Qt::ArrowCursor);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   }
   QVERIFY(!QGuiApplication::overrideCursor());
 }
