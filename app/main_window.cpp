@@ -13,7 +13,9 @@
 #include "app/help.h"
 #include "app/main_menu.h"
 #include "app/owner.h"
+#include "app/problem_editor.h"
 #include "app/ribbon.h"
+#include "app/solve_options_dialog.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
@@ -24,7 +26,7 @@ namespace {
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
 constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kPrinter, menu1::kEdit, menu1::kDefineRanking, menu1::kFunction, menu1::kFinalRanking,
+    menu1::kPrinter, menu1::kDefineRanking, menu1::kFunction, menu1::kFinalRanking,
 };
 
 // The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
@@ -327,10 +329,10 @@ void TMyWindow::LoadF() {
 }
 
 int TMyWindow::RunSolveOptions(float& threshold) {
-  // The solve options dialog connects here; until it is part of the program the
-  // solve runs in the automatic mode with the options as they stand.
-  (void)threshold;
-  return 1;
+  SolveRunOptions options;
+  const int status = ::RunSolveOptions(this, MyProblem, options);
+  if (options.userThreshold) threshold = options.threshold;
+  return status;
 }
 
 int TMyWindow::ShowScale() {
@@ -360,7 +362,8 @@ void TMyWindow::NorvSolve() {
 }
 
 void TMyWindow::Edit() {
-  // The problem editor connects here, followed by UpdateCheck().
+  RunProblemEditor(this, MyProblem);
+  UpdateCheck();
 }
 
 void TMyWindow::InputRank() {

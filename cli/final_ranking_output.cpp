@@ -11,10 +11,11 @@ double JsonFloat(float value) {
 }
 
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines) {
+  std::printf("Final ranking:\n");
   for (const FinalRankingLine& line : lines) std::printf("%s\n", line.text.c_str());
 }
 
-std::string FinalRankingJson(const std::vector<FinalRankingLine>& lines) {
+nlohmann::ordered_json FinalRankingJsonArray(const std::vector<FinalRankingLine>& lines) {
   nlohmann::ordered_json ranking = nlohmann::ordered_json::array();
   for (const FinalRankingLine& line : lines) {
     ranking.push_back({{"rank", line.rank},
@@ -22,7 +23,12 @@ std::string FinalRankingJson(const std::vector<FinalRankingLine>& lines) {
                        {"utility", JsonFloat(line.utility)},
                        {"reference", line.reference}});
   }
+  return ranking;
+}
+
+std::string FinalRankingJson(const std::vector<FinalRankingLine>& lines) {
   nlohmann::ordered_json out;
-  out["ranking"] = ranking;
-  return out.dump(2);
+  out["ranking"] = FinalRankingJsonArray(lines);
+  // Names from older files may hold bytes that are not UTF-8: replace them instead of failing.
+  return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

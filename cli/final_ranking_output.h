@@ -1,6 +1,8 @@
 #pragma once
-// How korplus-cli prints a final ranking: the listed lines as the final ranking
-// dialog shows them, or {"ranking": [...]} with utilities to 9 significant digits.
+// How korplus-cli prints a final ranking: "Final ranking:" and the lines as the
+// final ranking dialog lists them, or {"ranking": [...]} with utilities to 9
+// significant digits.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines);
 std::string FinalRankingJson(const std::vector<FinalRankingLine>& lines);
+// The entries of "ranking": rank, name, utility, reference.
+nlohmann::ordered_json FinalRankingJsonArray(const std::vector<FinalRankingLine>& lines);
 // A float as JSON shows it: rounded to 9 significant digits, enough to give the float back.
 double JsonFloat(float value);
 

@@ -14,16 +14,29 @@
 
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
+#include "cli/final_ranking_output.h"
+#include "files/final_ranking_file.h"
+#include "files/function_file.h"
+#include "files/ranking_file.h"
 #include "model/problem.h"
+#include "port/messages.h"
 #include "solver/solve_run.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// --intensities with this value takes the intensities stored in the --ranking file.
+constexpr const char* kIntensitiesFromRanking = "ranking";
+
 struct SolveArguments {
   std::string problemPath;
   std::string order;
+  std::string rankingFile;
+  std::string saveRanking;
+  std::string saveFunction;
+  std::string finalRankingText;
+  std::string finalRankingFile;
   std::optional<float> threshold;
   std::string intensities;
   bool concave = false;
@@ -97,6 +110,37 @@ std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
   return std::nullopt;
 }
 
+// The messages the main window shows when a ranking file cannot be loaded.
+const char* RankLoadError(int status) {
+  switch (status) {
+    case kRankCannotOpen: return "Unable to open a file";
+    case kRankBadFormat: return "Bad file format";
+    default: return "Different alternatives!";
+  }
+}
+
+// Loads the reference ranking of a ranking file; whether its intensities are
+// used is an option of the command line, as of the solve options dialog.
+bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
+  int status = -1;
+  LoadRank(&problem, path, &status);
+  if (status != kRankLoaded) {
+    ErroR(RankLoadError(status));
+    return false;
+  }
+  hasIntensities = problem.USESCALE != 0;
+  problem.USESCALE = 0;
+  return true;
+}
+
+std::optional<UsageError> UseRankingIntensities(MAIN& problem, bool fileHasIntensities) {
+  if (!fileHasIntensities)
+    return UsageError{"--intensities ranking: the --ranking file holds no preference intensities"};
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
 std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list) {
   std::vector<float> values;
   size_t start = 0;
@@ -128,27 +172,6 @@ Json Float9(float v) {
 }
 
 Json OptionalFloat(bool has, float v) { return has ? Float9(v) : Json(nullptr); }
-
-struct RankedLine {
-  int rank;
-  int alternative;
-  float utility;
-  bool reference;
-};
-
-// The final ranking as its dialog lists it: used alternatives by utility, ranks dense.
-std::vector<RankedLine> FinalRanking(MAIN& problem) {
-  std::vector<RankedLine> lines;
-  for (int i = 0; i < problem.AlNumber; ++i)
-    if (problem.Alt[i].IsUsed) lines.push_back({0, i, problem.UTForAlt(i), !problem.KOROrd.NoSuchRealIndex(i)});
-  std::stable_sort(lines.begin(), lines.end(), [](const RankedLine& a, const RankedLine& b) { return a.utility > b.utility; });
-  int rank = 0;
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (k == 0 || lines[k].utility != lines[k - 1].utility) ++rank;
-    lines[k].rank = rank;
-  }
-  return lines;
-}
 
 struct RunReport {
   std::string mode;
@@ -197,10 +220,7 @@ void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunReport& rep
     for (int t = 0; t < c.Breaks; ++t) std::printf(" %.3f", c.UTValue.Row[t]);
     std::printf("\n");
   }
-  std::printf("Final ranking:\n");
-  for (const auto& line : FinalRanking(problem))
-    std::printf(line.reference ? "r.%3d. U=%.3f    %s\n" : "  %3d. U=%.3f    %s\n", line.rank, line.utility,
-                problem.Alt[line.alternative].Name.c_str());
+  PrintFinalRankingText(ComputeFinalRanking(problem));
 }
 
 void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& report) {
@@ -252,14 +272,7 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& repo
       entry["utilities"] = utilities;
       criteria.push_back(entry);
     }
-    for (const auto& line : FinalRanking(problem)) {
-      Json entry;
-      entry["rank"] = line.rank;
-      entry["name"] = problem.Alt[line.alternative].Name;
-      entry["utility"] = Float9(line.utility);
-      entry["reference"] = line.reference;
-      ranking.push_back(entry);
-    }
+    ranking = FinalRankingJsonArray(ComputeFinalRanking(problem));
   }
   out["criteria"] = criteria;
   out["ranking"] = ranking;
@@ -269,6 +282,39 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& repo
 
 void PrintMessagesOnly(const CliPlatform& platform) {
   for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+}
+
+// The files asked for after the run; their messages go to standard error. The
+// function and the final ranking exist only for an accepted model.
+bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platform) {
+  platform.echo = true;
+  bool ok = true;
+  if (!args.saveRanking.empty()) {
+    int status = -1;
+    SaveRank(&problem, args.saveRanking, &status);
+    if (status == kRankSaveFailed) ErroR("Error opening file");
+    if (status == kRankNothingToSave) ErroR("No ranking");
+    ok = ok && status == kRankSaved;
+  }
+  const bool wantsModel =
+      !args.saveFunction.empty() || !args.finalRankingText.empty() || !args.finalRankingFile.empty();
+  if (wantsModel && problem.FuncOK != 1) {
+    std::fprintf(stderr, "korplus-cli solve: no accepted model, so no function or final ranking is written\n");
+    return false;
+  }
+  if (!args.saveFunction.empty()) {
+    int status = 0;
+    SaveUTF(&problem, args.saveFunction, &status);
+    ok = ok && status == 1;
+  }
+  if (!args.finalRankingText.empty())
+    ok = SaveFinalRankingText(args.finalRankingText, problem, nullptr) == kFinalRankingDone && ok;
+  if (!args.finalRankingFile.empty()) {
+    const int result =
+        SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)), nullptr);
+    ok = ok && result == kFinalRankingDone;
+  }
+  return ok;
 }
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
@@ -281,12 +327,23 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
     PrintMessagesOnly(platform);
     return kExitFailed;
   }
-  if (args.order.empty()) {
-    std::fprintf(stderr, "korplus-cli solve: a reference ranking is needed (--order)\n");
+  if (args.order.empty() && args.rankingFile.empty()) {
+    std::fprintf(stderr, "korplus-cli solve: a reference ranking is needed (--order or --ranking)\n");
     return kExitUsage;
   }
-  std::optional<UsageError> error = ReadOrder(problem, args.order);
-  if (!error && !args.intensities.empty()) error = ReadIntensities(problem, args.intensities);
+  bool fileHasIntensities = false;
+  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities)) {
+    PrintMessagesOnly(platform);
+    return kExitFailed;
+  }
+  std::optional<UsageError> error;
+  if (args.rankingFile.empty()) error = ReadOrder(problem, args.order);
+  if (!error && args.intensities == kIntensitiesFromRanking) {
+    error = args.rankingFile.empty() ? UsageError{"--intensities ranking needs a --ranking file"}
+                                     : UseRankingIntensities(problem, fileHasIntensities);
+  } else if (!error && !args.intensities.empty()) {
+    error = ReadIntensities(problem, args.intensities);
+  }
   if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
     error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
   if (error) {
@@ -322,7 +379,8 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
     PrintJson(problem, platform, report);
   else
     PrintHuman(problem, platform, report);
-  return report.accepted ? kExitOk : kExitFailed;
+  const bool saved = SaveAfterRun(problem, args, platform);
+  return report.accepted && saved ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -331,12 +389,15 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   auto* command = app.add_subcommand("solve", "Find a utility model that fits a reference ranking");
   auto args = std::make_shared<SolveArguments>();
   command->add_option("PROBLEM", args->problemPath, "the problem file")->required();
-  command->add_option("--order", args->order,
-                      "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
+  auto* order = command->add_option(
+      "--order", args->order, "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
+  auto* ranking = command->add_option("--ranking", args->rankingFile, "take the reference ranking from a ranking file");
+  order->excludes(ranking);
   auto* threshold = command->add_option_function<float>(
       "--threshold", [args](float v) { args->threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
   auto* intensities =
-      command->add_option("--intensities", args->intensities, "preference intensities V1,V2,... in ranking order");
+      command->add_option("--intensities", args->intensities,
+                          "preference intensities V1,V2,... in ranking order, or 'ranking' for those of the --ranking file");
   threshold->excludes(intensities);
   command->add_flag("--concave", args->concave, "look for concave marginal utilities");
   command->add_flag("--ideal", args->ideal, "add the ideal alternative to the ranking while solving");
@@ -346,5 +407,9 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   command->add_option("--stop-after", args->stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
       ->check(CLI::PositiveNumber);
   command->add_flag("--json", args->json, "print one JSON object");
+  command->add_option("--save-ranking", args->saveRanking, "after the run, save the reference ranking (.r01)");
+  command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");
+  command->add_option("--final-ranking", args->finalRankingText, "export the final ranking as text (.t01)");
+  command->add_option("--final-ranking-file", args->finalRankingFile, "save the final ranking file (.z01)");
   command->callback([args, &result, &platform] { result.exitCode = Solve(*args, platform); });
 }

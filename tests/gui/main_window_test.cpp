@@ -107,7 +107,7 @@ void MainWindowTest::acceleratorsRunTheirCommands_data() {
   QTest::newRow("F10 Exit") << int(Qt::Key_F10) << "Question: Quit the application?";
   QTest::newRow("F1 Help") << int(Qt::Key_F1) << "help index";
   QTest::newRow("F9 greyed Solve") << int(Qt::Key_F9) << "";
-  QTest::newRow("F4 greyed Edit") << int(Qt::Key_F4) << "";
+  QTest::newRow("F4 Edit") << int(Qt::Key_F4) << "Edition: ";
   QTest::newRow("F5 greyed Define") << int(Qt::Key_F5) << "";
 }
 
@@ -116,7 +116,11 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   QFETCH(QString, effect);
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Question: Quit the application?", "id103");
+  if (key == Qt::Key_F10) answerer.Press("Question: Quit the application?", "id103");
+  if (key == Qt::Key_F4)
+    answerer.When(
+        "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
+        [](QWidget* edition) { PressButton(edition, "id110"); });
   TMyWindow window;
   window.show();
   window.activateWindow();
@@ -130,6 +134,7 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   if (auto* help = window.findChild<HelpWindow*>(); help && help->isVisible())
     effects << (help->Browser()->source() == HelpPage(kHelpIndex) ? "help index" : "help elsewhere");
   QCOMPARE(effects, effect.isEmpty() ? QStringList{} : QStringList{effect});
+  QVERIFY(answerer.unexpected.isEmpty());
   QVERIFY(window.isVisible());
 }
 
@@ -137,12 +142,13 @@ void MainWindowTest::commandsOfLaterDialogsAreGreyedWithATip() {
   TMyWindow window;
   window.MyProblem.FuncOK = 1;
   window.UpdateCheck();
-  for (int id : {menu1::kEdit, menu1::kDefineRanking, menu1::kFunction, menu1::kFinalRanking, menu1::kPrinter}) {
+  for (int id : {menu1::kDefineRanking, menu1::kFunction, menu1::kFinalRanking, menu1::kPrinter}) {
     QAction* action = window.Command(id);
     QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     QCOMPARE(action->toolTip(), QString::fromUtf8(TMyWindow::NotAvailableTip()));
   }
-  for (int id : {menu1::kLoad, menu1::kSave, menu1::kExit, menu1::kNew, menu1::kDeleteRanking, menu1::kHelp,
+  for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kExit, menu1::kEdit, menu1::kNew,
+                 menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking, menu1::kLoadFunction, menu1::kHelp,
                  menu1::kAbout})
     QVERIFY2(window.Command(id)->isEnabled(), qPrintable(window.Command(id)->text()));
 }

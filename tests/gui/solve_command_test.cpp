@@ -1,5 +1,6 @@
 // Solve from the main window's menu with the core's solve run: the check
-// before it, the progress dialog's rows, the acceptance and the user's stop.
+// before it, the solve options, the progress dialog's rows, the acceptance and
+// the user's stop.
 #include <QAction>
 #include <QMouseEvent>
 #include <QtTest>
@@ -54,7 +55,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QStringList rows;
   QString captionBefore;
   ModalAnswerer answerer;
-  answerer
+  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
       .OnWidget("D_SOLVEBAR",
                 [&captionBefore](QWidget* bar) {
                   captionBefore = bar->windowTitle();
@@ -72,6 +73,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(captionBefore, QString("Press Solve to start"));
+  QCOMPARE(answerer.answered.size(), 4);  // options, progress, acceptance, Done
   QCOMPARE(rows.size(), 6);
   QCOMPARE(rows[0], QString("Pass 1"));
   QCOMPARE(rows[1], QString("0.167"));  // 1/(Q+1) with five classes
@@ -97,7 +99,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
 
   QWidget* questionParent = nullptr;
   ModalAnswerer answerer;
-  answerer
+  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
       .OnWidget("D_SOLVEBAR",
                 [](QWidget* bar) {
                   // The click waits in the queue until the solver's first poll.
@@ -117,7 +119,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
 
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
-  QCOMPARE(answerer.answered.size(), 3);  // no acceptance message after a stop
+  QCOMPARE(answerer.answered.size(), 4);  // no acceptance message after a stop
   QCOMPARE(questionParent, &window);
   QCOMPARE(window.MyProblem.FuncOK, 0);
   QVERIFY(!window.ItemEnabled(menu1::kFunction));

@@ -1,0 +1,115 @@
+#include "app/criterion_dialog.h"
+
+#include "app/criterion_values_dialog.h"
+#include "app/editor_fields.h"
+#include "app/help.h"
+#include "app/utility_sketch.h"
+#include "model/problem.h"
+#include "port/messages.h"
+#include "ui_D_CRITINFO.h"
+
+namespace {
+constexpr int kHelpContext = 1002;
+}
+
+XCritDial::XCritDial(QWidget* parent, MAIN& problem, CRIT& criterion, int* changed)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::D_CRITINFO>()),
+      Data(&criterion),
+      Global(&problem),
+      Changed(changed),
+      ActStatus(criterion.Active ? 1 : 0) {
+  ui_->setupUi(this);
+  (ActStatus ? ui_->id107 : ui_->id108)->setChecked(true);
+  (Data->CrKind == 0 ? ui_->id104 : ui_->id103)->setChecked(true);
+  if (!Data->CritName.empty()) ui_->id110->setText(shown_name(Data->CritName));
+  if (!Data->CritUnit.empty()) ui_->id111->setText(shown_name(Data->CritUnit));
+  ui_->id113->setText(QString::number(Data->Breaks));
+  ui_->id109->setCheckable(true);
+
+  // Arrow keys move the check inside a group without a click, so the use follows the check.
+  connect(ui_->id107, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) Use();
+  });
+  connect(ui_->id108, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) DontUse();
+  });
+  connect(ui_->id109, &QPushButton::clicked, this, &XCritDial::Function);
+  connect(ui_->id106, &QPushButton::clicked, this, &XCritDial::More);
+  connect(ui_->id121, &QPushButton::clicked, this, &XCritDial::HLP);
+  connect(ui_->id115, &QPushButton::clicked, this, &XCritDial::accept);
+}
+
+XCritDial::~XCritDial() = default;
+
+void XCritDial::Use() {
+  if (Data->Active) return;
+  Data->Active = 1;
+  Global->FuncOK = 0;
+}
+
+void XCritDial::DontUse() {
+  if (!Data->Active) return;
+  Data->Active = 0;
+  Global->FuncOK = 0;
+}
+
+void XCritDial::Function() {
+  // The button stays pressed while the chart opened from here exists.
+  ui_->id109->setChecked(!UTS.isNull());
+  if (!UTS.isNull()) return;
+  if (!Global->FuncOK || Global->UCrNumber < 0) {
+    Info("Function unknown");
+    return;
+  }
+  UTS = new UtilitySketch(this, *Data, QStringLiteral("TEST"));
+  UTS->show();
+  ui_->id109->setChecked(true);
+}
+
+void XCritDial::More() {
+  if (!Global->SetMinMax()) {
+    Info("No alternative!");
+    return;
+  }
+  {
+    XMoreInfo values(this, *Global, *Data);
+    values.exec();
+  }
+  ui_->id115->setFocus();
+}
+
+void XCritDial::HLP() { ShowHelp(this, kHelpContext); }
+
+void XCritDial::done(int result) {
+  ApplyFields();
+  QDialog::done(result);
+}
+
+void XCritDial::ApplyFields() {
+  if (applied_) return;
+  applied_ = true;
+  if (ui_->id104->isChecked() && Data->CrKind != 0) {
+    Data->SetUtType(0);
+    Global->FuncOK = 0;
+  } else if (ui_->id103->isChecked() && Data->CrKind != 1) {
+    Data->SetUtType(1);
+    Global->FuncOK = 0;
+  }
+  const std::string name = stored_name(ui_->id110->text(), kMaxNameLength);
+  if (!name.empty() && name != Data->CritName) {
+    Data->DefCrit(name);
+    *Changed = 1;
+  }
+  const std::string unit = stored_name(ui_->id111->text(), kMaxUnitLength);
+  if (!unit.empty() && unit != Data->CritUnit) Data->DefUnit(unit);
+  int breaks = 0;
+  // A problem file holds at most kMaxBreaks breakpoints per criterion; more
+  // could be saved but never read back.
+  if (read_whole_number(ui_->id113->text(), &breaks) && breaks > 1 && breaks <= kMaxBreaks &&
+      breaks != Data->Breaks) {
+    Data->SetBreaks(breaks);
+    Global->FuncOK = 0;
+  }
+  if (Data->Active != ActStatus) *Changed = 1;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The criterion-values dialog: the range of a criterion's scale to use and the
+// decimals its values are shown with.
+#include <QDialog>
+#include <memory>
+
+class CRIT;
+class MAIN;
+class QLineEdit;
+namespace Ui {
+class D_CRITVALUES;
+}
+
+class XMoreInfo : public QDialog {
+  Q_OBJECT
+
+ public:
+  XMoreInfo(QWidget* parent, MAIN& problem, CRIT& criterion);
+  ~XMoreInfo() override;
+
+  void MinToUse();
+  void MaxToUse();
+  void HLP();
+  void done(int result) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // What a bound field was last filled with; a field still showing it was not
+  // edited and stands for the exact value behind the rounded text.
+  struct Shown {
+    QString text;
+    float value = 0;
+    bool copied = false;  // filled by Min-> or Max->: applied even though not typed
+  };
+
+  void ShowFields();
+  void ApplyFields();
+  void Fill(QLineEdit* field, Shown& shown, float value, bool copied);
+  // The value a bound field asks for; false when it asks for no change.
+  bool Requested(const QLineEdit* field, const Shown& shown, float* value) const;
+
+  std::unique_ptr<Ui::D_CRITVALUES> ui_;
+  MAIN* Global;
+  CRIT* Data;
+  Shown min_;
+  Shown max_;
+};

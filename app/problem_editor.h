@@ -1,0 +1,47 @@
+#pragma once
+// The list editor: adds, deletes and opens the problem's criteria and
+// alternatives. Every change is made on the problem at once; there is no undo.
+#include <QDialog>
+#include <memory>
+
+class MAIN;
+class QListWidget;
+namespace Ui {
+class D_EDITION;
+}
+
+class XEditDial : public QDialog {
+  Q_OBJECT
+
+ public:
+  XEditDial(QWidget* parent, MAIN& problem);
+  ~XEditDial() override;
+
+  void Add();
+  void Delete();
+  void Edit();
+  void Done() { accept(); }
+  void HLP();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillLists();
+  void ActivateCriteria(bool moveFocus);
+  void ActivateAlternatives(bool moveFocus);
+  void OpenAlternative(int row);
+  void OpenCriterion(int row);
+  QListWidget* ActiveList() const;
+
+  std::unique_ptr<Ui::D_EDITION> ui_;
+  QListWidget* LBCrit;
+  QListWidget* LBAlt;
+  int AltActive = 1;
+  int LastAlt = 0;
+  int LastCrit = 0;
+  MAIN* Data;
+};
+
+// The Edit command: the list editor on the problem, run modally.
+void RunProblemEditor(QWidget* parent, MAIN& problem);

@@ -1,0 +1,47 @@
+#include "app/rename_dialog.h"
+
+#include "app/editor_fields.h"
+#include "app/list_selection.h"
+#include "model/criterion.h"
+#include "port/messages.h"
+#include "ui_D_CHGCRIT.h"
+
+ChangeAltName::ChangeAltName(QWidget* parent, ALT& alternative, QListWidget* list, int row, int* changed)
+    : QDialog(parent), ui_(std::make_unique<Ui::D_CHGCRIT>()), Data(&alternative), LB(list), row_(row), Changed(changed) {
+  ui_->setupUi(this);
+  *Changed = 0;
+  if (!Data->Name.empty()) {
+    ui_->id101->setText(shown_name(Data->Name));
+    setWindowTitle(shown_name(Data->Name));
+  }
+  connect(ui_->id105, &QPushButton::clicked, this, &ChangeAltName::Change);
+  connect(ui_->id106, &QPushButton::clicked, this, &ChangeAltName::Cancel);
+}
+
+ChangeAltName::~ChangeAltName() = default;
+
+void ChangeAltName::Change() {
+  // Names are kept to what the problem file holds, so that a saved name reads back.
+  const std::string name = stored_name(ui_->id101->text(), kMaxNameLength);
+  const QString shown = shown_name(name);
+  bool listed = false;
+  for (int i = 0; LB && i < LB->count(); ++i)
+    if (LB->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) listed = true;
+  if (listed) {
+    *Changed = 0;
+    Info("Such alternative already exists!");
+  } else {
+    Data->SetName(name);
+    if (LB && row_ >= 0 && row_ < LB->count()) {
+      LB->item(row_)->setText(shown);
+      select_row(LB, row_);
+    }
+    *Changed = 1;
+  }
+  accept();
+}
+
+void ChangeAltName::Cancel() {
+  *Changed = 0;
+  reject();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The rename dialog: a new name for an alternative, refused when the list
+// editor already lists it.
+#include <QDialog>
+#include <memory>
+
+class ALT;
+class QListWidget;
+namespace Ui {
+class D_CHGCRIT;
+}
+
+class ChangeAltName : public QDialog {
+  Q_OBJECT
+
+ public:
+  // list: the list editor's alternatives, where the alternative is entry row.
+  // *changed is set to 1 when the name was changed, else to 0.
+  ChangeAltName(QWidget* parent, ALT& alternative, QListWidget* list, int row, int* changed);
+  ~ChangeAltName() override;
+
+  void Change();
+  void Cancel();
+
+ private:
+  std::unique_ptr<Ui::D_CHGCRIT> ui_;
+  ALT* Data;
+  QListWidget* LB;
+  int row_;
+  int* Changed;
+};

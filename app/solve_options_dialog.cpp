@@ -1,0 +1,80 @@
+#include "app/solve_options_dialog.h"
+
+#include "app/help.h"
+#include "app/threshold_dialog.h"
+#include "model/problem.h"
+#include "port/messages.h"
+#include "ui_D_EXEC.h"
+
+namespace {
+constexpr int kHelpContext = 1007;
+}
+
+ExecD::ExecD(QWidget* parent, MAIN& problem, int* status, float* threshold)
+    : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), Status(status), NewTresh(threshold) {
+  ui_->setupUi(this);
+  *Status = kNoSolve;
+  ui_->id110->setChecked(Global->BeepAfterAll != 0);
+  ui_->id108->setChecked(Global->Concave != 0);
+  ui_->id101->setChecked(Global->IDE != 0);
+  ui_->id102->setChecked(Global->ANTI != 0);
+  (Global->USESCALE ? ui_->id117 : ui_->id115)->setChecked(true);
+  connect(ui_->id106, &QPushButton::clicked, this, &ExecD::Start);
+  connect(ui_->id107, &QPushButton::clicked, this, &ExecD::Canc);
+  connect(ui_->id114, &QPushButton::clicked, this, &ExecD::HLP);
+}
+
+ExecD::~ExecD() = default;
+
+void ExecD::Start() {
+  Global->Concave = ui_->id108->isChecked();
+  Global->lCOMPENS = ui_->id133->isChecked();
+  Global->IDE = ui_->id101->isChecked();
+  Global->ANTI = ui_->id102->isChecked();
+  Global->USESCALE = ui_->id117->isChecked();
+  const bool userThreshold = ui_->id116->isChecked();
+  int chosen = 0;
+  if (userThreshold) Adv(chosen);
+  Global->BeepAfterAll = ui_->id110->isChecked();
+  *Status = chosen ? kUserThresholdSolve : userThreshold ? kNoSolve : kDefaultThresholdSolve;
+  accept();
+}
+
+void ExecD::Canc() {
+  *Status = kNoSolve;
+  reject();
+}
+
+void ExecD::Adv(int& ok) {
+  ok = 0;
+  const int classes = Global->KOROrd.NumberOfDiffClasses();
+  if (classes <= 0) {
+    Info("No preference in ranking.");
+    return;
+  }
+  const float minTresh = 1.0f / static_cast<float>(classes);
+  int accepted = 0;
+  float threshold = 0;
+  {
+    Advanced advanced(this, minTresh, &accepted, &threshold);
+    advanced.exec();
+  }
+  if (!accepted) return;
+  *NewTresh = threshold;
+  *Status = kUserThresholdSolve;
+  ok = 1;
+}
+
+void ExecD::HLP() { ShowHelp(this, kHelpContext); }
+
+int RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options) {
+  int status = kNoSolve;
+  float threshold = 0;
+  {
+    ExecD dialog(parent, problem, &status, &threshold);
+    dialog.exec();
+  }
+  options.userThreshold = status == kUserThresholdSolve;
+  if (options.userThreshold) options.threshold = threshold;
+  return status;
+}

@@ -1,0 +1,43 @@
+#include "app/threshold_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/help.h"
+#include "ui_D_ADVANCED.h"
+
+namespace {
+constexpr int kHelpContext = 1003;
+}
+
+Advanced::Advanced(QWidget* parent, float minTresh, int* stat, float* tr)
+    : QDialog(parent), ui_(std::make_unique<Ui::D_ADVANCED>()), Stat(stat), Tr(tr), MinTresh(minTresh) {
+  ui_->setupUi(this);
+  CB = ui_->id101;
+  *Stat = 0;
+  const float scaled = MinTresh * 100.0f;
+  // More than a hundred classes still leave the smallest threshold to choose:
+  // the list is never empty and never offers 0.
+  hundredths_ = std::max(1, static_cast<int>(std::floor(scaled)));
+  for (int k = hundredths_; k >= 1; --k) CB->addItem(QString::asprintf("%.2f", k * 0.01));
+  CB->setCurrentIndex(0);
+  connect(ui_->id103, &QPushButton::clicked, this, &Advanced::Start);
+  connect(ui_->id104, &QPushButton::clicked, this, &Advanced::Main);
+  connect(ui_->id105, &QPushButton::clicked, this, &Advanced::HLP);
+}
+
+Advanced::~Advanced() = default;
+
+void Advanced::Start() {
+  *Stat = 1;
+  const int s = std::max(0, CB->currentIndex());
+  *Tr = static_cast<float>((hundredths_ - s) * 0.01);
+  accept();
+}
+
+void Advanced::Main() {
+  *Stat = 0;
+  reject();
+}
+
+void Advanced::HLP() { ShowHelp(this, kHelpContext); }

@@ -1,0 +1,166 @@
+#include "app/values_editor.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <iterator>
+
+#include "app/editor_fields.h"
+#include "app/list_selection.h"
+#include "app/rename_dialog.h"
+#include "model/problem.h"
+#include "ui_D_ALTEDIT.h"
+
+namespace {
+
+// The list's tab stops, in dialog units: a quarter of the average character width.
+constexpr int kTabStops[] = {70, 100};
+constexpr int kShownNameLength = 12;
+constexpr const char* kNoUnit = "          ";
+
+// Draws a line's tab-separated parts at the list's tab stops.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain(option);
+    initStyleOption(&plain, index);
+    const QString text = plain.text;
+    plain.text.clear();
+    plain.widget->style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+
+    const QStringList parts = text.split(u'\t');
+    const QFontMetrics metrics(plain.font);
+    const int unit = metrics.averageCharWidth();
+    const QRect area = plain.rect.adjusted(3, 0, -3, 0);
+    painter->save();
+    painter->setFont(plain.font);
+    painter->setPen(plain.palette.color(plain.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+    int x = area.left();
+    for (int i = 0; i < parts.size(); ++i) {
+      if (i > 0) {
+        const int stop = i - 1 < static_cast<int>(std::size(kTabStops)) ? kTabStops[i - 1] * unit / 4 : x;
+        x = std::max(x, area.left() + stop);
+      }
+      const QRect cell(x, area.top(), area.right() - x, area.height());
+      painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+      x += metrics.horizontalAdvance(parts[i]) + unit;
+    }
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+XEditAlt::XEditAlt(QWidget* parent, MAIN& problem, int alternative, QListWidget* father)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::D_ALTEDIT>()),
+      DataC(problem.Crit.data()),
+      DataA(&problem.Alt[alternative]),
+      Global(&problem),
+      Father(father),
+      altIndex_(alternative) {
+  ui_->setupUi(this);
+  // A problem file may hold an alternative with fewer evaluations than there are
+  // criteria; it gets the missing ones, 0, so that no value is written into
+  // another criterion's place.
+  if (DataA->CritNumber < Global->CrNumber && DataA->AddCrits(Global->CrNumber - DataA->CritNumber))
+    Global->FuncOK = 0;
+  LB = ui_->id101;
+  LB->setItemDelegate(new TabStopDelegate(LB));
+  setWindowTitle(DataA->Name.empty() ? QStringLiteral("Nonamed") : shown_name(DataA->Name));
+  for (int j = 0; j < Global->CrNumber; ++j) LB->addItem(LineOf(j, true));
+  if (LB->count() > 0) select_row(LB, 0);
+  ShowEntry();
+  ui_->id102->installEventFilter(this);
+
+  connect(LB, &QListWidget::itemSelectionChanged, this, &XEditAlt::ShowEntry);
+  connect(LB, &QListWidget::itemDoubleClicked, this, &XEditAlt::EditValue);
+  connect(ui_->id102, &QLineEdit::returnPressed, this, &XEditAlt::StoreEntry);
+  connect(ui_->id109, &QPushButton::clicked, this, &XEditAlt::Prev);
+  connect(ui_->id104, &QPushButton::clicked, this, &XEditAlt::Next);
+  connect(ui_->id110, &QPushButton::clicked, this, &XEditAlt::Scroller);
+  connect(ui_->id106, &QPushButton::clicked, this, &XEditAlt::EditValue);
+  connect(ui_->id113, &QPushButton::clicked, this, &XEditAlt::ChangeName);
+  connect(ui_->id105, &QPushButton::clicked, this, &XEditAlt::accept);
+}
+
+XEditAlt::~XEditAlt() { ui_->id102->removeEventFilter(this); }
+
+QString XEditAlt::LineOf(int j, bool cased) const {
+  const CRIT& criterion = DataC[j];
+  QString name = criterion.CritName.empty() ? QStringLiteral(" ? ") : shown_name(criterion.CritName).left(kShownNameLength);
+  if (cased) name = criterion.Active ? name.toUpper() : name.toLower();
+  return name + u'\t' + fixed_text((*DataA)[j], criterion.DigNumber);
+}
+
+void XEditAlt::ShowEntry() {
+  const int i = selected_row(LB);
+  if (i < 0 || i >= Global->CrNumber) return;
+  const CRIT& criterion = DataC[i];
+  shownText_ = fixed_text((*DataA)[i], criterion.DigNumber);
+  ui_->id102->setText(shownText_);
+  ui_->id102->selectAll();
+  ui_->id107->setText(shown_name(criterion.CritName));
+  ui_->id108->setText(criterion.CritUnit.empty() ? QString::fromLatin1(kNoUnit) : shown_name(criterion.CritUnit));
+}
+
+void XEditAlt::StoreEntry() {
+  const int i = selected_row(LB);
+  if (i < 0 || i >= Global->CrNumber) return;
+  const QString text = ui_->id102->text();
+  // A field left as it was shown keeps the exact value behind its rounded text.
+  if (text == shownText_) return;
+  if (!CheckNumber(text)) return;
+  const float value = decimal_prefix_value(text);
+  if (value == (*DataA)[i]) return;
+  Global->FuncOK = 0;
+  (*DataA)[i] = value;
+  shownText_ = text;
+  LB->item(i)->setText(LineOf(i, false));
+  select_row(LB, i);
+  LB->setFocus();
+}
+
+void XEditAlt::Prev() {
+  const int i = selected_row(LB);
+  if (i <= 0) return;
+  StoreEntry();
+  select_row(LB, i - 1);
+  ShowEntry();
+}
+
+void XEditAlt::Next() {
+  const int i = selected_row(LB);
+  if (i < 0 || i >= LB->count() - 1) return;
+  StoreEntry();
+  select_row(LB, i + 1);
+  ShowEntry();
+}
+
+void XEditAlt::Scroller() { LB->setFocus(); }
+
+void XEditAlt::EditValue() { ui_->id102->setFocus(); }
+
+void XEditAlt::ChangeName() {
+  int changed = 0;
+  {
+    ChangeAltName rename(this, *DataA, Father, altIndex_, &changed);
+    rename.exec();
+  }
+  if (changed) setWindowTitle(shown_name(DataA->Name));
+}
+
+void XEditAlt::done(int result) {
+  // Closing takes the focus from the value field as well.
+  StoreEntry();
+  QDialog::done(result);
+}
+
+bool XEditAlt::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->id102 && event->type() == QEvent::FocusOut) StoreEntry();
+  return QDialog::eventFilter(watched, event);
+}

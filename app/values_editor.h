@@ -1,0 +1,49 @@
+#pragma once
+// The values editor: one alternative's evaluations on every criterion, one line
+// per criterion, edited one at a time in the value field.
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class ALT;
+class CRIT;
+class MAIN;
+class QListWidget;
+namespace Ui {
+class D_ALTEDIT;
+}
+
+class XEditAlt : public QDialog {
+  Q_OBJECT
+
+ public:
+  // father: the list editor's alternatives list, where a new name is shown.
+  XEditAlt(QWidget* parent, MAIN& problem, int alternative, QListWidget* father);
+  ~XEditAlt() override;
+
+  void Prev();
+  void Next();
+  void Scroller();
+  void EditValue();
+  void ChangeName();
+  void done(int result) override;
+
+  // Stores the value field into the selected line's evaluation.
+  void StoreEntry();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QString LineOf(int criterion, bool cased) const;
+  void ShowEntry();
+
+  std::unique_ptr<Ui::D_ALTEDIT> ui_;
+  CRIT* DataC;
+  ALT* DataA;
+  MAIN* Global;
+  QListWidget* LB;
+  QListWidget* Father;
+  int altIndex_;
+  QString shownText_;  // what the value field was last filled with
+};

@@ -1,0 +1,374 @@
+// The solve options dialog and the threshold dialog it opens, on problems
+// whose reference ranking has a chosen number of classes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "app/help.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/solve_bar.h"
+#include "app/solve_options_dialog.h"
+#include "app/threshold_dialog.h"
+#include "dialog_driving.h"
+#include "model/problem.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+// A ranking of `classes` classes of one entry each (the flags alternate).
+void RankInClasses(MAIN& problem, int classes) {
+  QVERIFY(problem.KOROrd.IniAtOnce(classes));
+  for (int k = 0; k < classes; ++k) {
+    problem.KOROrd.ClassPref[k] = k % 2;
+    problem.KOROrd.RealIndex[k] = k;
+  }
+  QCOMPARE(problem.KOROrd.NumberOfDiffClasses(), classes);
+}
+
+void Check(QWidget* dialog, int box, bool on) {
+  auto* button = Control<QAbstractButton>(dialog, box);
+  if (button->isChecked() != on) button->click();
+}
+
+bool IsChecked(QWidget* dialog, int box) { return Control<QAbstractButton>(dialog, box)->isChecked(); }
+
+QStringList Entries(QComboBox* combo) {
+  QStringList entries;
+  for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+  return entries;
+}
+
+}  // namespace
+
+class SolveOptionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { StopAnsweringModals(); }
+  void okWritesOptionsAndReopeningShowsThem_data();
+  void okWritesOptionsAndReopeningShowsThem();
+  void thresholdList_data();
+  void thresholdList();
+  void tabOrderFollowsTheForm_data();
+  void tabOrderFollowsTheForm();
+  void pathsWithoutSolve_data();
+  void pathsWithoutSolve();
+  void solveCommandPassesTheChoiceOn_data();
+  void solveCommandPassesTheChoiceOn();
+  void helpButtonsOpenTheirPage_data();
+  void helpButtonsOpenTheirPage();
+};
+
+void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem_data() {
+  QTest::addColumn<bool>("average");
+  QTest::addColumn<int>("radio");
+  QTest::addColumn<bool>("concave");
+  QTest::addColumn<bool>("ideal");
+  QTest::addColumn<bool>("antiIdeal");
+  QTest::addColumn<bool>("beep");
+  QTest::addColumn<int>("useScaleBefore");
+  QTest::addColumn<int>("status");
+
+  QTest::addRow("everything on, intensities") << true << 117 << true << true << true << true << 0 << 1;
+  QTest::addRow("everything off, default threshold") << false << 115 << false << false << false << false << 1 << 1;
+  QTest::addRow("some on, default threshold") << true << 115 << false << true << false << true << 0 << 1;
+  QTest::addRow("user threshold clears intensities") << true << 116 << true << false << true << false << 1 << 2;
+}
+
+void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
+  QFETCH(bool, average);
+  QFETCH(int, radio);
+  QFETCH(bool, concave);
+  QFETCH(bool, ideal);
+  QFETCH(bool, antiIdeal);
+  QFETCH(bool, beep);
+  QFETCH(int, useScaleBefore);
+  FakePlatform platform;
+  MAIN problem;
+  RankInClasses(problem, 4);
+  problem.USESCALE = useScaleBefore;
+  problem.BeepAfterAll = problem.Concave = problem.IDE = problem.ANTI = !beep;
+
+  int status = -1;
+  float threshold = -1;
+  {
+    ExecD dialog(nullptr, problem, &status, &threshold);
+    QVERIFY(!IsChecked(&dialog, 133));
+    QVERIFY(!IsChecked(&dialog, 116));
+    QCOMPARE(IsChecked(&dialog, 117), useScaleBefore == 1);
+    QCOMPARE(IsChecked(&dialog, 115), useScaleBefore == 0);
+    Check(&dialog, 133, average);
+    Check(&dialog, radio, true);
+    Check(&dialog, 108, concave);
+    Check(&dialog, 101, ideal);
+    Check(&dialog, 102, antiIdeal);
+    Check(&dialog, 110, beep);
+    if (radio == 116) WhenModal<Advanced>([](Advanced* advanced) { Control<QPushButton>(advanced, 103)->click(); });
+    Control<QPushButton>(&dialog, 106)->click();
+    QVERIFY(!dialog.isVisible());
+  }
+  QTEST(status, "status");
+  if (radio == 116) QCOMPARE(threshold, 0.25f);
+  QCOMPARE(problem.lCOMPENS, int(average));
+  QCOMPARE(problem.USESCALE, int(radio == 117));
+  QCOMPARE(problem.Concave, int(concave));
+  QCOMPARE(problem.IDE, int(ideal));
+  QCOMPARE(problem.ANTI, int(antiIdeal));
+  QCOMPARE(problem.BeepAfterAll, int(beep));
+
+  ExecD again(nullptr, problem, &status, &threshold);
+  QVERIFY(!IsChecked(&again, 133));
+  QVERIFY(!IsChecked(&again, 116));
+  QCOMPARE(IsChecked(&again, 117), radio == 117);
+  QCOMPARE(IsChecked(&again, 115), radio != 117);
+  QCOMPARE(IsChecked(&again, 108), concave);
+  QCOMPARE(IsChecked(&again, 101), ideal);
+  QCOMPARE(IsChecked(&again, 102), antiIdeal);
+  QCOMPARE(IsChecked(&again, 110), beep);
+  QVERIFY(platform.messages.empty());
+}
+
+void SolveOptionsTest::thresholdList_data() {
+  QTest::addColumn<int>("classes");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<int>("pick");
+  QTest::addColumn<float>("threshold");
+
+  QTest::addRow("one class") << 1 << "1.00" << 100 << 0 << 1.0f;
+  QTest::addRow("three classes, first entry") << 3 << "0.33" << 33 << 0 << 0.33f;
+  QTest::addRow("three classes, last entry") << 3 << "0.33" << 33 << 32 << 0.01f;
+  QTest::addRow("four classes") << 4 << "0.25" << 25 << 5 << 0.20f;
+  QTest::addRow("seven classes") << 7 << "0.14" << 14 << 1 << 0.13f;
+  QTest::addRow("twenty-five classes") << 25 << "0.04" << 4 << 0 << 0.04f;
+  QTest::addRow("a hundred classes") << 100 << "0.01" << 1 << 0 << 0.01f;
+  QTest::addRow("more than a hundred classes") << 150 << "0.01" << 1 << 0 << 0.01f;
+}
+
+void SolveOptionsTest::thresholdList() {
+  QFETCH(int, classes);
+  QFETCH(int, count);
+  QFETCH(int, pick);
+  FakePlatform platform;
+  MAIN problem;
+  RankInClasses(problem, classes);
+  QStringList entries;
+  int selectedFirst = -1;
+  WhenModal<ExecD>([&](ExecD* exec) {
+    Check(exec, 116, true);
+    WhenModal<Advanced>([&](Advanced* advanced) {
+      auto* combo = Control<QComboBox>(advanced, 101);
+      entries = Entries(combo);
+      selectedFirst = combo->currentIndex();
+      combo->setCurrentIndex(pick);
+      Control<QPushButton>(advanced, 103)->click();
+    });
+    Control<QPushButton>(exec, 106)->click();
+  });
+  SolveRunOptions choice;
+  const int status = RunSolveOptions(nullptr, problem, choice);
+
+  QTEST(entries.value(0), "first");
+  QCOMPARE(entries.size(), count);
+  QCOMPARE(entries.last(), QString("0.01"));
+  QVERIFY(!entries.contains("0.00"));
+  for (int i = 1; i < entries.size(); ++i)
+    QCOMPARE(qRound(entries[i - 1].toDouble() * 100) - qRound(entries[i].toDouble() * 100), 1);
+  QCOMPARE(selectedFirst, 0);
+  QCOMPARE(status, int(kUserThresholdSolve));
+  QVERIFY(choice.userThreshold);
+  QTEST(choice.threshold, "threshold");
+  QVERIFY(platform.messages.empty());
+}
+
+void SolveOptionsTest::tabOrderFollowsTheForm_data() {
+  QTest::addColumn<bool>("threshold");
+  QTest::addColumn<QStringList>("order");
+
+  // Of the three radio buttons only the checked one takes a tab stop.
+  QTest::addRow("options") << false
+                           << QStringList{"id133", "id115", "id108", "id101", "id102", "id110", "id114", "id107",
+                                          "id106", "id133"};
+  QTest::addRow("threshold") << true << QStringList{"id101", "id103", "id104", "id105", "id101"};
+}
+
+void SolveOptionsTest::tabOrderFollowsTheForm() {
+  QFETCH(bool, threshold);
+  QFETCH(QStringList, order);
+  FakePlatform platform;
+  MAIN problem;
+  int status = 0, stat = 0;
+  float value = 0;
+  std::unique_ptr<QDialog> shown;
+  if (threshold)
+    shown = std::make_unique<Advanced>(nullptr, 0.5f, &stat, &value);
+  else
+    shown = std::make_unique<ExecD>(nullptr, problem, &status, &value);
+  shown->show();
+  QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+  Control(shown.get(), order.first().mid(2).toInt())->setFocus();
+  QStringList visited{QApplication::focusWidget()->objectName()};
+  while (visited.size() < order.size()) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, order);
+}
+
+void SolveOptionsTest::pathsWithoutSolve_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("classes");
+  QTest::addColumn<bool>("optionsWritten");
+  QTest::addColumn<QString>("message");
+
+  QTest::addRow("threshold dialog cancelled") << "cancel advanced" << 3 << true << "";
+  QTest::addRow("ranking without classes") << "ok" << 0 << true << "No preference in ranking.";
+  QTest::addRow("options dialog cancelled") << "cancel" << 3 << false << "";
+  QTest::addRow("options dialog closed by Escape") << "escape" << 3 << false << "";
+}
+
+void SolveOptionsTest::pathsWithoutSolve() {
+  QFETCH(QString, path);
+  QFETCH(int, classes);
+  QFETCH(bool, optionsWritten);
+  QFETCH(QString, message);
+  FakePlatform platform;
+  MAIN problem;
+  if (classes) RankInClasses(problem, classes);
+  bool advancedOpened = false;
+  WhenModal<ExecD>([&](ExecD* exec) {
+    for (int box : {133, 108, 101, 102, 110}) Check(exec, box, true);
+    Check(exec, 116, true);
+    if (path == "cancel") {
+      Control<QPushButton>(exec, 107)->click();
+    } else if (path == "escape") {
+      QTest::keyClick(exec, Qt::Key_Escape);
+    } else {
+      WhenModal<Advanced>([&](Advanced* advanced) {
+        advancedOpened = true;
+        Control<QPushButton>(advanced, 104)->click();
+      });
+      Control<QPushButton>(exec, 106)->click();
+    }
+  });
+  SolveRunOptions choice;
+  choice.threshold = 0.5f;
+  const int status = RunSolveOptions(nullptr, problem, choice);
+
+  QCOMPARE(status, int(kNoSolve));
+  QVERIFY(!choice.userThreshold);
+  QCOMPARE(choice.threshold, 0.5f);
+  QCOMPARE(advancedOpened, path == "cancel advanced");
+  const int written = optionsWritten ? 1 : 0;
+  QCOMPARE(problem.Concave, written);
+  QCOMPARE(problem.lCOMPENS, written);
+  QCOMPARE(problem.IDE, written);
+  QCOMPARE(problem.ANTI, written);
+  QCOMPARE(problem.BeepAfterAll, written);
+  QCOMPARE(problem.USESCALE, 0);
+  if (message.isEmpty()) {
+    QVERIFY(platform.messages.empty());
+  } else {
+    QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(platform.messages[0].kind, kor::MessageKind::SystemInfo);
+  }
+}
+
+void SolveOptionsTest::solveCommandPassesTheChoiceOn_data() {
+  QTest::addColumn<int>("radio");
+  QTest::addColumn<bool>("cancelThreshold");
+  QTest::addColumn<int>("runs");
+  QTest::addColumn<bool>("userThreshold");
+  QTest::addColumn<float>("threshold");
+
+  QTest::addRow("default threshold") << 115 << false << 1 << false << 0.0f;
+  QTest::addRow("user threshold") << 116 << false << 1 << true << 0.32f;
+  QTest::addRow("threshold not chosen") << 116 << true << 0 << false << 0.0f;
+}
+
+void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
+  QFETCH(int, radio);
+  QFETCH(bool, cancelThreshold);
+  FakePlatform platform;
+  TMyWindow window;
+  // Enough for the solve command's check: three alternatives told apart by two criteria.
+  MAIN& problem = window.MyProblem;
+  for (const char* name : {"PRICE", "SPEED"}) QVERIFY(problem.AppendCrit(name));
+  for (const char* name : {"Audi", "BMW", "Citroen"}) QVERIFY(problem.AppendAlt(name));
+  for (int i = 0; i < 3; ++i) {
+    problem.Alt[i][0] = 10.0f * static_cast<float>(i + 1);
+    problem.Alt[i][1] = 100.0f - static_cast<float>(i);
+  }
+  RankInClasses(problem, 3);
+  int runs = 0;
+  bool userThreshold = false;
+  float threshold = 0;
+  window.SetSolveRunner([&](MAIN&, kor::Owner, kor::Owner, bool user, float value) {
+    ++runs;
+    userThreshold = user;
+    threshold = value;
+    return 1;
+  });
+  window.UpdateCheck();
+  QAction* solve = window.Command(menu1::kSolve);
+  QVERIFY(solve->isEnabled());
+  WhenModal<ExecD>([&](ExecD* exec) {
+    Check(exec, radio, true);
+    Check(exec, 101, true);
+    if (radio == 116)
+      WhenModal<Advanced>([&](Advanced* advanced) {
+        Control<QComboBox>(advanced, 101)->setCurrentIndex(1);
+        Control<QPushButton>(advanced, cancelThreshold ? 104 : 103)->click();
+      });
+    if (!cancelThreshold)
+      WhenModal<SolveBar>([](SolveBar* bar) {
+        Control<QPushButton>(bar, 107)->click();  // Solve
+        Control<QPushButton>(bar, 107)->click();  // Done
+      });
+    Control<QPushButton>(exec, 106)->click();
+  });
+  solve->trigger();
+
+  QTEST(runs, "runs");
+  QTEST(userThreshold, "userThreshold");
+  QTEST(threshold, "threshold");
+  QCOMPARE(window.MyProblem.IDE, 1);
+}
+
+void SolveOptionsTest::helpButtonsOpenTheirPage_data() {
+  QTest::addColumn<bool>("threshold");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("title");
+
+  QTest::addRow("options") << false << 114 << "qrc:/help/1007.html" << "Solve options";
+  QTest::addRow("threshold") << true << 105 << "qrc:/help/1003.html" << "Preference threshold";
+}
+
+void SolveOptionsTest::helpButtonsOpenTheirPage() {
+  QFETCH(bool, threshold);
+  QFETCH(int, button);
+  FakePlatform platform;
+  MAIN problem;
+  int status = 0, stat = 0;
+  float value = 0;
+  std::unique_ptr<QDialog> shown;
+  if (threshold)
+    shown = std::make_unique<Advanced>(nullptr, 0.5f, &stat, &value);
+  else
+    shown = std::make_unique<ExecD>(nullptr, problem, &status, &value);
+  Control<QPushButton>(shown.get(), button)->click();
+  auto* help = shown->findChild<HelpWindow*>();
+  QVERIFY(help);
+  QTEST(help->Browser()->source().toString(), "page");
+  QTEST(help->Browser()->documentTitle(), "title");
+  QCOMPARE(status, 0);
+  QCOMPARE(stat, 0);
+}
+
+QTEST_MAIN(SolveOptionsTest)
+#include "solve_options_test.moc"
