@@ -370,8 +370,33 @@ void TMyWindow::InputRank() {
   // The ranking editor connects here: CheckRank(), the editor, then UpdateCheck().
 }
 
+void TMyWindow::AttachWorkspace(QWidget* workspace) {
+  Md = workspace;
+  MDIActive = 1;
+  workspace->show();
+  workspace->showMaximized();
+  workspace->activateWindow();
+}
+
+void TMyWindow::SetF() {
+  if (!MDIActive) return;
+  if (Md && Md->isVisible()) {
+    // The workspace stays in front while it is open.
+    Md->raise();
+    Md->activateWindow();
+  } else {
+    MDIActive = 0;
+  }
+}
+
+bool TMyWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) SetF();
+  return QMainWindow::event(event);
+}
+
 void TMyWindow::ShowF() {
-  // The function workspace connects here; it opens only once per model.
+  // The function workspace connects here: created with the problem, cFileName
+  // and FUNStatus, then handed to AttachWorkspace. It opens once at a time.
   if (MDIActive || !MyProblem.FuncOK) return;
 }
 

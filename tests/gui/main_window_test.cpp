@@ -2,6 +2,7 @@
 // and model commands, the problem file commands with their questions and
 // messages, New, Delete ranking and Exit.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
@@ -70,6 +71,7 @@ class MainWindowTest : public QObject {
   void deleteRankingAsksAndInvalidatesTheModel_data();
   void deleteRankingAsksAndInvalidatesTheModel();
   void exitAsksBeforeQuitting();
+  void openWorkspaceKeepsTheFocusUntilItCloses();
   void statusLineRunsAlongTheBottom();
   void aboutShowsNameAndVersion();
 };
@@ -389,6 +391,27 @@ void MainWindowTest::exitAsksBeforeQuitting() {
   QVERIFY(!window.isVisible());
   QCOMPARE(answerer.answered.size(), 2);
   QVERIFY(answerer.unexpected.isEmpty());
+}
+
+void MainWindowTest::openWorkspaceKeepsTheFocusUntilItCloses() {
+  TMyWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* workspace = new QWidget;
+  workspace->setAttribute(Qt::WA_DeleteOnClose);
+  window.AttachWorkspace(workspace);
+  QCOMPARE(window.MDIActive, 1);
+  QVERIFY(QTest::qWaitForWindowActive(workspace));
+
+  window.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), workspace);
+  QCOMPARE(window.MDIActive, 1);
+
+  workspace->close();  // Exit: the workspace deletes itself
+  QTRY_VERIFY(!window.Md);
+  window.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+  QCOMPARE(window.MDIActive, 0);
 }
 
 void MainWindowTest::statusLineRunsAlongTheBottom() {
