@@ -30,8 +30,12 @@ std::optional<std::string> Run(QWidget* parent, const std::string& spec, bool sa
   dialog.setDirectory(folder);
   if (IsPattern(info.fileName())) {
     dialog.setNameFilters(FiltersFor(info.fileName()));
+    // A name typed without extension gets the one the pattern asks for (*.kor).
+    const QString suffix = info.suffix();
+    if (save && !IsPattern(suffix) && !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
   } else {
     const QString suffix = info.suffix();
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
     if (!suffix.isEmpty()) dialog.setNameFilters(FiltersFor(QStringLiteral("*.") + suffix));
     dialog.selectFile(info.fileName());
   }

@@ -41,8 +41,28 @@ int SystemMessageBox(kor::MessageKind kind, const QString& text) {
   return box.exec() == QMessageBox::Yes ? 1 : 0;
 }
 
+namespace {
+// A message shown while the wait cursor is up (a solve asking to stop, a
+// result to accept) needs the ordinary pointer for its buttons.
+class PointerForMessage {
+ public:
+  PointerForMessage() : active_(QGuiApplication::overrideCursor() != nullptr) {
+    if (active_) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+  }
+  ~PointerForMessage() {
+    if (active_) QGuiApplication::restoreOverrideCursor();
+  }
+  PointerForMessage(const PointerForMessage&) = delete;
+  PointerForMessage& operator=(const PointerForMessage&) = delete;
+
+ private:
+  bool active_;
+};
+}  // namespace
+
 int GuiPlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::string& text) {
   const QString message = QString::fromStdString(text);
+  const PointerForMessage pointer;
   QWidget* parent = WindowOf(owner);
   switch (kind) {
     case kor::MessageKind::SystemError:

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 QUrl HelpPage(int context) {
@@ -24,6 +25,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(true);
   browser_->setOpenExternalLinks(false);
+  browser_->document()->setDefaultStyleSheet(QStringLiteral(
+      "body { margin: 8px; } h1 { color: #1f4e79; } h2 { color: #1f4e79; margin-top: 14px; }"
+      "dt { font-weight: bold; margin-top: 6px; } p.nav { font-size: small; } p.opened { color: #555555; }"
+      "th { background-color: #dde6ee; }"));
   back_->setEnabled(false);
   forward_->setEnabled(false);
 

@@ -17,6 +17,8 @@
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
 #include "files/file_names.h"
+#include "files/function_file.h"
+#include "files/ranking_file.h"
 #include "port/messages.h"
 #include "ranking/intensity_scale.h"
 #include "ranking/ranking_editor.h"
@@ -27,8 +29,7 @@ namespace {
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
 constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kPrinter,     menu1::kFunction,    menu1::kLoadPC,
-    menu1::kLoadRanking, menu1::kSaveRanking, menu1::kLoadFunction,
+    menu1::kPrinter, menu1::kFunction,
 };
 
 // The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
@@ -41,6 +42,12 @@ const MenuCommand& Entry(int id) {
 bool FileExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
+}
+
+// Rankings and functions of a problem are looked for beside its file.
+std::string BesideProblem(const std::string& problemPath, const std::string& name) {
+  const auto folder = std::filesystem::path(problemPath).parent_path();
+  return folder.empty() ? name : (folder / name).string();
 }
 
 
@@ -234,7 +241,9 @@ void TMyWindow::Load() {
 }
 
 void TMyWindow::LoadPC() {
-  // Connected when the PC problem import is part of the program.
+  const auto path = CurrentFileChooser().Open(this, "*.pc");
+  if (!path) return;
+  if (MyProblem.TakeProblemPC(*path)) ShowFileCaption(*path);
   UpdateCheck();
 }
 
@@ -263,15 +272,63 @@ void TMyWindow::ClearRanking() {
 }
 
 void TMyWindow::SaveR() {
-  // Connected when the ranking files are part of the program.
+  std::string name;
+  GenFileName(cFileName, 'r', name);
+  const auto path = CurrentFileChooser().Save(this, name);
+  if (!path) return;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), "Such file already exists. Overwrite it?")) return;
+  int status = kRankSaveFailed;
+  SaveRank(&MyProblem, *path, &status);
+  switch (status) {
+    case kRankSaved: Info1(OwnerOf(this), "User ranking saved"); break;
+    case kRankNothingToSave: Err1(OwnerOf(this), "No ranking"); break;
+    default: Err1(OwnerOf(this), "Error opening file"); break;
+  }
 }
 
 void TMyWindow::LoadR() {
-  // Connected when the ranking files are part of the program.
+  if (cFileName.empty()) return;
+  std::string name;
+  GetFileName(cFileName, name);
+  const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".r??"));
+  if (!path) return;
+  int status = kRankCannotOpen;
+  LoadRank(&MyProblem, *path, &status);
+  switch (status) {
+    case kRankLoaded:
+      Info1(OwnerOf(this), "Ranking loaded");
+      MyProblem.FuncOK = 0;
+      UpdateCheck();
+      break;
+    case kRankDifferentAlternatives: Err1(OwnerOf(this), "Different alternatives!"); break;
+    case kRankBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    default: Err1(OwnerOf(this), "Unable to open a file"); break;
+  }
 }
 
 void TMyWindow::LoadF() {
-  // Connected when the function files are part of the program.
+  if (cFileName.empty()) return;
+  std::string name;
+  GetFileName(cFileName, name);
+  const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".f??"));
+  if (!path) return;
+  int status = kFunctionCannotOpen;
+  LoadUTF(&MyProblem, *path, &status);
+  switch (status) {
+    case kFunctionLoaded:
+      Info1(OwnerOf(this), "Function and user's ranking loaded.");
+      MyProblem.UCrNumber = MyProblem.CritForUse();
+      // The model was loaded, not computed: the model's items open directly.
+      SetItem(menu1::kFunction, true);
+      SetItem(menu1::kFinalRanking, true);
+      FUNStatus = 4;
+      MyProblem.FuncOK = 1;
+      break;
+    case kFunctionDifferentCriteria: Err1(OwnerOf(this), "Different criteria!"); break;
+    case kFunctionBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    case kFunctionBadAlternative: Err1(OwnerOf(this), "Bad alternative used in ranking"); break;
+    default: Err1(OwnerOf(this), "Unable to open a file"); break;
+  }
 }
 
 int TMyWindow::RunSolveOptions(float& threshold) {
@@ -285,11 +342,7 @@ int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
 void TMyWindow::NorvSolve() {
   FUNStatus = 2;
-#if __has_include("solver/solve_run.h")
   const bool checked = MyProblem.GLOBALCheck() != 0;
-#else
-  const bool checked = static_cast<bool>(runner_);
-#endif
   float threshold = 0;
   const int status = checked ? RunSolveOptions(threshold) : 0;
   bool run = status == 1 || status == 2;
@@ -312,16 +365,39 @@ void TMyWindow::Edit() {
 }
 
 void TMyWindow::InputRank() {
-#if __has_include("solver/solve_run.h")
   // The editor works on the alternatives in use only.
   MyProblem.CheckRank();
-#endif
   RunRankingEditor(this, MyProblem);
   UpdateCheck();
 }
 
+void TMyWindow::AttachWorkspace(QWidget* workspace) {
+  Md = workspace;
+  MDIActive = 1;
+  workspace->show();
+  workspace->showMaximized();
+  workspace->activateWindow();
+}
+
+void TMyWindow::SetF() {
+  if (!MDIActive) return;
+  if (Md && Md->isVisible()) {
+    // The workspace stays in front while it is open.
+    Md->raise();
+    Md->activateWindow();
+  } else {
+    MDIActive = 0;
+  }
+}
+
+bool TMyWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) SetF();
+  return QMainWindow::event(event);
+}
+
 void TMyWindow::ShowF() {
-  // The function workspace connects here; it opens only once per model.
+  // The function workspace connects here: created with the problem, cFileName
+  // and FUNStatus, then handed to AttachWorkspace. It opens once at a time.
   if (MDIActive || !MyProblem.FuncOK) return;
 }
 

@@ -2,6 +2,7 @@
 // The main window: owns the one problem for the whole run, carries MENU_1 and
 // turns each command into a dialog, a file reader or writer, or a solve.
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <string>
 
@@ -51,12 +52,19 @@ class TMyWindow : public QMainWindow {
   bool CommandAvailable(int id) const;
   static const char* NotAvailableTip();
 
+  // Takes in the function workspace just opened: from now on the main window
+  // hands the focus on to it, until the workspace has been closed (it deletes
+  // itself on Exit, which clears Md).
+  void AttachWorkspace(QWidget* workspace);
+  // The focus hand-over, run whenever the main window becomes the active window.
+  void SetF();
+
   // The solve run the progress dialog starts (the core's, unless a test hands in its own).
   void SetSolveRunner(SolveRunner runner);
 
   int MDIActive = 0;
   MAIN MyProblem;
-  QWidget* Md = nullptr;
+  QPointer<QWidget> Md;
   TRibbon* Ribbon = nullptr;
   int FUNStatus = 0;
   std::string cFileName;
@@ -64,6 +72,7 @@ class TMyWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   bool CanClose();

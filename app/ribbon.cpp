@@ -5,6 +5,9 @@
 TRibbon::TRibbon(QWidget* parent, const QString& title) : QWidget(parent), HintText(title.left(kMaxText)) {
   Font = font();
   Font.setBold(true);
+  // The line is 20 pixels high: the text, set 3 pixels below the top, must fit
+  // inside the inner edge, descenders included.
+  Font.setPixelSize(11);
   setAutoFillBackground(false);
 }
 

@@ -8,8 +8,8 @@
 #include "model/problem.h"
 #include "ui_D_SOLVEBAR.h"
 
-#if __has_include("solver/solve_run.h")
 #include "solver/solve_run.h"
+
 SolveRunner CoreSolveRunner() {
   return [](MAIN& problem, kor::Owner mainWindow, kor::Owner bar, bool userThreshold, float threshold) {
     SolveRunOptions options;
@@ -18,9 +18,6 @@ SolveRunner CoreSolveRunner() {
     return SolveRun(problem, mainWindow, bar, options);
   };
 }
-#else
-SolveRunner CoreSolveRunner() { return {}; }
-#endif
 
 namespace {
 constexpr int kHelpContextSolve = 1015;

@@ -18,7 +18,7 @@ namespace Ui { class D_SOLVEBAR; }
 using SolveRunner = std::function<int(MAIN& problem, kor::Owner mainWindow, kor::Owner bar,
                                       bool userThreshold, float threshold)>;
 
-// The core's solve run, or an empty runner while the program is built without it.
+// The core's solve run.
 SolveRunner CoreSolveRunner();
 
 class SolveBar : public QDialog {

@@ -282,6 +282,8 @@ int MAIN::ScaleSolve(float& fError, float& Kendal, kor::Owner pObj, kor::Owner p
   kor::WaitCursor wait;
   // Rows without a usable intensity difference ask for the threshold; before any was chosen, the search's start.
   if (!(RightVAL > 0.0f)) RightVAL = kStartThreshold;
+  // The breakpoints follow the found ranges of the criteria in use.
+  UCrNumber = CritForUse();
   MakeAlfa();
   int S = 0;
   if (FormKORStar()) {

@@ -108,3 +108,67 @@ inline void RandomLp(std::mt19937& random, std::vector<std::vector<float>>& a, s
     v = k < 4 ? 0.0f : k < 7 ? 1.0f : -1.0f;
   }
 }
+
+struct CritSpec {
+  int kind;  // 1 gain, 0 cost
+  int breaks;
+};
+
+// A problem of the given criteria and alternatives (one row of evaluations each).
+inline void MakeProblem(MAIN& problem, const std::vector<CritSpec>& criteria,
+                        const std::vector<std::vector<float>>& alternatives) {
+  for (size_t j = 0; j < criteria.size(); ++j) {
+    problem.AppendCrit("c" + std::to_string(j));
+    problem.Crit[j].SetUtType(criteria[j].kind);
+    problem.Crit[j].SetBreaks(criteria[j].breaks);
+  }
+  for (size_t i = 0; i < alternatives.size(); ++i) {
+    problem.AppendAlt("a" + std::to_string(i));
+    for (size_t j = 0; j < criteria.size(); ++j) problem.Alt[i][static_cast<int>(j)] = alternatives[i][j];
+  }
+}
+
+// Classes from the most preferred, each a list of alternative numbers.
+inline void SetRanking(MAIN& problem, const std::vector<std::vector<int>>& classes) {
+  int count = 0;
+  for (const auto& c : classes) count += static_cast<int>(c.size());
+  problem.KOROrd.IniAtOnce(count);
+  int k = 0, flag = 0;
+  for (const auto& c : classes) {
+    for (int alt : c) {
+      problem.KOROrd.RealIndex[k] = alt;
+      problem.KOROrd.ClassPref[k] = flag;
+      ++k;
+    }
+    flag = 1 - flag;
+  }
+}
+
+inline std::vector<float> RowOf(MAIN& problem, int row) {
+  const Arr1D<float>& r = problem.Problem.X.Ar[row];
+  return std::vector<float>(r.Row, r.Row + problem.Problem.VarNumber);
+}
+
+inline std::vector<float> GoalOf(MAIN& problem) {
+  return std::vector<float>(problem.Problem.Goal.Row, problem.Problem.Goal.Row + problem.Problem.Goal.VarNumber);
+}
+
+// Three alternatives on a gain criterion with 2 breakpoints and one with 3,
+// both of scale [0, 10]: A is best on both, B sits on the inner breakpoint of
+// the second, C halfway on the first.
+inline void ThreeAlternatives(MAIN& problem) {
+  MakeProblem(problem, {{1, 2}, {1, 3}}, {{10, 10}, {0, 5}, {5, 0}});
+}
+
+// Every utility and breakpoint of the criteria in use, as bits.
+inline std::vector<uint32_t> FunctionBits(MAIN& problem) {
+  std::vector<uint32_t> bits;
+  for (int i = 0; i < problem.UCrNumber; ++i)
+    for (const Arr1D<float>* a : {&problem.Crit[i].Alfa, &problem.Crit[i].UTValue})
+      for (int t = 0; t < a->VarNumber; ++t) {
+        uint32_t u;
+        std::memcpy(&u, &a->Row[t], sizeof u);
+        bits.push_back(u);
+      }
+  return bits;
+}

@@ -1,0 +1,61 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs korplus-cli with ARGS ("|" between arguments) and checks its exit code,
+# its output (standard output and error together) and, for --json, fields of
+# the object it printed.
+#   EXIT         the exit code expected
+#   MATCH        "|"-separated regular expressions the output must match
+#   REJECT       "|"-separated regular expressions it must not match
+#   JSON         "|"-separated "path=value" pairs; path elements separated by "."
+#   JSON_LENGTH  "|"-separated "path=length" pairs
+#   JSON_TYPE    "|"-separated "path=type" pairs (NULL, NUMBER, STRING, BOOLEAN, ARRAY, OBJECT)
+# Numbers are best checked in the raw output (MATCH): CMake prints them its own way.
+string(REPLACE "|" ";" arguments "${ARGS}")
+execute_process(COMMAND "${CLI}" ${arguments}
+                WORKING_DIRECTORY "${SOURCE_DIR}"
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+if(NOT code STREQUAL "${EXIT}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXIT}\n${all}")
+endif()
+if(MATCH)
+  string(REPLACE "|" ";" patterns "${MATCH}")
+  foreach(pattern IN LISTS patterns)
+    if(NOT all MATCHES "${pattern}")
+      message(FATAL_ERROR "output does not match '${pattern}':\n${all}")
+    endif()
+  endforeach()
+endif()
+if(REJECT)
+  string(REPLACE "|" ";" patterns "${REJECT}")
+  foreach(pattern IN LISTS patterns)
+    if(all MATCHES "${pattern}")
+      message(FATAL_ERROR "output matches '${pattern}':\n${all}")
+    endif()
+  endforeach()
+endif()
+foreach(kind JSON JSON_LENGTH JSON_TYPE)
+  if(NOT ${kind})
+    continue()
+  endif()
+  string(REPLACE "|" ";" pairs "${${kind}}")
+  foreach(pair IN LISTS pairs)
+    string(FIND "${pair}" "=" at)
+    string(SUBSTRING "${pair}" 0 ${at} path)
+    math(EXPR from "${at} + 1")
+    string(SUBSTRING "${pair}" ${from} -1 wanted)
+    string(REPLACE "." ";" elements "${path}")
+    if(kind STREQUAL "JSON")
+      string(JSON got ERROR_VARIABLE problem GET "${out}" ${elements})
+    elseif(kind STREQUAL "JSON_TYPE")
+      string(JSON got ERROR_VARIABLE problem TYPE "${out}" ${elements})
+    else()
+      string(JSON got ERROR_VARIABLE problem LENGTH "${out}" ${elements})
+    endif()
+    if(problem)
+      message(FATAL_ERROR "${path}: ${problem}\n${out}")
+    endif()
+    if(NOT got STREQUAL "${wanted}")
+      message(FATAL_ERROR "${path} is '${got}', expected '${wanted}'\n${out}")
+    endif()
+  endforeach()
+endforeach()

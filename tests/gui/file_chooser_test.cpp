@@ -1,0 +1,81 @@
+// The file dialogs behind the chooser: where they start, what they show, and
+// what comes back when the user confirms or cancels.
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+#include "app/file_chooser.h"
+#include "support/modal_answerer.h"
+
+class FileChooserTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir folder_;
+
+ private slots:
+  void dialogStartsFromTheSpecification_data();
+  void dialogStartsFromTheSpecification();
+};
+
+void FileChooserTest::dialogStartsFromTheSpecification_data() {
+  QTest::addColumn<bool>("save");
+  QTest::addColumn<QString>("spec");  // relative to the test folder; "." is the current folder
+  QTest::addColumn<QString>("firstFilter");
+  QTest::addColumn<QString>("typed");  // empty: cancelled
+  QTest::addColumn<QString>("chosen");
+  QTest::newRow("open a problem") << false << "*.kor" << "*.kor (*.kor *.KOR)" << "CARS.KOR" << "CARS.KOR";
+  QTest::newRow("open a ranking of CARS") << false << "CARS.r??" << "CARS.r?? (CARS.r?? cars.r?? CARS.R??)"
+                                          << "CARS.r01" << "CARS.r01";
+  QTest::newRow("save a problem without extension") << true << "*.kor" << "*.kor (*.kor *.KOR)" << "new"
+                                                    << "new.kor";
+  QTest::newRow("save under the proposed name") << true << "CARS.r03" << "*.r03 (*.r03 *.R03)" << "" << "";
+  QTest::newRow("save over an existing file asks nothing") << true << "*.kor" << "*.kor (*.kor *.KOR)"
+                                                           << "CARS.KOR" << "CARS.KOR";
+}
+
+void FileChooserTest::dialogStartsFromTheSpecification() {
+  QFETCH(bool, save);
+  QFETCH(QString, spec);
+  QFETCH(QString, firstFilter);
+  QFETCH(QString, typed);
+  QFETCH(QString, chosen);
+  const QDir dir(folder_.path());
+  std::ofstream(dir.filePath("CARS.KOR").toStdString()) << "x";
+  std::ofstream(dir.filePath("CARS.r01").toStdString()) << "x";
+
+  QString startedIn, filter;
+  ModalAnswerer answerer;
+  answerer.OnWidget("QFileDialog", [&](QWidget* w) {
+    auto* dialog = static_cast<QFileDialog*>(w);
+    startedIn = dialog->directory().absolutePath();
+    filter = dialog->nameFilters().value(0);
+    if (typed.isEmpty()) {
+      dialog->reject();
+    } else {
+      // Typed into the name field, as a user does.
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name);
+      name->setText(typed);
+      static_cast<QDialog*>(dialog)->accept();  // the file dialog checks the typed name here
+    }
+  });
+  DialogFileChooser chooser;
+  const std::string path = dir.filePath(spec).toStdString();
+  const auto result = save ? chooser.Save(nullptr, path) : chooser.Open(nullptr, path);
+
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+  QCOMPARE(startedIn, dir.absolutePath());
+  QCOMPARE(filter, firstFilter);
+  if (chosen.isEmpty()) {
+    QVERIFY(!result);
+  } else {
+    QVERIFY(result);
+    QCOMPARE(QString::fromStdString(*result), dir.absoluteFilePath(chosen));
+  }
+}
+
+QTEST_MAIN(FileChooserTest)
+#include "file_chooser_test.moc"

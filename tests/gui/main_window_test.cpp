@@ -1,0 +1,450 @@
+// The main window driven as a user does: its menu, the greying of the solve
+// and model commands, the problem file commands with their questions and
+// messages, New, Delete ranking and Exit.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+#include <fstream>
+#include <initializer_list>
+
+#include "app/gui_platform.h"
+#include "app/help.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/ribbon.h"
+#include "support/modal_answerer.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
+
+// A reference ranking of the given alternatives, one class per entry unless
+// two neighbours share a flag.
+void SetRanking(MAIN& problem, std::initializer_list<int> alternatives, std::initializer_list<int> flags) {
+  QVERIFY(problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())));
+  int k = 0;
+  for (int a : alternatives) problem.KOROrd.RealIndex[k++] = a;
+  k = 0;
+  for (int f : flags) problem.KOROrd.ClassPref[k++] = f;
+}
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList ItemsOf(QMenu* menu) {
+  QStringList items;
+  for (QAction* action : menu->actions()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  return items;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+  GuiPlatform platform_;
+  QTemporaryDir folder_;
+  QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+
+ private slots:
+  void menuHoldsEveryCommandInItsPlace();
+  void acceleratorsRunTheirCommands_data();
+  void acceleratorsRunTheirCommands();
+  void commandsOfLaterDialogsAreGreyedWithATip();
+  void solveAndModelCommandsFollowTheProblem();
+  void loadReplacesTheProblemAndShowsItsName_data();
+  void loadReplacesTheProblemAndShowsItsName();
+  void loadPCImportsAndAlwaysUpdatesTheMenu_data();
+  void loadPCImportsAndAlwaysUpdatesTheMenu();
+  void saveAsksBeforeOverwriting_data();
+  void saveAsksBeforeOverwriting();
+  void newAsksAndAlwaysClearsTheFileName_data();
+  void newAsksAndAlwaysClearsTheFileName();
+  void deleteRankingAsksAndInvalidatesTheModel_data();
+  void deleteRankingAsksAndInvalidatesTheModel();
+  void exitAsksBeforeQuitting();
+  void openWorkspaceKeepsTheFocusUntilItCloses();
+  void statusLineRunsAlongTheBottom();
+  void aboutShowsNameAndVersion();
+};
+
+void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
+  TMyWindow window;
+  QStringList top;
+  for (QAction* action : window.menuBar()->actions()) top << action->text();
+  QCOMPARE(top, (QStringList{"&File", "&Problem", "&Ranking", "&Solve", "Fu&nction", "Final ran&king",
+                             "&Load function"}));
+  const QList<QAction*> popups = window.menuBar()->actions();
+  QCOMPARE(ItemsOf(popups[0]->menu()), (QStringList{"Load  ( *.KOR )     F3", "Load  (*.PC)", "Save Problem      F2",
+                                                     "-", "Printer [Font and Line Calibration]     ", "-",
+                                                     "Exit                      F10"}));
+  QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"Edit     F4", "New"}));
+  QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"Define        F5", "Delete ", "&Load", "&Save"}));
+  // Help sits at the right edge, in the menu bar's corner.
+  auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
+  QVERIFY(corner);
+  QCOMPARE(corner->actions().size(), 1);
+  QCOMPARE(corner->actions()[0]->text(), QString("&Help"));
+  QCOMPARE(ItemsOf(corner->actions()[0]->menu()), (QStringList{"&Help     F1", "-", "&About"}));
+  for (const MenuCommand& command : kMenu1) {
+    QAction* action = window.Command(command.id);
+    QVERIFY2(action, command.text);
+    QCOMPARE(action->objectName(), QStringLiteral("id%1").arg(command.id));
+  }
+}
+
+void MainWindowTest::acceleratorsRunTheirCommands_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("effect");
+  QTest::newRow("F3 Load") << int(Qt::Key_F3) << "open *.kor";
+  QTest::newRow("F2 Save") << int(Qt::Key_F2) << "save *.kor";
+  QTest::newRow("F10 Exit") << int(Qt::Key_F10) << "Question: Quit the application?";
+  QTest::newRow("F1 Help") << int(Qt::Key_F1) << "help index";
+  QTest::newRow("F9 greyed Solve") << int(Qt::Key_F9) << "";
+  QTest::newRow("F4 Edit") << int(Qt::Key_F4) << "Edition: ";
+  QTest::newRow("F5 Define") << int(Qt::Key_F5) << "User's ranking of reference alternatives: ";
+}
+
+void MainWindowTest::acceleratorsRunTheirCommands() {
+  QFETCH(int, key);
+  QFETCH(QString, effect);
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  if (key == Qt::Key_F10) answerer.Press("Question: Quit the application?", "id103");
+  if (key == Qt::Key_F4)
+    answerer.When(
+        "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
+        [](QWidget* edition) { PressButton(edition, "id110"); });
+  if (key == Qt::Key_F5)
+    answerer.When(
+        "the ranking editor", [](QWidget* w) { return w->windowTitle() == "User's ranking of reference alternatives"; },
+        [](QWidget* editor) { PressButton(editor, "id102"); });
+  TMyWindow window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key(key));
+  QCoreApplication::processEvents();
+
+  QStringList effects;
+  for (const auto& offer : chooser.offered) effects << QString::fromStdString(offer);
+  effects << answerer.answered;
+  if (auto* help = window.findChild<HelpWindow*>(); help && help->isVisible())
+    effects << (help->Browser()->source() == HelpPage(kHelpIndex) ? "help index" : "help elsewhere");
+  QCOMPARE(effects, effect.isEmpty() ? QStringList{} : QStringList{effect});
+  QVERIFY(answerer.unexpected.isEmpty());
+  QVERIFY(window.isVisible());
+}
+
+void MainWindowTest::commandsOfLaterDialogsAreGreyedWithATip() {
+  TMyWindow window;
+  window.MyProblem.FuncOK = 1;
+  window.UpdateCheck();
+  for (int id : {menu1::kFunction, menu1::kPrinter}) {
+    QAction* action = window.Command(id);
+    QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    QCOMPARE(action->toolTip(), QString::fromUtf8(TMyWindow::NotAvailableTip()));
+  }
+  for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kExit, menu1::kEdit, menu1::kNew,
+                 menu1::kDefineRanking, menu1::kFinalRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking, menu1::kLoadFunction, menu1::kHelp,
+                 menu1::kAbout})
+    QVERIFY2(window.Command(id)->isEnabled(), qPrintable(window.Command(id)->text()));
+}
+
+void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  answerer.Press("Question: Destroy ranking ?", "id102");
+  TMyWindow window;
+  // Solve is offered whenever a solve run is part of the program.
+  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return 1; });
+  const auto state = [&window] {
+    return QList<bool>{window.ItemEnabled(menu1::kSolve), window.ItemEnabled(menu1::kFunction),
+                       window.ItemEnabled(menu1::kFinalRanking)};
+  };
+  const QList<bool> none{false, false, false};
+  QCOMPARE(state(), none);
+
+  chooser.answers.push_back(kExample);
+  window.Load();
+  QCOMPARE(state(), none);
+
+  SetRanking(window.MyProblem, {0}, {0});
+  window.UpdateCheck();
+  QCOMPARE(state(), none);  // one ranked alternative is not enough
+  SetRanking(window.MyProblem, {0, 3}, {0, 1});
+  window.UpdateCheck();
+  QCOMPARE(state(), (QList<bool>{true, false, false}));
+  QVERIFY(window.Command(menu1::kSolve)->isEnabled());
+
+  window.MyProblem.FuncOK = 1;
+  window.UpdateCheck();
+  QCOMPARE(state(), (QList<bool>{true, true, true}));
+
+  window.ClearRanking();
+  QCOMPARE(answerer.answered, QStringList{"Question: Destroy ranking ?"});
+  QCOMPARE(window.MyProblem.FuncOK, 0);
+  QCOMPARE(state(), none);
+  QVERIFY(!window.Command(menu1::kSolve)->isEnabled());
+
+  // Loading a problem drops the ranking and the model.
+  SetRanking(window.MyProblem, {1, 2, 4}, {0, 1, 0});
+  window.MyProblem.FuncOK = 1;
+  window.UpdateCheck();
+  QCOMPARE(state(), (QList<bool>{true, true, true}));
+  chooser.answers.push_back(kExample);
+  window.Load();
+  QCOMPARE(state(), none);
+}
+
+void MainWindowTest::loadReplacesTheProblemAndShowsItsName_data() {
+  QTest::addColumn<QString>("content");  // empty: the example; "cancel": the dialog is cancelled
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<bool>("loaded");
+  QTest::newRow("problem file") << "" << QStringList{} << true;
+  QTest::newRow("cancelled") << "cancel" << QStringList{} << false;
+  QTest::newRow("not a problem file") << "hello" << QStringList{"Error!: Can't open the file"} << false;
+}
+
+void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
+  QFETCH(QString, content);
+  QFETCH(QStringList, messages);
+  QFETCH(bool, loaded);
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  for (const QString& message : messages) answerer.Press(message, "OK");
+  std::string path = kExample;
+  if (content == "cancel") {
+    chooser.answers.push_back(std::nullopt);
+  } else {
+    if (!content.isEmpty()) {
+      path = Path("bad.kor").toStdString();
+      std::ofstream(path) << content.toStdString();
+    }
+    chooser.answers.push_back(path);
+  }
+  TMyWindow window;
+  window.Load();
+  QCOMPARE(chooser.offered, std::vector<std::string>{"open *.kor"});
+  QCOMPARE(answerer.answered, messages);
+  QCOMPARE(window.MyProblem.AlNumber, loaded ? 10 : 0);
+  QCOMPARE(window.cFileName, loaded ? kExample : std::string());
+  QCOMPARE(window.Ribbon->ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
+}
+
+void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
+  QTest::addColumn<QString>("file");  // "pc", "missing" or "cancel"
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<int>("alternatives");
+  QTest::newRow("imported") << "pc" << QStringList{} << 2;
+  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file"} << 10;
+  QTest::newRow("cancelled") << "cancel" << QStringList{} << 10;
+}
+
+void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
+  QFETCH(QString, file);
+  QFETCH(QStringList, messages);
+  QFETCH(int, alternatives);
+  const std::string path = Path("cars.pc").toStdString();
+  std::ofstream(path) << "PROBLEM1\nPRICE COMFORT NB.MOR.LINEAIRES\n-3 2\nMAX 300 10\nMIN 100 0\n"
+                         "Car A           210 7\nCar B           175 5\n";
+  ScriptedFileChooser chooser;
+  if (file == "cancel") {
+    chooser.answers.push_back(std::nullopt);
+  } else {
+    chooser.answers.push_back(file == "pc" ? path : Path("none.pc").toStdString());
+  }
+  ModalAnswerer answerer;
+  for (const QString& message : messages) answerer.Press(message, "OK");
+  TMyWindow window;
+  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return 1; });
+  QVERIFY(window.OpenProblem(kExample));
+  SetRanking(window.MyProblem, {0, 1}, {0, 1});
+  window.UpdateCheck();
+  window.LoadPC();
+  QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
+  QCOMPARE(answerer.answered, messages);
+  QCOMPARE(window.MyProblem.AlNumber, alternatives);
+  QCOMPARE(window.cFileName, file == "pc" ? path : kExample);
+  // An import attempt drops the ranking, and the menu follows.
+  QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
+}
+
+void MainWindowTest::saveAsksBeforeOverwriting_data() {
+  QTest::addColumn<bool>("exists");
+  QTest::addColumn<bool>("cancelled");
+  QTest::addColumn<QString>("overwrite");  // the button pressed on the question
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<bool>("written");
+  const QString ask = "Question: File already exists. Overwrite?";
+  const QString saved = "Information: Problem saved.";
+  QTest::newRow("new file") << false << false << "" << QStringList{saved} << true;
+  QTest::newRow("existing, Yes") << true << false << "id102" << QStringList{ask, saved} << true;
+  QTest::newRow("existing, No") << true << false << "id103" << QStringList{ask} << false;
+  QTest::newRow("cancelled") << false << true << "" << QStringList{} << false;
+}
+
+void MainWindowTest::saveAsksBeforeOverwriting() {
+  QFETCH(bool, exists);
+  QFETCH(bool, cancelled);
+  QFETCH(QString, overwrite);
+  QFETCH(QStringList, messages);
+  QFETCH(bool, written);
+  const QString target = Path(QTest::currentDataTag()) + ".kor";
+  if (exists) std::ofstream(target.toStdString()) << "old contents";
+  const QByteArray before = Bytes(target);
+
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  if (cancelled) {
+    chooser.answers.push_back(std::nullopt);
+  } else {
+    chooser.answers.push_back(target.toStdString());
+  }
+  for (const QString& message : messages)
+    answerer.Press(message, message.startsWith("Question") ? overwrite : QString("id102"));
+  window.Save();
+
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save *.kor"});
+  QCOMPARE(answerer.answered, messages);
+  QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
+  if (!written) QCOMPARE(Bytes(target), before);
+  QCOMPARE(window.cFileName, written ? target.toStdString() : kExample);
+  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.cFileName));
+}
+
+void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("alternativesLeft");
+  QTest::newRow("Yes") << "&Yes" << 0;
+  QTest::newRow("No") << "&No" << 10;
+}
+
+void MainWindowTest::newAsksAndAlwaysClearsTheFileName() {
+  QFETCH(QString, button);
+  QFETCH(int, alternativesLeft);
+  ModalAnswerer answerer;
+  answerer.Press("Question: Delete all data from memory?", button);
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  window.ClearProblem();
+  QCOMPARE(answerer.answered, QStringList{"Question: Delete all data from memory?"});
+  QCOMPARE(window.MyProblem.AlNumber, alternativesLeft);
+  QCOMPARE(window.cFileName, std::string());
+  QCOMPARE(window.Ribbon->ShownText(), QString("noname.kor"));
+  // An empty problem is cleared without a question.
+  TMyWindow empty;
+  empty.ShowFileCaption("/data/CARS.KOR");
+  empty.ClearProblem();
+  QCOMPARE(answerer.answered.size(), 1);
+  QCOMPARE(empty.Ribbon->ShownText(), QString("noname.kor"));
+}
+
+void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel_data() {
+  QTest::addColumn<int>("entries");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("asked");
+  QTest::addColumn<int>("entriesLeft");
+  QTest::addColumn<int>("funcOK");
+  const QStringList ask{"Question: Destroy ranking ?"};
+  QTest::newRow("Yes") << 3 << "id102" << ask << 0 << 0;
+  QTest::newRow("No") << 3 << "id103" << ask << 3 << 1;
+  QTest::newRow("Esc") << 3 << "" << ask << 3 << 1;
+  QTest::newRow("no ranking") << 0 << "" << QStringList{} << 0 << 1;
+}
+
+void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
+  QFETCH(int, entries);
+  QFETCH(QString, button);
+  QFETCH(QStringList, asked);
+  QFETCH(int, entriesLeft);
+  QFETCH(int, funcOK);
+  ModalAnswerer answerer;
+  for (const QString& question : asked) answerer.Press(question, button);
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  if (entries) SetRanking(window.MyProblem, {0, 1, 2}, {0, 1, 0});
+  window.MyProblem.FuncOK = 1;
+  window.UpdateCheck();
+  window.ClearRanking();
+  QCOMPARE(answerer.answered, asked);
+  QCOMPARE(window.MyProblem.KOROrd.AltNumber, entriesLeft);
+  QCOMPARE(window.MyProblem.FuncOK, funcOK);
+  QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOK == 1);
+}
+
+void MainWindowTest::exitAsksBeforeQuitting() {
+  ModalAnswerer answerer;
+  answerer.Press("Question: Quit the application?", "id103").Press("Question: Quit the application?", "id102");
+  TMyWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.Exit();
+  QVERIFY(window.isVisible());
+  window.Exit();
+  QVERIFY(!window.isVisible());
+  QCOMPARE(answerer.answered.size(), 2);
+  QVERIFY(answerer.unexpected.isEmpty());
+}
+
+void MainWindowTest::openWorkspaceKeepsTheFocusUntilItCloses() {
+  TMyWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* workspace = new QWidget;
+  workspace->setAttribute(Qt::WA_DeleteOnClose);
+  window.AttachWorkspace(workspace);
+  QCOMPARE(window.MDIActive, 1);
+  QVERIFY(QTest::qWaitForWindowActive(workspace));
+
+  window.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), workspace);
+  QCOMPARE(window.MDIActive, 1);
+
+  workspace->close();  // Exit: the workspace deletes itself
+  QTRY_VERIFY(!window.Md);
+  window.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+  QCOMPARE(window.MDIActive, 0);
+}
+
+void MainWindowTest::statusLineRunsAlongTheBottom() {
+  TMyWindow window;
+  window.resize(640, 480);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QWidget* client = window.centralWidget();
+  QCOMPARE(window.Ribbon->geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
+  window.resize(500, 300);
+  QCoreApplication::processEvents();
+  QCOMPARE(window.Ribbon->geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
+  QCOMPARE(client->palette().color(QPalette::Window), QColor(128, 128, 128));
+  QCOMPARE(window.windowTitle(), QString("KOR+ method"));
+}
+
+void MainWindowTest::aboutShowsNameAndVersion() {
+  ModalAnswerer answerer;
+  QString caption;
+  answerer.OnWidget("D_ABOUT", [&caption](QWidget* about) {
+    caption = about->windowTitle();
+    PressButton(about, "id104");
+  });
+  TMyWindow window;
+  window.Ab();
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(caption.contains("KOR+"));
+  QVERIFY(caption.contains(KOR_VERSION));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

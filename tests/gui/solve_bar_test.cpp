@@ -1,0 +1,225 @@
+// The progress dialog of a solve: its rows as the solve reports each pass, its
+// Solve / "&Done" button and Cancel, all reached through the GUI's port as the
+// core reaches them.
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "app/gui_platform.h"
+#include "app/help.h"
+#include "app/owner.h"
+#include "app/solve_bar.h"
+#include "model/problem.h"
+#include "support/modal_answerer.h"
+
+namespace {
+
+// One progress call of the solve, as the core makes it.
+struct Call {
+  enum Kind { Next, Post, Kendall, Iter } kind;
+  float value;
+};
+
+void Report(kor::Owner bar, const QList<Call>& calls) {
+  kor::Platform& platform = kor::CurrentPlatform();
+  for (const Call& call : calls) {
+    switch (call.kind) {
+      case Call::Next: platform.NextStep(bar, call.value); break;
+      case Call::Post: platform.PrepPost(bar); break;
+      case Call::Kendall: platform.DispKendall(bar, call.value); break;
+      case Call::Iter: platform.DispIter(bar, static_cast<int>(call.value)); break;
+    }
+  }
+}
+
+constexpr int kRowControls[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131,
+                                132, 133, 134, 135, 136, 137, 138, 139, 140, 141};
+
+// "id: text" of every row control that does not show its initial text.
+QStringList Filled(const SolveBar& bar) {
+  QStringList filled;
+  for (int id : kRowControls) {
+    const QString text = bar.TextOf(id);
+    const bool initial = text.isEmpty() || (text.startsWith("pass ") && (id - 120) % 4 == 0 && id < 136);
+    if (!initial) filled << QStringLiteral("%1: %2").arg(id).arg(text);
+  }
+  return filled;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Call>)
+
+class SolveBarTest : public QObject {
+  Q_OBJECT
+  GuiPlatform platform_;
+  MAIN problem_;
+
+ private slots:
+  void startsEmptyWithItsCaptionAndButtons();
+  void rowsFollowThePasses_data();
+  void rowsFollowThePasses();
+  void solveRunsOnceThenDoneCloses();
+  void cancelBeforeSolveClosesWithoutSolving();
+  void stopRequestDuringTheRunAsksTheMainWindow();
+  void helpOpensTheProgressPage();
+};
+
+void SolveBarTest::startsEmptyWithItsCaptionAndButtons() {
+  SolveBar bar(nullptr, problem_, nullptr, 0, false, {});
+  QCOMPARE(bar.windowTitle(), QString("Press Solve to start"));
+  QCOMPARE(bar.TextOf(107), QString("&Solve"));
+  QCOMPARE(bar.TextOf(109), QString("&Cancel"));
+  QCOMPARE(bar.TextOf(110), QString("&Help"));
+  QCOMPARE(bar.TextOf(120), QString("pass 1"));
+  QCOMPARE(bar.TextOf(132), QString("pass 4"));
+  QCOMPARE(Filled(bar), QStringList{});
+  QCOMPARE(bar.iStep, -1);
+  // Writes before the first pass have no row to go to.
+  Report(OwnerOf(&bar), {{Call::Kendall, 0.5f}, {Call::Iter, 3}});
+  QCOMPARE(Filled(bar), QStringList{});
+}
+
+void SolveBarTest::rowsFollowThePasses_data() {
+  QTest::addColumn<QList<Call>>("calls");
+  QTest::addColumn<QStringList>("filled");
+  using C = Call;
+  QTest::newRow("first pass") << QList<Call>{{C::Next, 0.25f}} << QStringList{"120: Pass 1", "121: 0.250"};
+  QTest::newRow("intensity mode has no threshold")
+      << QList<Call>{{C::Next, -1.0f}, {C::Iter, 2}, {C::Kendall, 1.0f}}
+      << QStringList{"120: Pass 1", "121: ---------", "122: 1.000", "123: 2"};
+  QTest::newRow("iterations count up in place")
+      << QList<Call>{{C::Next, 0.2f}, {C::Iter, 1}, {C::Iter, 2}, {C::Iter, 17}}
+      << QStringList{"120: Pass 1", "121: 0.200", "123: 17"};
+  QTest::newRow("post-optimality rows take Kendall and iterations only")
+      << QList<Call>{{C::Next, 0.25f}, {C::Kendall, 0.8f}, {C::Post, 0}, {C::Next, 0.041f}, {C::Kendall, 0.85f},
+                     {C::Iter, 4}}
+      << QStringList{"120: Pass 1", "121: 0.250", "122: 0.800", "136: 0.850", "137: 4"};
+  QTest::newRow("automatic run")
+      << QList<Call>{{C::Next, 0.25f},   {C::Iter, 5},      {C::Kendall, 0.6f},     {C::Next, 0.125f},
+                     {C::Iter, 6},       {C::Kendall, 0.8f}, {C::Next, 1.0f / 12},   {C::Kendall, 0.8f},
+                     {C::Next, 0.01f},   {C::Kendall, 0.7f}, {C::Post, 0},           {C::Next, 0.0f},
+                     {C::Kendall, 0.9f}, {C::Next, 0.01f},  {C::Kendall, 0.933333f}, {C::Next, 0.02f},
+                     {C::Iter, 3}}
+      << QStringList{"120: Pass 1", "121: 0.250", "122: 0.600", "123: 5",     "124: Pass 2", "125: 0.125",
+                     "126: 0.800",  "127: 6",     "128: Pass 3", "129: 0.083", "130: 0.800", "132: Pass 4",
+                     "133: 0.010",  "134: 0.700", "136: 0.900",  "138: 0.933", "141: 3"};
+}
+
+void SolveBarTest::rowsFollowThePasses() {
+  QFETCH(QList<Call>, calls);
+  QFETCH(QStringList, filled);
+  SolveBar bar(nullptr, problem_, nullptr, 0, false, {});
+  Report(OwnerOf(&bar), calls);
+  QCOMPARE(Filled(bar), filled);
+}
+
+void SolveBarTest::solveRunsOnceThenDoneCloses() {
+  QWidget mainWindow;
+  int runs = 0;
+  QString captionDuringRun;
+  kor::Owner ownerSeen = nullptr;
+  bool userThresholdSeen = false;
+  float thresholdSeen = 0;
+  SolveBar* barSeen = nullptr;
+  MAIN* problemSeen = nullptr;
+  SolveBar bar(nullptr, problem_, &mainWindow, 0.3f, true,
+               [&](MAIN& problem, kor::Owner owner, kor::Owner b, bool userThreshold, float threshold) {
+                 ++runs;
+                 problemSeen = &problem;
+                 ownerSeen = owner;
+                 userThresholdSeen = userThreshold;
+                 thresholdSeen = threshold;
+                 barSeen = qobject_cast<SolveBar*>(WindowOf(b));
+                 kor::CurrentPlatform().SetSolveCaption(b, "Solving the problem!");
+                 captionDuringRun = barSeen->windowTitle();
+                 kor::CurrentPlatform().NextStep(b, threshold);
+                 kor::CurrentPlatform().SetSolveCaption(b, "");
+                 return 1;
+               });
+  ModalAnswerer answerer;
+  answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })
+      .When(
+          "the Done button",
+          [](QWidget* w) { return qobject_cast<SolveBar*>(w) && static_cast<SolveBar*>(w)->TextOf(107) == "&Done"; },
+          [](QWidget* w) { PressButton(w, "id107"); });
+  bar.exec();
+  QCOMPARE(runs, 1);
+  QCOMPARE(barSeen, &bar);
+  QCOMPARE(problemSeen, &problem_);
+  QCOMPARE(ownerSeen, OwnerOf(&mainWindow));
+  QVERIFY(userThresholdSeen);
+  QCOMPARE(thresholdSeen, 0.3f);
+  QCOMPARE(captionDuringRun, QString("Solving the problem!"));
+  QCOMPARE(bar.windowTitle(), QString());
+  QCOMPARE(bar.TextOf(121), QString("0.300"));
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+}
+
+void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
+  int runs = 0;
+  problem_.FuncOK = 1;
+  SolveBar bar(nullptr, problem_, nullptr, 0, false, [&runs](MAIN&, kor::Owner, kor::Owner, bool, float) {
+    ++runs;
+    return 1;
+  });
+  ModalAnswerer answerer;
+  answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id109"); });
+  bar.exec();
+  QCOMPARE(runs, 0);
+  QCOMPARE(problem_.FuncOK, 1);
+  QVERIFY(answerer.Pending().isEmpty());
+}
+
+// The run polls like the solver does: a left click on the dialog while the run
+// is busy is a stop request, and the main window asks about it.
+void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
+  QWidget mainWindow;
+  mainWindow.show();
+  int stops = 0;
+  QWidget* questionParent = nullptr;
+  SolveBar bar(nullptr, problem_, &mainWindow, 0, false, [&](MAIN&, kor::Owner owner, kor::Owner b, bool, float) {
+    for (int poll = 0; poll < 3 && stops == 0; ++poll) {
+      if (poll == 1) {
+        QWidget* dialog = WindowOf(b);
+        QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                                            dialog->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+      }
+      if (kor::CurrentPlatform().PollStopRequests(false) > 0 && Ask1(owner, "Stop calculation?")) ++stops;
+    }
+    return 1;
+  });
+  ModalAnswerer answerer;
+  answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })
+      .When(
+          "the stop question", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
+          [&questionParent](QWidget* w) {
+            questionParent = w->parentWidget();
+            PressButton(w, "id102");
+          })
+      .When(
+          "the Done button",
+          [](QWidget* w) { return qobject_cast<SolveBar*>(w) && static_cast<SolveBar*>(w)->TextOf(107) == "&Done"; },
+          [](QWidget* w) { PressButton(w, "id107"); });
+  bar.exec();
+  QCOMPARE(stops, 1);
+  QCOMPARE(questionParent, &mainWindow);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+}
+
+void SolveBarTest::helpOpensTheProgressPage() {
+  SolveBar bar(nullptr, problem_, nullptr, 0, false, {});
+  bar.show();
+  PressButton(&bar, "id110");
+  auto* help = bar.findChild<HelpWindow*>();
+  QVERIFY(help);
+  QVERIFY(help->isVisible());
+  QCOMPARE(help->Browser()->source(), QUrl("qrc:/help/1015.html"));
+}
+
+QTEST_MAIN(SolveBarTest)
+#include "solve_bar_test.moc"

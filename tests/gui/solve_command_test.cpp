@@ -1,0 +1,155 @@
+// Solve from the main window's menu with the core's solve run: the check
+// before it, the solve options, the progress dialog's rows, the acceptance and
+// the user's stop.
+#include <QAction>
+#include <QMouseEvent>
+#include <QtTest>
+
+#include "app/gui_platform.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/solve_bar.h"
+#include "support/modal_answerer.h"
+
+namespace {
+
+const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
+
+// Park view flat > Garden flat > Old Town loft > Station apartment > Campus room,
+// which the example's criteria reproduce in the first pass.
+void RankFive(MAIN& problem) {
+  const int alternatives[] = {2, 6, 0, 3, 7};
+  QVERIFY(problem.KOROrd.IniAtOnce(5));
+  for (int k = 0; k < 5; ++k) {
+    problem.KOROrd.RealIndex[k] = alternatives[k];
+    problem.KOROrd.ClassPref[k] = k % 2;
+  }
+}
+
+bool Done(QWidget* w) {
+  auto* bar = qobject_cast<SolveBar*>(w);
+  return bar && bar->TextOf(107) == "&Done";
+}
+
+}  // namespace
+
+class SolveCommandTest : public QObject {
+  Q_OBJECT
+  GuiPlatform platform_;
+
+ private slots:
+  void solveFillsTheRowsAndEndsWithTheAcceptance();
+  void leftClickAnsweredYesStopsTheSolve();
+  void failedCheckStartsNoSolve_data();
+  void failedCheckStartsNoSolve();
+};
+
+void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  RankFive(window.MyProblem);
+  window.UpdateCheck();
+  QAction* solve = window.Command(menu1::kSolve);
+  QVERIFY(solve->isEnabled());
+
+  QStringList rows;
+  QString captionBefore;
+  ModalAnswerer answerer;
+  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
+      .OnWidget("D_SOLVEBAR",
+                [&captionBefore](QWidget* bar) {
+                  captionBefore = bar->windowTitle();
+                  PressButton(bar, "id107");
+                })
+      .Press("Information: The function found fits your ranking ", "id102")
+      .When("the Done button", Done, [&rows](QWidget* w) {
+        auto* bar = static_cast<SolveBar*>(w);
+        for (int id : {120, 121, 122, 123, 124}) rows << bar->TextOf(id);
+        rows << bar->windowTitle();
+        PressButton(bar, "id107");
+      });
+  solve->trigger();
+
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(captionBefore, QString("Press Solve to start"));
+  QCOMPARE(answerer.answered.size(), 4);  // options, progress, acceptance, Done
+  QCOMPARE(rows.size(), 6);
+  QCOMPARE(rows[0], QString("Pass 1"));
+  QCOMPARE(rows[1], QString("0.167"));  // 1/(Q+1) with five classes
+  QCOMPARE(rows[2], QString("1.000"));
+  bool isNumber = false;
+  QVERIFY(rows[3].toInt(&isNumber) > 0 && isNumber);
+  QCOMPARE(rows[4], QString("pass 2"));  // the search ended after the first pass
+  QCOMPARE(rows[5], QString());
+  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QCOMPARE(window.FUNStatus, 2);
+  QVERIFY(window.ItemEnabled(menu1::kFunction));
+  QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
+}
+
+void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
+  TMyWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(window.OpenProblem(kExample));
+  RankFive(window.MyProblem);
+  window.MyProblem.FuncOK = 1;
+  window.UpdateCheck();
+
+  QWidget* questionParent = nullptr;
+  ModalAnswerer answerer;
+  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
+      .OnWidget("D_SOLVEBAR",
+                [](QWidget* bar) {
+                  // The click waits in the queue until the solver's first poll.
+                  const QPointF at(10, 10);
+                  QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, bar->mapToGlobal(at),
+                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                  PressButton(bar, "id107");
+                })
+      .When(
+          "Stop calculation?", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
+          [&questionParent](QWidget* w) {
+            questionParent = w->parentWidget();
+            PressButton(w, "id102");
+          })
+      .When("the Done button", Done, [](QWidget* w) { PressButton(w, "id107"); });
+  window.Command(menu1::kSolve)->trigger();
+
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+  QCOMPARE(answerer.answered.size(), 4);  // no acceptance message after a stop
+  QCOMPARE(questionParent, &window);
+  QCOMPARE(window.MyProblem.FuncOK, 0);
+  QVERIFY(!window.ItemEnabled(menu1::kFunction));
+  QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
+  QCOMPARE(window.MyProblem.KOROrd.AltNumber, 5);
+}
+
+void SolveCommandTest::failedCheckStartsNoSolve_data() {
+  QTest::addColumn<int>("criteriaInUse");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("one criterion in use") << 1 << "Information: To small number of activated criteria";
+  QTest::newRow("no criterion in use") << 0 << "Information: To small number of activated criteria";
+}
+
+void SolveCommandTest::failedCheckStartsNoSolve() {
+  QFETCH(int, criteriaInUse);
+  QFETCH(QString, message);
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  for (int j = criteriaInUse; j < window.MyProblem.CrNumber; ++j) window.MyProblem.Crit[j].Active = 0;
+  RankFive(window.MyProblem);
+  window.MyProblem.FuncOK = 1;
+  window.UpdateCheck();
+  ModalAnswerer answerer;
+  answerer.Press(message, "OK");
+  window.NorvSolve();
+  QCOMPARE(answerer.answered, QStringList{message});
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(window.MyProblem.FuncOK, 1);
+}
+
+QTEST_MAIN(SolveCommandTest)
+#include "solve_command_test.moc"

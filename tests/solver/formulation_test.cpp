@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solver/function_set.h"
+#include "solver/solver_fixtures.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+constexpr float kDelta = 0.25f;
+
+struct LayoutCase {
+  const char* name;
+  int concave;
+  int usescale;
+  int rows;
+  int columns;
+  int firstError;
+  std::vector<std::vector<float>> matrix;  // every row of the LP
+  std::vector<float> right;
+};
+
+std::ostream& operator<<(std::ostream& os, const LayoutCase& c) { return os << c.name; }
+
+// Ranking {A}, {B, C}. Columns: w0,0 | w1,0 w1,1 | s0 (without intensities) | e1,e0 of A, B, C | t0 (concave).
+const LayoutCase kLayouts[] = {
+    {"Plain",
+     0,
+     0,
+     3,
+     10,
+     4,
+     {{1, 0, 1, -1, 1, -1, -1, 1, 0, 0}, {-0.5f, 1, 0, 0, 0, 0, 1, -1, -1, 1}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
+     {kDelta, 0, 1}},
+    {"Concave",
+     1,
+     0,
+     4,
+     11,
+     4,
+     {{1, 0, 1, -1, 1, -1, -1, 1, 0, 0, 0},
+      {-0.5f, 1, 0, 0, 0, 0, 1, -1, -1, 1, 0},
+      {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 1, -1, 0, 0, 0, 0, 0, 0, 0, -1}},
+     {kDelta, 0, 1, 0}},
+    {"IntensitiesNotConfirmed",
+     0,
+     1,
+     3,
+     9,
+     3,
+     {{1, 0, 1, 1, -1, -1, 1, 0, 0}, {-0.5f, 1, 0, 0, 0, 1, -1, -1, 1}, {1, 1, 1, 0, 0, 0, 0, 0, 0}},
+     {kDelta, 0, 1}},
+};
+
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, BuildsTheColumnsAndRowsOfTheRanking) {
+  const LayoutCase& c = GetParam();
+  FakePlatform fake;
+  MAIN problem;
+  ThreeAlternatives(problem);
+  SetRanking(problem, {{0}, {1, 2}});
+  problem.Concave = c.concave;
+  problem.USESCALE = c.usescale;
+  problem.RightVAL = kDelta;
+  // The breakpoints follow the found ranges, as at the start of a solve.
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  ASSERT_EQ(problem.FormKORStar(), 1);
+  EXPECT_EQ(problem.WIJ[0], 0);
+  EXPECT_EQ(problem.WIJ[1], 1);
+  EXPECT_EQ(problem.FirstWeek, 3);
+  EXPECT_EQ(problem.FirstError, c.firstError);
+  ASSERT_EQ(problem.Problem.ConstrNumber, c.rows);
+  ASSERT_EQ(problem.Problem.VarNumber, c.columns);
+  for (int i = 0; i < c.rows; ++i) {
+    EXPECT_EQ(RowOf(problem, i), c.matrix[i]) << "row " << i;
+    EXPECT_EQ(problem.Problem.RightV[i], c.right[i]) << "row " << i;
+  }
+  // The objective is the sum of the 2n errors.
+  std::vector<float> goal(static_cast<size_t>(c.columns), 0.0f);
+  for (int j = c.firstError; j < c.firstError + 6; ++j) goal[j] = 1.0f;
+  EXPECT_EQ(GoalOf(problem), goal);
+  EXPECT_TRUE(fake.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulation, Layout, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Formulation, ACostCriterionCountsFromItsWorstValue) {
+  FakePlatform fake;
+  MAIN problem;
+  // Cost scale [0, 10] with 3 breakpoints 10, 5, 0: 0 is its best value, 5 its inner breakpoint.
+  MakeProblem(problem, {{0, 3}, {1, 2}}, {{0, 10}, {5, 0}, {10, 5}});
+  SetRanking(problem, {{0}, {1}, {2}});
+  problem.RightVAL = kDelta;
+  // The breakpoints follow the found ranges, as at the start of a solve.
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  ASSERT_EQ(problem.FormKORStar(), 1);
+  // Row 0: V(a0) - V(a1): a0 covers both cost increments and the gain one, a1 the first cost increment.
+  const std::vector<float> row0 = RowOf(problem, 0);
+  EXPECT_EQ(std::vector<float>(row0.begin(), row0.begin() + 3), (std::vector<float>{0, 1, 1}));
+  // Row 1: V(a1) - V(a2): a2 is worst on the cost criterion and halfway on the gain one.
+  const std::vector<float> row1 = RowOf(problem, 1);
+  EXPECT_EQ(std::vector<float>(row1.begin(), row1.begin() + 3), (std::vector<float>{1, 0, -0.5f}));
+}
+
+struct IntensityCase {
+  const char* name;
+  float scale[3];
+  float right0;
+  float right1;
+};
+
+std::ostream& operator<<(std::ostream& os, const IntensityCase& c) { return os << c.name; }
+
+class Intensities : public ::testing::TestWithParam<IntensityCase> {};
+
+TEST_P(Intensities, SetThePreferenceRowsToTheirDifferences) {
+  const IntensityCase& c = GetParam();
+  FakePlatform fake;
+  MAIN problem;
+  ThreeAlternatives(problem);
+  SetRanking(problem, {{0}, {1}, {2}});
+  for (int k = 0; k < 3; ++k) problem.KOROrd.SCALE[k] = c.scale[k];
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  problem.RightVAL = kDelta;
+  // The breakpoints follow the found ranges, as at the start of a solve.
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  ASSERT_EQ(problem.FormKORStar(), 1);
+  EXPECT_EQ(problem.Problem.RightV[0], c.right0);
+  EXPECT_EQ(problem.Problem.RightV[1], c.right1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulation, Intensities,
+    ::testing::Values(IntensityCase{"BothDifferences", {0.9f, 0.5f, 0.2f}, 0.9f - 0.5f, 0.5f - 0.2f},
+                      IntensityCase{"NegativeDifferenceKeepsTheThreshold", {0.5f, 0.9f, 0.2f}, kDelta, 0.9f - 0.2f},
+                      IntensityCase{"SumAboveOneKeepsTheThreshold", {1.5f, 0.4f, 0.0f}, kDelta, kDelta}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
+  FakePlatform fake;
+  MAIN problem;
+  MakeProblem(problem, {{1, 2}, {1, 3}}, {{10, 10}, {0, 5}, {5, 0}, {2, 2}});
+  SetRanking(problem, {{0}, {1}, {2, 3}});
+  problem.RightVAL = kDelta;
+  // The breakpoints follow the found ranges, as at the start of a solve.
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  ASSERT_EQ(problem.FormPostAnal(0.5f, 0.041f), 1);
+  ASSERT_EQ(problem.Problem.ConstrNumber, 13);
+  ASSERT_EQ(problem.Problem.VarNumber, 23);
+  const int V = 13;
+  const int e = problem.FirstError;
+  ASSERT_EQ(e, 5);
+  std::vector<float> bound(23, 0.0f);
+  for (int j = e; j < e + 8; ++j) bound[j] = 1.0f;
+  bound[V + 1] = 1.0f;
+  EXPECT_EQ(RowOf(problem, 4), bound);
+  EXPECT_EQ(problem.Problem.RightV[4], 0.5f + 0.041f);
+  for (int k = 0; k < 4; ++k) {
+    std::vector<float> up(23, 0.0f), down(23, 0.0f);
+    up[e + 2 * k] = -1.0f;
+    up[V] = 1.0f;
+    up[V + 2 + 2 * k] = -1.0f;
+    down[e + 2 * k + 1] = -1.0f;
+    down[V] = 1.0f;
+    down[V + 3 + 2 * k] = -1.0f;
+    EXPECT_EQ(RowOf(problem, 5 + 2 * k), up) << k;
+    EXPECT_EQ(RowOf(problem, 6 + 2 * k), down) << k;
+  }
+  std::vector<float> goal(23, 0.0f);
+  goal[V] = 1.0f;
+  EXPECT_EQ(GoalOf(problem), goal);
+}
+
+TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
+  FakePlatform fake;
+  MAIN problem;
+  MakeProblem(problem, {{1, 4}, {0, 3}, {1, 2}}, {{10, 1, 3}, {7, 2, 9}, {2, 8, 1}, {5, 5, 5}, {0, 9, 0}});
+  SetRanking(problem, {{1}, {0, 3}, {2}, {4}});
+  problem.RightVAL = 0.1f;
+  // The breakpoints follow the found ranges, as at the start of a solve.
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  ASSERT_EQ(problem.FormKORStar(), 1);
+  ASSERT_EQ(problem.Problem.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(problem.TakeSolution(problem.FirstWeek), 1);
+  float total = 0.0f;
+  for (int i = 0; i < problem.UCrNumber; ++i) {
+    const CRIT& c = problem.Crit[i];
+    EXPECT_EQ(c.Defined, 1);
+    EXPECT_EQ(c.UTValue.Row[0], 0.0f);
+    for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.UTValue.Row[t], c.UTValue.Row[t - 1]);
+    total += c.UTValue.Row[c.Breaks - 1];
+  }
+  EXPECT_NEAR(total, 1.0f, 1e-5f);
+  // This ranking can be reproduced: no error is left and the utilities follow the classes.
+  EXPECT_EQ(problem.Problem.TakeGoalValue(), 0.0f);
+  problem.CalcUtilitys();
+  EXPECT_EQ(problem.KOROrd.GiveKendall(), 1.0f);
+}
+
+TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {
+  FakePlatform fake;
+  MAIN problem;
+  ThreeAlternatives(problem);
+  SetRanking(problem, {{0}, {1, 2}});
+  // The breakpoints follow the found ranges, as at the start of a solve.
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  MultiKOR set;
+  ASSERT_EQ(set.Produce(4, &problem), 1);
+  EXPECT_EQ(set.CritIndex[0], 0);
+  EXPECT_EQ(set.CritIndex[1], 1);
+  EXPECT_EQ(set.NumOfValues, 4);
+
+  auto setUtilities = [&problem](float u01, float u11, float u12) {
+    problem.Crit[0].UTValue[1] = u01;
+    problem.Crit[1].UTValue[1] = u11;
+    problem.Crit[1].UTValue[2] = u12;
+  };
+  setUtilities(0.4f, 0.2f, 0.6f);
+  ASSERT_EQ(set.LoadFirstFunction(), 1);
+  EXPECT_EQ(std::vector<float>(set.FUN[0].Row, set.FUN[0].Row + 3), (std::vector<float>{0.4f, 0.2f, 0.6f}));
+  for (int k = 0; k < 3; ++k) {
+    setUtilities(0.1f * k, 0.0f, 0.9f);
+    EXPECT_EQ(set.LoadNextFunction(), 1);
+  }
+  EXPECT_EQ(set.ActFun, 4);
+  EXPECT_EQ(set.LoadNextFunction(), 0);
+  EXPECT_EQ(set.ActFun, 4);
+
+  problem.Crit[0].UTValue[0] = 0.0f;
+  ASSERT_EQ(set.ImportFunction(0), 1);
+  EXPECT_EQ(problem.Crit[0].UTValue[0], 0.0f);
+  EXPECT_EQ(problem.Crit[0].UTValue[1], 0.4f);
+  EXPECT_EQ(problem.Crit[1].UTValue[1], 0.2f);
+  EXPECT_EQ(problem.Crit[1].UTValue[2], 0.6f);
+  EXPECT_EQ(set.ImportFunction(4), 0);
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::vector<float> kendall;
+  int best;
+};
+
+std::ostream& operator<<(std::ostream& os, const ChoiceCase& c) { return os << c.name; }
+
+class BestFunction : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(BestFunction, TakesOnlyAStrictlyGreaterCoefficient) {
+  const ChoiceCase& c = GetParam();
+  Arr1D<float> kendall;
+  kendall.Produce(static_cast<int>(c.kendall.size()));
+  for (size_t k = 0; k < c.kendall.size(); ++k) kendall[static_cast<int>(k)] = c.kendall[k];
+  EXPECT_EQ(ChooseBestFunction(kendall, static_cast<int>(c.kendall.size())), c.best);
+}
+
+INSTANTIATE_TEST_SUITE_P(PostOptimality, BestFunction,
+                         ::testing::Values(ChoiceCase{"SecondPassBest", {0.8f, 0.8f, 0.9f, 0.85f}, 2},
+                                           ChoiceCase{"StartingFunctionStays", {0.8f, 0.8f, 0.8f, 0.7f}, 0},
+                                           ChoiceCase{"FirstOfEqualMaxima", {0.5f, 0.9f, 0.9f}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

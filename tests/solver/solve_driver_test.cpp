@@ -1,0 +1,528 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "solver/dense_reference.h"
+#include "solver/solve_driver.h"
+#include "solver/solve_run.h"
+#include "solver/solver_fixtures.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+using kor::MessageKind;
+
+// a0 and a1 are evaluated alike, so no function can put a0 strictly before a1;
+// a2 before a4 is easy to reproduce.
+void FiveAlternatives(MAIN& problem) {
+  MakeProblem(problem, {{1, 3}, {1, 3}}, {{5, 5}, {5, 5}, {1, 9}, {9, 1}, {2, 2}});
+}
+const std::vector<std::vector<int>> kImpossible = {{0}, {1}, {2}};
+const std::vector<std::vector<int>> kReproducible = {{2}, {4}};
+
+std::vector<std::string> NextSteps(const FakePlatform& fake) {
+  std::vector<std::string> steps;
+  for (const auto& p : fake.progress)
+    if (p.rfind("NextStep", 0) == 0) steps.push_back(p);
+  return steps;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& entry) {
+  for (const auto& e : list)
+    if (e == entry) return true;
+  return false;
+}
+
+struct ThresholdCase {
+  const char* name;
+  int classes;
+  int extremes;
+  float expected[kSearchSteps];
+};
+
+std::ostream& operator<<(std::ostream& os, const ThresholdCase& c) { return os << c.name; }
+
+class Thresholds : public ::testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(Thresholds, FollowTheClassCount) {
+  const ThresholdCase& c = GetParam();
+  float t[kSearchSteps];
+  SearchThresholds(c.classes, c.extremes, t);
+  for (int k = 0; k < kSearchSteps; ++k) EXPECT_EQ(t[k], c.expected[k]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolveDriver, Thresholds,
+    ::testing::Values(ThresholdCase{"ThreeClasses", 3, 0, {0.25f, 0.125f, 1.0f / 12, 0.01f}},
+                      ThresholdCase{"ThreeClassesAndIdeal", 4, 1, {0.25f, 0.125f, 1.0f / 12, 0.01f}},
+                      ThresholdCase{"ThreeClassesIdealAndAntiIdeal", 5, 1, {0.2f, 0.1f, 1.0f / 15, 0.01f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SearchRunCase {
+  const char* name;
+  int ide;
+  int anti;
+  std::vector<std::string> steps;
+};
+
+std::ostream& operator<<(std::ostream& os, const SearchRunCase& c) { return os << c.name; }
+
+class SearchRun : public ::testing::TestWithParam<SearchRunCase> {};
+
+TEST_P(SearchRun, TriesEveryThresholdThenThePostOptimalityTolerances) {
+  const SearchRunCase& c = GetParam();
+  FakePlatform fake;
+  MAIN problem;
+  FiveAlternatives(problem);
+  SetRanking(problem, kImpossible);
+  problem.IDE = c.ide;
+  problem.ANTI = c.anti;
+  EXPECT_EQ(problem.GlobalSOLVE(nullptr, nullptr), 0);
+  EXPECT_EQ(NextSteps(fake), c.steps);
+  EXPECT_TRUE(Has(fake.progress, "PrepPost"));
+  // The ranking is back to its own three entries.
+  EXPECT_EQ(problem.KOROrd.AltNumber, 3);
+  EXPECT_EQ(problem.AltInUse, 3);
+  EXPECT_EQ(fake.waitDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveDriver, SearchRun,
+                         ::testing::Values(SearchRunCase{"WithoutExtremes",
+                                                         0,
+                                                         0,
+                                                         {"NextStep 0.25", "NextStep 0.125", "NextStep 0.0833333",
+                                                          "NextStep 0.01", "NextStep 0.001", "NextStep 0.041",
+                                                          "NextStep 0.081"}},
+                                           SearchRunCase{"WithIdeal",
+                                                         1,
+                                                         0,
+                                                         {"NextStep 0.25", "NextStep 0.125", "NextStep 0.0833333",
+                                                          "NextStep 0.01", "NextStep 0.001", "NextStep 0.041",
+                                                          "NextStep 0.081"}},
+                                           SearchRunCase{"WithIdealAndAntiIdeal",
+                                                         1,
+                                                         1,
+                                                         {"NextStep 0.2", "NextStep 0.1", "NextStep 0.0666667",
+                                                          "NextStep 0.01", "NextStep 0.001", "NextStep 0.041",
+                                                          "NextStep 0.081"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveDriver, AFunctionThatFitsAtOnceEndsTheSearch) {
+  FakePlatform fake;
+  MAIN problem;
+  FiveAlternatives(problem);
+  SetRanking(problem, kReproducible);
+  int bar = 0;
+  EXPECT_EQ(SolveRun(problem, nullptr, &bar, {}), 1);
+  EXPECT_EQ(problem.FuncOK, 1);
+  // Two classes and two open ends: 1/3.
+  EXPECT_EQ(problem.RightVAL, static_cast<float>(1.0 / 3));
+  EXPECT_EQ(NextSteps(fake), (std::vector<std::string>{"NextStep 0.333333"}));
+  EXPECT_FALSE(Has(fake.progress, "PrepPost"));
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "The function found fits your ranking ");
+  EXPECT_EQ(fake.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(fake.messages[0].owner, &bar);
+  EXPECT_EQ(fake.progress.front(), "Caption Solving the problem!");
+  EXPECT_EQ(fake.progress[fake.progress.size() - 2], "Caption ");
+  EXPECT_EQ(fake.progress.back(), "Button &Done");
+  // The criteria hold the function: the ranking's utilities under it keep a2 before a4.
+  problem.CalcUtilitys();
+  EXPECT_GT(problem.KOROrd.UTY[0], problem.KOROrd.UTY[1]);
+}
+
+struct SearchChoiceCase {
+  const char* name;
+  std::vector<float> kendall;
+  std::vector<int> nonZero;
+  int chosen;
+};
+
+std::ostream& operator<<(std::ostream& os, const SearchChoiceCase& c) { return os << c.name; }
+
+class SearchChoice : public ::testing::TestWithParam<SearchChoiceCase> {};
+
+TEST_P(SearchChoice, PrefersTheCoefficientThenMoreWeightedCriteria) {
+  const SearchChoiceCase& c = GetParam();
+  const int n = static_cast<int>(c.kendall.size());
+  Arr1D<float> kendall;
+  Arr1D<int> nonZero;
+  kendall.Produce(n);
+  nonZero.Produce(n);
+  for (int k = 0; k < n; ++k) {
+    kendall[k] = c.kendall[k];
+    nonZero[k] = c.nonZero[k];
+  }
+  EXPECT_EQ(ChooseSearchFunction(kendall, nonZero, n), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolveDriver, SearchChoice,
+    ::testing::Values(SearchChoiceCase{"GreatestCoefficient", {0.6f, 0.8f, 0.7f, 0.5f}, {2, 2, 2, 2}, 1},
+                      SearchChoiceCase{"TieWonByMoreCriteria", {0.6f, 0.8f, 0.7f, 0.8f}, {2, 2, 2, 3}, 3},
+                      SearchChoiceCase{"TieWithEqualCountsKeepsTheFirst", {0.6f, 0.8f, 0.7f, 0.8f}, {2, 2, 2, 2}, 1},
+                      SearchChoiceCase{"FewerCriteriaNeverWin", {0.6f, 0.8f, 0.8f, 0.8f}, {2, 3, 1, 2}, 1},
+                      SearchChoiceCase{"OneStopsTheScanButNotTheTieBreak", {1.0f, 0.9f, 1.0f}, {1, 3, 2}, 2},
+                      SearchChoiceCase{"OnlySlotZero", {0.4f}, {0}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Five entries in four classes, utilities with one pair reversed and one tie broken.
+float KendallOfOnePairReversedAndOneTieBroken() {
+  KOROrder order;
+  order.IniAtOnce(5);
+  const int flags[] = {0, 1, 0, 1, 1};
+  const float utilities[] = {0.9f, 0.7f, 0.8f, 0.3f, 0.2f};
+  for (int k = 0; k < 5; ++k) {
+    order.ClassPref[k] = flags[k];
+    order.UTY[k] = utilities[k];
+  }
+  return order.GiveKendall();
+}
+
+struct VerdictCase {
+  const char* name;
+  float kendall;
+  int usescale;
+  int answer;
+  int accepted;
+  std::vector<std::string> texts;
+};
+
+std::ostream& operator<<(std::ostream& os, const VerdictCase& c) { return os << c.name; }
+
+class AutomaticVerdict : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(AutomaticVerdict, AcceptsByTheCoefficient) {
+  const VerdictCase& c = GetParam();
+  FakePlatform fake;
+  fake.answers = {c.answer};
+  MAIN problem;
+  problem.USESCALE = c.usescale;
+  problem.BeepAfterAll = 1;
+  int bar = 0;
+  EXPECT_EQ(AcceptAutomatic(problem, c.kendall, &bar), c.accepted);
+  EXPECT_EQ(fake.Texts(), c.texts);
+  for (const auto& m : fake.messages) EXPECT_EQ(m.owner, &bar);
+  // The sound comes before each message.
+  EXPECT_EQ(fake.beeps, static_cast<int>(c.texts.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolveDriver, AutomaticVerdict,
+    ::testing::Values(
+        VerdictCase{"Fits", 1.0f, 0, 0, 1, {"The function found fits your ranking "}},
+        VerdictCase{"FitsSilentlyWithIntensities", 1.0f, 1, 0, 1, {}},
+        VerdictCase{"AcceptedOnYes", 0.8f, 0, 1, 1, {"The function found has Kendall's coeff.=0.80\nDo you accept it?"}},
+        VerdictCase{"RefusedOnNo", 0.8f, 0, 0, 0, {"The function found has Kendall's coeff.=0.80\nDo you accept it?"}},
+        VerdictCase{"BelowTheBound", 0.65f, 0, 1, 0, {"No function found!"}},
+        VerdictCase{"SevenTenthsInSinglePrecisionIsBelowTheBound", KendallOfOnePairReversedAndOneTieBroken(), 0, 1, 0,
+                    {"No function found!"}},
+        VerdictCase{"NoQuestionWithIntensities", 0.8f, 1, 1, 0, {"No function found!"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ModeVerdictCase {
+  const char* name;
+  bool intensity;
+  int a;
+  float kendall;
+  float error;
+  int answer;
+  int result;
+  std::vector<std::string> texts;
+};
+
+std::ostream& operator<<(std::ostream& os, const ModeVerdictCase& c) { return os << c.name; }
+
+class ModeVerdict : public ::testing::TestWithParam<ModeVerdictCase> {};
+
+TEST_P(ModeVerdict, ReportsTheModesResult) {
+  const ModeVerdictCase& c = GetParam();
+  FakePlatform fake;
+  fake.answers = {c.answer};
+  int bar = 0;
+  const int result = c.intensity ? IntensityVerdict(c.a, c.kendall, c.error, &bar)
+                                 : UserThresholdVerdict(c.a, c.kendall, &bar);
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(fake.Texts(), c.texts);
+}
+
+const char* const kIntensityQuestion =
+    "The function found fits your preferences and intensities\nbut doesn't fit your intesities.\n"
+    "Do you accept the function?";
+
+INSTANTIATE_TEST_SUITE_P(
+    SolveRun, ModeVerdict,
+    ::testing::Values(
+        ModeVerdictCase{"UserFits", false, 1, 1.0f, 0, 0, 1, {"The function found fits your prefrences!"}},
+        ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760 .Do you accept the function?"}},
+        ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760 .Do you accept the function?"}},
+        ModeVerdictCase{"UserBelowTheBound", false, 1, 0.74f, 0, 1, 0, {"No function found..."}},
+        ModeVerdictCase{"UserFailedSilently", false, -1, 1.0f, 0, 1, -1, {}},
+        ModeVerdictCase{"IntensitiesFitExactly", true, 1, 1.0f, 0.0f, 0, 1,
+                        {"The function found fits your preferences and intensities"}},
+        ModeVerdictCase{"IntensitiesWithErrorAsk", true, 1, 1.0f, 0.2f, 1, 1, {kIntensityQuestion}},
+        ModeVerdictCase{"IntensitiesWithErrorRefused", true, 1, 1.0f, 0.2f, 0, 0, {kIntensityQuestion}},
+        ModeVerdictCase{"IntensitiesOrderWrong", true, 1, 0.9f, 0.0f, 1, 0, {"No function fits your preferences!"}},
+        ModeVerdictCase{"IntensitiesNotSolved", true, 0, 1.0f, 0.0f, 1, 0, {"No function fits your preferences!"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CheckCase {
+  const char* name;
+  std::vector<CritSpec> criteria;
+  std::vector<std::vector<float>> alternatives;
+  int result;
+  std::vector<std::string> texts;
+};
+
+std::ostream& operator<<(std::ostream& os, const CheckCase& c) { return os << c.name; }
+
+class GlobalCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
+  const CheckCase& c = GetParam();
+  FakePlatform fake;
+  MAIN problem;
+  MakeProblem(problem, c.criteria, c.alternatives);
+  EXPECT_EQ(problem.GLOBALCheck(), c.result);
+  EXPECT_EQ(fake.Texts(), c.texts);
+  for (const auto& m : fake.messages) EXPECT_EQ(m.kind, MessageKind::SystemInfo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolveDriver, GlobalCheck,
+    ::testing::Values(CheckCase{"OneAlternative", {{1, 2}, {1, 2}}, {{1, 2}}, 0, {"To small number of alternatives "}},
+                      // The second criterion does not discriminate: all alternatives agree on it.
+                      CheckCase{"OneCriterionInUse",
+                                {{1, 2}, {1, 2}},
+                                {{1, 3}, {2, 3}},
+                                0,
+                                {"To small number of activated criteria"}},
+                      CheckCase{"Enough", {{1, 2}, {0, 2}}, {{1, 3}, {2, 4}}, 1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveDriver, TooFewAlternativesEndTheAutomaticModeWithItsMessage) {
+  FakePlatform fake;
+  MAIN problem;
+  MakeProblem(problem, {{1, 2}, {1, 2}}, {{1, 2}});
+  int bar = 0;
+  EXPECT_EQ(problem.GlobalSOLVE(nullptr, &bar), 0);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "To small number of alternatives ");
+  EXPECT_EQ(fake.messages[0].owner, &bar);
+  EXPECT_TRUE(NextSteps(fake).empty());
+}
+
+TEST(SolveDriver, UnusableEntriesLeaveTheRankingBeforeSolving) {
+  FakePlatform fake;
+  MAIN problem;
+  FiveAlternatives(problem);
+  SetRanking(problem, {{2}, {0, 3}, {4}});
+  // a2 and a3 lie outside the use range of the first criterion.
+  problem.Crit[0].SetMinInUse(1.5f);
+  problem.Crit[0].SetMaxInUse(8.0f);
+  EXPECT_EQ(problem.CheckRank(), 1);
+  EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"I must delete (2) not used alternatives in ranking."}));
+  ASSERT_EQ(problem.KOROrd.AltNumber, 2);
+  EXPECT_EQ(problem.KOROrd.RealIndex[0], 0);
+  EXPECT_EQ(problem.KOROrd.RealIndex[1], 4);
+  EXPECT_EQ(problem.KOROrd.NumberOfDiffClasses(), 2);
+}
+
+// Remembers how many polls had been made when each row of the display opened.
+class PollWatch : public FakePlatform {
+ public:
+  std::vector<int> pollsAtStep;
+  void NextStep(kor::Owner bar, float threshold) override {
+    pollsAtStep.push_back(polls);
+    FakePlatform::NextStep(bar, threshold);
+  }
+};
+
+TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
+  int firstPollOfPassTwo = 0;
+  {
+    PollWatch watch;
+    MAIN problem;
+    FiveAlternatives(problem);
+    SetRanking(problem, kImpossible);
+    problem.IDE = problem.ANTI = 1;
+    SolveRun(problem, nullptr, nullptr, {});
+    ASSERT_GE(watch.pollsAtStep.size(), 2u);
+    firstPollOfPassTwo = watch.pollsAtStep[1] + 1;
+  }
+  FakePlatform fake;
+  fake.clickAtPoll = firstPollOfPassTwo;
+  fake.answers = {1};
+  MAIN problem;
+  FiveAlternatives(problem);
+  SetRanking(problem, kImpossible);
+  problem.IDE = problem.ANTI = 1;
+  problem.FuncOK = 1;
+  EXPECT_EQ(SolveRun(problem, nullptr, nullptr, {}), 0);
+  EXPECT_EQ(problem.FuncOK, 0);
+  EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"Stop calculation?"}));
+  EXPECT_EQ(NextSteps(fake).size(), 2u);
+  ASSERT_EQ(problem.KOROrd.AltNumber, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(problem.KOROrd.RealIndex[k], k);
+  EXPECT_EQ(problem.KOROrd.NumberOfDiffClasses(), 3);
+  EXPECT_EQ(fake.waitDepth, 0);
+  EXPECT_EQ(fake.progress.back(), "Button &Done");
+}
+
+TEST(SolveDriver, WithoutItsFunctionSetTheSearchSolvesNothing) {
+  FakePlatform fake;
+  MAIN problem;
+  FiveAlternatives(problem);
+  SetRanking(problem, kImpossible);
+  // No criterion in use: the set has no layout to be produced with.
+  problem.UCrNumber = 0;
+  float K = -5, delta = -5, F = -5;
+  EXPECT_EQ(problem.CheckOutForFirstFunction(K, delta, F, nullptr, nullptr), 0);
+  EXPECT_EQ(fake.polls, 0);
+  EXPECT_TRUE(fake.progress.empty());
+  EXPECT_EQ(K, -5);
+  EXPECT_EQ(problem.Problem.VarNumber, 0);
+}
+
+struct UserRunCase {
+  const char* name;
+  std::vector<std::vector<int>> ranking;
+  int funcOK;
+  std::vector<std::string> steps;
+  std::vector<std::string> texts;
+};
+
+std::ostream& operator<<(std::ostream& os, const UserRunCase& c) { return os << c.name; }
+
+class UserThresholdRun : public ::testing::TestWithParam<UserRunCase> {};
+
+TEST_P(UserThresholdRun, SolvesWithTheGivenThreshold) {
+  const UserRunCase& c = GetParam();
+  FakePlatform fake;
+  MAIN problem;
+  FiveAlternatives(problem);
+  SetRanking(problem, c.ranking);
+  problem.GLOBALCheck();
+  SolveRunOptions options;
+  options.userThreshold = true;
+  options.threshold = 0.05f;
+  EXPECT_EQ(SolveRun(problem, nullptr, nullptr, options), c.funcOK);
+  EXPECT_EQ(problem.RightVAL, 0.05f);
+  EXPECT_EQ(NextSteps(fake), c.steps);
+  EXPECT_EQ(fake.Texts(), c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolveRun, UserThresholdRun,
+                         ::testing::Values(UserRunCase{"Fits",
+                                                       kReproducible,
+                                                       1,
+                                                       {"NextStep 0.05"},
+                                                       {"The function found fits your prefrences!"}},
+                                           UserRunCase{"PostOptimalityThenBelowTheBound",
+                                                       kImpossible,
+                                                       0,
+                                                       {"NextStep 0.05", "NextStep 0", "NextStep 0.01"},
+                                                       {"No function found..."}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveRun, IntensitiesAskForTheirDifferences) {
+  struct Row {
+    int better;
+    float high, low;
+    int answer;
+    int funcOK;
+    std::vector<std::string> texts;
+  };
+  const Row rows[] = {
+      {2, 0.9f, 0.5f, 0, 1, {"The function found fits your preferences and intensities"}},
+      {2, 1.0f, 0.0f, 0, 1, {"The function found fits your preferences and intensities"}},
+      // a0 cannot be worth a whole unit more than a4, a quarter of the way up
+      // from the worst values: the order holds, the intensity does not.
+      {0, 1.0f, 0.0f, 1, 1, {kIntensityQuestion}},
+      {0, 1.0f, 0.0f, 0, 0, {kIntensityQuestion}},
+  };
+  for (const Row& r : rows) {
+    FakePlatform fake;
+    fake.answers = {r.answer};
+    MAIN problem;
+    FiveAlternatives(problem);
+    SetRanking(problem, {{r.better}, {4}});
+    problem.KOROrd.SCALE[0] = r.high;
+    problem.KOROrd.SCALE[1] = r.low;
+    problem.KOROrd.ScaleOn = 1;
+    problem.USESCALE = 1;
+    problem.GLOBALCheck();
+    EXPECT_EQ(SolveRun(problem, nullptr, nullptr, {}), r.funcOK) << r.high << " " << r.low;
+    EXPECT_EQ(fake.Texts(), r.texts) << r.high << " " << r.low;
+    EXPECT_EQ(NextSteps(fake), (std::vector<std::string>{"NextStep -1"}));
+  }
+}
+
+TEST(SolveRun, IntensityModeBeforeAnyThresholdSearchAsksForTheStartingThreshold) {
+  FakePlatform fake;
+  MAIN problem;
+  FiveAlternatives(problem);
+  SetRanking(problem, kReproducible);
+  // No confirmed intensities: the preference row asks for the threshold itself.
+  problem.USESCALE = 1;
+  problem.GLOBALCheck();
+  float E = -1, K = -1;
+  ASSERT_EQ(problem.ScaleSolve(E, K, nullptr, nullptr), 1);
+  EXPECT_EQ(problem.RightVAL, 0.1f);
+  problem.CalcUtilitys();
+  EXPECT_FLOAT_EQ(problem.KOROrd.UTY[0] - problem.KOROrd.UTY[1], 0.1f);
+  EXPECT_EQ(K, 1.0f);
+  EXPECT_EQ(E, 0.0f);
+}
+
+// Random problems of the size the tests can afford, ranked in random classes.
+void RandomProblem(std::mt19937& random, MAIN& problem, int alternatives, int criteria) {
+  std::uniform_int_distribution<int> breaks(2, 5), kind(0, 1), value(0, 20), classBreak(0, 2);
+  std::vector<CritSpec> specs;
+  for (int j = 0; j < criteria; ++j) specs.push_back({kind(random), breaks(random)});
+  std::vector<std::vector<float>> values(static_cast<size_t>(alternatives));
+  for (auto& row : values)
+    for (int j = 0; j < criteria; ++j) row.push_back(static_cast<float>(value(random)) * 0.5f);
+  MakeProblem(problem, specs, values);
+  std::vector<int> order(static_cast<size_t>(alternatives));
+  for (int i = 0; i < alternatives; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<std::vector<int>> classes(1);
+  for (int alt : order) {
+    if (!classes.back().empty() && classBreak(random) > 0) classes.emplace_back();
+    classes.back().push_back(alt);
+  }
+  SetRanking(problem, classes);
+}
+
+TEST(SkippingPivot, MatchesTheDenseReferenceOnWholeSolves) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 12; ++round) {
+    const unsigned seed = random();
+    std::vector<uint32_t> bits[2];
+    std::vector<std::string> progress[2], texts[2];
+    float delta[2];
+    for (int dense = 0; dense < 2; ++dense) {
+      FakePlatform fake;
+      MAIN problem;
+      std::mt19937 problemRandom(seed);
+      RandomProblem(problemRandom, problem, 14, 4);
+      problem.Concave = round % 2;
+      problem.IDE = round % 3 == 0;
+      if (dense) UseDenseReference(problem.Problem);
+      SolveRun(problem, nullptr, nullptr, {});
+      bits[dense] = FunctionBits(problem);
+      progress[dense] = fake.progress;
+      texts[dense] = fake.Texts();
+      delta[dense] = problem.RightVAL;
+    }
+    EXPECT_EQ(bits[0], bits[1]) << "round " << round;
+    EXPECT_EQ(progress[0], progress[1]) << "round " << round;
+    EXPECT_EQ(texts[0], texts[1]) << "round " << round;
+    EXPECT_EQ(delta[0], delta[1]) << "round " << round;
+  }
+}
+
+}  // namespace
