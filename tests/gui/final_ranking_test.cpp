@@ -15,7 +15,7 @@
 #include "ranking/ranking_editor.h"
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
-#include "ranking_modal.h"
+#include "dialog_probes.h"
 #include "support/fake_platform.h"
 #include "support/scripted_file_chooser.h"
 
@@ -345,13 +345,18 @@ void FinalRankingTest::openedFromTheMainWindow() {
   QCOMPARE(command->text(), QString("Final ran&king"));
   QCOMPARE(command->isEnabled(), funcOK == 1);
   QStringList shown;
-  auto watch = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
-    shown = Lines(dialog);
-    Click(dialog, "id107");  // the problem's file name came along
-    Click(dialog, "id102");
-  });
+  ModalAnswerer answerer;  // without a model, no step: a dialog would be unexpected
+  if (funcOK) {
+    OnDialog<ShowUT>(answerer, "the final ranking", [&](ShowUT& dialog) {
+      shown = Lines(dialog);
+      Click(dialog, "id107");  // the problem's file name came along
+      Click(dialog, "id102");
+    });
+  }
   window.UseF();
-  QCOMPARE(watch->shown, funcOK == 1);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(answerer.answered.size(), funcOK);
   if (funcOK) {
     QCOMPARE(shown, QStringList({"    1. U=0.600    B", "    2. U=0.300    A"}));
     QCOMPARE(Offered(chooser), QStringList{"open /data/CARS.z??"});
@@ -366,43 +371,43 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   TMyWindow window;
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.OpenProblem(QT_TESTCASE_SOURCEDIR "/../../examples/flat.kor"), 1);
+  QCOMPARE(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"), 1);
 
   const QStringList reference = {"Park view flat", "Garden flat", "Old Town loft", "Campus room"};
-  std::shared_ptr<SeenBox> update;
-  auto editor = WhenModalOpens<XTakePref>([&](XTakePref& dialog) {
+  ModalAnswerer answerer;
+  SeenBox update;
+  OnDialog<XTakePref>(answerer, "the ranking editor", [&](XTakePref& dialog) {
     auto* unranked = dialog.findChild<QListWidget*>("id101");
     for (const QString& name : reference) {
       unranked->setCurrentItem(unranked->findItems(name, Qt::MatchExactly).value(0));
       dialog.findChild<QPushButton*>("id105")->click();
     }
-    update = AnswerNextBox(QMessageBox::Yes);
     dialog.findChild<QPushButton*>("id102")->click();
   });
+  AnswerBox(answerer, QMessageBox::Yes, update);
   window.Command(menu1::kDefineRanking)->trigger();
-  QVERIFY(editor->shown);
   QCOMPARE(window.MyProblem.KOROrd.AltNumber, 4);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
 
   // The solve options as they stand.
-  auto options = WhenModalOpens<ExecD>([](ExecD& dialog) { dialog.Start(); });
-  auto bar = WhenModalOpens<SolveBar>([](SolveBar& dialog) {
+  OnDialog<ExecD>(answerer, "the solve options", [](ExecD& dialog) { dialog.Start(); });
+  OnDialog<SolveBar>(answerer, "the progress dialog", [](SolveBar& dialog) {
     dialog.Start();
     dialog.Start();
   });
   window.Command(menu1::kSolve)->trigger();
-  QVERIFY(options->shown);
-  QVERIFY(bar->shown);
   QCOMPARE(window.MyProblem.FuncOK, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 
   QStringList lines;
-  auto list = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
+  OnDialog<ShowUT>(answerer, "the final ranking", [&](ShowUT& dialog) {
     lines = Lines(dialog);
     Click(dialog, "id102");
   });
   window.Command(menu1::kFinalRanking)->trigger();
-  QVERIFY(list->shown);
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join(", ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(", ")));
+  QCOMPARE(answerer.answered.size(), 5);
   QCOMPARE(lines.size(), 10);
   QStringList marked;
   int previousRank = 0;
