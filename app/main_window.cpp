@@ -20,13 +20,16 @@
 #include "files/function_file.h"
 #include "files/ranking_file.h"
 #include "port/messages.h"
+#include "ranking/intensity_scale.h"
+#include "ranking/ranking_editor.h"
+#include "results/final_ranking_dialog.h"
 
 namespace {
 
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
 constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kPrinter, menu1::kDefineRanking, menu1::kFunction, menu1::kFinalRanking,
+    menu1::kPrinter, menu1::kFunction,
 };
 
 // The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
@@ -334,12 +337,7 @@ int TMyWindow::RunSolveOptions(float& threshold) {
   return status;
 }
 
-int TMyWindow::ShowScale() {
-  // The preference-intensity dialog connects here (it fills the ranking's
-  // intensities); until it is part of the program no intensity solve can start.
-  Info1(OwnerOf(this), "The preference intensity dialog is not available yet in this version of KOR+");
-  return 0;
-}
+int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
 void TMyWindow::NorvSolve() {
   FUNStatus = 2;
@@ -366,7 +364,10 @@ void TMyWindow::Edit() {
 }
 
 void TMyWindow::InputRank() {
-  // The ranking editor connects here: CheckRank(), the editor, then UpdateCheck().
+  // The editor works on the alternatives in use only.
+  MyProblem.CheckRank();
+  RunRankingEditor(this, MyProblem);
+  UpdateCheck();
 }
 
 void TMyWindow::AttachWorkspace(QWidget* workspace) {
@@ -402,8 +403,9 @@ void TMyWindow::ShowF() {
 void TMyWindow::UseF() { ShowUTValues(0); }
 
 void TMyWindow::ShowUTValues(int mode) {
-  // The final ranking dialog connects here.
+  // The list always ranks all alternatives.
   (void)mode;
+  if (MyProblem.FuncOK) RunFinalRanking(this, MyProblem, cFileName);
 }
 
 void TMyWindow::Printer() {

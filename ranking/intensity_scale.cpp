@@ -1,0 +1,149 @@
+#include "ranking/intensity_scale.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include "app/help.h"
+#include "port/platform.h"
+#include "ui_D_SCALEPREF.h"
+
+namespace {
+constexpr int kTop = 0;
+constexpr int kBottom = 100;
+constexpr int kLineStep = 1;
+constexpr int kPageStep = 10;
+}  // namespace
+
+ScalePref::ScalePref(QWidget* parent, Rank* table, MAIN* problem, int* stat)
+    : QDialog(parent), ui_(std::make_unique<Ui::D_SCALEPREF>()), R(table), M(problem), Stat(stat) {
+  ui_->setupUi(this);
+  SB = ui_->id107;
+  LB = ui_->id102;
+  *Stat = 0;  // leaving by Esc or the system menu is no acceptance
+
+  connect(ui_->id109, &QPushButton::clicked, this, &ScalePref::Ok);
+  connect(ui_->id115, &QPushButton::clicked, this, &ScalePref::Cancel);
+  connect(ui_->id117, &QPushButton::clicked, this, &ScalePref::HLP);
+  connect(LB, &QListWidget::currentRowChanged, this, &ScalePref::SelectLine);
+  connect(SB, &QScrollBar::valueChanged, this, &ScalePref::Moved);
+
+  SB->setRange(kTop, kBottom);
+  SB->setSingleStep(kLineStep);
+  SB->setPageStep(kPageStep);
+  if (R->Count == 0) return;
+  {
+    const QSignalBlocker quiet(LB);
+    for (int k = 0; k < R->Count; ++k) {
+      const QString name = QString::fromStdString(M->Alt[R->RealIndex[k]].Name);
+      LB->addItem(R->Class[k] == 1 ? QStringLiteral(" ") + name : name);
+    }
+    LB->setCurrentRow(0);
+  }
+  SnapTo(0);
+}
+
+ScalePref::~ScalePref() = default;
+
+void ScalePref::SnapTo(int line) {
+  {
+    const QSignalBlocker quiet(SB);
+    SB->setValue(UTToPos(R->UT[line]));
+  }
+  ShowValue();
+}
+
+void ScalePref::ShowValue() {
+  const int position = SB->value();
+  if (position < kTop || position > kBottom) return;
+  ui_->id120->setText(QString::asprintf("%.2f", PosToUT(position)));
+}
+
+void ScalePref::SelectLine(int line) {
+  if (line < 0 || line >= R->Count) return;
+  SnapTo(line);
+}
+
+void ScalePref::Moved(int position) {
+  const int s = LB->currentRow();
+  if (s < 0 || s >= R->Count) {
+    ShowValue();
+    return;
+  }
+  const float u = PosToUT(position);
+  float out = u;
+  if (R->SetAllowedV(s, u, out)) {
+    R->SetUTForPos(s, u);
+  } else {
+    R->SetUTForPos(s, out);
+    kor::CurrentPlatform().Beep(0);
+  }
+  SnapTo(s);
+}
+
+void ScalePref::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  AlignMarks();
+}
+
+// The marks stand beside the centre of the thumb at 1, 0.75, ... 0: inside the
+// groove by half a thumb at both ends.
+void ScalePref::AlignMarks() {
+  QStyleOptionSlider option;
+  option.initFrom(SB);
+  option.orientation = Qt::Vertical;
+  option.minimum = SB->minimum();
+  option.maximum = SB->maximum();
+  option.pageStep = SB->pageStep();
+  option.sliderPosition = SB->minimum();
+  option.sliderValue = SB->minimum();
+  const QRect groove = SB->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, SB);
+  const QRect thumb = SB->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, SB);
+  const int halfText = ui_->mark100->sizeHint().height() / 2;
+  const int top = groove.top() + thumb.height() / 2 - halfText;
+  const int bottom = SB->height() - groove.bottom() + thumb.height() / 2 - halfText;
+  ui_->marks->setContentsMargins(0, top > 0 ? top : 0, 0, bottom > 0 ? bottom : 0);
+}
+
+void ScalePref::Ok() {
+  *Stat = 1;
+  accept();
+}
+
+void ScalePref::Cancel() {
+  *Stat = 0;
+  reject();
+}
+
+void ScalePref::HLP() { ShowHelp(this, kIntensityScaleHelp); }
+
+int RunIntensityScale(QWidget* parent, MAIN& problem) {
+  KOROrder& ranking = problem.KOROrd;
+  Rank table;
+  const int n = ranking.AltNumber;
+  if (!table.Produce(n)) return 0;
+  for (int i = 0; i < n; ++i) {
+    table.RealIndex[i] = ranking.RealIndex[i];
+    table.Class[i] = ranking.ClassPref[i];
+  }
+  if (ranking.ScaleOn) {
+    for (int i = 0; i < n; ++i) table.UT[i] = ranking.SCALE[i];
+  } else {
+    table.SetBlind();
+  }
+  int accepted = 0;
+  {
+    ScalePref dialog(parent, &table, &problem, &accepted);
+    dialog.exec();
+  }
+  if (accepted) {
+    for (int i = 0; i < n; ++i) ranking.SCALE[i] = table.UT[i];
+    ranking.ScaleOn = 1;
+  }
+  table.Kill();
+  return accepted;
+}

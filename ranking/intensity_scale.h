@@ -1,0 +1,53 @@
+#pragma once
+// The preference intensity scale: the user places every class of the reference
+// ranking on a utility scale from 0 to 1 with one vertical scroll bar, always
+// strictly between the classes before and after it.
+#include <QDialog>
+#include <memory>
+
+#include "model/problem.h"
+#include "ranking/intensity_table.h"
+
+namespace Ui {
+class D_SCALEPREF;
+}
+class QListWidget;
+class QScrollBar;
+
+// Help page of the intensity scale.
+inline constexpr int kIntensityScaleHelp = 1008;
+
+class ScalePref : public QDialog {
+  Q_OBJECT
+
+ public:
+  // stat receives 1 when the user accepts, 0 otherwise; the table keeps the edits either way.
+  ScalePref(QWidget* parent, Rank* table, MAIN* problem, int* stat);
+  ~ScalePref() override;
+
+  void Ok();
+  void Cancel();
+  void HLP();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void AlignMarks();
+  void SelectLine(int line);
+  void Moved(int position);
+  void SnapTo(int line);
+  void ShowValue();
+
+  std::unique_ptr<Ui::D_SCALEPREF> ui_;
+  QScrollBar* SB;
+  QListWidget* LB;
+  Rank* R;
+  MAIN* M;
+  int* Stat;
+};
+
+// Lets the user set the intensities of the problem's reference ranking: starts
+// from the ranking's own intensities when it has them, else from the default
+// utilities, and on acceptance stores them in the ranking. 1 when accepted.
+int RunIntensityScale(QWidget* parent, MAIN& problem);

@@ -1,0 +1,250 @@
+#include "ranking/ranking_editor.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "app/help.h"
+#include "ranking/ranking_list_widget.h"
+#include "ui_TEST_TAKEPREF.h"
+
+namespace {
+// Lines of the indented classes: wider when the dialog opens than after a redraw.
+const QString kOpeningIndent = QStringLiteral("     ");
+const QString kRedrawIndent = QStringLiteral("   ");
+const char* const kPreference = "Preference";
+const char* const kIndifference = "Indifference";
+constexpr int kPreferenceIndex = 0;
+constexpr int kIndifferenceIndex = 1;
+constexpr int kRelationTextLength = 20;
+}  // namespace
+
+XTakePref::XTakePref(QWidget* parent, MAIN* global, KOROrder* ranking)
+    : QDialog(parent), ui_(std::make_unique<Ui::TEST_TAKEPREF>()), Global(global), DataO(ranking) {
+  ui_->setupUi(this);
+  LBAlt = ui_->id101;
+  LBRank = ui_->id103;
+
+  connect(ui_->id105, &QPushButton::clicked, this, &XTakePref::Insert);
+  connect(ui_->id106, &QPushButton::clicked, this, &XTakePref::Delete);
+  connect(ui_->id102, &QPushButton::clicked, this, &XTakePref::Done);
+  connect(ui_->id104, &QPushButton::clicked, this, &XTakePref::HLP);
+  connect(LBRank, &QListWidget::currentRowChanged, this, &XTakePref::UpdateComboSection);
+  connect(ui_->id121, &QComboBox::currentIndexChanged, this, &XTakePref::Pref1);
+  connect(ui_->id123, &QComboBox::currentIndexChanged, this, &XTakePref::Pref2);
+  connect(LBAlt, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { InsertAt(LBAlt->row(item), LBRank->currentRow(), 1); });
+  connect(ui_->id103, &RankingListWidget::dropRequested, this, &XTakePref::DropOnRanking);
+  connect(ui_->id101, &RankingListWidget::dropRequested, this,
+          [this](QListWidget* source, int sourceRow, int, bool) { DropOnUnranked(source, sourceRow); });
+
+  for (QComboBox* combo : {ui_->id121, ui_->id123}) {
+    const QSignalBlocker quiet(combo);
+    combo->addItem(QString::fromLatin1(kPreference));
+    combo->addItem(QString::fromLatin1(kIndifference));
+    combo->setMinimumContentsLength(kRelationTextLength);
+    combo->setCurrentIndex(kPreferenceIndex);
+  }
+  TakeRanking();
+}
+
+XTakePref::~XTakePref() = default;
+
+QString XTakePref::NameAt(int pos) const {
+  return QString::fromStdString(Global->Alt[TmpOrd.RIndexOut.Row[pos]].Name);
+}
+
+QString XTakePref::RankingLine(int pos, const QString& indent) const {
+  return (TmpOrd.Class.Row[pos] == 1 ? indent : QString()) + NameAt(pos);
+}
+
+void XTakePref::TakeRanking() {
+  const int alternatives = Global->AlNumber;
+  auto isRanked = [this](int a) { return !DataO->NoSuchRealIndex(a); };
+  int ranked = 0, unranked = 0;
+  for (int a = 0; a < alternatives; ++a) {
+    if (!Global->Alt[a].IsUsed) continue;
+    ++(isRanked(a) ? ranked : unranked);
+  }
+  if (ranked + unranked == 0 || !TmpOrd.SetMaxSize(ranked + unranked)) return;
+
+  int in = 0;
+  for (int a = 0; a < alternatives; ++a) {
+    if (!Global->Alt[a].IsUsed || isRanked(a)) continue;
+    LBAlt->addItem(QString::fromStdString(Global->Alt[a].Name));
+    TmpOrd.SetAltIndx(in++, a);
+  }
+  TmpOrd.SizeIn = unranked;
+
+  // Only entries of alternatives in use have room in the working copy.
+  int out = 0;
+  for (int k = 0; k < DataO->AltNumber && out < ranked; ++k) {
+    const int a = DataO->RealIndex[k];
+    if (a < 0 || a >= alternatives || !Global->Alt[a].IsUsed) continue;
+    TmpOrd.Class[out] = DataO->ClassPref[k];
+    TmpOrd.RIndexOut[out] = a;
+    ++out;
+  }
+  TmpOrd.SizeOut = out;
+  {
+    const QSignalBlocker quiet(LBRank);
+    for (int k = 0; k < out; ++k) LBRank->addItem(RankingLine(k, kOpeningIndent));
+    if (out > 0) LBRank->setCurrentRow(out - 1);
+  }
+  if (LBAlt->count() > 0) LBAlt->setCurrentRow(0);
+  ui_->id116->setChecked(true);
+  UpdateComboSection();
+}
+
+void XTakePref::FillRanking() {
+  const QSignalBlocker quiet(LBRank);
+  const int selected = LBRank->currentRow();
+  LBRank->clear();
+  for (int k = 0; k < TmpOrd.SizeOut; ++k) LBRank->addItem(RankingLine(k, kRedrawIndent));
+  if (selected >= 0 && selected < LBRank->count()) LBRank->setCurrentRow(selected);
+}
+
+void XTakePref::SelectRanking(int line) {
+  const QSignalBlocker quiet(LBRank);
+  LBRank->setCurrentRow(line);
+}
+
+void XTakePref::UpdateComboSection() {
+  const int n = LBRank->count();
+  const int s = LBRank->currentRow();
+  if (n == 0 || s < 0) return;
+  const int t = s >= 1 ? s - 1 : 0;
+  const QSignalBlocker quiet1(ui_->id121);
+  const QSignalBlocker quiet2(ui_->id123);
+  ui_->id120->setText(NameAt(t));
+  if (t + 1 < n) {
+    ui_->id121->setCurrentIndex(TmpOrd.SameClass(t) ? kIndifferenceIndex : kPreferenceIndex);
+    ui_->id122->setText(NameAt(t + 1));
+  } else {
+    ui_->id122->clear();
+  }
+  if (t + 2 < n) {
+    ui_->id123->setCurrentIndex(TmpOrd.SameClass(t + 1) ? kIndifferenceIndex : kPreferenceIndex);
+    ui_->id124->setText(NameAt(t + 2));
+  } else {
+    ui_->id124->clear();
+  }
+}
+
+// Any change of a relation list toggles the relation between p - 1 and p; what
+// the list now shows is not read.
+void XTakePref::ChangeRelation(int p) {
+  if (p < TmpOrd.SizeOut) {
+    TmpOrd.ReverseFrom(p);
+    FillRanking();
+    Changed = 1;
+  }
+  UpdateComboSection();
+}
+
+void XTakePref::Pref1() {
+  const int s = LBRank->currentRow();
+  if (TmpOrd.SizeOut == 0 || s < 0) return;
+  ChangeRelation(s == 0 ? 1 : s);
+}
+
+void XTakePref::Pref2() {
+  const int s = LBRank->currentRow();
+  if (TmpOrd.SizeOut == 0 || s < 0) return;
+  ChangeRelation(s == 0 ? 2 : s + 1);
+}
+
+void XTakePref::Insert() { InsertAt(LBAlt->currentRow(), LBRank->currentRow(), ui_->id114->isChecked() ? 0 : 1); }
+
+void XTakePref::InsertAt(int u, int s, int after) {
+  if (u < 0 || u >= TmpOrd.SizeIn) return;
+  if (TmpOrd.SizeOut > 0 && (s < 0 || s >= TmpOrd.SizeOut)) return;
+  const int pos = TmpOrd.Insert(u, s, 1, 1, after);
+  FillRanking();
+  delete LBAlt->takeItem(u);
+  if (u < LBAlt->count()) {
+    LBAlt->setCurrentRow(u);
+  } else if (LBAlt->count() > 0) {
+    LBAlt->setCurrentRow(0);
+  }
+  SelectRanking(pos);
+  Changed = 1;
+  UpdateComboSection();
+}
+
+void XTakePref::Delete() { DeleteAt(LBRank->currentRow()); }
+
+void XTakePref::DeleteAt(int p) {
+  if (p < 0 || p >= TmpOrd.SizeOut) return;
+  const QString name = NameAt(p);
+  TmpOrd.AppendAlt(p);
+  TmpOrd.DelRank(p);
+  const int unrankedSelection = LBAlt->currentRow();
+  LBAlt->addItem(name);
+  FillRanking();
+  LBAlt->setCurrentRow(unrankedSelection);
+  SelectRanking(p < TmpOrd.SizeOut ? p : p - 1);
+  Changed = 1;
+  UpdateComboSection();
+}
+
+void XTakePref::DropOnRanking(QListWidget* source, int sourceRow, int targetRow, bool after) {
+  if (source != LBAlt) return;
+  InsertAt(sourceRow, targetRow, after ? 1 : 0);
+}
+
+void XTakePref::DropOnUnranked(QListWidget* source, int sourceRow) {
+  if (source != LBRank) return;
+  DeleteAt(sourceRow);
+}
+
+void XTakePref::Done() {
+  if (!Changed) {
+    accept();
+    return;
+  }
+  QMessageBox question(QMessageBox::Question, QStringLiteral("Update ranking?"),
+                       QStringLiteral("There were changes."),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  question.setDefaultButton(QMessageBox::No);
+  switch (question.exec()) {
+    case QMessageBox::Yes:
+      UpdateRanking();
+      Global->FuncOK = 0;
+      updated_ = 1;
+      accept();
+      break;
+    case QMessageBox::No:
+      accept();
+      break;
+    default:
+      break;
+  }
+}
+
+void XTakePref::UpdateRanking() {
+  const int n = TmpOrd.SizeOut;
+  if (n == 0) {
+    DataO->Destroy();
+    return;
+  }
+  if (!DataO->IniAtOnce(n)) return;
+  for (int k = 0; k < n; ++k) {
+    DataO->RealIndex[k] = TmpOrd.RIndexOut[k];
+    DataO->ClassPref[k] = TmpOrd.Class[k];
+  }
+  // The intensities belonged to the positions of the old ranking, which IniAtOnce cleared.
+  DataO->ScaleOn = 0;
+}
+
+void XTakePref::HLP() { ShowHelp(this, kRankingEditorHelp); }
+
+int RunRankingEditor(QWidget* parent, MAIN& problem) {
+  XTakePref dialog(parent, &problem, &problem.KOROrd);
+  dialog.exec();
+  return dialog.Updated();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The ranking editor: the user moves alternatives into the reference ranking,
+// before or after the selected position, takes them out again and sets the
+// relation between neighbouring positions. It edits a working copy that is
+// written into the problem only when the user confirms the changes on leaving.
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+#include "model/problem.h"
+#include "ranking/tmp_ord.h"
+
+namespace Ui {
+class TEST_TAKEPREF;
+}
+class QListWidget;
+
+// Help page of the ranking editor.
+inline constexpr int kRankingEditorHelp = 1013;
+
+class XTakePref : public QDialog {
+  Q_OBJECT
+
+ public:
+  XTakePref(QWidget* parent, MAIN* global, KOROrder* ranking);
+  ~XTakePref() override;
+
+  // Button handlers.
+  void Insert();
+  void Delete();
+  void Pref1();
+  void Pref2();
+  void Done();
+  void HLP();
+
+  // Moves unranked entry u before or after ranking line s (nothing selected: -1).
+  void InsertAt(int u, int s, int after);
+  // Takes ranking line p back to the unranked alternatives.
+  void DeleteAt(int p);
+
+  // 1 once the confirmed changes were written into the reference ranking.
+  int Updated() const { return updated_; }
+
+  TmpORD TmpOrd;
+  int Changed = 0;
+
+ private:
+  void TakeRanking();
+  void FillRanking();
+  void UpdateComboSection();
+  void UpdateRanking();
+  QString NameAt(int pos) const;
+  QString RankingLine(int pos, const QString& indent) const;
+  void SelectRanking(int line);
+  void ChangeRelation(int p);
+  void DropOnRanking(QListWidget* source, int sourceRow, int targetRow, bool after);
+  void DropOnUnranked(QListWidget* source, int sourceRow);
+
+  std::unique_ptr<Ui::TEST_TAKEPREF> ui_;
+  MAIN* Global;
+  KOROrder* DataO;
+  QListWidget* LBAlt;
+  QListWidget* LBRank;
+  int updated_ = 0;
+};
+
+// Runs the editor on the problem's reference ranking; 1 when the user confirmed
+// changes and the ranking was replaced. The caller first brings the ranking in
+// line with the alternatives in use (MAIN::CheckRank) and afterwards updates its
+// menu state.
+int RunRankingEditor(QWidget* parent, MAIN& problem);

@@ -1,0 +1,112 @@
+#include "results/final_ranking_dialog.h"
+
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/file_chooser.h"
+#include "app/help.h"
+#include "app/main_window.h"
+#include "app/owner.h"
+#include "files/file_names.h"
+#include "files/final_ranking_file.h"
+#include "port/messages.h"
+#include "ui_SHOWUT.h"
+
+namespace {
+const char* const kRunTimeCaption = "Ranking of all alternatives";
+const char* const kOverwriteQuestion = "Such file already exists. Overwrite it?";
+const char* const kLoadCancelled = "Operation cancelled";
+constexpr char kFinalRankingLetter = 'z';
+constexpr char kTextExportLetter = 't';
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+// The saved lists of a problem: its name with .z01, .z02, ... in its own folder.
+std::string SavedListPattern(const std::string& problemPath) {
+  std::string name;
+  GetFileName(problemPath, name);
+  const std::filesystem::path folder = std::filesystem::path(problemPath).parent_path();
+  const std::string pattern = name + ".z??";
+  return folder.empty() ? pattern : (folder / pattern).string();
+}
+}  // namespace
+
+ShowUT::ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& fileName)
+    : QDialog(parent), ui_(std::make_unique<Ui::SHOWUT>()), Data(problem), Mode(mode), cFileName(fileName) {
+  ui_->setupUi(this);
+  LB = ui_->id101;
+  // The ranks and utilities stand in columns.
+  LB->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  connect(ui_->id102, &QPushButton::clicked, this, &ShowUT::OK);
+  connect(ui_->id105, &QPushButton::clicked, this, &ShowUT::HLP);
+  connect(ui_->id106, &QPushButton::clicked, this, &ShowUT::Save);
+  connect(ui_->id107, &QPushButton::clicked, this, &ShowUT::Load);
+  connect(ui_->id110, &QPushButton::clicked, this, &ShowUT::SaveTXT);
+  ui_->id108->setEnabled(false);
+  ui_->id108->setToolTip(QString::fromUtf8(TMyWindow::NotAvailableTip()));
+  FillLB();
+}
+
+ShowUT::~ShowUT() = default;
+
+void ShowUT::FillLB() {
+  setWindowTitle(QString::fromLatin1(kRunTimeCaption));
+  LB->clear();
+  for (const FinalRankingLine& line : ComputeFinalRanking(*Data)) LB->addItem(QString::fromStdString(line.text));
+}
+
+std::vector<std::string> ShowUT::Lines() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < LB->count(); ++i) lines.push_back(LB->item(i)->text().toStdString());
+  return lines;
+}
+
+void ShowUT::OK() { accept(); }
+
+void ShowUT::HLP() { ShowHelp(this, kFinalRankingHelp); }
+
+bool ShowUT::ChooseTarget(char letter, std::string& path) {
+  std::string proposed;
+  GenFileName(cFileName, letter, proposed);
+  const std::optional<std::string> chosen = CurrentFileChooser().Save(this, proposed);
+  if (!chosen) return false;
+  if (FileExists(*chosen) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return false;
+  path = *chosen;
+  return true;
+}
+
+void ShowUT::Save() {
+  std::string path;
+  if (!ChooseTarget(kFinalRankingLetter, path)) return;
+  if (LB->count() == 0) return;
+  SaveFinalRankingFile(path, Lines(), OwnerOf(this));
+}
+
+void ShowUT::SaveTXT() {
+  std::string path;
+  if (!ChooseTarget(kTextExportLetter, path)) return;
+  SaveFinalRankingText(path, *Data, OwnerOf(this));
+}
+
+void ShowUT::Load() {
+  if (cFileName.empty()) return;
+  const std::optional<std::string> chosen = CurrentFileChooser().Open(this, SavedListPattern(cFileName));
+  if (!chosen) {
+    Err1(OwnerOf(this), kLoadCancelled);
+    return;
+  }
+  std::vector<std::string> lines;
+  if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != kFinalRankingDone) return;
+  LB->clear();
+  for (const std::string& line : lines) LB->addItem(QString::fromStdString(line));
+}
+
+void RunFinalRanking(QWidget* parent, MAIN& problem, const std::string& problemPath) {
+  ShowUT dialog(parent, &problem, 0, problemPath);
+  dialog.exec();
+}

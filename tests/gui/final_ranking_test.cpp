@@ -1,0 +1,432 @@
+// The final ranking dialog: the listed lines with their dense ranks, and Save,
+// Load and Save as text through a chooser that hands in paths.
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <optional>
+
+#include "app/file_chooser.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/solve_bar.h"
+#include "ranking/ranking_editor.h"
+#include "files/binary_io.h"
+#include "results/final_ranking_dialog.h"
+#include "ranking_modal.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+// One gain criterion whose utility equals the evaluation, so an alternative's
+// global utility is its value.
+void MakeProblem(MAIN& problem, const QStringList& names, const QList<float>& utilities) {
+  problem.Produce(1, static_cast<int>(names.size()));
+  CRIT& crit = problem.Crit[0];
+  crit.Breaks = 2;
+  crit.Alfa.Produce(2);
+  crit.UTValue.Produce(2);
+  crit.Alfa[0] = 0.0f;
+  crit.Alfa[1] = 1.0f;
+  crit.UTValue[0] = 0.0f;
+  crit.UTValue[1] = 1.0f;
+  problem.UCrNumber = 1;
+  for (int a = 0; a < names.size(); ++a) {
+    problem.Alt[a].SetName(names[a].toStdString());
+    problem.Alt[a][0] = utilities[a];
+  }
+  problem.FuncOK = 1;
+}
+
+void Rank(MAIN& problem, const QList<int>& alternatives) {
+  problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size()));
+  for (int k = 0; k < alternatives.size(); ++k) {
+    problem.KOROrd.RealIndex[k] = alternatives[k];
+    problem.KOROrd.ClassPref[k] = k % 2;
+  }
+}
+
+QStringList Lines(ShowUT& dialog) {
+  auto* list = dialog.findChild<QListWidget*>("id101");
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  return lines;
+}
+
+void Click(ShowUT& dialog, const char* id) { dialog.findChild<QPushButton*>(id)->click(); }
+
+// Hands in the next scripted path (or a cancel) and keeps the specifications it was offered.
+class ScriptedChooser : public FileChooser {
+ public:
+  ScriptedChooser() : previous_(InstallFileChooser(this)) {}
+  ~ScriptedChooser() override { InstallFileChooser(previous_); }
+  std::deque<std::optional<std::string>> answers;
+  QStringList offered;
+  std::optional<std::string> Open(QWidget*, const std::string& spec) override { return Next(spec); }
+  std::optional<std::string> Save(QWidget*, const std::string& spec) override { return Next(spec); }
+
+ private:
+  std::optional<std::string> Next(const std::string& spec) {
+    offered << QString::fromStdString(spec);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  FileChooser* previous_;
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A final ranking file written with the file primitives: tag, count, texts.
+void WriteListFile(const QString& path, const std::string& tag, int count, const QStringList& texts) {
+  std::FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
+  QVERIFY(file);
+  WriteText(file, tag);
+  WriteAsInt(file, count);
+  for (const QString& text : texts) WriteText(file, text.toStdString());
+  std::fclose(file);
+}
+
+}  // namespace
+
+class FinalRankingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void listing_data();
+  void listing();
+  void controls();
+  void saveThenLoadShowsTheSameLines();
+  void loadRefusals_data();
+  void loadRefusals();
+  void loadNeedsTheProblemFile();
+  void saveChoices_data();
+  void saveChoices();
+  void saveAsText();
+  void openedFromTheMainWindow_data();
+  void openedFromTheMainWindow();
+  void fromAFreshStartToTheFinalRanking();
+};
+
+void FinalRankingTest::listing_data() {
+  QTest::addColumn<QList<float>>("utilities");
+  QTest::addColumn<QList<int>>("unused");
+  QTest::addColumn<QList<int>>("ranked");
+  QTest::addColumn<int>("funcOK");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("equal utilities share a rank")
+      << QList<float>{0.8f, 0.5f, 0.8f} << QList<int>{} << QList<int>{} << 1
+      << QStringList{"    1. U=0.800    A", "    1. U=0.800    C", "    2. U=0.500    B"};
+  QTest::newRow("dense ranks after a tie")
+      << QList<float>{0.3f, 0.9f, 0.9f, 0.1f} << QList<int>{} << QList<int>{} << 1
+      << QStringList{"    1. U=0.900    B", "    1. U=0.900    C", "    2. U=0.300    A", "    3. U=0.100    D"};
+  QTest::newRow("unused alternatives are absent")
+      << QList<float>{0.8f, 0.5f, 0.8f} << QList<int>{0} << QList<int>{} << 1
+      << QStringList{"    1. U=0.800    C", "    2. U=0.500    B"};
+  QTest::newRow("reference alternatives marked")
+      << QList<float>{0.8f, 0.5f, 0.2f} << QList<int>{} << QList<int>{2, 0} << 1
+      << QStringList{"r.  1. U=0.800    A", "    2. U=0.500    B", "r.  3. U=0.200    C"};
+  QTest::newRow("no mark without an accepted model")
+      << QList<float>{0.8f, 0.5f} << QList<int>{} << QList<int>{0, 1} << 0
+      << QStringList{"    1. U=0.800    A", "    2. U=0.500    B"};
+}
+
+void FinalRankingTest::listing() {
+  QFETCH(QList<float>, utilities);
+  QFETCH(QList<int>, unused);
+  QFETCH(QList<int>, ranked);
+  QFETCH(int, funcOK);
+  QFETCH(QStringList, expected);
+  MAIN problem;
+  QStringList names;
+  for (int a = 0; a < utilities.size(); ++a) names << QString(QChar('A' + a));
+  MakeProblem(problem, names, utilities);
+  for (int a : unused) problem.Alt[a].IsUsed = 0;
+  if (!ranked.isEmpty()) Rank(problem, ranked);
+  problem.FuncOK = funcOK;
+  ShowUT dialog(nullptr, &problem, 0, "");
+  QCOMPARE(Lines(dialog), expected);
+}
+
+void FinalRankingTest::controls() {
+  MAIN problem;
+  MakeProblem(problem, {"A"}, {0.5f});
+  ShowUT dialog(nullptr, &problem, 0, "");
+  QCOMPARE(dialog.windowTitle(), QString("Ranking of all alternatives"));
+  const QList<std::pair<const char*, QString>> buttons = {
+      {"id102", "&OK"}, {"id105", "&Help"}, {"id106", "&Save"}, {"id107", "&Load"}, {"id108", "&Print"},
+      {"id110", "Save as &text"}};
+  for (const auto& [id, text] : buttons) {
+    auto* button = dialog.findChild<QPushButton*>(id);
+    QVERIFY2(button, id);
+    QCOMPARE(button->text(), text);
+  }
+  auto* print = dialog.findChild<QPushButton*>("id108");
+  QVERIFY(!print->isEnabled());
+  QVERIFY(!print->toolTip().isEmpty());
+  // Help opens the page of this dialog, which exists and says something.
+  dialog.findChild<QPushButton*>("id105")->click();
+  HelpWindow* help = OpenHelpWindow(dialog, "1012.html");
+  QVERIFY(help);
+  QVERIFY(help->Browser()->toPlainText().size() > 200);
+  delete help;
+  dialog.show();
+  Click(dialog, "id102");
+  QVERIFY(!dialog.isVisible());
+}
+
+void FinalRankingTest::saveThenLoadShowsTheSameLines() {
+  QTemporaryDir folder;
+  const QString problemPath = folder.filePath("CARS.kor");
+  const QString saved = folder.filePath("CARS.z01");
+  FakePlatform platform;
+  ScriptedChooser chooser;
+  MAIN problem;
+  MakeProblem(problem, {"Golf", "Visa", "CX"}, {0.4f, 0.7f, 0.4f});
+  Rank(problem, {1, 0});
+  QStringList shown;
+  {
+    ShowUT dialog(nullptr, &problem, 0, problemPath.toStdString());
+    shown = Lines(dialog);
+    chooser.answers.push_back(saved.toStdString());
+    Click(dialog, "id106");
+  }
+  QCOMPARE(chooser.offered, QStringList{saved});
+  QVERIFY(platform.messages.empty());
+
+  // Another model ranks differently; the loaded file shows the saved lines.
+  problem.Alt[0][0] = 0.9f;
+  ShowUT later(nullptr, &problem, 0, problemPath.toStdString());
+  QVERIFY(Lines(later) != shown);
+  chooser.answers.push_back(saved.toStdString());
+  Click(later, "id107");
+  QCOMPARE(chooser.offered.last(), folder.filePath("CARS.z??"));
+  QCOMPARE(Lines(later), shown);
+  QVERIFY(platform.messages.empty());
+  QCOMPARE(problem.Alt[0][0], 0.9f);
+}
+
+void FinalRankingTest::loadRefusals_data() {
+  QTest::addColumn<QString>("tag");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QStringList>("texts");
+  QTest::addColumn<QString>("message");  // empty: none
+  QTest::newRow("count 0") << "KORfinalranking" << 0 << QStringList{} << "Bad file format!";
+  QTest::newRow("negative count") << "KORfinalranking" << -3 << QStringList{} << "Bad file format!";
+  QTest::newRow("fewer texts than counted") << "KORfinalranking" << 3 << QStringList{"one", "two"} << "File corrupted!";
+  QTest::newRow("another kind of file") << "KORranking" << 1 << QStringList{"one"} << "";
+  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file";
+}
+
+void FinalRankingTest::loadRefusals() {
+  QFETCH(QString, tag);
+  QFETCH(int, count);
+  QFETCH(QStringList, texts);
+  QFETCH(QString, message);
+  QTemporaryDir folder;
+  const QString path = folder.filePath("CARS.z01");
+  if (!tag.isEmpty()) WriteListFile(path, tag.toStdString(), count, texts);
+  FakePlatform platform;
+  ScriptedChooser chooser;
+  MAIN problem;
+  MakeProblem(problem, {"A", "B"}, {0.2f, 0.6f});
+  ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  const QStringList before = Lines(dialog);
+  chooser.answers.push_back(path.toStdString());
+  Click(dialog, "id107");
+  QCOMPARE(Lines(dialog), before);
+  if (message.isEmpty()) {
+    QVERIFY(platform.messages.empty());
+  } else {
+    QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
+    QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
+  }
+}
+
+void FinalRankingTest::loadNeedsTheProblemFile() {
+  FakePlatform platform;
+  ScriptedChooser chooser;
+  MAIN problem;
+  MakeProblem(problem, {"A"}, {0.2f});
+  ShowUT dialog(nullptr, &problem, 0, "");
+  Click(dialog, "id107");
+  QVERIFY(chooser.offered.isEmpty());
+  QVERIFY(platform.messages.empty());
+
+  // With a problem file, a cancelled choice says so.
+  ShowUT named(nullptr, &problem, 0, "/data/CARS.kor");
+  Click(named, "id107");
+  QCOMPARE(chooser.offered, QStringList{"/data/CARS.z??"});
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Operation cancelled"});
+}
+
+void FinalRankingTest::saveChoices_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("existing");
+  QTest::addColumn<QString>("chosen");  // empty: the user cancels
+  QTest::addColumn<int>("answer");      // to the overwrite question; -1: not asked
+  QTest::addColumn<QString>("proposed");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("list: first free number") << "id106" << QStringList{"CARS.z01", "CARS.z02"} << "CARS.z03" << -1
+                                           << "CARS.z03" << true;
+  QTest::newRow("list: cancelled") << "id106" << QStringList{} << "" << -1 << "CARS.z01" << false;
+  QTest::newRow("list: overwrite refused") << "id106" << QStringList{"CARS.z01"} << "CARS.z01" << 0 << "CARS.z02"
+                                           << false;
+  QTest::newRow("list: overwrite confirmed") << "id106" << QStringList{"CARS.z01"} << "CARS.z01" << 1 << "CARS.z02"
+                                             << true;
+  QTest::newRow("text: first free number") << "id110" << QStringList{"CARS.t01"} << "CARS.t02" << -1 << "CARS.t02"
+                                           << true;
+  QTest::newRow("text: cancelled") << "id110" << QStringList{} << "" << -1 << "CARS.t01" << false;
+  QTest::newRow("text: overwrite refused") << "id110" << QStringList{"CARS.t01"} << "CARS.t01" << 0 << "CARS.t02"
+                                           << false;
+}
+
+void FinalRankingTest::saveChoices() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, existing);
+  QFETCH(QString, chosen);
+  QFETCH(int, answer);
+  QFETCH(QString, proposed);
+  QFETCH(bool, written);
+  QTemporaryDir folder;
+  for (const QString& name : existing) {
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  const QString target = folder.filePath(chosen.isEmpty() ? proposed : chosen);
+  FakePlatform platform;
+  if (answer >= 0) platform.answers.push_back(answer);
+  ScriptedChooser chooser;
+  if (!chosen.isEmpty()) chooser.answers.push_back(target.toStdString());
+  MAIN problem;
+  MakeProblem(problem, {"A"}, {0.5f});
+  ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  Click(dialog, button.toLatin1().constData());
+
+  QCOMPARE(chooser.offered, QStringList{folder.filePath(proposed)});
+  QCOMPARE(platform.Texts(), answer >= 0 ? std::vector<std::string>{"Such file already exists. Overwrite it?"}
+                                         : std::vector<std::string>{});
+  const QByteArray content = ReadAll(target);
+  const bool existed = existing.contains(QFileInfo(target).fileName());
+  // A refused or cancelled save leaves whatever was there.
+  if (!written) QCOMPARE(content, existed ? QByteArray("old") : QByteArray());
+  QCOMPARE(!content.isEmpty() && content != "old", written);
+}
+
+void FinalRankingTest::saveAsText() {
+  QTemporaryDir folder;
+  const QString target = folder.filePath("CARS.t01");
+  FakePlatform platform;
+  ScriptedChooser chooser;
+  MAIN problem;
+  MakeProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.8f});
+  problem.Alt[1].IsUsed = 0;
+  Rank(problem, {2});
+  ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  chooser.answers.push_back(target.toStdString());
+  Click(dialog, "id110");
+  QCOMPARE(ReadAll(target), QByteArray("The final ranking [KOR+]\r\n"
+                                       "    1. U=0.800    A\r\n"
+                                       "r.  1. U=0.800    C\r\n"));
+  QVERIFY(platform.messages.empty());
+}
+
+void FinalRankingTest::openedFromTheMainWindow_data() {
+  QTest::addColumn<int>("funcOK");
+  QTest::newRow("accepted model") << 1;
+  QTest::newRow("no model") << 0;
+}
+
+void FinalRankingTest::openedFromTheMainWindow() {
+  QFETCH(int, funcOK);
+  FakePlatform platform;
+  ScriptedChooser chooser;
+  TMyWindow window;
+  MakeProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
+  window.MyProblem.FuncOK = funcOK;
+  window.cFileName = "/data/CARS.kor";
+  window.UpdateCheck();
+  QAction* command = window.Command(menu1::kFinalRanking);
+  QCOMPARE(command->text(), QString("Final ran&king"));
+  QCOMPARE(command->isEnabled(), funcOK == 1);
+  QStringList shown;
+  auto watch = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
+    shown = Lines(dialog);
+    Click(dialog, "id107");  // the problem's file name came along
+    Click(dialog, "id102");
+  });
+  window.UseF();
+  QCOMPARE(watch->shown, funcOK == 1);
+  if (funcOK) {
+    QCOMPARE(shown, QStringList({"    1. U=0.600    B", "    2. U=0.300    A"}));
+    QCOMPARE(chooser.offered, QStringList{"/data/CARS.z??"});
+  }
+}
+
+// The whole road: the example problem, a ranking stated in the editor, a solve
+// whose model is accepted, and the final ranking of every alternative.
+void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
+  FakePlatform platform;
+  platform.defaultAnswer = 1;  // accepts the model found
+  TMyWindow window;
+  QVERIFY(!window.ItemEnabled(menu1::kSolve));
+  QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
+  QCOMPARE(window.OpenProblem(QT_TESTCASE_SOURCEDIR "/../../examples/flat.kor"), 1);
+
+  const QStringList reference = {"Park view flat", "Garden flat", "Old Town loft", "Campus room"};
+  std::shared_ptr<SeenBox> update;
+  auto editor = WhenModalOpens<XTakePref>([&](XTakePref& dialog) {
+    auto* unranked = dialog.findChild<QListWidget*>("id101");
+    for (const QString& name : reference) {
+      unranked->setCurrentItem(unranked->findItems(name, Qt::MatchExactly).value(0));
+      dialog.findChild<QPushButton*>("id105")->click();
+    }
+    update = AnswerNextBox(QMessageBox::Yes);
+    dialog.findChild<QPushButton*>("id102")->click();
+  });
+  window.Command(menu1::kDefineRanking)->trigger();
+  QVERIFY(editor->shown);
+  QCOMPARE(window.MyProblem.KOROrd.AltNumber, 4);
+  QVERIFY(window.ItemEnabled(menu1::kSolve));
+
+  auto bar = WhenModalOpens<SolveBar>([](SolveBar& dialog) {
+    dialog.Start();
+    dialog.Start();
+  });
+  window.Command(menu1::kSolve)->trigger();
+  QVERIFY(bar->shown);
+  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
+
+  QStringList lines;
+  auto list = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
+    lines = Lines(dialog);
+    Click(dialog, "id102");
+  });
+  window.Command(menu1::kFinalRanking)->trigger();
+  QVERIFY(list->shown);
+  QCOMPARE(lines.size(), 10);
+  QStringList marked;
+  int previousRank = 0;
+  for (const QString& line : lines) {
+    const int rank = line.mid(2, 3).trimmed().toInt();
+    QVERIFY2(rank == previousRank || rank == previousRank + 1, qPrintable(line));
+    previousRank = rank;
+    if (line.startsWith("r.")) marked << line.mid(18);  // after "r.  1. U=0.800    "
+  }
+  // The accepted model reproduces the stated order of the reference alternatives.
+  QCOMPARE(marked, reference);
+}
+
+QTEST_MAIN(FinalRankingTest)
+#include "final_ranking_test.moc"

@@ -1,0 +1,567 @@
+// The ranking editor driven through its controls: inserting, removing, the
+// relation section, the indentation of classes and leaving with or without
+// writing the working copy back.
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+
+#include "support/fake_platform.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "ranking/ranking_editor.h"
+#include "ranking/ranking_list_widget.h"
+#include "ranking_modal.h"
+
+namespace {
+
+// A problem of alternatives named by single letters, one criterion.
+void MakeProblem(MAIN& problem, const QString& names) {
+  problem.Produce(1, static_cast<int>(names.size()));
+  for (int a = 0; a < names.size(); ++a) problem.Alt[a].SetName(names.mid(a, 1).toStdString());
+}
+
+int IndexOf(MAIN& problem, const QString& name) {
+  for (int a = 0; a < problem.AlNumber; ++a)
+    if (QString::fromStdString(problem.Alt[a].Name) == name) return a;
+  return -1;
+}
+
+// "A B | C": classes from best to worst, indifferent alternatives side by side.
+void SetRanking(MAIN& problem, const QString& ranking) {
+  const QStringList classes = ranking.split('|', Qt::SkipEmptyParts);
+  QStringList names;
+  QList<int> flags;
+  for (int c = 0; c < classes.size(); ++c)
+    for (const QString& name : classes[c].split(' ', Qt::SkipEmptyParts)) {
+      names << name;
+      flags << c % 2;
+    }
+  problem.KOROrd.Destroy();
+  if (names.isEmpty()) return;
+  problem.KOROrd.IniAtOnce(static_cast<int>(names.size()));
+  for (int k = 0; k < names.size(); ++k) {
+    problem.KOROrd.RealIndex[k] = IndexOf(problem, names[k]);
+    problem.KOROrd.ClassPref[k] = flags[k];
+  }
+}
+
+QString Describe(MAIN& problem, const int* index, const int* flags, int n) {
+  QString text;
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) text += flags[k] == flags[k - 1] ? " " : " | ";
+    text += QString::fromStdString(problem.Alt[index[k]].Name);
+  }
+  return text;
+}
+
+QString DescribeCopy(MAIN& problem, const XTakePref& editor) {
+  return Describe(problem, editor.TmpOrd.RIndexOut.Row, editor.TmpOrd.Class.Row, editor.TmpOrd.SizeOut);
+}
+
+QString DescribeReference(MAIN& problem) {
+  return Describe(problem, problem.KOROrd.RealIndex.Row, problem.KOROrd.ClassPref.Row, problem.KOROrd.AltNumber);
+}
+
+QStringList Lines(const QListWidget* list) {
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  return lines;
+}
+
+template <class T>
+T* Control(QWidget& dialog, const char* id) {
+  T* control = dialog.findChild<T*>(QString::fromLatin1(id));
+  if (!control) qFatal("control %s missing", id);
+  return control;
+}
+
+int RowOf(const QListWidget* list, const QString& name) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text().trimmed() == name) return i;
+  return -1;
+}
+
+}  // namespace
+
+class RankingEditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opening();
+  void firstInsertionIsFlagZero_data();
+  void firstInsertionIsFlagZero();
+  void insertBeforeAndAfter_data();
+  void insertBeforeAndAfter();
+  void removing_data();
+  void removing();
+  void relationSection_data();
+  void relationSection();
+  void togglingOneRelation_data();
+  void togglingOneRelation();
+  void indentationAfterRedraw();
+  void leavingWithChanges_data();
+  void leavingWithChanges();
+  void leavingWithoutChangesAsksNothing();
+  void removingEverythingDestroysTheRanking();
+  void doubleClickInsertsAfterSelection();
+  void droppingBetweenTheLists();
+  void dropPlace_data();
+  void dropPlace();
+  void defineFromTheMainWindow_data();
+  void defineFromTheMainWindow();
+};
+
+void RankingEditorTest::opening() {
+  MAIN problem;
+  MakeProblem(problem, "ABCDE");
+  problem.Alt[3].IsUsed = 0;  // D takes no part
+  SetRanking(problem, "B | A");
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+
+  QCOMPARE(editor.windowTitle(), QString("User's ranking of reference alternatives"));
+  auto* unranked = Control<QListWidget>(editor, "id101");
+  auto* ranking = Control<QListWidget>(editor, "id103");
+  QCOMPARE(Lines(unranked), QStringList({"C", "E"}));
+  QCOMPARE(Lines(ranking), QStringList({"B", "     A"}));
+  QCOMPARE(unranked->currentRow(), 0);
+  QCOMPARE(ranking->currentRow(), 1);
+  QVERIFY(Control<QRadioButton>(editor, "id116")->isChecked());
+  QVERIFY(!Control<QRadioButton>(editor, "id114")->isChecked());
+  auto* combo = Control<QComboBox>(editor, "id121");
+  QCOMPARE(combo->count(), 2);
+  QCOMPARE(combo->itemText(0), QString("Preference"));
+  QCOMPARE(combo->itemText(1), QString("Indifference"));
+  QCOMPARE(Control<QLabel>(editor, "id120")->text(), QString("B"));
+  QCOMPARE(Control<QLabel>(editor, "id122")->text(), QString("A"));
+  QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
+  QCOMPARE(editor.TmpOrd.MaxSize, 4);
+  QCOMPARE(editor.Changed, 0);
+  // Help opens the page of this dialog, which exists and says something.
+  editor.findChild<QPushButton*>("id104")->click();
+  HelpWindow* help = OpenHelpWindow(editor, "1013.html");
+  QVERIFY(help);
+  QVERIFY(help->Browser()->toPlainText().size() > 200);
+  delete help;
+
+  const QStringList texts = {"  &Alternatives", "  &Ranking ", "-&>", "&<-", "&Before selected item",
+                             "After selected item", "&OK", "&Help"};
+  const char* ids[] = {"id133", "id134", "id105", "id106", "id114", "id116", "id102", "id104"};
+  for (int i = 0; i < texts.size(); ++i) {
+    QWidget* control = editor.findChild<QWidget*>(ids[i]);
+    QVERIFY2(control, ids[i]);
+    const QString text = control->property("text").toString();
+    QCOMPARE(text, texts[i]);
+  }
+}
+
+void RankingEditorTest::firstInsertionIsFlagZero_data() {
+  QTest::addColumn<bool>("before");
+  QTest::addColumn<QString>("alternative");
+  QTest::newRow("before, first") << true << "A";
+  QTest::newRow("after, first") << false << "A";
+  QTest::newRow("before, last") << true << "C";
+  QTest::newRow("after, last") << false << "C";
+}
+
+void RankingEditorTest::firstInsertionIsFlagZero() {
+  QFETCH(bool, before);
+  QFETCH(QString, alternative);
+  MAIN problem;
+  MakeProblem(problem, "ABC");
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  auto* unranked = Control<QListWidget>(editor, "id101");
+  Control<QRadioButton>(editor, before ? "id114" : "id116")->setChecked(true);
+  unranked->setCurrentRow(RowOf(unranked, alternative));
+  Control<QPushButton>(editor, "id105")->click();
+
+  QCOMPARE(editor.TmpOrd.SizeOut, 1);
+  QCOMPARE(editor.TmpOrd.Class[0], 0);
+  QCOMPARE(editor.TmpOrd.RIndexOut[0], IndexOf(problem, alternative));
+  QCOMPARE(Lines(Control<QListWidget>(editor, "id103")), QStringList({alternative}));
+  QCOMPARE(unranked->count(), 2);
+  QCOMPARE(RowOf(unranked, alternative), -1);
+  QCOMPARE(editor.Changed, 1);
+}
+
+void RankingEditorTest::insertBeforeAndAfter_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<bool>("before");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<QString>("unrankedSelected");
+  QTest::newRow("before the top") << "A | B" << "A" << true << "C | A | B" << "D";
+  QTest::newRow("after the top") << "A | B" << "A" << false << "A | C | B" << "D";
+  QTest::newRow("before the last") << "A | B" << "B" << true << "A | C | B" << "D";
+  QTest::newRow("after the last") << "A | B" << "B" << false << "A | B | C" << "D";
+  QTest::newRow("into a class, after its first") << "A B | D" << "A" << false << "A | C | B | D" << "";
+  QTest::newRow("before a class of two") << "A | B D" << "B" << true << "A | C | B D" << "";
+  QTest::newRow("after a class of two at the end") << "A | B D" << "D" << false << "A | B D | C" << "";
+}
+
+void RankingEditorTest::insertBeforeAndAfter() {
+  QFETCH(QString, ranking);
+  QFETCH(QString, selected);
+  QFETCH(bool, before);
+  QFETCH(QString, expected);
+  QFETCH(QString, unrankedSelected);
+  MAIN problem;
+  MakeProblem(problem, "ABCD");
+  SetRanking(problem, ranking);
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  auto* unranked = Control<QListWidget>(editor, "id101");
+  auto* rankingList = Control<QListWidget>(editor, "id103");
+  rankingList->setCurrentRow(RowOf(rankingList, selected));
+  Control<QRadioButton>(editor, before ? "id114" : "id116")->setChecked(true);
+  unranked->setCurrentRow(RowOf(unranked, "C"));
+  Control<QPushButton>(editor, "id105")->click();
+
+  QCOMPARE(DescribeCopy(problem, editor), expected);
+  // The new alternative is selected and the unranked list keeps a selection when it has lines.
+  QCOMPARE(rankingList->currentItem()->text().trimmed(), QString("C"));
+  if (unrankedSelected.isEmpty()) {
+    QCOMPARE(unranked->count(), 0);
+  } else {
+    QCOMPARE(unranked->currentItem()->text(), unrankedSelected);
+  }
+  QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
+}
+
+void RankingEditorTest::removing_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QString>("removed");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<QString>("selectedAfter");
+  QTest::newRow("last of A B | C") << "A B | C" << "C" << "A B" << "B";
+  QTest::newRow("middle class of A | B | C") << "A | B | C" << "B" << "A | C" << "C";
+  QTest::newRow("top of A | B | C") << "A | B | C" << "A" << "B | C" << "B";
+  QTest::newRow("member of a class in the middle") << "A | B C | D" << "B" << "A | C | D" << "C";
+  QTest::newRow("the only one") << "A" << "A" << "" << "";
+}
+
+void RankingEditorTest::removing() {
+  QFETCH(QString, ranking);
+  QFETCH(QString, removed);
+  QFETCH(QString, expected);
+  QFETCH(QString, selectedAfter);
+  MAIN problem;
+  MakeProblem(problem, "ABCDE");
+  SetRanking(problem, ranking);
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  auto* unranked = Control<QListWidget>(editor, "id101");
+  auto* rankingList = Control<QListWidget>(editor, "id103");
+  const QStringList unrankedBefore = Lines(unranked);
+  const int unrankedRow = unranked->currentRow();
+  rankingList->setCurrentRow(RowOf(rankingList, removed));
+  Control<QPushButton>(editor, "id106")->click();
+
+  QCOMPARE(DescribeCopy(problem, editor), expected);
+  QCOMPARE(Lines(unranked), unrankedBefore + QStringList{removed});
+  QCOMPARE(unranked->currentRow(), unrankedRow);
+  if (selectedAfter.isEmpty()) {
+    QCOMPARE(rankingList->count(), 0);
+  } else {
+    QCOMPARE(rankingList->currentItem()->text().trimmed(), selectedAfter);
+  }
+  QCOMPARE(editor.Changed, 1);
+}
+
+void RankingEditorTest::relationSection_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<QStringList>("names");      // statics 120, 122, 124
+  QTest::addColumn<QStringList>("relations");  // combos 121, 123
+  QTest::newRow("top shows 0, 1, 2") << "A | B C | D" << "A" << QStringList{"A", "B", "C"}
+                                     << QStringList{"Preference", "Indifference"};
+  QTest::newRow("middle between neighbours") << "A | B C | D" << "C" << QStringList{"B", "C", "D"}
+                                             << QStringList{"Indifference", "Preference"};
+  QTest::newRow("last: third name empty") << "A | B C | D" << "D" << QStringList{"C", "D", ""}
+                                          << QStringList{"Preference", "Indifference"};
+  QTest::newRow("two positions") << "A B" << "A" << QStringList{"A", "B", ""}
+                                 << QStringList{"Indifference", "Preference"};
+}
+
+void RankingEditorTest::relationSection() {
+  QFETCH(QString, ranking);
+  QFETCH(QString, selected);
+  QFETCH(QStringList, names);
+  QFETCH(QStringList, relations);
+  MAIN problem;
+  MakeProblem(problem, "ABCD");
+  SetRanking(problem, ranking);
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  auto* rankingList = Control<QListWidget>(editor, "id103");
+  // Start from another line so that the selection really changes.
+  rankingList->setCurrentRow(RowOf(rankingList, selected) == 0 ? 1 : 0);
+  rankingList->setCurrentRow(RowOf(rankingList, selected));
+
+  QCOMPARE(Control<QLabel>(editor, "id120")->text(), names[0]);
+  QCOMPARE(Control<QLabel>(editor, "id122")->text(), names[1]);
+  QCOMPARE(Control<QLabel>(editor, "id124")->text(), names[2]);
+  QCOMPARE(Control<QComboBox>(editor, "id121")->currentText(), relations[0]);
+  if (!names[2].isEmpty()) QCOMPARE(Control<QComboBox>(editor, "id123")->currentText(), relations[1]);
+  QCOMPARE(editor.Changed, 0);
+}
+
+void RankingEditorTest::togglingOneRelation_data() {
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<QString>("combo");
+  QTest::addColumn<QString>("expected");
+  // Starting ranking: A | B C | D
+  QTest::newRow("top, first list joins A and B") << "A" << "id121" << "A B C | D";
+  QTest::newRow("top, second list splits B and C") << "A" << "id123" << "A | B | C | D";
+  QTest::newRow("C, first list splits B and C") << "C" << "id121" << "A | B | C | D";
+  QTest::newRow("C, second list joins C and D") << "C" << "id123" << "A | B C D";
+  QTest::newRow("B, first list joins A and B") << "B" << "id121" << "A B C | D";
+  QTest::newRow("last, second list has nothing to change") << "D" << "id123" << "A | B C | D";
+}
+
+void RankingEditorTest::togglingOneRelation() {
+  QFETCH(QString, selected);
+  QFETCH(QString, combo);
+  QFETCH(QString, expected);
+  MAIN problem;
+  MakeProblem(problem, "ABCD");
+  SetRanking(problem, "A | B C | D");
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  auto* rankingList = Control<QListWidget>(editor, "id103");
+  rankingList->setCurrentRow(RowOf(rankingList, selected));
+  auto* list = Control<QComboBox>(editor, combo.toLatin1().constData());
+  list->setCurrentIndex(1 - list->currentIndex());
+
+  QCOMPARE(DescribeCopy(problem, editor), expected);
+  QCOMPARE(editor.Changed, expected == "A | B C | D" ? 0 : 1);
+  QCOMPARE(rankingList->currentItem()->text().trimmed(), selected);
+  // Toggling twice restores the ranking.
+  list->setCurrentIndex(1 - list->currentIndex());
+  QCOMPARE(DescribeCopy(problem, editor), QString("A | B C | D"));
+}
+
+void RankingEditorTest::indentationAfterRedraw() {
+  MAIN problem;
+  MakeProblem(problem, "ABCD");
+  SetRanking(problem, "A | B | C");
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  auto* rankingList = Control<QListWidget>(editor, "id103");
+  QCOMPARE(Lines(rankingList), QStringList({"A", "     B", "C"}));
+  Control<QPushButton>(editor, "id105")->click();  // D after the selected last line
+  QCOMPARE(Lines(rankingList), QStringList({"A", "   B", "C", "   D"}));
+}
+
+void RankingEditorTest::leavingWithChanges_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("reference");
+  QTest::addColumn<int>("funcOK");
+  QTest::addColumn<bool>("open");
+  QTest::newRow("Yes writes the ranking and invalidates the model")
+      << int(QMessageBox::Yes) << "A | B | C" << 0 << false;
+  QTest::newRow("No leaves ranking and model") << int(QMessageBox::No) << "A | B" << 1 << false;
+  QTest::newRow("Cancel stays with the edits") << int(QMessageBox::Cancel) << "A | B" << 1 << true;
+}
+
+void RankingEditorTest::leavingWithChanges() {
+  QFETCH(int, answer);
+  QFETCH(QString, reference);
+  QFETCH(int, funcOK);
+  QFETCH(bool, open);
+  MAIN problem;
+  MakeProblem(problem, "ABC");
+  SetRanking(problem, "A | B");
+  problem.KOROrd.ScaleOn = 1;
+  problem.FuncOK = 1;
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  editor.show();
+  Control<QPushButton>(editor, "id105")->click();  // C after B
+  auto seen = AnswerNextBox(static_cast<QMessageBox::StandardButton>(answer));
+  Control<QPushButton>(editor, "id102")->click();
+
+  QVERIFY(seen->shown);
+  QCOMPARE(seen->caption, QString("Update ranking?"));
+  QCOMPARE(seen->text, QString("There were changes."));
+  QCOMPARE(seen->defaultButton, QMessageBox::No);
+  QCOMPARE(seen->icon, QMessageBox::Question);
+  QCOMPARE(DescribeReference(problem), reference);
+  QCOMPARE(problem.FuncOK, funcOK);
+  QCOMPARE(editor.isVisible(), open);
+  QCOMPARE(editor.Updated(), answer == QMessageBox::Yes ? 1 : 0);
+  // Intensities of the old positions do not survive a new ranking.
+  QCOMPARE(problem.KOROrd.ScaleOn, answer == QMessageBox::Yes ? 0 : 1);
+  if (open) QCOMPARE(DescribeCopy(problem, editor), QString("A | B | C"));
+}
+
+void RankingEditorTest::leavingWithoutChangesAsksNothing() {
+  FakePlatform platform;
+  MAIN problem;
+  MakeProblem(problem, "ABC");
+  SetRanking(problem, "A | B");
+  problem.FuncOK = 1;
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  editor.show();
+  // Moving the selection and the radio buttons is no change.
+  Control<QListWidget>(editor, "id103")->setCurrentRow(0);
+  Control<QRadioButton>(editor, "id114")->setChecked(true);
+  auto seen = AnswerNextBox(QMessageBox::Yes);
+  Control<QPushButton>(editor, "id102")->click();
+  QVERIFY(!editor.isVisible());
+  QCoreApplication::processEvents();
+  QVERIFY(!seen->shown);
+  QCOMPARE(DescribeReference(problem), QString("A | B"));
+  QCOMPARE(problem.FuncOK, 1);
+  QVERIFY(platform.messages.empty());
+}
+
+void RankingEditorTest::removingEverythingDestroysTheRanking() {
+  MAIN problem;
+  MakeProblem(problem, "ABC");
+  SetRanking(problem, "A | B");
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  editor.show();
+  auto* rankingList = Control<QListWidget>(editor, "id103");
+  Control<QPushButton>(editor, "id106")->click();
+  Control<QPushButton>(editor, "id106")->click();
+  QCOMPARE(rankingList->count(), 0);
+  // With nothing left, the relation section keeps its last names.
+  QCOMPARE(Control<QLabel>(editor, "id120")->text(), QString("A"));
+  QCOMPARE(Lines(Control<QListWidget>(editor, "id101")), QStringList({"C", "B", "A"}));
+  auto seen = AnswerNextBox(QMessageBox::Yes);
+  Control<QPushButton>(editor, "id102")->click();
+  QVERIFY(seen->shown);
+  QCOMPARE(problem.KOROrd.AltNumber, 0);
+  QVERIFY(problem.KOROrd.RealIndex.Row == nullptr);
+  QCOMPARE(problem.KOROrd.NoSuchRealIndex(0), 1);
+}
+
+void RankingEditorTest::doubleClickInsertsAfterSelection() {
+  MAIN problem;
+  MakeProblem(problem, "ABCD");
+  SetRanking(problem, "A | B");
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  editor.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&editor));
+  auto* unranked = Control<QListWidget>(editor, "id101");
+  auto* rankingList = Control<QListWidget>(editor, "id103");
+  rankingList->setCurrentRow(0);
+  Control<QRadioButton>(editor, "id114")->setChecked(true);  // the double-click ignores it
+  const QRect line = unranked->visualItemRect(unranked->item(RowOf(unranked, "D")));
+  // An item view takes a double click only on the line the first click pressed.
+  QTest::mouseClick(unranked->viewport(), Qt::LeftButton, {}, line.center());
+  QTest::mouseDClick(unranked->viewport(), Qt::LeftButton, {}, line.center());
+  QCOMPARE(DescribeCopy(problem, editor), QString("A | D | B"));
+  QCOMPARE(Lines(unranked), QStringList({"C"}));
+  QCOMPARE(editor.Changed, 1);
+}
+
+void RankingEditorTest::droppingBetweenTheLists() {
+  MAIN problem;
+  MakeProblem(problem, "ABCD");
+  SetRanking(problem, "A | B");
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  auto* unranked = Control<RankingListWidget>(editor, "id101");
+  auto* rankingList = Control<RankingListWidget>(editor, "id103");
+  // D dropped on the upper half of A: before it.
+  emit rankingList->dropRequested(unranked, RowOf(unranked, "D"), 0, false);
+  QCOMPARE(DescribeCopy(problem, editor), QString("D | A | B"));
+  // C dropped below the last line: after it.
+  emit rankingList->dropRequested(unranked, RowOf(unranked, "C"), rankingList->count() - 1, true);
+  QCOMPARE(DescribeCopy(problem, editor), QString("D | A | B | C"));
+  // A dragged back to the unranked list.
+  emit unranked->dropRequested(rankingList, RowOf(rankingList, "A"), -1, true);
+  QCOMPARE(DescribeCopy(problem, editor), QString("D | B | C"));
+  QCOMPARE(Lines(unranked), QStringList({"A"}));
+  // A line dropped on its own list changes nothing.
+  emit rankingList->dropRequested(rankingList, 0, 2, true);
+  QCOMPARE(DescribeCopy(problem, editor), QString("D | B | C"));
+}
+
+void RankingEditorTest::dropPlace_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("line");      // the line under the cursor; -1: below the last
+  QTest::addColumn<bool>("lowerHalf");
+  QTest::addColumn<int>("target");
+  QTest::addColumn<bool>("after");
+  QTest::newRow("upper half of the first") << 3 << 0 << false << 0 << false;
+  QTest::newRow("lower half of the first") << 3 << 0 << true << 0 << true;
+  QTest::newRow("upper half of the last") << 3 << 2 << false << 2 << false;
+  QTest::newRow("below the last") << 3 << -1 << false << 2 << true;
+  QTest::newRow("empty list") << 0 << -1 << false << -1 << true;
+}
+
+void RankingEditorTest::dropPlace() {
+  QFETCH(int, lines);
+  QFETCH(int, line);
+  QFETCH(bool, lowerHalf);
+  QFETCH(int, target);
+  QFETCH(bool, after);
+  RankingListWidget list;
+  list.resize(200, 300);
+  for (int i = 0; i < lines; ++i) list.addItem(QString("line %1").arg(i));
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  QPoint at(20, 280);
+  if (line >= 0) {
+    const QRect rect = list.visualItemRect(list.item(line));
+    at = QPoint(rect.center().x(), lowerHalf ? rect.bottom() - 1 : rect.top() + 1);
+  }
+  int gotTarget = -2;
+  bool gotAfter = !after;
+  list.DropPlace(at, gotTarget, gotAfter);
+  QCOMPARE(gotTarget, target);
+  QCOMPARE(gotAfter, after);
+}
+
+void RankingEditorTest::defineFromTheMainWindow_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QStringList>("clicks");  // buttons pressed in the editor before "&OK"
+  QTest::addColumn<int>("answer");          // to "There were changes."; -1: not asked
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<bool>("solve");
+  QTest::addColumn<bool>("finalRanking");
+  QTest::newRow("removing everything greys Solve") << "A | B" << QStringList{"id106", "id106"} << int(QMessageBox::Yes)
+                                                   << "" << false << false;
+  QTest::newRow("two ranked make Solve available") << "" << QStringList{"id105", "id105"} << int(QMessageBox::Yes)
+                                                   << "A | B" << true << false;
+  QTest::newRow("one ranked is not enough") << "" << QStringList{"id105"} << int(QMessageBox::Yes) << "A" << false
+                                            << false;
+  QTest::newRow("No keeps ranking and model") << "A | B" << QStringList{"id106", "id106"} << int(QMessageBox::No)
+                                              << "A | B" << true << true;
+  QTest::newRow("no change keeps the model") << "A | B" << QStringList{} << -1 << "A | B" << true << true;
+}
+
+void RankingEditorTest::defineFromTheMainWindow() {
+  QFETCH(QString, ranking);
+  QFETCH(QStringList, clicks);
+  QFETCH(int, answer);
+  QFETCH(QString, expected);
+  QFETCH(bool, solve);
+  QFETCH(bool, finalRanking);
+  FakePlatform platform;
+  TMyWindow window;
+  MAIN& problem = window.MyProblem;
+  MakeProblem(problem, "ABC");
+  SetRanking(problem, ranking);
+  problem.FuncOK = ranking.isEmpty() ? 0 : 1;
+  window.UpdateCheck();
+  QAction* define = window.Command(menu1::kDefineRanking);
+  QVERIFY(define->isEnabled());
+  QCOMPARE(define->text(), QString("Define        F5"));
+
+  std::shared_ptr<SeenBox> seen;
+  auto watch = WhenModalOpens<XTakePref>([&](XTakePref& editor) {
+    for (const QString& id : clicks) Control<QPushButton>(editor, id.toLatin1().constData())->click();
+    if (answer >= 0) seen = AnswerNextBox(static_cast<QMessageBox::StandardButton>(answer));
+    Control<QPushButton>(editor, "id102")->click();
+  });
+  define->trigger();
+  QVERIFY(watch->shown);
+  QCOMPARE(seen != nullptr && seen->shown, answer >= 0);
+  QCOMPARE(DescribeReference(problem), expected);
+  QCOMPARE(window.ItemEnabled(menu1::kSolve), solve);
+  QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), finalRanking);
+  QCOMPARE(window.ItemEnabled(menu1::kFunction), finalRanking);
+}
+
+QTEST_MAIN(RankingEditorTest)
+#include "ranking_editor_test.moc"
