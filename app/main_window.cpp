@@ -50,7 +50,6 @@ std::string BesideProblem(const std::string& problemPath, const std::string& nam
   return folder.empty() ? name : (folder / name).string();
 }
 
-
 }  // namespace
 
 TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRunner()) {

@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
+#include "app/solve_options_dialog.h"
 #include "support/modal_answerer.h"
 
 namespace {
@@ -40,8 +41,8 @@ class SolveCommandTest : public QObject {
  private slots:
   void solveFillsTheRowsAndEndsWithTheAcceptance();
   void leftClickAnsweredYesStopsTheSolve();
-  void failedCheckStartsNoSolve_data();
-  void failedCheckStartsNoSolve();
+  void noSolveAfterAFailedCheckOrCancelledOptions_data();
+  void noSolveAfterAFailedCheckOrCancelledOptions();
 };
 
 void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
@@ -127,28 +128,41 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   QCOMPARE(window.MyProblem.KOROrd.AltNumber, 5);
 }
 
-void SolveCommandTest::failedCheckStartsNoSolve_data() {
+void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions_data() {
   QTest::addColumn<int>("criteriaInUse");
-  QTest::addColumn<QString>("message");
-  QTest::newRow("one criterion in use") << 1 << "Information: To small number of activated criteria";
-  QTest::newRow("no criterion in use") << 0 << "Information: To small number of activated criteria";
+  QTest::addColumn<QStringList>("dialogs");
+  const QString tooFew = "Information: To small number of activated criteria";
+  QTest::newRow("one criterion in use") << 1 << QStringList{tooFew};
+  QTest::newRow("no criterion in use") << 0 << QStringList{tooFew};
+  QTest::newRow("options cancelled") << 6 << QStringList{"KOR+ - Ordinal regression"};
 }
 
-void SolveCommandTest::failedCheckStartsNoSolve() {
+void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions() {
   QFETCH(int, criteriaInUse);
-  QFETCH(QString, message);
+  QFETCH(QStringList, dialogs);
   TMyWindow window;
   QVERIFY(window.OpenProblem(kExample));
   for (int j = criteriaInUse; j < window.MyProblem.CrNumber; ++j) window.MyProblem.Crit[j].Active = 0;
   RankFive(window.MyProblem);
   window.MyProblem.FuncOK = 1;
   window.UpdateCheck();
+  QStringList seen;
   ModalAnswerer answerer;
-  answerer.Press(message, "OK");
+  answerer.When(
+      "the first dialog", [](QWidget*) { return true; },
+      [&seen](QWidget* w) {
+        seen << (qobject_cast<ExecD*>(w) ? w->windowTitle() : DescribeModal(w));
+        if (qobject_cast<ExecD*>(w)) {
+          PressButton(w, "id107");  // Cancel
+        } else {
+          PressButton(w, "OK");
+        }
+      });
   window.NorvSolve();
-  QCOMPARE(answerer.answered, QStringList{message});
+  QCOMPARE(seen, dialogs);
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(window.MyProblem.FuncOK, 1);
+  QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 }
 
 QTEST_MAIN(SolveCommandTest)

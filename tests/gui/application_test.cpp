@@ -1,0 +1,59 @@
+// Start-up: the application's name and icon, the GUI's port in force, the main
+// window maximised with the problem file of the command line loaded.
+#include <QTimer>
+#include <QtTest>
+
+#include "app/gui_platform.h"
+#include "app/main_window.h"
+#include "app/my_app.h"
+#include "app/ribbon.h"
+
+namespace {
+const char* kExample = KOR_EXAMPLES_DIR "/flat.kor";
+}
+
+class ApplicationTest : public QObject {
+  Q_OBJECT
+ public:
+  explicit ApplicationTest(TMyApp& app) : app_(app) {}
+
+ private slots:
+  void startsMaximisedOnTheGivenProblem();
+
+ private:
+  TMyApp& app_;
+};
+
+void ApplicationTest::startsMaximisedOnTheGivenProblem() {
+  QCOMPARE(QApplication::applicationName(), QString("KOR Plus"));
+  QVERIFY(!QApplication::windowIcon().isNull());
+  QVERIFY(dynamic_cast<GuiPlatform*>(&kor::CurrentPlatform()));
+
+  Qt::WindowStates state;
+  std::string file;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    TMyWindow* window = app_.MainWindow();
+    state = window->windowState();
+    file = window->cFileName;
+    shown = window->Ribbon->ShownText();
+    QCoreApplication::exit(7);
+  });
+  QCOMPARE(app_.Run(), 7);
+  QVERIFY(state & Qt::WindowMaximized);
+  QCOMPARE(file, std::string(kExample));
+  QCOMPARE(shown, QString(kExample));
+  QCOMPARE(app_.MainWindow()->MyProblem.AlNumber, 10);
+}
+
+int main(int argc, char** argv) {
+  // The program sees its own command line: the problem file to open.
+  std::vector<char*> args{argv[0], const_cast<char*>(kExample), nullptr};
+  int count = 2;
+  TMyApp app(count, args.data());
+  ApplicationTest test(app);
+  // QtTest reads its own options from the real command line.
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_test.moc"
