@@ -23,13 +23,14 @@
 #include "ranking/intensity_scale.h"
 #include "ranking/ranking_editor.h"
 #include "results/final_ranking_dialog.h"
+#include "results/printer_calibration_dialog.h"
 
 namespace {
 
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
 constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kPrinter, menu1::kFunction,
+    menu1::kFunction,
 };
 
 // The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
@@ -409,7 +410,8 @@ void TMyWindow::ShowUTValues(int mode) {
 }
 
 void TMyWindow::Printer() {
-  // The printer calibration dialog connects here.
+  XCalibDial calibration(this);
+  calibration.exec();
 }
 
 void TMyWindow::HLP() { ShowHelp(this, kHelpIndex); }

@@ -7,11 +7,11 @@
 
 #include "app/file_chooser.h"
 #include "app/help.h"
-#include "app/main_window.h"
 #include "app/owner.h"
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
 #include "port/messages.h"
+#include "results/final_ranking_print.h"
 #include "ui_SHOWUT.h"
 
 namespace {
@@ -47,8 +47,7 @@ ShowUT::ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& file
   connect(ui_->id106, &QPushButton::clicked, this, &ShowUT::Save);
   connect(ui_->id107, &QPushButton::clicked, this, &ShowUT::Load);
   connect(ui_->id110, &QPushButton::clicked, this, &ShowUT::SaveTXT);
-  ui_->id108->setEnabled(false);
-  ui_->id108->setToolTip(QString::fromUtf8(TMyWindow::NotAvailableTip()));
+  connect(ui_->id108, &QPushButton::clicked, this, &ShowUT::Print);
   FillLB();
 }
 
@@ -92,6 +91,8 @@ void ShowUT::SaveTXT() {
   if (!ChooseTarget(kTextExportLetter, path)) return;
   SaveFinalRankingText(path, *Data, OwnerOf(this));
 }
+
+void ShowUT::Print() { PrintFinalRanking(this, *Data, cFileName); }
 
 void ShowUT::Load() {
   if (cFileName.empty()) return;

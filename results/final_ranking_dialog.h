@@ -32,6 +32,7 @@ class ShowUT : public QDialog {
   void Save();
   void Load();
   void SaveTXT();
+  void Print();
 
   std::vector<std::string> Lines() const;
 

@@ -154,9 +154,7 @@ void FinalRankingTest::controls() {
     QVERIFY2(button, id);
     QCOMPARE(button->text(), text);
   }
-  auto* print = dialog.findChild<QPushButton*>("id108");
-  QVERIFY(!print->isEnabled());
-  QVERIFY(!print->toolTip().isEmpty());
+  QVERIFY(dialog.findChild<QPushButton*>("id108")->isEnabled());
   // Help opens the page of this dialog, which exists and says something.
   dialog.findChild<QPushButton*>("id105")->click();
   HelpWindow* help = OpenHelpWindow(dialog, "1012.html");

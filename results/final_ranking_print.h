@@ -1,0 +1,33 @@
+#pragma once
+// The final ranking on paper: a title, then one line per alternative in use,
+// as many lines to a page as the calibrated font leaves room for.
+#include <string>
+
+class MAIN;
+class QPainter;
+class QWidget;
+class PrintDocument;
+
+inline constexpr const char* kPrinterDriverNotFound = "Printer's driver not found!";
+inline constexpr const char* kFinalRankingDocument = "KOR+ ranking";
+inline constexpr const char* kFinalRankingTitle = "KOR+ : final ranking for %s";
+
+// The print-spooler outcomes a printout reports.
+inline constexpr int kSpoolGeneralError = -1;
+inline constexpr int kSpoolUserAbort = -3;
+inline constexpr int kSpoolOutOfDisk = -4;
+inline constexpr int kSpoolOutOfMemory = -5;
+
+// Shows the message of a spooler code: errors through Err1, a user's abort
+// through Info1; other codes show nothing.
+void PrnInfo(QWidget* window, int code);
+
+// Prints the final ranking of problem on the default printer after the user
+// confirmed it; fileName is the problem's file, named in the title. 1 when a
+// document was printed.
+int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileName);
+
+// Prints the ranking lines below top, step pixels apart, linesPerPage to a
+// page, starting the next page of document when one is full. false when the
+// printer refused a page.
+bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int top, int linesPerPage, int step);

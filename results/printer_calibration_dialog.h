@@ -1,0 +1,49 @@
+#pragma once
+// The printer calibration: the font sizes, line widths and distances of the
+// printouts, in printer pixels, changed step by step within their ranges, tried
+// on a test page and saved for the default printer's driver.
+#include <QDialog>
+#include <memory>
+
+#include "files/printer_calibration.h"
+
+namespace Ui {
+class DLGCALIBRATE;
+}
+class QLineEdit;
+class QRadioButton;
+
+inline constexpr int kCalibrationHelp = 1020;
+inline constexpr const char* kCalibrationTestDocument = "KOR+ printer test ";
+
+class XCalibDial : public QDialog {
+  Q_OBJECT
+ public:
+  explicit XCalibDial(QWidget* parent);
+  ~XCalibDial() override;
+
+  void Increase();
+  void Decrease();
+  void LoadDef();
+  void SaveSett();
+  void PrintDiffSt();
+  void OK();
+  void HLP();
+
+  // The values as the edits show them, in file order.
+  PrnCalib Values() const;
+
+ private:
+  void IniDial();
+  void Show(const PrnCalib& values);
+  // The edit the +/- buttons act on, and the range of its category.
+  QLineEdit* GetBase() const;
+  void Step(int delta);
+  // A click checks the button and clears the others of its group; the
+  // category handlers then check their category button alone.
+  void ConnectGroup(std::initializer_list<QRadioButton*> group);
+  void CheckCategory(QRadioButton* category);
+  bool Checked(int id) const;
+
+  std::unique_ptr<Ui::DLGCALIBRATE> ui_;
+};

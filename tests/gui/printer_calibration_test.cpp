@@ -1,0 +1,373 @@
+// The printer calibration dialog: the values it opens with, the +/- buttons
+// within the ranges of the checked category, defaults, saving, the test page.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "dialog_probes.h"
+#include "files/binary_io.h"
+#include "results/printer_calibration_dialog.h"
+#include "results/printer_dialog.h"
+#include "support/fake_platform.h"
+#include "support/recording_printer.h"
+
+namespace {
+
+struct InFolder {
+  QTemporaryDir folder;
+  QString previous = QDir::currentPath();
+  InFolder() { QDir::setCurrent(folder.path()); }
+  ~InFolder() { QDir::setCurrent(previous); }
+};
+
+// The edits in file order.
+const QStringList kEdits = {"id140", "id142", "id141", "id143", "id151", "id152",
+                            "id175", "id176", "id230", "id231", "id241"};
+
+QList<int> Shown(XCalibDial& dialog) {
+  QList<int> values;
+  for (const QString& id : kEdits) values << dialog.findChild<QLineEdit*>(id)->text().toInt();
+  return values;
+}
+
+QString Edit(XCalibDial& dialog, const QString& id) { return dialog.findChild<QLineEdit*>(id)->text(); }
+
+void Click(XCalibDial& dialog, const QString& id) {
+  QAbstractButton* button = dialog.findChild<QAbstractButton*>(id);
+  QVERIFY2(button, qPrintable(id));
+  button->click();
+}
+
+bool Checked(XCalibDial& dialog, int id) {
+  return dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(id))->isChecked();
+}
+
+PrnCalib Calibration(const QList<int>& values) {
+  PrnCalib calibration;
+  for (int i = 0; i < kCalibrationValues; ++i) calibration.At(i) = values[i];
+  return calibration;
+}
+
+const QList<int> kDefaults = {24, 18, 32, 24, 32, 24, 1, 2, 4, 8, 4};
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class PrinterCalibrationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensWithTheStoredValues_data();
+  void opensWithTheStoredValues();
+  void controls();
+  void plusAndMinus_data();
+  void plusAndMinus();
+  void categoryButtonsClearTheLineButtons();
+  void setDefaults_data();
+  void setDefaults();
+  void save_data();
+  void save();
+  void testPage();
+  void testPageStops_data();
+  void testPageStops();
+  void openedByThePrinterCommand();
+};
+
+void PrinterCalibrationTest::opensWithTheStoredValues_data() {
+  QTest::addColumn<QList<int>>("stored");  // empty: no file
+  QTest::addColumn<QList<int>>("shown");
+  QTest::newRow("no file") << QList<int>{} << kDefaults;
+  const QList<int> own = {30, 20, 40, 28, 36, 26, 2, 3, 6, 10, 5};
+  QTest::newRow("a file") << own << own;
+  QTest::newRow("a curve of 6 pixels") << QList<int>{30, 20, 40, 28, 36, 26, 2, 6, 6, 10, 5} << kDefaults;
+}
+
+void PrinterCalibrationTest::opensWithTheStoredValues() {
+  QFETCH(QList<int>, stored);
+  QFETCH(QList<int>, shown);
+  InFolder folder;
+  RecordingPrinterPort printer;
+  if (!stored.isEmpty()) {
+    // Written as the file holds them, bypassing the range test of the saver.
+    std::FILE* file = std::fopen("LASERJET.PRD", "wb");
+    QVERIFY(file);
+    WriteText(file, "KOR+ printer calibration");
+    for (int value : stored) WriteAsInt(file, value);
+    std::fclose(file);
+  }
+  XCalibDial dialog(nullptr);
+  QCOMPARE(Shown(dialog), shown);
+}
+
+void PrinterCalibrationTest::controls() {
+  InFolder folder;
+  RecordingPrinterPort printer;
+  XCalibDial dialog(nullptr);
+  QCOMPARE(dialog.windowTitle(), QString("Printer [Font and Line Calibration]"));
+  for (const QString& id : kEdits) {
+    auto* edit = dialog.findChild<QLineEdit*>(id);
+    QVERIFY2(!edit->isEnabled(), qPrintable(id));
+    const bool fontSize = kEdits.indexOf(id) < 6;
+    QCOMPARE(bool(edit->alignment() & Qt::AlignRight), fontSize);
+  }
+  // Function digits, horizontal, the axis line and the first distance.
+  QList<int> checked;
+  for (int id : {200, 201, 202, 130, 131, 150, 103, 104, 170, 171, 232, 233, 234})
+    if (Checked(dialog, id)) checked << id;
+  QCOMPARE(checked, (QList<int>{200, 130, 103, 170, 232}));
+  const QList<std::pair<QString, QString>> buttons = {{"id121", "Set &defaults"}, {"id120", "&Print test"},
+                                                      {"id122", "&Save"},         {"id124", "&Close"},
+                                                      {"id300", "&Help"},         {"id125", "+"},
+                                                      {"id126", "-"}};
+  for (const auto& [id, text] : buttons) QCOMPARE(dialog.findChild<QPushButton*>(id)->text(), text);
+  Click(dialog, "id300");
+  HelpWindow* help = OpenHelpWindow(dialog, "1020.html");
+  QVERIFY(help);
+  QVERIFY(help->Browser()->toPlainText().contains("test page"));
+  delete help;
+}
+
+void PrinterCalibrationTest::plusAndMinus_data() {
+  QTest::addColumn<QList<int>>("stored");
+  QTest::addColumn<QStringList>("clicks");  // radio buttons, then +/-
+  QTest::addColumn<QString>("edit");
+  QTest::addColumn<QString>("value");
+  const QList<int> d = kDefaults;
+  QList<int> atTop = d;
+  atTop[0] = 64;
+  QTest::newRow("digits width up") << d << QStringList{"id125"} << "id140" << "25";
+  QTest::newRow("digits width stays at 64") << atTop << QStringList{"id125"} << "id140" << "64";
+  QTest::newRow("digits height down") << d << QStringList{"id131", "id126"} << "id142" << "17";
+  QTest::newRow("ranking width") << d << QStringList{"id150", "id125"} << "id151" << "33";
+  QTest::newRow("ranking height") << d << QStringList{"id150", "id131", "id126"} << "id152" << "23";
+  QTest::newRow("function text height") << d << QStringList{"id104", "id131", "id125"} << "id143" << "25";
+  QTest::newRow("axis stays at 1") << d << QStringList{"id170", "id126"} << "id175" << "1";
+  QTest::newRow("axis up") << d << QStringList{"id170", "id125"} << "id175" << "2";
+  QTest::newRow("curve up") << d << QStringList{"id171", "id125"} << "id176" << "3";
+  QTest::newRow("curve stays at 5") << d << QStringList{"id171", "id125", "id125", "id125", "id125"} << "id176"
+                                    << "5";
+  QTest::newRow("line category itself: the curve") << d << QStringList{"id201", "id125"} << "id176" << "3";
+  QTest::newRow("third distance stays at 4") << d << QStringList{"id234", "id126"} << "id241" << "4";
+  QTest::newRow("second distance") << d << QStringList{"id233", "id125"} << "id231" << "9";
+  QTest::newRow("distance category itself: the checked distance") << d << QStringList{"id202", "id125"} << "id230"
+                                                                 << "5";
+  QTest::newRow("back to a font after the curve") << d << QStringList{"id171", "id103", "id125"} << "id140" << "25";
+  QList<int> bigDistance = d;
+  bigDistance[9] = 31;
+  QTest::newRow("distance stays at 32") << bigDistance << QStringList{"id233", "id125", "id125"} << "id231" << "32";
+}
+
+void PrinterCalibrationTest::plusAndMinus() {
+  QFETCH(QList<int>, stored);
+  QFETCH(QStringList, clicks);
+  QFETCH(QString, edit);
+  QFETCH(QString, value);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  QCOMPARE(SavePrnCalib("LASERJET", Calibration(stored)), 0);
+  XCalibDial dialog(nullptr);
+  for (const QString& id : clicks) Click(dialog, id);
+  QCOMPARE(Edit(dialog, edit), value);
+  // Only that edit moved.
+  QList<int> expected = stored;
+  expected[kEdits.indexOf(edit)] = value.toInt();
+  QCOMPARE(Shown(dialog), expected);
+  QVERIFY(platform.messages.empty());
+  QCOMPARE(platform.beeps, 0);
+}
+
+void PrinterCalibrationTest::categoryButtonsClearTheLineButtons() {
+  InFolder folder;
+  RecordingPrinterPort printer;
+  XCalibDial dialog(nullptr);
+  Click(dialog, "id171");
+  QVERIFY(Checked(dialog, 201) && Checked(dialog, 171) && !Checked(dialog, 170) && !Checked(dialog, 200));
+  Click(dialog, "id200");
+  QVERIFY(Checked(dialog, 200) && !Checked(dialog, 170) && !Checked(dialog, 171) && !Checked(dialog, 201));
+  // Clicking a checked button leaves it checked.
+  Click(dialog, "id200");
+  QVERIFY(Checked(dialog, 200));
+  // The group of the function and ranking fonts keeps one checked.
+  Click(dialog, "id150");
+  QVERIFY(Checked(dialog, 150) && !Checked(dialog, 103) && !Checked(dialog, 104));
+  Click(dialog, "id232");
+  QVERIFY(Checked(dialog, 202) && !Checked(dialog, 200) && Checked(dialog, 150));
+}
+
+void PrinterCalibrationTest::setDefaults_data() {
+  QTest::addColumn<int>("answer");
+  QTest::newRow("Yes") << 1;
+  QTest::newRow("No") << 0;
+}
+
+void PrinterCalibrationTest::setDefaults() {
+  QFETCH(int, answer);
+  InFolder folder;
+  FakePlatform platform;
+  platform.answers.push_back(answer);
+  RecordingPrinterPort printer;
+  const QList<int> own = {30, 20, 40, 28, 36, 26, 2, 3, 6, 10, 5};
+  QCOMPARE(SavePrnCalib("LASERJET", Calibration(own)), 0);
+  const QByteArray before = ReadAll("LASERJET.PRD");
+  XCalibDial dialog(nullptr);
+  Click(dialog, "id121");
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Set default values?"});
+  QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
+  QCOMPARE(Shown(dialog), answer ? kDefaults : own);
+  // Nothing is saved, and closing drops the change.
+  Click(dialog, "id124");
+  QCOMPARE(ReadAll("LASERJET.PRD"), before);
+  XCalibDial again(nullptr);
+  QCOMPARE(Shown(again), own);
+}
+
+void PrinterCalibrationTest::save_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("file");  // empty: none written
+  QTest::newRow("Yes") << "Office laser,LASERJET,LPT1:" << 1 << "LASERJET.PRD";
+  QTest::newRow("No") << "Office laser,LASERJET,LPT1:" << 0 << "";
+  QTest::newRow("no printer") << "" << 1 << "";
+  QTest::newRow("a driver named like a path") << "Lab,../../PS,LPT2:" << 1 << "______PS.PRD";
+}
+
+void PrinterCalibrationTest::save() {
+  QFETCH(QString, entry);
+  QFETCH(int, answer);
+  QFETCH(QString, file);
+  InFolder folder;
+  FakePlatform platform;
+  platform.answers.push_back(answer);
+  RecordingPrinterPort printer;
+  printer.entry = entry.toStdString();
+  XCalibDial dialog(nullptr);
+  for (const char* id : {"id125", "id125", "id171", "id125"}) Click(dialog, id);  // 26 and 3
+  Click(dialog, "id122");
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Save settings?"});
+  const QStringList written = QDir(folder.folder.path()).entryList(QDir::Files | QDir::Hidden);
+  QCOMPARE(written, file.isEmpty() ? QStringList{} : QStringList{file});
+  if (file.isEmpty()) return;
+  const QByteArray bytes = ReadAll(folder.folder.filePath(file));
+  QCOMPARE(bytes.size(), 48);
+  QCOMPARE(bytes.left(26), QByteArray("\x18KOR+ printer calibration\0", 26));
+  QCOMPARE(bytes.mid(26), QByteArray("\x1a\0\x12\0\x20\0\x18\0\x20\0\x18\0\x01\0\x03\0\x04\0\x08\0\x04\0", 22));
+}
+
+void PrinterCalibrationTest::testPage() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  // nH1 30, nV1 20, nH2 40, nV2 28, npixA 3, ndist1 6, ndist2 10; the rest play no part.
+  QCOMPARE(SavePrnCalib("LASERJET", Calibration({30, 20, 40, 28, 36, 26, 2, 5, 6, 10, 5})), 0);
+  XCalibDial dialog(nullptr);
+  Click(dialog, "id170");
+  Click(dialog, "id125");  // the axis, unsaved: 3
+  ModalAnswerer answerer;
+  OnDialog<MyPrinter>(answerer, "the printer dialog",
+                      [](MyPrinter& confirm) { confirm.findChild<QPushButton*>("id13")->click(); });
+  Click(dialog, "id120");
+  QVERIFY(answerer.Pending().isEmpty());
+  QCOMPARE(printer.printouts.size(), size_t(1));
+  const Printout& out = printer.printouts[0];
+  QCOMPARE(out.docName, QString("KOR+ printer test "));
+  QCOMPARE(out.pages, 1);
+  QVERIFY(out.ended);
+  struct Expected {
+    QString text;
+    int top, height, weight;
+  };
+  const QList<Expected> expected = {
+      {"KOR+ printing test, font: 30x40", 20, 40, 800},
+      {"KOR+ printing test, font: 24x32 (default for text)", 120, 32, 300},
+      {"KOR+ printing test, font: 18x24 (default for digits)", 220, 24, 800},
+      {"KOR+ printing test, font: 14x18", 320, 18, 300},
+      {"KOR+ printing test, user font: 20x30 (for digits)", 420, 30, 800},
+      {"KOR+ printing test, user font: 28x40 (for text)", 520, 40, 300},
+      {"2.00", 706, 30, 800},
+      {"SPEED  U max=(0.3)", 746, 40, 300},
+  };
+  QCOMPARE(out.texts.size(), size_t(expected.size()));
+  for (int i = 0; i < expected.size(); ++i) {
+    const RecordedText& text = out.texts[i];
+    QCOMPARE(text.text, expected[i].text);
+    QCOMPARE(text.baseline.x(), i < 6 ? 1.0 : 40.0);
+    QCOMPARE(TextTop(text), qreal(expected[i].top));
+    QCOMPARE(text.font.pixelSize(), expected[i].height);
+    QCOMPARE(int(text.font.weight()), expected[i].weight);
+  }
+  QCOMPARE(out.lines.size(), size_t(1));
+  QCOMPARE(out.lines[0].line, QLineF(20, 700, 320, 700));
+  QCOMPARE(out.lines[0].pen.width(), 3);
+  QCOMPARE(out.lines[0].pen.color(), QColor(Qt::black));
+  QVERIFY(platform.messages.empty());
+}
+
+void PrinterCalibrationTest::testPageStops_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QString>("button");  // of the printer dialog; empty: not shown
+  QTest::addColumn<int>("opening");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "Printer's driver not found!";
+  QTest::newRow("cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened) << "";
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed) << "";
+}
+
+void PrinterCalibrationTest::testPageStops() {
+  QFETCH(QString, entry);
+  QFETCH(QString, button);
+  QFETCH(int, opening);
+  QFETCH(QString, message);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  printer.entry = entry.toStdString();
+  printer.opening = static_cast<PrinterOpening>(opening);
+  XCalibDial dialog(nullptr);
+  ModalAnswerer answerer;
+  if (!button.isEmpty())
+    OnDialog<MyPrinter>(answerer, "the printer dialog",
+                        [button](MyPrinter& confirm) { confirm.findChild<QPushButton*>(button)->click(); });
+  Click(dialog, "id120");
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QVERIFY(printer.printouts.empty());
+  QCOMPARE(platform.Texts(), message.isEmpty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{message.toStdString()});
+  if (!message.isEmpty()) {
+    QCOMPARE(platform.messages[0].kind, kor::MessageKind::Information);
+    QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
+  }
+}
+
+void PrinterCalibrationTest::openedByThePrinterCommand() {
+  InFolder folder;
+  RecordingPrinterPort printer;
+  TMyWindow window;
+  QAction* command = window.Command(menu1::kPrinter);
+  QVERIFY(command->isEnabled());
+  QVERIFY(command->toolTip() != QString::fromUtf8(TMyWindow::NotAvailableTip()));
+  ModalAnswerer answerer;
+  QList<int> shown;
+  OnDialog<XCalibDial>(answerer, "the calibration dialog", [&](XCalibDial& dialog) {
+    shown = Shown(dialog);
+    Click(dialog, "id124");
+  });
+  command->trigger();
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(shown, kDefaults);
+}
+
+QTEST_MAIN(PrinterCalibrationTest)
+#include "printer_calibration_test.moc"

@@ -1,0 +1,438 @@
+// Printing: the printer confirmation, the final ranking on paper, the spooler
+// messages, and the way to the printer the settings name (the PDF printer).
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialog_probes.h"
+#include "files/final_ranking_file.h"
+#include "model/problem.h"
+#include "results/final_ranking_dialog.h"
+#include "results/final_ranking_print.h"
+#include "results/printer_dialog.h"
+#include "results/printer_port.h"
+#include "support/fake_platform.h"
+#include "support/recording_printer.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+// One gain criterion whose utility equals the evaluation: an alternative's
+// global utility is its value.
+void MakeProblem(MAIN& problem, const QList<float>& utilities) {
+  problem.Produce(1, static_cast<int>(utilities.size()));
+  CRIT& crit = problem.Crit[0];
+  crit.Breaks = 2;
+  crit.Alfa.Produce(2);
+  crit.UTValue.Produce(2);
+  crit.Alfa[0] = 0.0f;
+  crit.Alfa[1] = 1.0f;
+  crit.UTValue[0] = 0.0f;
+  crit.UTValue[1] = 1.0f;
+  problem.UCrNumber = 1;
+  for (int a = 0; a < utilities.size(); ++a) {
+    problem.Alt[a].SetName(QStringLiteral("Alt %1").arg(a + 1).toStdString());
+    problem.Alt[a][0] = utilities[a];
+  }
+  problem.FuncOK = 1;
+}
+
+// n alternatives of falling utility.
+QList<float> Falling(int n) {
+  QList<float> utilities;
+  for (int a = 0; a < n; ++a) utilities << 1.0f - static_cast<float>(a) / static_cast<float>(n + 1);
+  return utilities;
+}
+
+// The printer dialog, answered by pressing one of its buttons.
+void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
+  OnDialog<MyPrinter>(answerer, "the printer dialog", [button](MyPrinter& dialog) {
+    dialog.findChild<QPushButton*>(button)->click();
+  });
+}
+
+QString LabelText(QWidget& dialog, const char* id) { return dialog.findChild<QLabel*>(id)->text(); }
+
+// Runs every test in a folder of its own: calibration files lie in the current folder.
+struct InFolder {
+  QTemporaryDir folder;
+  QString previous = QDir::currentPath();
+  InFolder() { QDir::setCurrent(folder.path()); }
+  ~InFolder() { QDir::setCurrent(previous); }
+  QString Path(const QString& name) const { return folder.filePath(name); }
+};
+
+}  // namespace
+
+class PrintingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void printerDialogShowsTheDefaultPrinter_data();
+  void printerDialogShowsTheDefaultPrinter();
+  void printerDialogAnswers_data();
+  void printerDialogAnswers();
+  void setupOpensThePrintersDialog_data();
+  void setupOpensThePrintersDialog();
+  void rankingPages_data();
+  void rankingPages();
+  void rankingFollowsTheCalibration();
+  void rankingStops_data();
+  void rankingStops();
+  void spoolerMessages_data();
+  void spoolerMessages();
+  void printButtonOfTheFinalRanking();
+  void settingsNameThePrinter_data();
+  void settingsNameThePrinter();
+  void pdfPrinterWritesTheChosenFile();
+};
+
+void PrintingTest::printerDialogShowsTheDefaultPrinter_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QStringList>("shown");
+  QTest::newRow("an entry") << "Office laser,LASERJET,LPT1:" << QStringList{"Office laser", "LASERJET", "LPT1:"};
+  QTest::newRow("a third comma stays in the port") << " Lab ,PS, FILE:,x" << QStringList{" Lab ", "PS", " FILE:,x"};
+  QTest::newRow("one comma only") << "Office laser,LASERJET" << QStringList{"Default printer not found!", "", ""};
+  QTest::newRow("no entry") << "" << QStringList{"Default printer not found!", "", ""};
+}
+
+void PrintingTest::printerDialogShowsTheDefaultPrinter() {
+  QFETCH(QString, entry);
+  QFETCH(QStringList, shown);
+  RecordingPrinterPort printer;
+  printer.entry = entry.toStdString();
+  int status = 7;
+  MyPrinter dialog(nullptr, &status);
+  QCOMPARE(dialog.windowTitle(), QString("Default Printer's Dialog"));
+  QCOMPARE((QStringList{LabelText(dialog, "id10"), LabelText(dialog, "id20"), LabelText(dialog, "id21")}), shown);
+  QCOMPARE(dialog.findChild<QPushButton*>("id12")->text(), QString("&Cancel"));
+  QCOMPARE(dialog.findChild<QPushButton*>("id13")->text(), QString("&Print"));
+  QCOMPARE(dialog.findChild<QPushButton*>("id14")->text(), QString("&Setup"));
+  QVERIFY(dialog.findChild<QPushButton*>("id13")->isDefault());
+  QCOMPARE(status, 7);
+}
+
+void PrintingTest::printerDialogAnswers_data() {
+  QTest::addColumn<QString>("button");  // empty: the dialog is closed with Escape
+  QTest::addColumn<int>("status");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Print") << "id13" << 1 << 1;
+  QTest::newRow("Cancel") << "id12" << 0 << 0;
+  QTest::newRow("closed otherwise") << "" << 5 << 0;
+}
+
+void PrintingTest::printerDialogAnswers() {
+  QFETCH(QString, button);
+  QFETCH(int, status);
+  QFETCH(int, result);
+  RecordingPrinterPort printer;
+  ModalAnswerer answerer;
+  int got = 5;
+  OnDialog<MyPrinter>(answerer, "the printer dialog", [&](MyPrinter& dialog) {
+    if (button.isEmpty())
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+      dialog.findChild<QPushButton*>(button.toLatin1().constData())->click();
+  });
+  {
+    MyPrinter dialog(nullptr, &got);
+    dialog.exec();
+  }
+  QCOMPARE(got, status);
+  ConfirmPrinter(answerer, button.isEmpty() ? QString("id12") : button);
+  QCOMPARE(TestChoosePrinter(nullptr), result);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+}
+
+void PrintingTest::setupOpensThePrintersDialog_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<bool>("hasSetup");
+  QTest::addColumn<QStringList>("asked");
+  QTest::addColumn<bool>("errorBox");
+  QTest::newRow("a printer with a setup") << "Office laser,LASERJET,LPT1:" << true << QStringList{"LASERJET"} << false;
+  QTest::newRow("a printer without one") << "Plotter,HPGL,COM1:" << false << QStringList{"HPGL"} << true;
+  QTest::newRow("no printer") << "" << true << QStringList{} << true;
+}
+
+void PrintingTest::setupOpensThePrintersDialog() {
+  QFETCH(QString, entry);
+  QFETCH(bool, hasSetup);
+  QFETCH(QStringList, asked);
+  QFETCH(bool, errorBox);
+  RecordingPrinterPort printer;
+  printer.entry = entry.toStdString();
+  printer.hasSetup = hasSetup;
+  ModalAnswerer answerer;
+  SeenBox seen;
+  if (errorBox) AnswerBox(answerer, QMessageBox::Ok, seen);
+  int status = 3;
+  MyPrinter dialog(nullptr, &status);
+  dialog.show();
+  dialog.findChild<QPushButton*>("id14")->click();
+  QStringList setups;
+  for (const std::string& driver : printer.setups) setups << QString::fromStdString(driver);
+  QCOMPARE(setups, asked);
+  QCOMPARE(seen.caption, errorBox ? QString("Setup not supported by your driver!") : QString());
+  QCOMPARE(seen.text, errorBox ? QString("Error!") : QString());
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(dialog.isVisible());  // the printer dialog stays open
+  QCOMPARE(status, 3);
+}
+
+void PrintingTest::rankingPages_data() {
+  QTest::addColumn<int>("alternatives");
+  QTest::addColumn<int>("pageHeight");
+  QTest::addColumn<QList<int>>("linesPerPage");
+  // The default calibration gives lines 24 + 4 pixels apart, below 90 pixels of head.
+  QTest::newRow("45 lines, 30 to a page") << 45 << 930 << QList<int>{30, 15};
+  QTest::newRow("a page just full") << 30 << 930 << QList<int>{30};
+  QTest::newRow("one line more") << 31 << 957 << QList<int>{30, 1};
+  QTest::newRow("one page") << 3 << 3300 << QList<int>{3};
+  QTest::newRow("a page too small for a line still takes one") << 2 << 100 << QList<int>{1, 1};
+}
+
+void PrintingTest::rankingPages() {
+  QFETCH(int, alternatives);
+  QFETCH(int, pageHeight);
+  QFETCH(QList<int>, linesPerPage);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  printer.pageSize = QSize(2400, pageHeight);
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  MAIN problem;
+  MakeProblem(problem, Falling(alternatives));
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "/data/CARS.kor"), 1);
+
+  QCOMPARE(printer.printouts.size(), size_t(1));
+  const Printout& out = printer.printouts[0];
+  QCOMPARE(out.docName, QString("KOR+ ranking"));
+  QVERIFY(out.ended);
+  QCOMPARE(out.pages, static_cast<int>(linesPerPage.size()));
+  const std::vector<FinalRankingLine> ranking = ComputeFinalRanking(problem);
+  QStringList expectedFirst{"KOR+ : final ranking for /data/CARS.kor"};
+  int next = 0;
+  for (int page = 1; page <= out.pages; ++page) {
+    QStringList expected = page == 1 ? expectedFirst : QStringList{};
+    for (int i = 0; i < linesPerPage[page - 1]; ++i) expected << QString::fromStdString(PrintedLine(ranking[next++]));
+    QCOMPARE(out.TextsOn(page), expected);
+  }
+  // The title's cell at (10, 10); the lines at x 10, each page's first 98 pixels
+  // down, then 28 pixels apart.
+  const RecordedText* title = out.Find(expectedFirst[0]);
+  QCOMPARE(title->baseline.x(), 10.0);
+  QCOMPARE(TextTop(*title), 10.0);
+  for (const RecordedText& text : out.texts) {
+    if (&text == title) continue;
+    QCOMPARE(text.baseline.x(), 10.0);
+    QCOMPARE(text.font.pixelSize(), 24);
+    QCOMPARE(text.font.weight(), QFont::ExtraBold);
+  }
+  std::vector<qreal> tops;
+  for (const RecordedText& text : out.texts)
+    if (&text != title && text.page == 1) tops.push_back(TextTop(text));
+  for (size_t i = 0; i < tops.size(); ++i) QCOMPARE(tops[i], 98.0 + 28.0 * static_cast<qreal>(i));
+  QVERIFY(platform.messages.empty());
+}
+
+void PrintingTest::rankingFollowsTheCalibration() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  PrnCalib calibration;
+  calibration.nV3 = 40;   // height of the ranking's font
+  calibration.nH3 = 20;   // its width
+  calibration.ndistR = 12;
+  QCOMPARE(SavePrnCalib("LASERJET", calibration), 0);
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  MAIN problem;
+  MakeProblem(problem, {0.2f, 0.8f, 0.5f});
+  problem.KOROrd.IniAtOnce(1);
+  problem.KOROrd.RealIndex[0] = 2;
+  problem.KOROrd.ClassPref[0] = 0;
+  problem.Alt[0].IsUsed = 0;
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  const Printout& out = printer.printouts.at(0);
+  QCOMPARE(out.TextsOn(1), (QStringList{"KOR+ : final ranking for CARS.kor", "  1. U=0.800    Alt 2",
+                                        "  2. U=0.500    [R] Alt 3"}));
+  QCOMPARE(TextTop(out.texts[1]), 70.0 + 52.0);
+  QCOMPARE(TextTop(out.texts[2]), 70.0 + 104.0);
+  QCOMPARE(out.texts[1].font.pixelSize(), 40);
+  // Narrower than the face's own proportions at that height.
+  QVERIFY(out.texts[1].font.stretch() < 100);
+
+  // Another driver has no file: the defaults.
+  printer.entry = "Lab,POSTSCRIPT,LPT2:";
+  ConfirmPrinter(answerer, "id13");
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  QCOMPARE(printer.printouts.at(1).texts.at(1).font.pixelSize(), 24);
+  QCOMPARE(TextTop(printer.printouts.at(1).texts.at(1)), 98.0);
+}
+
+void PrintingTest::rankingStops_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QString>("button");  // of the printer dialog; empty: not shown
+  QTest::addColumn<int>("opening");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "";
+  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened)
+                                            << "";
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed)
+                             << "Printer's driver not found!";
+  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << "id13" << int(PrinterOpening::Cancelled) << "";
+}
+
+void PrintingTest::rankingStops() {
+  QFETCH(QString, entry);
+  QFETCH(QString, button);
+  QFETCH(int, opening);
+  QFETCH(QString, message);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  printer.entry = entry.toStdString();
+  printer.opening = static_cast<PrinterOpening>(opening);
+  ModalAnswerer answerer;
+  if (!button.isEmpty()) ConfirmPrinter(answerer, button);
+  MAIN problem;
+  MakeProblem(problem, {0.5f});
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 0);
+  QVERIFY(printer.printouts.empty());
+  QCOMPARE(platform.Texts(), message.isEmpty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{message.toStdString()});
+  if (!message.isEmpty()) QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+}
+
+void PrintingTest::spoolerMessages_data() {
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<int>("kind");
+  QTest::newRow("out of disk") << -4 << "Out of disk space " << int(kor::MessageKind::Error);
+  QTest::newRow("out of memory") << -5 << "Out of memory " << int(kor::MessageKind::Error);
+  QTest::newRow("general error") << -1 << "General error while printing!" << int(kor::MessageKind::Error);
+  QTest::newRow("user abort") << -3 << "User abort" << int(kor::MessageKind::Information);
+  QTest::newRow("-2") << -2 << "" << 0;
+  QTest::newRow("success") << 0 << "" << 0;
+  QTest::newRow("a job number") << 17 << "" << 0;
+}
+
+void PrintingTest::spoolerMessages() {
+  QFETCH(int, code);
+  QFETCH(QString, message);
+  QFETCH(int, kind);
+  FakePlatform platform;
+  QWidget window;
+  PrnInfo(&window, code);
+  if (message.isEmpty()) {
+    QVERIFY(platform.messages.empty());
+    return;
+  }
+  QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
+  QCOMPARE(int(platform.messages[0].kind), kind);
+  QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&window));
+}
+
+void PrintingTest::printButtonOfTheFinalRanking() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  MAIN problem;
+  MakeProblem(problem, {0.3f, 0.9f});
+  ShowUT dialog(nullptr, &problem, 0, "/data/FLAT.kor");
+  auto* print = dialog.findChild<QPushButton*>("id108");
+  QVERIFY(print->isEnabled());
+  QVERIFY(print->toolTip().isEmpty());
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  print->click();
+  QCOMPARE(printer.printouts.size(), size_t(1));
+  QCOMPARE(printer.printouts[0].TextsOn(1), (QStringList{"KOR+ : final ranking for /data/FLAT.kor",
+                                                         "  1. U=0.900    Alt 2", "  2. U=0.300    Alt 1"}));
+  QVERIFY(answerer.unexpected.isEmpty());
+}
+
+void PrintingTest::settingsNameThePrinter_data() {
+  QTest::addColumn<QString>("settings");  // the INI file's text; empty: no file
+  QTest::addColumn<QString>("entry");     // empty: the system's default printer
+  QTest::newRow("a printer set") << "[windows]\ndevice=Office laser,LASERJET,LPT1:\n" << "Office laser,LASERJET,LPT1:";
+  QTest::newRow("set as a quoted text") << "[windows]\ndevice=\"Lab,PS,FILE:,x\"\n" << "Lab,PS,FILE:,x";
+  QTest::newRow("nothing set") << "" << "";
+}
+
+void PrintingTest::settingsNameThePrinter() {
+  QFETCH(QString, settings);
+  QFETCH(QString, entry);
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  if (!settings.isEmpty()) {
+    QVERIFY(QDir(config.path()).mkpath("KOR Plus"));
+    QFile file(config.filePath("KOR Plus/korplus.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(settings.toUtf8());
+  }
+  QtPrinterPort port;
+  QString expected = entry;
+  if (expected.isEmpty()) {
+    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+    if (!system.isNull()) QSKIP("this machine has a default printer of its own");
+    expected = "PDF file,PDF,FILE:";
+  }
+  QCOMPARE(QString::fromStdString(port.DefaultEntry()), expected);
+}
+
+void PrintingTest::pdfPrinterWritesTheChosenFile() {
+  InFolder folder;
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, kPdfPrinterEntry);
+  FakePlatform platform;
+  ScriptedFileChooser chooser;
+  const QString pdf = folder.Path("ranking.pdf");
+  chooser.answers.push_back(pdf.toStdString());
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  MAIN problem;
+  MakeProblem(problem, Falling(300));
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save KOR+ ranking.pdf"});
+  QFile file(pdf);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  QVERIFY(bytes.startsWith("%PDF"));
+  // Nothing is left beside the file.
+  QCOMPARE(QDir(folder.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ranking.pdf"});
+  // Lines 28 pixels apart below 90 pixels of head, on the PDF printer's page.
+  QPrinter page(QPrinter::HighResolution);
+  page.setOutputFormat(QPrinter::PdfFormat);
+  page.setResolution(kPdfPrinterResolution);
+  QVERIFY(page.height() > 3000);  // A4 or letter at 300 pixels per inch
+  const int linesPerPage = (page.height() - 90) / 28;
+  QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), qsizetype((300 + linesPerPage - 1) / linesPerPage));
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed: the text was not read back");
+  QProcess reader;
+  reader.start(pdftotext, {"-layout", pdf, "-"});
+  QVERIFY(reader.waitForFinished(20000));
+  // Blanks as the reader spaces the characters of the calibrated font.
+  const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+  QVERIFY2(text.contains("KOR+ : final ranking for CARS.kor"), qPrintable(text.left(300)));
+  QVERIFY(text.contains("1. U=1.000 Alt 1 2. U=0.997 Alt 2"));
+  QVERIFY(text.contains("300. U=0.007 Alt 300"));
+  QVERIFY(platform.messages.empty());
+}
+
+QTEST_MAIN(PrintingTest)
+#include "printing_test.moc"
