@@ -1,5 +1,6 @@
 #include "results/printer_port.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -76,6 +77,9 @@ class PrinterDocument final : public PrintDocument {
   bool NewPage() override { return printer_->newPage(); }
   bool Finish() override {
     if (partial_.empty()) return printer_->printerState() != QPrinter::Error;
+    // A temporary file is the owner's alone; the printout is an ordinary file.
+    QFile::setPermissions(QString::fromStdString(partial_), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
     std::error_code error;
     std::filesystem::rename(partial_, target_, error);
     if (error) return false;
@@ -162,8 +166,12 @@ QFont PrinterFont(int width, int height, int weight, QPaintDevice* device) {
   QFont font(QStringLiteral("DejaVu Sans Mono"));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
-  font.setPixelSize(std::max(1, height));
   font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+  // The height is that of the character cell, ascent and descent together,
+  // so that lines printed a font's height apart do not touch.
+  font.setPixelSize(std::max(1, height));
+  const qreal cell = QFontMetricsF(font, device).height();
+  if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
   // The width is the average character width: the stretch scales the face's own.
   const qreal natural = QFontMetricsF(font, device).averageCharWidth();
   if (natural > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), 1, 4000));

@@ -285,17 +285,17 @@ void PrinterCalibrationTest::testPage() {
   QVERIFY(out.ended);
   struct Expected {
     QString text;
-    int top, height, weight;
+    int top, width, height, weight;
   };
   const QList<Expected> expected = {
-      {"KOR+ printing test, font: 30x40", 20, 40, 800},
-      {"KOR+ printing test, font: 24x32 (default for text)", 120, 32, 300},
-      {"KOR+ printing test, font: 18x24 (default for digits)", 220, 24, 800},
-      {"KOR+ printing test, font: 14x18", 320, 18, 300},
-      {"KOR+ printing test, user font: 20x30 (for digits)", 420, 30, 800},
-      {"KOR+ printing test, user font: 28x40 (for text)", 520, 40, 300},
-      {"2.00", 706, 30, 800},
-      {"SPEED  U max=(0.3)", 746, 40, 300},
+      {"KOR+ printing test, font: 30x40", 20, 30, 40, 800},
+      {"KOR+ printing test, font: 24x32 (default for text)", 120, 24, 32, 300},
+      {"KOR+ printing test, font: 18x24 (default for digits)", 220, 18, 24, 800},
+      {"KOR+ printing test, font: 14x18", 320, 14, 18, 300},
+      {"KOR+ printing test, user font: 20x30 (for digits)", 420, 20, 30, 800},
+      {"KOR+ printing test, user font: 28x40 (for text)", 520, 28, 40, 300},
+      {"2.00", 706, 20, 30, 800},
+      {"SPEED  U max=(0.3)", 746, 28, 40, 300},
   };
   QCOMPARE(out.texts.size(), size_t(expected.size()));
   for (int i = 0; i < expected.size(); ++i) {
@@ -303,7 +303,9 @@ void PrinterCalibrationTest::testPage() {
     QCOMPARE(text.text, expected[i].text);
     QCOMPARE(text.baseline.x(), i < 6 ? 1.0 : 40.0);
     QCOMPARE(TextTop(text), qreal(expected[i].top));
-    QCOMPARE(text.font.pixelSize(), expected[i].height);
+    // Whole pixel sizes give cells within a pixel of the size asked for.
+    QVERIFY2(qAbs(CellHeight(text) - expected[i].height) <= 1, qPrintable(text.text));
+    QVERIFY2(qAbs(CharWidth(text) - expected[i].width) <= 1, qPrintable(text.text));
     QCOMPARE(int(text.font.weight()), expected[i].weight);
   }
   QCOMPARE(out.lines.size(), size_t(1));

@@ -235,7 +235,8 @@ void PrintingTest::rankingPages() {
   for (const RecordedText& text : out.texts) {
     if (&text == title) continue;
     QCOMPARE(text.baseline.x(), 10.0);
-    QCOMPARE(text.font.pixelSize(), 24);
+    QVERIFY(qAbs(CellHeight(text) - 24) <= 1);
+    QVERIFY(qAbs(CharWidth(text) - 32) <= 1);
     QCOMPARE(text.font.weight(), QFont::ExtraBold);
   }
   std::vector<qreal> tops;
@@ -268,15 +269,14 @@ void PrintingTest::rankingFollowsTheCalibration() {
                                         "  2. U=0.500    [R] Alt 3"}));
   QCOMPARE(TextTop(out.texts[1]), 70.0 + 52.0);
   QCOMPARE(TextTop(out.texts[2]), 70.0 + 104.0);
-  QCOMPARE(out.texts[1].font.pixelSize(), 40);
-  // Narrower than the face's own proportions at that height.
-  QVERIFY(out.texts[1].font.stretch() < 100);
+  QVERIFY(qAbs(CellHeight(out.texts[1]) - 40) <= 1);
+  QVERIFY(qAbs(CharWidth(out.texts[1]) - 20) <= 1);
 
   // Another driver has no file: the defaults.
   printer.entry = "Lab,POSTSCRIPT,LPT2:";
   ConfirmPrinter(answerer, "id13");
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
-  QCOMPARE(printer.printouts.at(1).texts.at(1).font.pixelSize(), 24);
+  QVERIFY(qAbs(CellHeight(printer.printouts.at(1).texts.at(1)) - 24) <= 1);
   QCOMPARE(TextTop(printer.printouts.at(1).texts.at(1)), 98.0);
 }
 

@@ -122,3 +122,7 @@ bool RecordingPrinterPort::Setup(const PrinterEntry& printer, QWidget*) {
 }
 
 qreal TextTop(const RecordedText& text) { return text.baseline.y() - QFontMetricsF(text.font).ascent(); }
+
+int CellHeight(const RecordedText& text) { return qRound(QFontMetricsF(text.font).height()); }
+
+int CharWidth(const RecordedText& text) { return qRound(QFontMetricsF(text.font).averageCharWidth()); }

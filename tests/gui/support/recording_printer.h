@@ -72,3 +72,7 @@ class RecordingPrinterPort final : public PrinterPort {
 
 // The top of a printed text's cell: its baseline less the font's ascent.
 qreal TextTop(const RecordedText& text);
+// The font's character cell (ascent and descent) and average character width,
+// in whole pixels.
+int CellHeight(const RecordedText& text);
+int CharWidth(const RecordedText& text);
