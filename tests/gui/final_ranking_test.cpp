@@ -14,6 +14,7 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
+#include "app/solve_options_dialog.h"
 #include "ranking/ranking_editor.h"
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
@@ -399,11 +400,13 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   QCOMPARE(window.MyProblem.KOROrd.AltNumber, 4);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
 
+  auto options = WhenModalOpens<ExecD>([](ExecD& dialog) { dialog.Start(); });
   auto bar = WhenModalOpens<SolveBar>([](SolveBar& dialog) {
     dialog.Start();
     dialog.Start();
   });
   window.Command(menu1::kSolve)->trigger();
+  QVERIFY(options->shown);
   QVERIFY(bar->shown);
   QCOMPARE(window.MyProblem.FuncOK, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));

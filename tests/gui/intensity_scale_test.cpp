@@ -12,6 +12,7 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/solve_options_dialog.h"
 #include "app/solve_bar.h"
 #include "ranking/intensity_scale.h"
 #include "ranking_modal.h"
@@ -328,6 +329,8 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   QAction* solve = window.Command(menu1::kSolve);
   QVERIFY(solve->isEnabled());
 
+  // The solve options keep the mode the problem holds.
+  auto options = WhenModalOpens<ExecD>([](ExecD& dialog) { Control<QPushButton>(dialog, "id106")->click(); });
   auto scale = WhenModalOpens<ScalePref>([&](ScalePref& dialog) {
     Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
     Control<QScrollBar>(dialog, "id107")->setValue(80);
@@ -338,6 +341,7 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
     dialog.Start();  // the button now reads "&Done"
   });
   solve->trigger();
+  QVERIFY(options->shown);
   QCOMPARE(scale->shown, scaleShown);
   QCOMPARE(bar->shown, solves == 1);
   QCOMPARE(runs, solves);

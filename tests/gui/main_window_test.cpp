@@ -110,7 +110,7 @@ void MainWindowTest::acceleratorsRunTheirCommands_data() {
   QTest::newRow("F1 Help") << int(Qt::Key_F1) << "help index";
   QTest::newRow("F9 greyed Solve") << int(Qt::Key_F9) << "";
   QTest::newRow("F4 Edit") << int(Qt::Key_F4) << "Edition: ";
-  QTest::newRow("F5 greyed Define") << int(Qt::Key_F5) << "";
+  QTest::newRow("F5 Define") << int(Qt::Key_F5) << "User's ranking of reference alternatives: ";
 }
 
 void MainWindowTest::acceleratorsRunTheirCommands() {
@@ -123,6 +123,10 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
     answerer.When(
         "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
         [](QWidget* edition) { PressButton(edition, "id110"); });
+  if (key == Qt::Key_F5)
+    answerer.When(
+        "the ranking editor", [](QWidget* w) { return w->windowTitle() == "User's ranking of reference alternatives"; },
+        [](QWidget* editor) { PressButton(editor, "id102"); });
   TMyWindow window;
   window.show();
   window.activateWindow();
@@ -144,14 +148,14 @@ void MainWindowTest::commandsOfLaterDialogsAreGreyedWithATip() {
   TMyWindow window;
   window.MyProblem.FuncOK = 1;
   window.UpdateCheck();
-  for (int id : {menu1::kDefineRanking, menu1::kFunction, menu1::kFinalRanking, menu1::kPrinter}) {
+  for (int id : {menu1::kFunction, menu1::kPrinter}) {
     QAction* action = window.Command(id);
     QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     QCOMPARE(action->toolTip(), QString::fromUtf8(TMyWindow::NotAvailableTip()));
   }
   for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kExit, menu1::kEdit, menu1::kNew,
-                 menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking, menu1::kLoadFunction, menu1::kHelp,
-                 menu1::kAbout})
+                 menu1::kDefineRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking,
+                 menu1::kFinalRanking, menu1::kLoadFunction, menu1::kHelp, menu1::kAbout})
     QVERIFY2(window.Command(id)->isEnabled(), qPrintable(window.Command(id)->text()));
 }
 
