@@ -91,6 +91,10 @@ class MAIN {
   // FirstWeek, FirstError) with the number of surplus columns P of the
   // preferences and C of the concavity rows; and their common rows.
   int PrepareLayout(int& P, int& C);
+  // 1 when ranking entry k stands for an alternative that exists (the extreme
+  // ones only while they do): the modes that do not clean the ranking meet
+  // entries an editing left behind.
+  int EntryExists(int k);
   void SetRankingRows();
   void SetConcavityRows(int firstRow, int firstColumn);
 

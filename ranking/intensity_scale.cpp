@@ -39,7 +39,9 @@ ScalePref::ScalePref(QWidget* parent, Rank* table, MAIN* problem, int* stat)
   {
     const QSignalBlocker quiet(LB);
     for (int k = 0; k < R->Count; ++k) {
-      const QString name = QString::fromStdString(M->Alt[R->RealIndex[k]].Name);
+      // A ranking that names no alternative of the problem shows an empty line rather than reading past it.
+      const int a = R->RealIndex[k];
+      const QString name = a >= 0 && a < M->AlNumber ? QString::fromStdString(M->Alt[a].Name) : QString();
       LB->addItem(R->Class[k] == 1 ? QStringLiteral(" ") + name : name);
     }
     LB->setCurrentRow(0);

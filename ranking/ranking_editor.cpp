@@ -80,13 +80,22 @@ void XTakePref::TakeRanking() {
   }
   TmpOrd.SizeIn = unranked;
 
-  // Only entries of alternatives in use have room in the working copy.
+  // Only entries of alternatives in use have room in the working copy. Skipping
+  // another entry keeps the classes of the rest: two entries share a class
+  // exactly when they did in the reference ranking.
   int out = 0;
+  int previous = -1;
   for (int k = 0; k < DataO->AltNumber && out < ranked; ++k) {
     const int a = DataO->RealIndex[k];
     if (a < 0 || a >= alternatives || !Global->Alt[a].IsUsed) continue;
-    TmpOrd.Class[out] = DataO->ClassPref[k];
+    if (previous < 0) {
+      TmpOrd.Class[out] = DataO->ClassPref[k];
+    } else {
+      const bool sameClass = DataO->Pref(previous, k) == 0.5f;
+      TmpOrd.Class[out] = sameClass ? TmpOrd.Class[out - 1] : 1 - TmpOrd.Class[out - 1];
+    }
     TmpOrd.RIndexOut[out] = a;
+    previous = k;
     ++out;
   }
   TmpOrd.SizeOut = out;

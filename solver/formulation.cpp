@@ -4,9 +4,19 @@
 
 float MAIN::EntryValue(int cr, int al) { return AltOfEntry(KOROrd.RealIndex[al])[cr]; }
 
+int MAIN::EntryExists(int k) {
+  const int alt = KOROrd.RealIndex[k];
+  if (alt == kIdealIndex || alt == kAntiIdealIndex) return IDEAL.size() == 2 ? 1 : 0;
+  return alt >= 0 && alt < AlNumber ? 1 : 0;
+}
+
 int MAIN::CalcUtilitys() {
   for (int k = 0; k < KOROrd.AltNumber; ++k) {
     float sum = 0.0f;
+    if (!EntryExists(k)) {
+      KOROrd.UTY[k] = sum;
+      continue;
+    }
     for (int i = 0; i < UCrNumber; ++i) sum = static_cast<float>(sum + Crit[i].GetUT(EntryValue(i, k)));
     KOROrd.UTY[k] = sum;
   }
@@ -64,8 +74,11 @@ int MAIN::PrepareLayout(int& P, int& C) {
   UCrNumber = CritForUse();
   const int n = AltInUse;
   const int m = UCrNumber;
-  // A ranking without entries or a problem without criteria in use has no LP.
+  // A ranking without entries or a problem without criteria in use has no LP,
+  // and neither has a ranking that names an alternative the problem lacks.
   if (n < 1 || m < 1) return 0;
+  for (int k = 0; k < n; ++k)
+    if (!EntryExists(k)) return 0;
   C = 0;
   if (Concave)
     for (int i = 0; i < m; ++i)

@@ -29,6 +29,7 @@ void PL::KillProblem() {
   VarNumber = ConstrNumber = 0;
   firstPhase_ = 0;
   indexRowIsSum_ = 0;
+  breakingCycle_ = 0;
 }
 
 int PL::SetRight(int i, float v) {
@@ -167,7 +168,7 @@ int PL::NextCentral() {
     const float a = X.Ar[i].Row[CenC];
     if (!(a > 0.0f)) continue;
     const float ratio = static_cast<float>(static_cast<long double>(RightV.Row[i]) / a);
-    if (ratio < smallest) {
+    if (ratio < smallest || (breakingCycle_ && row >= 0 && ratio == smallest && LexicographicallyBefore(i, row))) {
       smallest = ratio;
       row = i;
     }
@@ -175,6 +176,50 @@ int PL::NextCentral() {
   if (row < 0) return 0;
   CenR = row;
   return 1;
+}
+
+bool PL::LexicographicallyBefore(int a, int b) {
+  const long double pa = X.Ar[a].Row[CenC];
+  const long double pb = X.Ar[b].Row[CenC];
+  for (int column : lexColumns_) {
+    const float va = static_cast<float>(X.Ar[a].Row[column] / pa);
+    const float vb = static_cast<float>(X.Ar[b].Row[column] / pb);
+    if (va != vb) return va < vb;
+  }
+  return false;
+}
+
+namespace {
+uint64_t MixColumn(int column) {
+  uint64_t z = static_cast<uint64_t>(column) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+void PL::StartCycleWatch() {
+  breakingCycle_ = 0;
+  basisHash_ = 0;
+  for (int i = 0; i < ConstrNumber; ++i) basisHash_ ^= MixColumn(BaseVector.Row[i]);
+  degenerateBases_.clear();
+  degenerateBases_.insert(basisHash_);
+}
+
+void PL::NoteBasis(int leaving, bool degenerate) {
+  basisHash_ ^= MixColumn(leaving) ^ MixColumn(CenC);
+  if (!degenerate) {
+    // The solution moved: no basis met before can come back.
+    breakingCycle_ = 0;
+    degenerateBases_.clear();
+    degenerateBases_.insert(basisHash_);
+    return;
+  }
+  if (breakingCycle_ || degenerateBases_.insert(basisHash_).second) return;
+  // The basis came back: from here the ties of the ratio test are broken
+  // lexicographically, relative to this basis, until the solution moves.
+  breakingCycle_ = 1;
+  lexColumns_.assign(BaseVector.Row, BaseVector.Row + ConstrNumber);
 }
 
 void PL::ChangeEl(int i, int j) {
@@ -295,10 +340,14 @@ int PL::SolveTR(kor::Owner pObj, kor::Owner pSB) {
     result = TABExpandProblem(A) && IniFirstIteration();
     if (result) {
       firstPhase_ = 1;
+      StartCycleWatch();
       int iteration = 1;
       while (!stopped_ && ArtiInBase() && NextCentral()) {
+        const int leaving = BaseVector[CenR];
+        const bool degenerate = RightV[CenR] == 0.0f;
         Pivot();
         UpDateBaseCB();
+        NoteBasis(leaving, degenerate);
         if (++pivots_ % 2 == 0) PollForStop(pObj, false);
         CurrentPlatform().DispIter(pSB, ++iteration);
       }
@@ -311,9 +360,13 @@ int PL::SolveTR(kor::Owner pObj, kor::Owner pSB) {
     result = IniFirstIteration();
   }
 
+  if (result == 1) StartCycleWatch();
   while (result == 1 && !stopped_ && NextCentral()) {
+    const int leaving = BaseVector[CenR];
+    const bool degenerate = RightV[CenR] == 0.0f;
     Pivot();
     UpDateBaseCB();
+    NoteBasis(leaving, degenerate);
     if (++pivots_ % 2 == 0) PollForStop(pObj, false);
   }
   return stopped_ ? -1 : result;

@@ -1,6 +1,8 @@
 #pragma once
 // One linear program in equality form, minimised by a dense-tableau primal simplex.
+#include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "model/array.h"
@@ -65,6 +67,8 @@ class PL {
   int BackToNormal();
 
   int InFirstPhase() const { return firstPhase_; }
+  // 1 while a cycle of degenerate pivots is being broken.
+  int BreakingCycle() const { return breakingCycle_; }
   // Pivots made by the last SolveTR, both phases counted.
   int PivotCount() const { return pivots_; }
 
@@ -76,6 +80,15 @@ class PL {
   int PollForStop(kor::Owner pObj, bool oneMessageAtMost);
   // The index row after a pivot: only the columns the pivot changed are summed again.
   void IndexRowAfterPivot();
+  // Of two rows with the same ratio, whether row a is lexicographically smaller
+  // than row b over the columns of the basis the cycle was met in, each row
+  // divided by its pivot-column coefficient.
+  bool LexicographicallyBefore(int a, int b);
+  // Cycle watch: the basis as an order-free hash, and the bases met since the
+  // last pivot that moved the solution. A basis met twice in such a run would
+  // repeat for ever under the first choice.
+  void StartCycleWatch();
+  void NoteBasis(int leaving, bool degenerate);
 
   int firstPhase_ = 0;
   int pivots_ = 0;
@@ -83,6 +96,10 @@ class PL {
   // 1 while IndxRow is the row-by-row sum over CB, so that a pivot only needs to
   // recompute the columns it changed; 0 after the first phase handed over its spare row.
   int indexRowIsSum_ = 0;
+  int breakingCycle_ = 0;
+  std::vector<int> lexColumns_;
+  uint64_t basisHash_ = 0;
+  std::unordered_set<uint64_t> degenerateBases_;
   // Work lists of the skipping pivot.
   std::vector<int> rows_;
   std::vector<int> cols_;

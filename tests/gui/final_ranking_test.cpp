@@ -7,10 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <deque>
-#include <optional>
 
-#include "app/file_chooser.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
@@ -18,8 +15,9 @@
 #include "ranking/ranking_editor.h"
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
-#include "ranking_modal.h"
+#include "dialog_probes.h"
 #include "support/fake_platform.h"
+#include "support/scripted_file_chooser.h"
 
 namespace {
 
@@ -60,26 +58,12 @@ QStringList Lines(ShowUT& dialog) {
 
 void Click(ShowUT& dialog, const char* id) { dialog.findChild<QPushButton*>(id)->click(); }
 
-// Hands in the next scripted path (or a cancel) and keeps the specifications it was offered.
-class ScriptedChooser : public FileChooser {
- public:
-  ScriptedChooser() : previous_(InstallFileChooser(this)) {}
-  ~ScriptedChooser() override { InstallFileChooser(previous_); }
-  std::deque<std::optional<std::string>> answers;
+// What the chooser was offered, as "open ..." / "save ...".
+QStringList Offered(const ScriptedFileChooser& chooser) {
   QStringList offered;
-  std::optional<std::string> Open(QWidget*, const std::string& spec) override { return Next(spec); }
-  std::optional<std::string> Save(QWidget*, const std::string& spec) override { return Next(spec); }
-
- private:
-  std::optional<std::string> Next(const std::string& spec) {
-    offered << QString::fromStdString(spec);
-    if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  FileChooser* previous_;
-};
+  for (const std::string& offer : chooser.offered) offered << QString::fromStdString(offer);
+  return offered;
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -189,7 +173,7 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
   const QString problemPath = folder.filePath("CARS.kor");
   const QString saved = folder.filePath("CARS.z01");
   FakePlatform platform;
-  ScriptedChooser chooser;
+  ScriptedFileChooser chooser;
   MAIN problem;
   MakeProblem(problem, {"Golf", "Visa", "CX"}, {0.4f, 0.7f, 0.4f});
   Rank(problem, {1, 0});
@@ -200,7 +184,7 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
     chooser.answers.push_back(saved.toStdString());
     Click(dialog, "id106");
   }
-  QCOMPARE(chooser.offered, QStringList{saved});
+  QCOMPARE(Offered(chooser), QStringList{"save " + saved});
   QVERIFY(platform.messages.empty());
 
   // Another model ranks differently; the loaded file shows the saved lines.
@@ -209,7 +193,7 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
   QVERIFY(Lines(later) != shown);
   chooser.answers.push_back(saved.toStdString());
   Click(later, "id107");
-  QCOMPARE(chooser.offered.last(), folder.filePath("CARS.z??"));
+  QCOMPARE(Offered(chooser).last(), "open " + folder.filePath("CARS.z??"));
   QCOMPARE(Lines(later), shown);
   QVERIFY(platform.messages.empty());
   QCOMPARE(problem.Alt[0][0], 0.9f);
@@ -236,7 +220,7 @@ void FinalRankingTest::loadRefusals() {
   const QString path = folder.filePath("CARS.z01");
   if (!tag.isEmpty()) WriteListFile(path, tag.toStdString(), count, texts);
   FakePlatform platform;
-  ScriptedChooser chooser;
+  ScriptedFileChooser chooser;
   MAIN problem;
   MakeProblem(problem, {"A", "B"}, {0.2f, 0.6f});
   ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
@@ -255,18 +239,18 @@ void FinalRankingTest::loadRefusals() {
 
 void FinalRankingTest::loadNeedsTheProblemFile() {
   FakePlatform platform;
-  ScriptedChooser chooser;
+  ScriptedFileChooser chooser;
   MAIN problem;
   MakeProblem(problem, {"A"}, {0.2f});
   ShowUT dialog(nullptr, &problem, 0, "");
   Click(dialog, "id107");
-  QVERIFY(chooser.offered.isEmpty());
+  QVERIFY(chooser.offered.empty());
   QVERIFY(platform.messages.empty());
 
   // With a problem file, a cancelled choice says so.
   ShowUT named(nullptr, &problem, 0, "/data/CARS.kor");
   Click(named, "id107");
-  QCOMPARE(chooser.offered, QStringList{"/data/CARS.z??"});
+  QCOMPARE(Offered(chooser), QStringList{"open /data/CARS.z??"});
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Operation cancelled"});
 }
 
@@ -307,14 +291,14 @@ void FinalRankingTest::saveChoices() {
   const QString target = folder.filePath(chosen.isEmpty() ? proposed : chosen);
   FakePlatform platform;
   if (answer >= 0) platform.answers.push_back(answer);
-  ScriptedChooser chooser;
+  ScriptedFileChooser chooser;
   if (!chosen.isEmpty()) chooser.answers.push_back(target.toStdString());
   MAIN problem;
   MakeProblem(problem, {"A"}, {0.5f});
   ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   Click(dialog, button.toLatin1().constData());
 
-  QCOMPARE(chooser.offered, QStringList{folder.filePath(proposed)});
+  QCOMPARE(Offered(chooser), QStringList{"save " + folder.filePath(proposed)});
   QCOMPARE(platform.Texts(), answer >= 0 ? std::vector<std::string>{"Such file already exists. Overwrite it?"}
                                          : std::vector<std::string>{});
   const QByteArray content = ReadAll(target);
@@ -328,7 +312,7 @@ void FinalRankingTest::saveAsText() {
   QTemporaryDir folder;
   const QString target = folder.filePath("CARS.t01");
   FakePlatform platform;
-  ScriptedChooser chooser;
+  ScriptedFileChooser chooser;
   MAIN problem;
   MakeProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.8f});
   problem.Alt[1].IsUsed = 0;
@@ -351,7 +335,7 @@ void FinalRankingTest::openedFromTheMainWindow_data() {
 void FinalRankingTest::openedFromTheMainWindow() {
   QFETCH(int, funcOK);
   FakePlatform platform;
-  ScriptedChooser chooser;
+  ScriptedFileChooser chooser;
   TMyWindow window;
   MakeProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
   window.MyProblem.FuncOK = funcOK;
@@ -361,16 +345,21 @@ void FinalRankingTest::openedFromTheMainWindow() {
   QCOMPARE(command->text(), QString("Final ran&king"));
   QCOMPARE(command->isEnabled(), funcOK == 1);
   QStringList shown;
-  auto watch = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
-    shown = Lines(dialog);
-    Click(dialog, "id107");  // the problem's file name came along
-    Click(dialog, "id102");
-  });
+  ModalAnswerer answerer;  // without a model, no step: a dialog would be unexpected
+  if (funcOK) {
+    OnDialog<ShowUT>(answerer, "the final ranking", [&](ShowUT& dialog) {
+      shown = Lines(dialog);
+      Click(dialog, "id107");  // the problem's file name came along
+      Click(dialog, "id102");
+    });
+  }
   window.UseF();
-  QCOMPARE(watch->shown, funcOK == 1);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(answerer.answered.size(), funcOK);
   if (funcOK) {
     QCOMPARE(shown, QStringList({"    1. U=0.600    B", "    2. U=0.300    A"}));
-    QCOMPARE(chooser.offered, QStringList{"/data/CARS.z??"});
+    QCOMPARE(Offered(chooser), QStringList{"open /data/CARS.z??"});
   }
 }
 
@@ -382,42 +371,43 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   TMyWindow window;
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.OpenProblem(QT_TESTCASE_SOURCEDIR "/../../examples/flat.kor"), 1);
+  QCOMPARE(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"), 1);
 
   const QStringList reference = {"Park view flat", "Garden flat", "Old Town loft", "Campus room"};
-  std::shared_ptr<SeenBox> update;
-  auto editor = WhenModalOpens<XTakePref>([&](XTakePref& dialog) {
+  ModalAnswerer answerer;
+  SeenBox update;
+  OnDialog<XTakePref>(answerer, "the ranking editor", [&](XTakePref& dialog) {
     auto* unranked = dialog.findChild<QListWidget*>("id101");
     for (const QString& name : reference) {
       unranked->setCurrentItem(unranked->findItems(name, Qt::MatchExactly).value(0));
       dialog.findChild<QPushButton*>("id105")->click();
     }
-    update = AnswerNextBox(QMessageBox::Yes);
     dialog.findChild<QPushButton*>("id102")->click();
   });
+  AnswerBox(answerer, QMessageBox::Yes, update);
   window.Command(menu1::kDefineRanking)->trigger();
-  QVERIFY(editor->shown);
   QCOMPARE(window.MyProblem.KOROrd.AltNumber, 4);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
 
-  auto options = WhenModalOpens<ExecD>([](ExecD& dialog) { dialog.Start(); });
-  auto bar = WhenModalOpens<SolveBar>([](SolveBar& dialog) {
+  // The solve options as they stand.
+  OnDialog<ExecD>(answerer, "the solve options", [](ExecD& dialog) { dialog.Start(); });
+  OnDialog<SolveBar>(answerer, "the progress dialog", [](SolveBar& dialog) {
     dialog.Start();
     dialog.Start();
   });
   window.Command(menu1::kSolve)->trigger();
-  QVERIFY(options->shown);
-  QVERIFY(bar->shown);
   QCOMPARE(window.MyProblem.FuncOK, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 
   QStringList lines;
-  auto list = WhenModalOpens<ShowUT>([&](ShowUT& dialog) {
+  OnDialog<ShowUT>(answerer, "the final ranking", [&](ShowUT& dialog) {
     lines = Lines(dialog);
     Click(dialog, "id102");
   });
   window.Command(menu1::kFinalRanking)->trigger();
-  QVERIFY(list->shown);
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join(", ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(", ")));
+  QCOMPARE(answerer.answered.size(), 5);
   QCOMPARE(lines.size(), 10);
   QStringList marked;
   int previousRank = 0;

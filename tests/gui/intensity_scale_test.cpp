@@ -12,10 +12,10 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
-#include "app/solve_options_dialog.h"
 #include "app/solve_bar.h"
+#include "app/solve_options_dialog.h"
 #include "ranking/intensity_scale.h"
-#include "ranking_modal.h"
+#include "dialog_probes.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -281,7 +281,8 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
     problem.KOROrd.ScaleOn = 1;
   }
   QString shownAtOpening;
-  auto watch = WhenModalOpens<ScalePref>([&](ScalePref& dialog) {
+  ModalAnswerer answerer;
+  OnDialog<ScalePref>(answerer, "the scale", [&](ScalePref& dialog) {
     shownAtOpening = Control<QLabel>(dialog, "id120")->text();
     Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
     Control<QScrollBar>(dialog, "id107")->setValue(30);
@@ -290,7 +291,7 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
     Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
   });
   QCOMPARE(RunIntensityScale(nullptr, problem), accept ? 1 : 0);
-  QVERIFY(watch->shown);
+  QCOMPARE(answerer.answered, QStringList{"Preference intensities between alternatives: "});
   QCOMPARE(shownAtOpening, QString(hadIntensities ? "0.80" : "0.90"));
   QList<float> stored;
   for (int k = 0; k < 3; ++k) stored << problem.KOROrd.SCALE[k];
@@ -329,21 +330,26 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   QAction* solve = window.Command(menu1::kSolve);
   QVERIFY(solve->isEnabled());
 
-  // The solve options keep the mode the problem holds.
-  auto options = WhenModalOpens<ExecD>([](ExecD& dialog) { Control<QPushButton>(dialog, "id106")->click(); });
-  auto scale = WhenModalOpens<ScalePref>([&](ScalePref& dialog) {
-    Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
-    Control<QScrollBar>(dialog, "id107")->setValue(80);
-    Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
-  });
-  auto bar = WhenModalOpens<SolveBar>([](SolveBar& dialog) {
-    dialog.Start();
-    dialog.Start();  // the button now reads "&Done"
-  });
+  // The solve options as they stand.
+  ModalAnswerer answerer;
+  OnDialog<ExecD>(answerer, "the solve options", [](ExecD& dialog) { dialog.Start(); });
+  if (scaleShown) {
+    OnDialog<ScalePref>(answerer, "the scale", [&](ScalePref& dialog) {
+      Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
+      Control<QScrollBar>(dialog, "id107")->setValue(80);
+      Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
+    });
+  }
+  if (solves) {
+    OnDialog<SolveBar>(answerer, "the progress dialog", [](SolveBar& dialog) {
+      dialog.Start();
+      dialog.Start();  // the button now reads "&Done"
+    });
+  }
   solve->trigger();
-  QVERIFY(options->shown);
-  QCOMPARE(scale->shown, scaleShown);
-  QCOMPARE(bar->shown, solves == 1);
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join(", ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(", ")));
+  QCOMPARE(answerer.answered.size(), 1 + int(scaleShown) + solves);
   QCOMPARE(runs, solves);
   QCOMPARE(problem.KOROrd.ScaleOn, useScale && accept ? 1 : 0);
   if (useScale && accept) QVERIFY2(Near(solvedWith, {0.9f, 0.2f}), qPrintable(Show(solvedWith)));

@@ -14,7 +14,7 @@
 #include "app/main_window.h"
 #include "ranking/ranking_editor.h"
 #include "ranking/ranking_list_widget.h"
-#include "ranking_modal.h"
+#include "dialog_probes.h"
 
 namespace {
 
@@ -92,6 +92,8 @@ class RankingEditorTest : public QObject {
 
  private slots:
   void opening();
+  void openingSkipsUnusedRankedAlternatives_data();
+  void openingSkipsUnusedRankedAlternatives();
   void firstInsertionIsFlagZero_data();
   void firstInsertionIsFlagZero();
   void insertBeforeAndAfter_data();
@@ -156,6 +158,32 @@ void RankingEditorTest::opening() {
     const QString text = control->property("text").toString();
     QCOMPARE(text, texts[i]);
   }
+}
+
+void RankingEditorTest::openingSkipsUnusedRankedAlternatives_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("a class of its own in the middle") << "A | D | B" << "A | B";
+  QTest::newRow("two classes of their own in a row") << "A | D | E | B" << "A | B";
+  QTest::newRow("a member of a class") << "A D | B" << "A | B";
+  QTest::newRow("at the top") << "D | A B" << "A B";
+  QTest::newRow("within one class") << "A D B | C" << "A B | C";
+}
+
+// Without the main window's clean-up first, a ranking may name alternatives no
+// longer in use: they are left out and the others keep their classes.
+void RankingEditorTest::openingSkipsUnusedRankedAlternatives() {
+  QFETCH(QString, ranking);
+  QFETCH(QString, expected);
+  MAIN problem;
+  MakeProblem(problem, "ABCDE");
+  problem.Alt[3].IsUsed = 0;
+  problem.Alt[4].IsUsed = 0;
+  SetRanking(problem, ranking);
+  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  QCOMPARE(DescribeCopy(problem, editor), expected);
+  QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
+  QCOMPARE(editor.TmpOrd.MaxSize, 3);
 }
 
 void RankingEditorTest::firstInsertionIsFlagZero_data() {
@@ -375,14 +403,15 @@ void RankingEditorTest::leavingWithChanges() {
   XTakePref editor(nullptr, &problem, &problem.KOROrd);
   editor.show();
   Control<QPushButton>(editor, "id105")->click();  // C after B
-  auto seen = AnswerNextBox(static_cast<QMessageBox::StandardButton>(answer));
+  ModalAnswerer answerer;
+  SeenBox seen;
+  AnswerBox(answerer, static_cast<QMessageBox::StandardButton>(answer), seen);
   Control<QPushButton>(editor, "id102")->click();
 
-  QVERIFY(seen->shown);
-  QCOMPARE(seen->caption, QString("Update ranking?"));
-  QCOMPARE(seen->text, QString("There were changes."));
-  QCOMPARE(seen->defaultButton, QMessageBox::No);
-  QCOMPARE(seen->icon, QMessageBox::Question);
+  QCOMPARE(answerer.answered, QStringList{"Update ranking?: There were changes."});
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(seen.defaultButton, QMessageBox::No);
+  QCOMPARE(seen.icon, QMessageBox::Question);
   QCOMPARE(DescribeReference(problem), reference);
   QCOMPARE(problem.FuncOK, funcOK);
   QCOMPARE(editor.isVisible(), open);
@@ -403,11 +432,11 @@ void RankingEditorTest::leavingWithoutChangesAsksNothing() {
   // Moving the selection and the radio buttons is no change.
   Control<QListWidget>(editor, "id103")->setCurrentRow(0);
   Control<QRadioButton>(editor, "id114")->setChecked(true);
-  auto seen = AnswerNextBox(QMessageBox::Yes);
+  ModalAnswerer answerer;  // no step: a question would be reported as unexpected
   Control<QPushButton>(editor, "id102")->click();
   QVERIFY(!editor.isVisible());
-  QCoreApplication::processEvents();
-  QVERIFY(!seen->shown);
+  QVERIFY(answerer.answered.isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(DescribeReference(problem), QString("A | B"));
   QCOMPARE(problem.FuncOK, 1);
   QVERIFY(platform.messages.empty());
@@ -426,9 +455,11 @@ void RankingEditorTest::removingEverythingDestroysTheRanking() {
   // With nothing left, the relation section keeps its last names.
   QCOMPARE(Control<QLabel>(editor, "id120")->text(), QString("A"));
   QCOMPARE(Lines(Control<QListWidget>(editor, "id101")), QStringList({"C", "B", "A"}));
-  auto seen = AnswerNextBox(QMessageBox::Yes);
+  ModalAnswerer answerer;
+  SeenBox seen;
+  AnswerBox(answerer, QMessageBox::Yes, seen);
   Control<QPushButton>(editor, "id102")->click();
-  QVERIFY(seen->shown);
+  QCOMPARE(answerer.answered, QStringList{"Update ranking?: There were changes."});
   QCOMPARE(problem.KOROrd.AltNumber, 0);
   QVERIFY(problem.KOROrd.RealIndex.Row == nullptr);
   QCOMPARE(problem.KOROrd.NoSuchRealIndex(0), 1);
@@ -548,15 +579,18 @@ void RankingEditorTest::defineFromTheMainWindow() {
   QVERIFY(define->isEnabled());
   QCOMPARE(define->text(), QString("Define        F5"));
 
-  std::shared_ptr<SeenBox> seen;
-  auto watch = WhenModalOpens<XTakePref>([&](XTakePref& editor) {
+  ModalAnswerer answerer;
+  SeenBox seen;
+  OnDialog<XTakePref>(answerer, "the ranking editor", [&](XTakePref& editor) {
     for (const QString& id : clicks) Control<QPushButton>(editor, id.toLatin1().constData())->click();
-    if (answer >= 0) seen = AnswerNextBox(static_cast<QMessageBox::StandardButton>(answer));
     Control<QPushButton>(editor, "id102")->click();
   });
+  if (answer >= 0) AnswerBox(answerer, static_cast<QMessageBox::StandardButton>(answer), seen);
   define->trigger();
-  QVERIFY(watch->shown);
-  QCOMPARE(seen != nullptr && seen->shown, answer >= 0);
+  QStringList expectedDialogs{"User's ranking of reference alternatives: "};
+  if (answer >= 0) expectedDialogs << "Update ranking?: There were changes.";
+  QCOMPARE(answerer.answered, expectedDialogs);
+  QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(DescribeReference(problem), expected);
   QCOMPARE(window.ItemEnabled(menu1::kSolve), solve);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), finalRanking);

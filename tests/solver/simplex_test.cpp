@@ -151,6 +151,34 @@ TEST(Simplex, UnitColumnNeedsExactlyOneAndZeros) {
   }
 }
 
+// Beale's example: the greatest index-row entry with the lowest row among equal
+// ratios comes back to its starting basis after six degenerate pivots.
+const std::vector<std::vector<float>> kBealeA = {
+    {1, 0, 0, 0.25f, -8, -1, 9}, {0, 1, 0, 0.5f, -12, -0.5f, 3}, {0, 0, 1, 0, 0, 1, 0}};
+const std::vector<float> kBealeB = {0, 0, 1};
+const std::vector<float> kBealeC = {0, 0, 0, -0.75f, 20, -0.5f, 6};
+
+TEST(Simplex, ACycleOfDegeneratePivotsIsBrokenOnceItsBasisComesBack) {
+  FakePlatform fake;
+  PL pl;
+  LoadLp(pl, kBealeA, kBealeB, kBealeC);
+  std::vector<int> breaking;
+  pl.PivotHook = [&breaking](PL& p) {
+    breaking.push_back(p.BreakingCycle());
+    p.TRTransformAll();
+  };
+  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  EXPECT_FLOAT_EQ(pl.TakeGoalValue(), -1.25f);
+  const std::vector<float> x = SolutionOf(pl, 7);
+  EXPECT_FLOAT_EQ(x[0], 0.75f);
+  EXPECT_FLOAT_EQ(x[3], 1.0f);
+  EXPECT_FLOAT_EQ(x[5], 1.0f);
+  // The first six pivots are the cycle itself, made as the rule makes them.
+  ASSERT_GT(breaking.size(), 6u);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(breaking[k], 0) << k;
+  EXPECT_EQ(breaking[6], 1);
+}
+
 TEST(Simplex, AllZeroObjectiveMakesNoPivot) {
   FakePlatform fake;
   PL pl;
@@ -189,6 +217,7 @@ void ExpectSameSolve(const std::vector<std::vector<float>>& a, const std::vector
 
 TEST(SkippingPivot, MatchesTheDenseReferenceOnTheDocumentedLps) {
   for (const LpCase& c : kCases) ExpectSameSolve(c.a, c.b, c.c, c.name);
+  ExpectSameSolve(kBealeA, kBealeB, kBealeC, "Beale");
 }
 
 TEST(SkippingPivot, MatchesTheDenseReferenceOnRandomLps) {

@@ -427,6 +427,26 @@ INSTANTIATE_TEST_SUITE_P(SolveRun, UserThresholdRun,
                                                        {"No function found..."}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SolveRun, ModesThatKeepTheRankingRefuseAnEntryWithoutItsAlternative) {
+  for (int intensities : {0, 1}) {
+    FakePlatform fake;
+    MAIN problem;
+    FiveAlternatives(problem);
+    SetRanking(problem, kReproducible);
+    // An alternative deleted after ranking leaves its entry behind, beyond the last alternative.
+    problem.KOROrd.RealIndex[1] = 7;
+    problem.USESCALE = intensities;
+    problem.GLOBALCheck();
+    SolveRunOptions options;
+    options.userThreshold = !intensities;
+    options.threshold = 0.05f;
+    EXPECT_EQ(SolveRun(problem, nullptr, nullptr, options), 0);
+    EXPECT_EQ(fake.polls, 0);
+    EXPECT_EQ(fake.Texts(), intensities ? std::vector<std::string>{"No function fits your preferences!"}
+                                        : std::vector<std::string>{});
+  }
+}
+
 TEST(SolveRun, IntensitiesAskForTheirDifferences) {
   struct Row {
     int better;

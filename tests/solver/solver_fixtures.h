@@ -118,12 +118,12 @@ struct CritSpec {
 inline void MakeProblem(MAIN& problem, const std::vector<CritSpec>& criteria,
                         const std::vector<std::vector<float>>& alternatives) {
   for (size_t j = 0; j < criteria.size(); ++j) {
-    problem.AppendCrit("c" + std::to_string(j));
+    problem.AppendCrit(std::string("c").append(std::to_string(j)));
     problem.Crit[j].SetUtType(criteria[j].kind);
     problem.Crit[j].SetBreaks(criteria[j].breaks);
   }
   for (size_t i = 0; i < alternatives.size(); ++i) {
-    problem.AppendAlt("a" + std::to_string(i));
+    problem.AppendAlt(std::string("a").append(std::to_string(i)));
     for (size_t j = 0; j < criteria.size(); ++j) problem.Alt[i][static_cast<int>(j)] = alternatives[i][j];
   }
 }
