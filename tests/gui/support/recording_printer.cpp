@@ -30,6 +30,10 @@ class RecordingEngine final : public QPaintEngine {
   void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
     Out().polylines.push_back({Out().pages, QPolygonF(QList<QPointF>(points, points + count)), pen_});
   }
+  void drawPoints(const QPointF* points, int count) override {
+    for (int i = 0; i < count; ++i) Out().points.push_back({Out().pages, points[i], pen_});
+  }
+  void drawPath(const QPainterPath& path) override { Out().paths.push_back({Out().pages, path, pen_}); }
   Type type() const override { return QPaintEngine::User; }
 
  private:

@@ -4,6 +4,7 @@
 // instead of onto paper or into a file.
 #include <QFont>
 #include <QLineF>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QSize>
@@ -34,6 +35,19 @@ struct RecordedPolyline {
   QPen pen;
 };
 
+struct RecordedPoint {
+  int page;
+  QPointF point;
+  QPen pen;
+};
+
+// Anything drawn that is none of the above (which the printouts never ask for).
+struct RecordedPath {
+  int page;
+  QPainterPath path;
+  QPen pen;
+};
+
 struct Printout {
   QString docName;
   int pages = 1;
@@ -41,6 +55,8 @@ struct Printout {
   std::vector<RecordedText> texts;
   std::vector<RecordedLine> lines;
   std::vector<RecordedPolyline> polylines;
+  std::vector<RecordedPoint> points;
+  std::vector<RecordedPath> paths;
 
   QStringList TextsOn(int page) const;
   // The first text printed that reads text; null when there is none.

@@ -1,0 +1,73 @@
+#pragma once
+// The marginal utility charts on paper: all charts of the workspace, several to
+// a page in the grid of columns and rows the user picks in the layout dialog,
+// each drawn like the chart on the screen, scaled to its cell, with the fonts,
+// line widths and distances of the printer calibration.
+#include <QDialog>
+#include <QFont>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CRIT;
+class QPainter;
+class QWidget;
+
+namespace Ui {
+class D_PRN;
+}
+
+inline constexpr const char* kFunctionDocument = "KOR+ function";
+inline constexpr const char* kFunctionHeading = "KOR+ functions for problem %s";
+
+// Columns and rows per page of a layout answer: 1 " 1x2", 2 " 1x3", 3 " 1x4",
+// 4 " 2x2", 5 " 2x3", 6 " 2x4".
+struct FunctionLayout {
+  int columns;
+  int rows;
+};
+FunctionLayout LayoutOf(int answer);
+
+// The layout dialog: answer receives 1 to 6 for Print, 0 for Cancel.
+class PagePrn : public QDialog {
+  Q_OBJECT
+ public:
+  PagePrn(QWidget* parent, int* answer);
+  ~PagePrn() override;
+
+  void ShowPage();
+  void Print();
+  void Cancel();
+
+ private:
+  int Selected() const;  // 1 to 6
+
+  std::unique_ptr<Ui::D_PRN> ui_;
+  int* Answer;
+};
+
+// What a chart on paper takes from the printer calibration.
+struct ChartPrintStyle {
+  QFont valueFont;  // the breakpoints' values and the grid's ".5"
+  QFont titleFont;  // the criterion's name and maximum
+  int npixAxis = 1;   // pen width of the grid
+  int npixCurve = 2;  // pen width of the function
+  int ndist1 = 4;     // from the horizontal axis down to the values
+  int ndist2 = 8;     // from the values down to the title
+  int nV1 = 18;       // height of the value font
+};
+
+// Draws the chart of crit with its vertical axis at x0, its top at top and its
+// horizontal axis height pixels lower; the breakpoints span width pixels. ndx
+// is the left edge the texts are placed from.
+void prnDrawScale(QPainter& painter, const CRIT& crit, int x0, int top, int width, int height, int ndx,
+                  const ChartPrintStyle& style);
+
+// Prints the charts, nHorPic columns and nVerPic rows to a page, with the
+// heading naming cFile on the first page; frame owns the messages. 1 when a
+// document was printed.
+int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const std::string& cFile, int nHorPic,
+                 int nVerPic);
+
+// The workspace's Print command: the layout dialog, then the printout.
+void PrintFunction(QWidget* frame, const std::vector<const CRIT*>& charts, const std::string& cFile);

@@ -1,0 +1,419 @@
+// The utility charts on paper: the layout dialog, the cells of the page the
+// charts fill row by row, and each chart's axes, grid, values, curve and title.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+
+#include "dialog_probes.h"
+#include "functions/function_print.h"
+#include "model/criterion.h"
+#include "results/printer_dialog.h"
+#include "results/printer_port.h"
+#include "support/fake_platform.h"
+#include "support/recording_printer.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+struct InFolder {
+  QTemporaryDir folder;
+  QString previous = QDir::currentPath();
+  InFolder() { QDir::setCurrent(folder.path()); }
+  ~InFolder() { QDir::setCurrent(previous); }
+};
+
+// A criterion with the given breakpoints (worst first) and utilities.
+void MakeCriterion(CRIT& crit, const std::string& name, const std::string& unit, int kind, const QList<float>& alfa,
+                   const QList<float>& utilities, int digits = 2) {
+  crit.DefCrit(name, unit);
+  crit.CrKind = kind;
+  crit.Breaks = static_cast<int>(alfa.size());
+  crit.DigNumber = digits;
+  crit.Alfa.Produce(crit.Breaks);
+  crit.UTValue.Produce(crit.Breaks);
+  for (int b = 0; b < crit.Breaks; ++b) {
+    crit.Alfa[b] = alfa[b];
+    crit.UTValue[b] = utilities[b];
+  }
+}
+
+// n gain criteria "C1", "C2", ... with two breakpoints each.
+struct Charts {
+  std::deque<CRIT> criteria;
+  std::vector<const CRIT*> charts;
+  explicit Charts(int n) {
+    for (int c = 0; c < n; ++c) {
+      criteria.emplace_back();
+      MakeCriterion(criteria.back(), QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 10.0f}, {0.0f, 0.1f * (c + 1)});
+      charts.push_back(&criteria.back());
+    }
+  }
+};
+
+void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
+  OnDialog<MyPrinter>(answerer, "the printer dialog",
+                      [button](MyPrinter& dialog) { dialog.findChild<QPushButton*>(button)->click(); });
+}
+
+// The titles' cells: "page: x,top" of each chart's title, in the order printed.
+QStringList TitlePlaces(const Printout& out) {
+  QStringList places;
+  for (const RecordedText& text : out.texts)
+    if (text.text.contains("U max="))
+      places << QStringLiteral("%1: %2,%3").arg(text.page).arg(text.baseline.x()).arg(TextTop(text));
+  return places;
+}
+
+// The vertical axes: solid black lines of width 1 going straight up, "page: x,top-bottom".
+QStringList VerticalAxes(const Printout& out) {
+  QStringList axes;
+  for (const RecordedLine& line : out.lines) {
+    const QLineF& l = line.line;
+    if (line.pen.color() == Qt::black && line.pen.style() == Qt::SolidLine && l.x1() == l.x2() && l.y1() < l.y2() - 10)
+      axes << QStringLiteral("%1: %2,%3-%4").arg(line.page).arg(l.x1()).arg(l.y1()).arg(l.y2());
+  }
+  return axes;
+}
+
+const RecordedLine* FindLine(const Printout& out, const QLineF& wanted) {
+  for (const RecordedLine& line : out.lines)
+    if (line.line == wanted) return &line;
+  return nullptr;
+}
+
+}  // namespace
+
+class FunctionPrintTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layoutDialog_data();
+  void layoutDialog();
+  void chartsFillTheCellsRowByRow_data();
+  void chartsFillTheCellsRowByRow();
+  void oneChartOnPaper();
+  void breakpointValues_data();
+  void breakpointValues();
+  void calibrationSetsPensAndFonts();
+  void stops_data();
+  void stops();
+  void printCommandRunsTheLayoutDialog_data();
+  void printCommandRunsTheLayoutDialog();
+  void pdfPages();
+};
+
+void FunctionPrintTest::layoutDialog_data() {
+  QTest::addColumn<QString>("button");  // the layout clicked; empty: none
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<int>("answer");
+  QTest::newRow("as it opens: 2x4") << "" << QStringList{"id160", "id162", "id164", "id165"} << 6;
+  QTest::newRow("1x2") << "id102" << QStringList{"id162"} << 1;
+  QTest::newRow("1x3") << "id103" << QStringList{"id161", "id163"} << 2;
+  QTest::newRow("1x4") << "id104" << QStringList{"id160", "id162", "id164"} << 3;
+  QTest::newRow("2x2") << "id105" << QStringList{"id162", "id165"} << 4;
+  QTest::newRow("2x3") << "id106" << QStringList{"id161", "id163", "id165"} << 5;
+}
+
+void FunctionPrintTest::layoutDialog() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, lines);
+  QFETCH(int, answer);
+  int got = -1;
+  PagePrn dialog(nullptr, &got);
+  dialog.show();
+  QCOMPARE(dialog.windowTitle(), QString("Function layout"));
+  const QStringList texts = {" 1x2", " 1x3", " 1x4", " 2x2", " 2x3", " 2x4"};
+  for (int i = 0; i < 6; ++i)
+    QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(102 + i))->text(), texts[i]);
+  if (!button.isEmpty()) dialog.findChild<QRadioButton*>(button)->click();
+  QStringList shown;
+  for (int id = 160; id <= 165; ++id)
+    if (dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isVisible()) shown << QStringLiteral("id%1").arg(id);
+  QCOMPARE(shown, lines);
+  QCOMPARE(dialog.findChild<QPushButton*>("id109")->text(), QString("&Print"));
+  dialog.findChild<QPushButton*>("id109")->click();
+  QCOMPARE(got, answer);
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  const FunctionLayout layout = LayoutOf(answer);
+  QCOMPARE(QStringLiteral(" %1x%2").arg(layout.columns).arg(layout.rows), texts[answer - 1]);
+
+  PagePrn cancelled(nullptr, &got);
+  cancelled.findChild<QPushButton*>("id110")->click();
+  QCOMPARE(got, 0);
+}
+
+void FunctionPrintTest::chartsFillTheCellsRowByRow_data() {
+  QTest::addColumn<int>("charts");
+  QTest::addColumn<int>("columns");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("pages");
+  QTest::addColumn<QStringList>("titles");
+  // A page of 2400 x 3300 and the default calibration: side margin 108, the
+  // title 30 pixels below the axis, the axis 200 pixels above the cell's foot
+  // less the 100 of the page's head.
+  QTest::newRow("five in 2x2")
+      << 5 << 2 << 2 << 2
+      << QStringList{"1: 113,1580", "1: 1313,1580", "1: 113,3230", "1: 1313,3230", "2: 113,1580"};
+  QTest::newRow("four in 2x2: one page") << 4 << 2 << 2 << 1
+                                         << QStringList{"1: 113,1580", "1: 1313,1580", "1: 113,3230", "1: 1313,3230"};
+  QTest::newRow("three in 1x2") << 3 << 1 << 2 << 2 << QStringList{"1: 113,1580", "1: 113,3230", "2: 113,1580"};
+  QTest::newRow("two in 2x4: one row") << 2 << 2 << 4 << 1 << QStringList{"1: 113,755", "1: 1313,755"};
+}
+
+void FunctionPrintTest::chartsFillTheCellsRowByRow() {
+  QFETCH(int, charts);
+  QFETCH(int, columns);
+  QFETCH(int, rows);
+  QFETCH(int, pages);
+  QFETCH(QStringList, titles);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  Charts set(charts);
+  QWidget frame;
+  QCOMPARE(ProcessPrint(&frame, set.charts, "CARS.kor", columns, rows), 1);
+  QCOMPARE(printer.printouts.size(), size_t(1));
+  const Printout& out = printer.printouts[0];
+  QCOMPARE(out.docName, QString("KOR+ function"));
+  QVERIFY(out.ended);
+  QCOMPARE(out.pages, pages);
+  QCOMPARE(TitlePlaces(out), titles);
+  // The heading on the first page only, at (1, 20).
+  int headings = 0;
+  for (const RecordedText& text : out.texts) {
+    if (text.text != "KOR+ functions for problem CARS.kor") continue;
+    ++headings;
+    QCOMPARE(text.page, 1);
+    QCOMPARE(text.baseline.x(), 1.0);
+    QCOMPARE(TextTop(text), 20.0);
+  }
+  QCOMPARE(headings, 1);
+  QVERIFY(platform.messages.empty());
+}
+
+void FunctionPrintTest::oneChartOnPaper() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  std::deque<CRIT> criteria(2);
+  MakeCriterion(criteria[0], "speed", "km/h", 1, {100, 150, 200}, {0.0f, 0.2f, 0.5f});
+  MakeCriterion(criteria[1], "price", "", 0, {40, 30, 20, 10}, {0.0f, 0.1f, 0.1f, 0.4f});
+  QCOMPARE(ProcessPrint(nullptr, {&criteria[0], &criteria[1]}, "CARS.kor", 1, 2), 1);
+  const Printout& out = printer.printouts.at(0);
+  QCOMPARE(out.pages, 1);
+  // 2400 - 216 pixels wide, 1650 - 200 high; tops at 100 and 1750.
+  QCOMPARE(VerticalAxes(out), (QStringList{"1: 108,100-1550", "1: 108,1750-3200"}));
+  for (const QLineF& axis : {QLineF(108, 1550, 2312, 1550), QLineF(108, 3200, 2312, 3200)}) {
+    const RecordedLine* line = FindLine(out, axis);
+    QVERIFY(line);
+    QCOMPARE(line->pen.width(), 1);
+  }
+  // The curves: positions 0, 1092 and 2184 right of the axis, a utility of 1
+  // 1440 pixels up; a zero utility one pixel above the axis, breakpoint 0 one
+  // pixel right of its position. The cost criterion falls from left to right.
+  QCOMPARE(out.polylines.size(), size_t(2));
+  QCOMPARE(out.polylines[0].points, QPolygonF(QList<QPointF>{{109, 1549}, {1200, 1550 - 288}, {2292, 1550 - 720}}));
+  QCOMPARE(out.polylines[1].points,
+           QPolygonF(QList<QPointF>{{2293, 3199}, {1564, 3200 - 144}, {836, 3200 - 144}, {108, 3200 - 576}}));
+  for (const RecordedPolyline& curve : out.polylines) {
+    QCOMPARE(curve.pen.width(), 2);
+    QCOMPARE(curve.pen.color(), QColor(Qt::black));
+    QCOMPARE(curve.pen.style(), Qt::SolidLine);
+  }
+  // The grid: red dash-dot-dot ticks at the quarters, dotted red lines up from every breakpoint but the first.
+  for (int y : {1550 - 360, 1550 - 720, 1550 - 1080, 1550 - 1440}) {
+    const RecordedLine* tick = FindLine(out, QLineF(106, y, 111, y));
+    QVERIFY2(tick, qPrintable(QString::number(y)));
+    QCOMPARE(tick->pen.color(), QColor(Qt::red));
+    QCOMPARE(tick->pen.style(), Qt::DashDotDotLine);
+  }
+  for (int x : {108 + 1092, 108 + 2184}) {
+    const RecordedLine* up = FindLine(out, QLineF(x, 1550, x, 100));
+    QVERIFY(up);
+    QCOMPARE(up->pen.style(), Qt::DotLine);
+  }
+  QVERIFY(!FindLine(out, QLineF(108, 1550, 108, 100)));
+  // ".5" beside the axis at the half, in black; titles with and without a unit.
+  const RecordedText* half = out.Find(".5");
+  QVERIFY(half);
+  QCOMPARE(half->baseline.x(), 114.0);
+  QCOMPARE(TextTop(*half), qreal(1550 - 720 - 3));
+  QCOMPARE(TitlePlaces(out), (QStringList{"1: 113,1580", "1: 113,3230"}));
+  QVERIFY(out.Find("speed  [km/h]   U max=(0.500)"));
+  QVERIFY(out.Find("price   U max=(0.400)"));
+  // The values under the axis, 4 pixels below it, increasing from left to right.
+  QStringList values;
+  for (const RecordedText& text : out.texts)
+    if (TextTop(text) == 1554.0 || TextTop(text) == 3204.0) values << text.text;
+  QCOMPARE(values, (QStringList{"100.00", "150.00", "200.00", "10.00", "20.00", "30.00", "40.00"}));
+  QVERIFY(platform.messages.empty());
+}
+
+void FunctionPrintTest::breakpointValues_data() {
+  QTest::addColumn<int>("breaks");
+  QTest::addColumn<QStringList>("labels");
+  // Two columns leave charts 1200 - 216 = 984 pixels wide; characters of the
+  // value font are 24 pixels wide.
+  QTest::newRow("room for 6 characters") << 7 << QStringList{"1234.5", "2345.6"};  // 984 / 6 - 8 = 156
+  QTest::newRow("room for 4: the point goes") << 10 << QStringList{"1234", "2345"};  // 984 / 9 - 8 = 101
+  QTest::newRow("room for all") << 2 << QStringList{"1234.57", "2345.68"};
+}
+
+void FunctionPrintTest::breakpointValues() {
+  QFETCH(int, breaks);
+  QFETCH(QStringList, labels);
+  InFolder folder;
+  RecordingPrinterPort printer;
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  QList<float> alfa, utilities;
+  for (int b = 0; b < breaks; ++b) {
+    alfa << (b == 0 ? 1234.5678f : b == 1 ? 2345.6789f : 3456.0f + b);
+    utilities << 0.05f * b;
+  }
+  CRIT crit;
+  MakeCriterion(crit, "cut", "", 1, alfa, utilities);
+  QCOMPARE(ProcessPrint(nullptr, {&crit}, "CARS.kor", 2, 2), 1);
+  const Printout& out = printer.printouts.at(0);
+  QStringList under;
+  for (const RecordedText& text : out.texts)
+    if (TextTop(text) == 1554.0) under << text.text;
+  QCOMPARE(under.mid(0, 2), labels);
+  // Each label is centred on its breakpoint.
+  const RecordedText* first = out.Find(labels[1]);
+  const qreal centre = 108 + 984 / (breaks - 1);
+  QVERIFY(qAbs(first->baseline.x() + QFontMetricsF(first->font).horizontalAdvance(labels[1]) / 2 - centre) <= 1);
+}
+
+void FunctionPrintTest::calibrationSetsPensAndFonts() {
+  InFolder folder;
+  RecordingPrinterPort printer;
+  PrnCalib calibration;
+  calibration.nH1 = 14;
+  calibration.nV1 = 20;
+  calibration.nH2 = 20;
+  calibration.nV2 = 30;
+  calibration.npixA = 3;
+  calibration.npixC = 5;
+  calibration.ndist1 = 10;
+  calibration.ndist2 = 12;
+  QCOMPARE(SavePrnCalib("LASERJET", calibration), 0);
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  Charts set(1);
+  QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 1, 2), 1);
+  const Printout& out = printer.printouts.at(0);
+  // Side margin 2 x (10 + 20 + 12 + 30) = 144; the title 10 + 12 + 20 below the axis.
+  QCOMPARE(VerticalAxes(out), QStringList{"1: 144,100-1550"});
+  QCOMPARE(TitlePlaces(out), QStringList{"1: 149,1592"});
+  QCOMPARE(out.polylines.at(0).pen.width(), 5);
+  QCOMPARE(FindLine(out, QLineF(142, 1550 - 720, 147, 1550 - 720))->pen.width(), 3);
+  const RecordedText* value = out.Find("10.00");
+  QCOMPARE(TextTop(*value), 1560.0);
+  QVERIFY(qAbs(CellHeight(*value) - 20) <= 1);
+  QVERIFY(qAbs(CharWidth(*value) - 14) <= 1);
+  QCOMPARE(int(value->font.weight()), 300);
+  const RecordedText* title = out.Find("C1   U max=(0.100)");
+  QVERIFY(qAbs(CellHeight(*title) - 30) <= 1);
+  QVERIFY(qAbs(CharWidth(*title) - 20) <= 1);
+  QCOMPARE(int(title->font.weight()), 800);
+}
+
+void FunctionPrintTest::stops_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("opening");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "Printer's driver not found!";
+  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened)
+                                            << "";
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed) << "";
+}
+
+void FunctionPrintTest::stops() {
+  QFETCH(QString, entry);
+  QFETCH(QString, button);
+  QFETCH(int, opening);
+  QFETCH(QString, message);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  printer.entry = entry.toStdString();
+  printer.opening = static_cast<PrinterOpening>(opening);
+  ModalAnswerer answerer;
+  if (!button.isEmpty()) ConfirmPrinter(answerer, button);
+  Charts set(2);
+  QWidget frame;
+  QCOMPARE(ProcessPrint(&frame, set.charts, "CARS.kor", 2, 2), 0);
+  QVERIFY(printer.printouts.empty());
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(platform.Texts(), message.isEmpty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{message.toStdString()});
+  if (!message.isEmpty()) {
+    QCOMPARE(platform.messages[0].kind, kor::MessageKind::Information);
+    QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&frame));
+  }
+}
+
+void FunctionPrintTest::printCommandRunsTheLayoutDialog_data() {
+  QTest::addColumn<QString>("layout");  // empty: Cancel
+  QTest::addColumn<int>("pages");       // -1: nothing printed
+  QTest::newRow("1x2") << "id102" << 2;
+  QTest::newRow("2x4") << "id107" << 1;
+  QTest::newRow("cancelled") << "" << -1;
+}
+
+void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
+  QFETCH(QString, layout);
+  QFETCH(int, pages);
+  InFolder folder;
+  RecordingPrinterPort printer;
+  ModalAnswerer answerer;
+  OnDialog<PagePrn>(answerer, "the layout dialog", [layout](PagePrn& dialog) {
+    if (layout.isEmpty()) {
+      dialog.findChild<QPushButton*>("id110")->click();
+      return;
+    }
+    dialog.findChild<QRadioButton*>(layout)->click();
+    dialog.findChild<QPushButton*>("id109")->click();
+  });
+  if (pages > 0) ConfirmPrinter(answerer, "id13");
+  Charts set(3);
+  PrintFunction(nullptr, set.charts, "CARS.kor");
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(printer.printouts.size(), size_t(pages > 0 ? 1 : 0));
+  if (pages > 0) QCOMPARE(printer.printouts[0].pages, pages);
+}
+
+void FunctionPrintTest::pdfPages() {
+  InFolder folder;
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, kPdfPrinterEntry);
+  ScriptedFileChooser chooser;
+  const QString pdf = folder.folder.filePath("charts.pdf");
+  chooser.answers.push_back(pdf.toStdString());
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  Charts set(5);
+  QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 2, 2), 1);
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save KOR+ function.pdf"});
+  QFile file(pdf);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), qsizetype(2));
+}
+
+QTEST_MAIN(FunctionPrintTest)
+#include "function_print_test.moc"
