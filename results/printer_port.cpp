@@ -18,6 +18,7 @@
 #include "app/file_chooser.h"
 #include "app/owner.h"
 #include "port/messages.h"
+#include "results/pdf_page_dialog.h"
 
 namespace {
 
@@ -137,6 +138,12 @@ PrinterOpening QtPrinterPort::Open(const PrinterEntry& entry, const QString& doc
 bool QtPrinterPort::Setup(const PrinterEntry& entry, QWidget* parent) {
   std::unique_ptr<QPrinter> printer = PrinterFor(entry);
   if (!printer) return false;
+  // The system's page setup serves system printers only.
+  if (IsPdfPrinter(entry)) {
+    PdfPageDialog dialog(parent, printer->pageLayout());
+    if (dialog.exec() == QDialog::Accepted) ChosenLayouts()[LayoutKey(entry)] = dialog.Layout();
+    return true;
+  }
   QPageSetupDialog dialog(printer.get(), parent);
   if (dialog.exec() == QDialog::Accepted) ChosenLayouts()[LayoutKey(entry)] = printer->pageLayout();
   return true;

@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +21,7 @@
 #include "model/problem.h"
 #include "results/final_ranking_dialog.h"
 #include "results/final_ranking_print.h"
+#include "results/pdf_page_dialog.h"
 #include "results/printer_dialog.h"
 #include "results/printer_port.h"
 #include "support/fake_platform.h"
@@ -93,6 +98,9 @@ class PrintingTest : public QObject {
   void settingsNameThePrinter_data();
   void settingsNameThePrinter();
   void pdfPrinterWritesTheChosenFile();
+  void qtPortRefusals_data();
+  void qtPortRefusals();
+  void pageSetupHoldsForTheNextPrintouts();
 };
 
 void PrintingTest::printerDialogShowsTheDefaultPrinter_data() {
@@ -432,6 +440,98 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   QVERIFY(text.contains("1. U=1.000 Alt 1 2. U=0.997 Alt 2"));
   QVERIFY(text.contains("300. U=0.007 Alt 300"));
   QVERIFY(platform.messages.empty());
+}
+
+// The settings name the printer; each row is one way a printout does not
+// happen (or replaces a file only when allowed).
+void PrintingTest::qtPortRefusals_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<bool>("existing");  // the chosen PDF file is there before
+  QTest::addColumn<int>("overwrite");  // the answer to the question; -1: not asked
+  QTest::addColumn<bool>("chosen");    // a PDF file was named
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QByteArray>("left");  // the file's start afterwards; empty: no file
+  QTest::newRow("a printer the system does not know") << "Nowhere,LASERJET,LPT1:" << false << -1 << false
+                                                      << "Printer's driver not found!" << QByteArray();
+  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << false << -1 << false << "" << QByteArray();
+  QTest::newRow("replacing refused") << "PDF file,PDF,FILE:" << true << 0 << true << "" << QByteArray("old");
+  QTest::newRow("replacing allowed") << "PDF file,PDF,FILE:" << true << 1 << true << "" << QByteArray("%PDF");
+}
+
+void PrintingTest::qtPortRefusals() {
+  QFETCH(QString, entry);
+  QFETCH(bool, existing);
+  QFETCH(int, overwrite);
+  QFETCH(bool, chosen);
+  QFETCH(QString, message);
+  QFETCH(QByteArray, left);
+  InFolder folder;
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, entry);
+  const QString pdf = folder.Path("ranking.pdf");
+  if (existing) {
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  FakePlatform platform;
+  if (overwrite >= 0) platform.answers.push_back(overwrite);
+  ScriptedFileChooser chooser;
+  chooser.answers.push_back(chosen ? std::optional<std::string>(pdf.toStdString()) : std::nullopt);
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  MAIN problem;
+  MakeProblem(problem, {0.5f});
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), left.startsWith("%PDF") ? 1 : 0);
+  std::vector<std::string> expected;
+  if (overwrite >= 0) expected.push_back("Such file already exists. Overwrite it?");
+  if (!message.isEmpty()) expected.push_back(message.toStdString());
+  QCOMPARE(platform.Texts(), expected);
+  QFile file(pdf);
+  QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll().left(4).left(left.size()) : QByteArray(), left);
+  // Nothing half written is left beside it.
+  QCOMPARE(QDir(folder.folder.path()).entryList(QDir::Files | QDir::Hidden),
+           left.isEmpty() ? QStringList{} : QStringList{"ranking.pdf"});
+}
+
+void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
+  InFolder folder;
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, kPdfPrinterEntry);
+  ScriptedFileChooser chooser;
+  const QString pdf = folder.Path("landscape.pdf");
+  chooser.answers.push_back(pdf.toStdString());
+  ModalAnswerer answerer;
+  // Setup in the printer dialog: landscape in the page settings, then Print.
+  OnDialog<MyPrinter>(answerer, "the printer dialog", [&answerer](MyPrinter& dialog) {
+    OnDialog<PdfPageDialog>(answerer, "the page settings", [](PdfPageDialog& setup) {
+      setup.findChild<QRadioButton*>("landscape")->click();
+      auto* paper = setup.findChild<QComboBox*>("pageSize");
+      paper->setCurrentIndex(paper->findText("A5"));
+      setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    dialog.findChild<QPushButton*>("id14")->click();
+    dialog.findChild<QPushButton*>("id13")->click();
+  });
+  MAIN problem;
+  MakeProblem(problem, {0.5f});
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+  if (pdfinfo.isEmpty()) QSKIP("pdfinfo is not installed: the page was not measured");
+  QProcess info;
+  info.start(pdfinfo, {pdf});
+  QVERIFY(info.waitForFinished(20000));
+  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+  const QRegularExpressionMatch match = size.match(text);
+  QVERIFY2(match.hasMatch(), qPrintable(text));
+  // A5 across: 210 x 148 mm, in points.
+  QCOMPARE(match.captured(1).toDouble(), 595.0);
+  QCOMPARE(match.captured(2).toDouble(), 420.0);
 }
 
 QTEST_MAIN(PrintingTest)
