@@ -35,9 +35,9 @@ constexpr int kChartsTop = 100;
 constexpr int kCellHeightKept = 200;  // room below each chart for its values and title
 
 // The geometry of one chart, as the screen chart has it.
-class ChartGeometry {
+class PaperChart {
  public:
-  ChartGeometry(const CRIT& crit, int leftX, int bottomY, int xSize, int ySize)
+  PaperChart(const CRIT& crit, int leftX, int bottomY, int xSize, int ySize)
       : crit_(crit), LeftX(leftX), BottomY(bottomY), XSize(xSize), YSize(ySize) {}
 
   int Breaks() const { return crit_.Breaks; }
@@ -97,7 +97,7 @@ QString TakeHead(const QString& text, int maxChars) {
   return head;
 }
 
-void prnBottomValues(QPainter& painter, const ChartGeometry& chart, int ndist1) {
+void prnBottomValues(QPainter& painter, const PaperChart& chart, int ndist1) {
   const int intervals = std::max(1, chart.Breaks() - 1);
   const int maxLen = chart.XSize / intervals - 8;
   const int digit = std::max(1, TextWidth(painter, QStringLiteral("22")) - TextWidth(painter, QStringLiteral("2")));
@@ -110,7 +110,7 @@ void prnBottomValues(QPainter& painter, const ChartGeometry& chart, int ndist1) 
   }
 }
 
-void prnDrawValues(QPainter& painter, const ChartGeometry& chart, int ndx, int npixAxis, int ndist1) {
+void prnDrawValues(QPainter& painter, const PaperChart& chart, int ndx, int npixAxis, int ndist1) {
   painter.setPen(QPen(Qt::red, npixAxis, Qt::DashDotDotLine));
   const int right = chart.LeftX + chart.GetXForBreak(chart.Breaks() - 1);
   for (float u = 0.25f; u <= 1.0f; u += 0.25f) {
@@ -134,7 +134,7 @@ void prnDrawValues(QPainter& painter, const ChartGeometry& chart, int ndx, int n
   prnBottomValues(painter, chart, ndist1);
 }
 
-void prnDrawFunction(QPainter& painter, const ChartGeometry& chart, int npixCurve) {
+void prnDrawFunction(QPainter& painter, const PaperChart& chart, int npixCurve) {
   painter.setPen(QPen(Qt::black, npixCurve, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   QPolygon points;
   for (int j = 0; j < chart.Breaks(); ++j) points << chart.PointOf(j);
@@ -192,7 +192,7 @@ void PagePrn::Cancel() {
 void prnDrawScale(QPainter& painter, const CRIT& crit, int x0, int top, int width, int height, int ndx,
                   const ChartPrintStyle& style) {
   if (crit.Breaks < 2 || crit.UTValue.VarNumber < crit.Breaks || crit.Alfa.VarNumber < crit.Breaks) return;
-  const ChartGeometry chart(crit, x0, top + height, width, height);
+  const PaperChart chart(crit, x0, top + height, width, height);
   painter.save();
   painter.setFont(style.valueFont);
   painter.setPen(QPen(Qt::black, 1));
