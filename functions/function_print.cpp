@@ -9,6 +9,7 @@
 
 #include "app/owner.h"
 #include "model/criterion.h"
+#include "model/problem.h"
 #include "port/messages.h"
 #include "results/final_ranking_print.h"
 #include "results/printer_dialog.h"
@@ -278,4 +279,11 @@ void PrintFunction(QWidget* frame, const std::vector<const CRIT*>& charts, const
   if (layout.exec() == QDialog::Rejected || answer == 0) return;
   const FunctionLayout chosen = LayoutOf(answer);
   ProcessPrint(frame, charts, cFile, chosen.columns, chosen.rows);
+}
+
+void PrintFunction(QWidget* frame, const MAIN& problem, const std::string& cFile) {
+  std::vector<const CRIT*> charts;
+  const int inUse = std::min(problem.UCrNumber, static_cast<int>(problem.Crit.size()));
+  for (int i = 0; i < inUse; ++i) charts.push_back(&problem.Crit[static_cast<size_t>(i)]);
+  PrintFunction(frame, charts, cFile);
 }

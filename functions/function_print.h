@@ -10,6 +10,7 @@
 #include <vector>
 
 class CRIT;
+class MAIN;
 class QPainter;
 class QWidget;
 
@@ -71,3 +72,6 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
 
 // The workspace's Print command: the layout dialog, then the printout.
 void PrintFunction(QWidget* frame, const std::vector<const CRIT*>& charts, const std::string& cFile);
+// The same for the charts of problem's criteria in use (the first UCrNumber,
+// as the workspace shows them).
+void PrintFunction(QWidget* frame, const MAIN& problem, const std::string& cFile);

@@ -12,6 +12,7 @@
 #include "dialog_probes.h"
 #include "functions/function_print.h"
 #include "model/criterion.h"
+#include "model/problem.h"
 #include "results/printer_dialog.h"
 #include "results/printer_port.h"
 #include "support/fake_platform.h"
@@ -388,12 +389,22 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
     dialog.findChild<QPushButton*>("id109")->click();
   });
   if (pages > 0) ConfirmPrinter(answerer, "id13");
-  Charts set(3);
-  PrintFunction(nullptr, set.charts, "CARS.kor");
+  // Three criteria in use, a fourth not: the workspace shows three charts.
+  MAIN problem;
+  problem.Produce(4, 1);
+  for (int c = 0; c < 4; ++c)
+    MakeCriterion(problem.Crit[c], QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 1.0f}, {0.0f, 0.25f});
+  problem.UCrNumber = 3;
+  PrintFunction(nullptr, problem, "CARS.kor");
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(pages > 0 ? 1 : 0));
-  if (pages > 0) QCOMPARE(printer.printouts[0].pages, pages);
+  if (pages < 0) return;
+  QCOMPARE(printer.printouts[0].pages, pages);
+  QStringList titles;
+  for (const RecordedText& text : printer.printouts[0].texts)
+    if (text.text.contains("U max=")) titles << text.text;
+  QCOMPARE(titles, (QStringList{"C1   U max=(0.250)", "C2   U max=(0.250)", "C3   U max=(0.250)"}));
 }
 
 void FunctionPrintTest::pdfPages() {
