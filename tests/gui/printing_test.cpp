@@ -90,6 +90,7 @@ class PrintingTest : public QObject {
   void rankingPages_data();
   void rankingPages();
   void rankingFollowsTheCalibration();
+  void aRefusedPageIsAPrintingError();
   void rankingStops_data();
   void rankingStops();
   void spoolerMessages_data();
@@ -286,6 +287,25 @@ void PrintingTest::rankingFollowsTheCalibration() {
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QVERIFY(qAbs(CellHeight(printer.printouts.at(1).texts.at(1)) - 24) <= 1);
   QCOMPARE(TextTop(printer.printouts.at(1).texts.at(1)), 98.0);
+}
+
+void PrintingTest::aRefusedPageIsAPrintingError() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  printer.pageSize = QSize(2400, 930);  // 30 lines to a page
+  printer.refuseNewPage = true;
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "id13");
+  MAIN problem;
+  MakeProblem(problem, Falling(45));
+  QWidget window;
+  QCOMPARE(PrintFinalRanking(&window, problem, "CARS.kor"), 0);
+  QCOMPARE(printer.printouts.at(0).pages, 1);
+  QCOMPARE(printer.printouts.at(0).TextsOn(1).size(), 31);  // the title and the first page's lines
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"General error while printing!"});
+  QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
+  QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&window));
 }
 
 void PrintingTest::rankingStops_data() {

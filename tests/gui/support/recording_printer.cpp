@@ -76,10 +76,11 @@ class RecordingDevice final : public QPaintDevice {
 
 class RecordingDocument final : public PrintDocument {
  public:
-  RecordingDocument(std::vector<Printout>& printouts, size_t index, QSize size)
-      : printouts_(printouts), index_(index), device_(printouts, index, size) {}
+  RecordingDocument(std::vector<Printout>& printouts, size_t index, QSize size, bool refuseNewPage)
+      : printouts_(printouts), index_(index), device_(printouts, index, size), refuseNewPage_(refuseNewPage) {}
   QPaintDevice* Device() override { return &device_; }
   bool NewPage() override {
+    if (refuseNewPage_) return false;
     ++printouts_[index_].pages;
     return true;
   }
@@ -88,6 +89,7 @@ class RecordingDocument final : public PrintDocument {
   std::vector<Printout>& printouts_;
   size_t index_;
   RecordingDevice device_;
+  bool refuseNewPage_;
 };
 
 }  // namespace
@@ -116,7 +118,7 @@ PrinterOpening RecordingPrinterPort::Open(const PrinterEntry& printer, const QSt
   Printout printout;
   printout.docName = docName;
   printouts.push_back(printout);  // the document keeps its index: later printouts may move it
-  document = std::make_unique<RecordingDocument>(printouts, printouts.size() - 1, pageSize);
+  document = std::make_unique<RecordingDocument>(printouts, printouts.size() - 1, pageSize, refuseNewPage);
   return PrinterOpening::Opened;
 }
 

@@ -72,6 +72,7 @@ class RecordingPrinterPort final : public PrinterPort {
   QSize pageSize{2400, 3300};
   PrinterOpening opening = PrinterOpening::Opened;  // Failed or Cancelled: no document
   bool hasSetup = true;
+  bool refuseNewPage = false;  // the device refuses to start a second page
 
   std::vector<Printout> printouts;
   std::vector<std::string> setups;  // the drivers whose setup dialog was asked for
