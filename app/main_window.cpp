@@ -18,6 +18,7 @@
 #include "app/solve_options_dialog.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
+#include "functions/workspace.h"
 #include "files/ranking_file.h"
 #include "port/messages.h"
 #include "ranking/intensity_scale.h"
@@ -29,7 +30,7 @@ namespace {
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
 constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kPrinter, menu1::kFunction,
+    menu1::kPrinter,
 };
 
 // The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
@@ -395,9 +396,9 @@ bool TMyWindow::event(QEvent* event) {
 }
 
 void TMyWindow::ShowF() {
-  // The function workspace connects here: created with the problem, cFileName
-  // and FUNStatus, then handed to AttachWorkspace. It opens once at a time.
+  // The workspace opens once at a time.
   if (MDIActive || !MyProblem.FuncOK) return;
+  AttachWorkspace(new MDIF(&MyProblem, cFileName, FUNStatus, this));
 }
 
 void TMyWindow::UseF() { ShowUTValues(0); }
