@@ -294,16 +294,13 @@ void TMyWindow::LoadR() {
   if (!path) return;
   int status = kRankCannotOpen;
   LoadRank(&MyProblem, *path, &status);
-  switch (status) {
-    case kRankLoaded:
-      Info1(OwnerOf(this), "Ranking loaded");
-      MyProblem.FuncOK = 0;
-      UpdateCheck();
-      break;
-    case kRankDifferentAlternatives: Err1(OwnerOf(this), "Different alternatives!"); break;
-    case kRankBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
-    default: Err1(OwnerOf(this), "Unable to open a file"); break;
+  if (status != kRankLoaded) {
+    Err1(OwnerOf(this), RankLoadMessage(status));
+    return;
   }
+  Info1(OwnerOf(this), RankLoadMessage(status));
+  MyProblem.FuncOK = 0;
+  UpdateCheck();
 }
 
 void TMyWindow::LoadF() {
@@ -314,21 +311,17 @@ void TMyWindow::LoadF() {
   if (!path) return;
   int status = kFunctionCannotOpen;
   LoadUTF(&MyProblem, *path, &status);
-  switch (status) {
-    case kFunctionLoaded:
-      Info1(OwnerOf(this), "Function and user's ranking loaded.");
-      MyProblem.UCrNumber = MyProblem.CritForUse();
-      // The model was loaded, not computed: the model's items open directly.
-      SetItem(menu1::kFunction, true);
-      SetItem(menu1::kFinalRanking, true);
-      FUNStatus = 4;
-      MyProblem.FuncOK = 1;
-      break;
-    case kFunctionDifferentCriteria: Err1(OwnerOf(this), "Different criteria!"); break;
-    case kFunctionBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
-    case kFunctionBadAlternative: Err1(OwnerOf(this), "Bad alternative used in ranking"); break;
-    default: Err1(OwnerOf(this), "Unable to open a file"); break;
+  if (status != kFunctionLoaded) {
+    Err1(OwnerOf(this), FunctionLoadMessage(status));
+    return;
   }
+  Info1(OwnerOf(this), FunctionLoadMessage(status));
+  MyProblem.UCrNumber = MyProblem.CritForUse();
+  // The model was loaded, not computed: the model's items open directly.
+  SetItem(menu1::kFunction, true);
+  SetItem(menu1::kFinalRanking, true);
+  FUNStatus = 4;
+  MyProblem.FuncOK = 1;
 }
 
 int TMyWindow::RunSolveOptions(float& threshold) {

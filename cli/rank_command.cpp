@@ -21,13 +21,10 @@ struct RankOptions {
 
 // The messages the main window shows for the outcomes of loading a function file.
 void ReportFunctionLoad(int status) {
-  switch (status) {
-    case kFunctionLoaded: Info("Function and user's ranking loaded."); break;
-    case kFunctionCannotOpen: ErroR("Unable to open a file"); break;
-    case kFunctionDifferentCriteria: ErroR("Different criteria!"); break;
-    case kFunctionBadFormat: ErroR("Bad file format"); break;
-    default: ErroR("Bad alternative used in ranking"); break;
-  }
+  if (status == kFunctionLoaded)
+    Info(FunctionLoadMessage(status));
+  else
+    ErroR(FunctionLoadMessage(status));
 }
 
 int Rank(const RankOptions& options) {

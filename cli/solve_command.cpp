@@ -110,22 +110,13 @@ std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
   return std::nullopt;
 }
 
-// The messages the main window shows when a ranking file cannot be loaded.
-const char* RankLoadError(int status) {
-  switch (status) {
-    case kRankCannotOpen: return "Unable to open a file";
-    case kRankBadFormat: return "Bad file format";
-    default: return "Different alternatives!";
-  }
-}
-
 // Loads the reference ranking of a ranking file; whether its intensities are
 // used is an option of the command line, as of the solve options dialog.
 bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
   int status = -1;
   LoadRank(&problem, path, &status);
   if (status != kRankLoaded) {
-    ErroR(RankLoadError(status));
+    ErroR(RankLoadMessage(status));
     return false;
   }
   hasIntensities = problem.USESCALE != 0;

@@ -164,3 +164,13 @@ int LoadUTF::LoadCrit(int i) {
 int LoadUTF::AltPresent(MAIN* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
 }
+
+const char* FunctionLoadMessage(int status) {
+  switch (status) {
+    case kFunctionLoaded: return "Function and user's ranking loaded.";
+    case kFunctionDifferentCriteria: return "Different criteria!";
+    case kFunctionBadFormat: return "Bad file format";
+    case kFunctionBadAlternative: return "Bad alternative used in ranking";
+    default: return "Unable to open a file";
+  }
+}

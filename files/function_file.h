@@ -20,6 +20,9 @@ inline constexpr int kFunctionDifferentCriteria = 2;
 inline constexpr int kFunctionBadFormat = 3;
 inline constexpr int kFunctionBadAlternative = 4;
 
+// What the user is told for each outcome of LoadUTF.
+const char* FunctionLoadMessage(int status);
+
 // The most criterion records a file can count (16-bit).
 inline constexpr int kMaxFunctionRecords = 32767;
 

@@ -127,3 +127,12 @@ LoadRank::LoadRank(MAIN* problem, const std::string& path, int* status) {
 int LoadRank::AltPresent(MAIN* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
 }
+
+const char* RankLoadMessage(int status) {
+  switch (status) {
+    case kRankLoaded: return "Ranking loaded";
+    case kRankDifferentAlternatives: return "Different alternatives!";
+    case kRankBadFormat: return "Bad file format";
+    default: return "Unable to open a file";
+  }
+}

@@ -20,6 +20,9 @@ inline constexpr int kRankLoaded = 1;
 inline constexpr int kRankCannotOpen = 2;
 inline constexpr int kRankBadFormat = 3;
 
+// What the user is told for each outcome of LoadRank.
+const char* RankLoadMessage(int status);
+
 // One entry as the file holds it.
 struct RankingFileEntry {
   std::string name;

@@ -26,7 +26,7 @@ void FileChooserTest::dialogStartsFromTheSpecification_data() {
   QTest::addColumn<QString>("typed");  // empty: cancelled
   QTest::addColumn<QString>("chosen");
   QTest::newRow("open a problem") << false << "*.kor" << "*.kor (*.kor *.KOR)" << "CARS.KOR" << "CARS.KOR";
-  QTest::newRow("open a ranking of CARS") << false << "CARS.r??" << "CARS.r?? (CARS.r?? cars.r?? CARS.R??)"
+  QTest::newRow("open a ranking of CARS") << false << "CARS.r??" << "CARS.r?" "? (CARS.r?" "? cars.r?" "? CARS.R?" "?)"  // "?" "?" apart: no trigraph
                                           << "CARS.r01" << "CARS.r01";
   QTest::newRow("save a problem without extension") << true << "*.kor" << "*.kor (*.kor *.KOR)" << "new"
                                                     << "new.kor";

@@ -22,12 +22,14 @@ QStringList AllPages() {
   return pages;
 }
 
-QStringList LinksOf(const QString& html) {
+// The pages the links of html lead to; with withAnchors, "page#anchor" for links into a page.
+QStringList LinksOf(const QString& html, bool withAnchors = false) {
   QStringList links;
   static const QRegularExpression href(QStringLiteral("href=\"([^\"#]*)(#[^\"]*)?\""));
   for (auto it = href.globalMatch(html); it.hasNext();) {
-    const QString target = it.next().captured(1);
-    if (!target.isEmpty()) links << target;
+    const auto match = it.next();
+    const QString target = match.captured(1);
+    if (!target.isEmpty()) links << (withAnchors ? target + match.captured(2) : target);
   }
   return links;
 }
@@ -68,9 +70,13 @@ void HelpTest::linksLeadToPagesThatExist() {
   for (const QString& page : AllPages()) {
     const QString html = Page(page);
     QVERIFY2(!html.isEmpty(), qPrintable(page));
-    for (const QString& link : LinksOf(html)) {
+    for (const QString& link : LinksOf(html, true)) {
       QVERIFY2(!link.contains(':'), qPrintable(page + " links outside the help: " + link));
-      QVERIFY2(QFile::exists(QStringLiteral(":/help/") + link), qPrintable(page + " -> " + link));
+      const QString target = link.section('#', 0, 0);
+      const QString anchor = link.section('#', 1);
+      QVERIFY2(QFile::exists(QStringLiteral(":/help/") + target), qPrintable(page + " -> " + link));
+      if (!anchor.isEmpty())
+        QVERIFY2(Page(target).contains(QStringLiteral("name=\"%1\"").arg(anchor)), qPrintable(page + " -> " + link));
     }
     static const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>"));
     titles << title.match(html).captured(1);

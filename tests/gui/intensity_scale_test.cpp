@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/main_menu.h"
+#include "support/ranking_text.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
@@ -22,14 +23,7 @@ namespace {
 
 // "A B | C": classes from best to worst over alternatives named by letters.
 void MakeProblem(MAIN& problem, const QString& ranking) {
-  const QStringList classes = ranking.split('|', Qt::SkipEmptyParts);
-  QStringList names;
-  QList<int> flags;
-  for (int c = 0; c < classes.size(); ++c)
-    for (const QString& name : classes[c].split(' ', Qt::SkipEmptyParts)) {
-      names << name;
-      flags << c % 2;
-    }
+  const auto [names, flags] = ParseRanking(ranking);
   problem.Produce(2, static_cast<int>(names.size()));  // a solve needs two criteria
   problem.KOROrd.IniAtOnce(static_cast<int>(names.size()));
   for (int k = 0; k < names.size(); ++k) {

@@ -154,8 +154,8 @@ void MainWindowTest::commandsOfLaterDialogsAreGreyedWithATip() {
     QCOMPARE(action->toolTip(), QString::fromUtf8(TMyWindow::NotAvailableTip()));
   }
   for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kExit, menu1::kEdit, menu1::kNew,
-                 menu1::kDefineRanking, menu1::kFunction, menu1::kFinalRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking, menu1::kLoadFunction, menu1::kHelp,
-                 menu1::kAbout})
+                 menu1::kDefineRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking,
+                 menu1::kFunction, menu1::kFinalRanking, menu1::kLoadFunction, menu1::kHelp, menu1::kAbout})
     QVERIFY2(window.Command(id)->isEnabled(), qPrintable(window.Command(id)->text()));
 }
 

@@ -11,6 +11,7 @@
 
 #include "support/fake_platform.h"
 #include "app/main_menu.h"
+#include "support/ranking_text.h"
 #include "app/main_window.h"
 #include "ranking/ranking_editor.h"
 #include "ranking/ranking_list_widget.h"
@@ -32,14 +33,7 @@ int IndexOf(MAIN& problem, const QString& name) {
 
 // "A B | C": classes from best to worst, indifferent alternatives side by side.
 void SetRanking(MAIN& problem, const QString& ranking) {
-  const QStringList classes = ranking.split('|', Qt::SkipEmptyParts);
-  QStringList names;
-  QList<int> flags;
-  for (int c = 0; c < classes.size(); ++c)
-    for (const QString& name : classes[c].split(' ', Qt::SkipEmptyParts)) {
-      names << name;
-      flags << c % 2;
-    }
+  const auto [names, flags] = ParseRanking(ranking);
   problem.KOROrd.Destroy();
   if (names.isEmpty()) return;
   problem.KOROrd.IniAtOnce(static_cast<int>(names.size()));
