@@ -74,7 +74,10 @@ TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRu
   WMSize();
 }
 
-TMyWindow::~TMyWindow() = default;
+TMyWindow::~TMyWindow() {
+  // A workspace still open goes with this window and must not call back into it.
+  if (Md) Md->disconnect(this);
+}
 
 QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
   const MenuCommand& entry = Entry(id);
@@ -367,6 +370,14 @@ void TMyWindow::InputRank() {
 void TMyWindow::AttachWorkspace(QWidget* workspace) {
   Md = workspace;
   MDIActive = 1;
+  // The workspace's charts work on the problem in place: the main window takes
+  // no command, by menu or by key, until the workspace has been closed.
+  const auto block = [this](bool blocked) {
+    menuBar()->setEnabled(!blocked);
+    for (QShortcut* key : findChildren<QShortcut*>()) key->setEnabled(!blocked);
+  };
+  block(true);
+  connect(workspace, &QObject::destroyed, this, [block] { block(false); });
   workspace->show();
   workspace->showMaximized();
   workspace->activateWindow();

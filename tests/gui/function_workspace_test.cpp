@@ -10,7 +10,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -705,8 +707,13 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   QCOMPARE(frame->Bounds.ActTresh, 0.05f);
   window.ShowF();
   QCOMPARE(window.findChildren<MDIF*>().size(), 1);
+  // No command of the main window may change the problem under the charts.
+  QVERIFY(!window.menuBar()->isEnabled());
+  for (QShortcut* key : window.findChildren<QShortcut*>()) QVERIFY(!key->isEnabled());
   frame->Exit();
   QTRY_VERIFY(!frame);
+  QVERIFY(window.menuBar()->isEnabled());
+  for (QShortcut* key : window.findChildren<QShortcut*>()) QVERIFY(key->isEnabled());
   window.SetF();
   QCOMPARE(window.MDIActive, 0);
   window.ShowF();
