@@ -27,7 +27,7 @@ void SubControl::Jump(int lDir) {
   if (found != 1 || nPix == 0) return;
   int status = 0;
   float value = 0;
-  SetJump dialog(this, MyP->DataC->UTValue[MyP->BreakToMove], MINMAXUT, nPix, lDir, &status, &value, X, Y);
+  SetJump dialog(MyP, MyP->DataC->UTValue[MyP->BreakToMove], MINMAXUT, nPix, lDir, &status, &value, X, Y);
   dialog.exec();
   if (status == 1) MyP->ChangeFunction(value);
 }

@@ -136,6 +136,7 @@ class FunctionWorkspaceTest : public QObject {
   void labelsAreCutToTheirRoom_data();
   void labelsAreCutToTheirRoom();
   void clicksOpenAndCloseAnEdit();
+  void mouseSelectsTheChartAndItsBreakpoints();
   void panelStepsTheBreakpointAndShowsIt();
   void rangeSearchJumpsThroughTheValueDialog();
   void chartsCloseOnlyWithTheWorkspace();
@@ -324,6 +325,28 @@ void FunctionWorkspaceTest::clicksOpenAndCloseAnEdit() {
   const QPoint f = PointOf(first, 1);
   first.WMLButtonDown(f.x(), f.y());
   QCOMPARE(first.ButDown, 0);
+}
+
+void FunctionWorkspaceTest::mouseSelectsTheChartAndItsBreakpoints() {
+  MAIN problem;
+  ThreeCriteria(problem);
+  Workspace w(problem);
+  UTM& chart = *w.frame->Chart(2);
+  // A double click away from the breakpoints switches modification mode on for this chart, and off again.
+  QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
+  QCOMPARE(w.frame->ChangeOn, 1);
+  QCOMPARE(w.frame->CritToChange, 2);
+  QCOMPARE(chart.ButDown, 0);
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, PointOf(chart, 1));
+  QCOMPARE(chart.ButDown, 1);
+  QCOMPARE(chart.BreakToMove, 1);
+  // The panel opens beside the click, inside the chart.
+  QVERIFY(chart.rect().contains(chart.Button->geometry().topLeft()));
+  QCOMPARE(chart.Button->y(), 0);
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(5, 5));
+  QCOMPARE(chart.ButDown, 0);
+  QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
+  QCOMPARE(w.frame->ChangeOn, 0);
 }
 
 void FunctionWorkspaceTest::panelStepsTheBreakpointAndShowsIt() {
