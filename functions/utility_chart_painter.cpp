@@ -26,17 +26,16 @@ void DrawMargins(QPainter& painter, const ChartGeometry& g) {
   painter.drawLine(1, g.BottomY, g.LeftX - 2, g.BottomY);
 }
 
-void DrawAxes(QPainter& painter, const ChartGeometry& g, int width) {
-  painter.setPen(QPen(Qt::black, width));
+void DrawAxes(QPainter& painter, const ChartGeometry& g) {
+  painter.setPen(QPen(Qt::black, 1));
   painter.drawLine(g.LeftX, g.BottomY - g.YSize, g.LeftX, g.BottomY);
   painter.drawLine(g.LeftX, g.BottomY, g.LeftX + g.XSize + 20, g.BottomY);
-  painter.setPen(QPen(Qt::black, 1));
   DrawVerArrow(painter, g.LeftX, g.BottomY - g.YSize);
   DrawHorArrow(painter, g.LeftX + g.XSize + 20, g.BottomY, 1);
 }
 
 void DrawGrid(QPainter& painter, const ChartGeometry& g, const CRIT& c, const ChartStyle& style) {
-  painter.setPen(QPen(Qt::red, style.axisWidth, Qt::DashDotDotLine));
+  painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DashDotDotLine));
   const int right = g.LeftX + GetXForBreak(c.Breaks, c.Breaks - 1, g.XSize);
   for (float u = 0.25f; u <= 1.0f; u = u + 0.25f) {
     const int y = g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
@@ -44,7 +43,7 @@ void DrawGrid(QPainter& painter, const ChartGeometry& g, const CRIT& c, const Ch
     for (int t = g.LeftX; t < right; t += 5) painter.drawPoint(t, y);
     if (u == 0.5f) DrawTextTop(painter, style.halfMarkX, y - 3, ".5");
   }
-  painter.setPen(QPen(Qt::red, style.axisWidth, Qt::DotLine));
+  painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DotLine));
   for (int i = 1; i < c.Breaks; ++i) {
     const int x = g.LeftX + GetXForBreak(c.Breaks, i, g.XSize);
     painter.drawLine(x, g.BottomY, x, g.BottomY - g.YSize);
@@ -154,7 +153,7 @@ void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const CRIT& cri
   painter.save();
   painter.setFont(style.font);
   if (style.screenParts) DrawMargins(painter, g);
-  DrawAxes(painter, g, style.axisWidth);
+  DrawAxes(painter, g);
   if (style.screenParts) {
     painter.setPen(Qt::black);
     DrawTextTop(painter, 5, g.BottomY + 17, QString::asprintf("U*=%.3f", MaxUT(criterion)));

@@ -28,7 +28,7 @@ ChartGeometry ScreenGeometry(const QSize& client);
 
 struct ChartStyle {
   QFont font;               // the breakpoints' values, ".5", the maximum and the unit
-  int axisWidth = 1;        // pen of the axes' grid
+  int gridWidth = 1;        // pens of the grid (the axes are always one pixel wide)
   int curveWidth = 2;       // pen of the function
   int labelDistance = 4;    // from the horizontal axis to the top of the values
   int halfMarkX = 6;        // x of the ".5" label
