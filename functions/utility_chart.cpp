@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kLoadedNotCalculated = "Function loaded, not calculated. Option is not supported.";
 
-ChartStyle ScreenStyle() {
-  ChartStyle style;
-  style.font = ChartFont();
-  return style;
-}
-
 template <class Panel>
 void ClosePanel(QPointer<Panel>& panel) {
   if (!panel) return;
@@ -56,7 +50,7 @@ int UTM::GetYForUt(float u) const { return ::GetYForUt(u, MaxUT(), Geometry().YS
 void UTM::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  DrawUtilityChart(painter, rect(), *DataC, ScreenStyle());
+  DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle());
   if (MyPar->ZoneON) ShowZONES(painter);
   if (CompMaxON) DrawFUN(painter);
   if (static_cast<int>(Modified.size()) == Breaks) {

@@ -185,3 +185,9 @@ void DrawHorArrow(QPainter& painter, int x, int y, int dir) {
 void DrawTextTop(QPainter& painter, int x, int y, const QString& text) {
   painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), text);
 }
+
+ChartStyle ScreenChartStyle() {
+  ChartStyle style;
+  style.font = ChartFont();
+  return style;
+}

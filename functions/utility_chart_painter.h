@@ -37,6 +37,8 @@ struct ChartStyle {
 
 // The chart font of the screen: small, fixed pitch.
 QFont ChartFont();
+// How a chart is drawn on the screen.
+ChartStyle ScreenChartStyle();
 
 // Horizontal offset of position i from the vertical axis.
 int GetXForBreak(int breaks, int i, int xSize);
