@@ -3,7 +3,7 @@
 #include "app/criterion_values_dialog.h"
 #include "app/editor_fields.h"
 #include "app/help.h"
-#include "app/utility_sketch.h"
+#include "functions/utility_shape.h"
 #include "model/problem.h"
 #include "port/messages.h"
 #include "ui_D_CRITINFO.h"
@@ -62,7 +62,7 @@ void XCritDial::Function() {
     Info("Function unknown");
     return;
   }
-  UTS = new UtilitySketch(this, *Data, QStringLiteral("TEST"));
+  UTS = new UTShape(this, QStringLiteral("TEST"), Data);
   UTS->show();
   ui_->id109->setChecked(true);
 }

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "app/about_dialog.h"
@@ -18,6 +19,7 @@
 #include "app/solve_options_dialog.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
+#include "functions/workspace.h"
 #include "files/ranking_file.h"
 #include "port/messages.h"
 #include "ranking/intensity_scale.h"
@@ -29,9 +31,7 @@ namespace {
 
 // Commands whose dialogs are built elsewhere and not yet part of the program:
 // they stay in the menu, greyed, until their handler below calls the dialog.
-constexpr int kCommandsNotYetAvailable[] = {
-    menu1::kFunction,
-};
+constexpr std::array<int, 0> kCommandsNotYetAvailable{};
 
 // The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
 constexpr int kCheckedItems[] = {menu1::kSolve, menu1::kFunction, menu1::kFinalRanking};
@@ -74,7 +74,10 @@ TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRu
   WMSize();
 }
 
-TMyWindow::~TMyWindow() = default;
+TMyWindow::~TMyWindow() {
+  // A workspace still open goes with this window and must not call back into it.
+  if (Md) Md->disconnect(this);
+}
 
 QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
   const MenuCommand& entry = Entry(id);
@@ -162,8 +165,8 @@ const char* TMyWindow::NotAvailableTip() { return "Not available yet in this ver
 
 bool TMyWindow::CommandAvailable(int id) const {
   if (id == menu1::kSolve) return static_cast<bool>(runner_);
-  return std::find(std::begin(kCommandsNotYetAvailable), std::end(kCommandsNotYetAvailable), id) ==
-         std::end(kCommandsNotYetAvailable);
+  return std::find(kCommandsNotYetAvailable.begin(), kCommandsNotYetAvailable.end(), id) ==
+         kCommandsNotYetAvailable.end();
 }
 
 QAction* TMyWindow::Command(int id) const {
@@ -367,6 +370,14 @@ void TMyWindow::InputRank() {
 void TMyWindow::AttachWorkspace(QWidget* workspace) {
   Md = workspace;
   MDIActive = 1;
+  // The workspace's charts work on the problem in place: the main window takes
+  // no command, by menu or by key, until the workspace has been closed.
+  const auto block = [this](bool blocked) {
+    menuBar()->setEnabled(!blocked);
+    for (QShortcut* key : findChildren<QShortcut*>()) key->setEnabled(!blocked);
+  };
+  block(true);
+  connect(workspace, &QObject::destroyed, this, [block] { block(false); });
   workspace->show();
   workspace->showMaximized();
   workspace->activateWindow();
@@ -389,9 +400,9 @@ bool TMyWindow::event(QEvent* event) {
 }
 
 void TMyWindow::ShowF() {
-  // The function workspace connects here: created with the problem, cFileName
-  // and FUNStatus, then handed to AttachWorkspace. It opens once at a time.
+  // The workspace opens once at a time.
   if (MDIActive || !MyProblem.FuncOK) return;
+  AttachWorkspace(new MDIF(&MyProblem, cFileName, FUNStatus, this));
 }
 
 void TMyWindow::UseF() { ShowUTValues(0); }

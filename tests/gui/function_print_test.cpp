@@ -11,6 +11,7 @@
 
 #include "dialog_probes.h"
 #include "functions/function_print.h"
+#include "functions/workspace.h"
 #include "model/criterion.h"
 #include "model/problem.h"
 #include "results/printer_dialog.h"
@@ -106,6 +107,7 @@ class FunctionPrintTest : public QObject {
   void printCommandRunsTheLayoutDialog_data();
   void printCommandRunsTheLayoutDialog();
   void pdfPages();
+  void workspacePrintCommand();
 };
 
 void FunctionPrintTest::layoutDialog_data() {
@@ -424,6 +426,51 @@ void FunctionPrintTest::pdfPages() {
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), qsizetype(2));
+}
+
+// The workspace's Print: the layout dialog, the printer dialog, then one chart
+// per criterion in use with the problem's file in the heading.
+void FunctionPrintTest::workspacePrintCommand() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  MAIN problem;
+  problem.Produce(2, 2);
+  MakeCriterion(problem.Crit[0], "Price", "EUR", 0, {10.0f, 0.0f}, {0.0f, 0.6f});
+  MakeCriterion(problem.Crit[1], "Comfort", "", 1, {0.0f, 10.0f}, {0.0f, 0.4f});
+  problem.Alt[0].SetName("A");
+  problem.Alt[1].SetName("B");
+  problem.Alt[0][0] = 0.0f;
+  problem.Alt[0][1] = 10.0f;
+  problem.Alt[1][0] = 10.0f;
+  problem.Alt[1][1] = 0.0f;
+  problem.UCrNumber = 2;
+  problem.KOROrd.IniAtOnce(2);
+  problem.KOROrd.RealIndex[0] = 0;
+  problem.KOROrd.RealIndex[1] = 1;
+  problem.KOROrd.ClassPref[0] = 0;
+  problem.KOROrd.ClassPref[1] = 1;
+  problem.FuncOK = 1;
+  auto* frame = new MDIF(&problem, "/data/CARS.kor", kStatusDefaultThreshold);
+  frame->show();
+  QAction* print = frame->Command(menu2::kPrint);
+  QVERIFY(print->isEnabled());
+  ModalAnswerer answerer;
+  OnDialog<PagePrn>(answerer, "the layout dialog", [](PagePrn& dialog) {
+    dialog.findChild<QRadioButton*>("id105")->click();
+    dialog.findChild<QPushButton*>("id109")->click();
+  });
+  ConfirmPrinter(answerer, "id13");
+  print->trigger();
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(printer.printouts.size(), size_t(1));
+  QCOMPARE(printer.printouts[0].TextsOn(1).first(), QString("KOR+ functions for problem /data/CARS.kor"));
+  QCOMPARE(TitlePlaces(printer.printouts[0]), (QStringList{"1: 113,1580", "1: 1313,1580"}));
+  QVERIFY(printer.printouts[0].Find("Price  [EUR]   U max=(0.600)"));
+  QVERIFY(printer.printouts[0].Find("Comfort   U max=(0.400)"));
+  frame->Exit();
+  QTest::qWait(1);
 }
 
 QTEST_MAIN(FunctionPrintTest)

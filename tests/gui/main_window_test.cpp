@@ -58,7 +58,7 @@ class MainWindowTest : public QObject {
   void menuHoldsEveryCommandInItsPlace();
   void acceleratorsRunTheirCommands_data();
   void acceleratorsRunTheirCommands();
-  void commandsOfLaterDialogsAreGreyedWithATip();
+  void everyCommandIsAvailableWithAModel();
   void solveAndModelCommandsFollowTheProblem();
   void loadReplacesTheProblemAndShowsItsName_data();
   void loadReplacesTheProblemAndShowsItsName();
@@ -144,18 +144,13 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   QVERIFY(window.isVisible());
 }
 
-void MainWindowTest::commandsOfLaterDialogsAreGreyedWithATip() {
+void MainWindowTest::everyCommandIsAvailableWithAModel() {
   TMyWindow window;
   window.MyProblem.FuncOK = 1;
   window.UpdateCheck();
-  for (int id : {menu1::kFunction}) {
-    QAction* action = window.Command(id);
-    QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
-    QCOMPARE(action->toolTip(), QString::fromUtf8(TMyWindow::NotAvailableTip()));
-  }
   for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kPrinter, menu1::kExit, menu1::kEdit, menu1::kNew,
                  menu1::kDefineRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking,
-                 menu1::kFinalRanking, menu1::kLoadFunction, menu1::kHelp, menu1::kAbout})
+                 menu1::kFunction, menu1::kFinalRanking, menu1::kLoadFunction, menu1::kHelp, menu1::kAbout})
     QVERIFY2(window.Command(id)->isEnabled(), qPrintable(window.Command(id)->text()));
 }
 

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -17,7 +19,8 @@
 #include "app/main_window.h"
 #include "app/problem_editor.h"
 #include "app/rename_dialog.h"
-#include "app/utility_sketch.h"
+#include "functions/utility_chart_painter.h"
+#include "functions/utility_shape.h"
 #include "app/values_editor.h"
 #include "dialog_driving.h"
 #include "model/problem.h"
@@ -533,17 +536,24 @@ void ProblemEditorTest::functionButton() {
     return;
   }
   QVERIFY(platform.messages.empty());
-  auto* sketch = qobject_cast<UtilitySketch*>(dialog.Chart());
-  QVERIFY(sketch);
-  QCOMPARE(sketch->windowTitle(), QString("TEST"));
-  QCOMPARE(sketch->parentWidget(), &dialog);
-  QVERIFY(sketch->isVisible());
-  const std::vector<QPointF> expected{{30, 0}, {20, 0.2f}, {10, 0.5f}};
-  QCOMPARE(sketch->Points(), expected);
+  auto* shape = qobject_cast<UTShape*>(dialog.Chart());
+  QVERIFY(shape);
+  QCOMPARE(shape->windowTitle(), QString("TEST"));
+  QCOMPARE(shape->parentWidget(), &dialog);
+  QVERIFY(shape->isVisible());
+  QCOMPARE(shape->DataC, &price);
+  // Drawn exactly as a chart of the function workspace of that size.
+  QImage expected(shape->size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  {
+    QPainter painter(&expected);
+    DrawUtilityChart(painter, expected.rect(), price, ScreenChartStyle());
+  }
+  QCOMPARE(shape->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
   QVERIFY(button->isChecked());
   button->click();
-  QCOMPARE(dialog.Chart(), sketch);
-  QCOMPARE(dialog.findChildren<UtilitySketch*>().size(), 1);
+  QCOMPARE(dialog.Chart(), shape);
+  QCOMPARE(dialog.findChildren<UTShape*>().size(), 1);
   QVERIFY(button->isChecked());
 }
 

@@ -1,0 +1,52 @@
+#include "functions/bounds_dialog.h"
+
+#include "app/help.h"
+#include "solver/function_edit.h"
+#include "ui_D_TRESH.h"
+
+namespace {
+constexpr int kAllHundredths = 100;
+
+float OfHundredths(int j) { return static_cast<float>(j * 0.01); }
+QString Entry(int j) { return QString::asprintf("%.2f", j * 0.01); }
+}  // namespace
+
+DTresh::DTresh(QWidget* parent, DataTRESH* data)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::D_TRESH>()),
+      Ptr(data),
+      firstMax_(FloorHundredths(data->Max)),
+      firstMin_(FloorHundredths(data->Min)) {
+  ui_->setupUi(this);
+  MaxCB = ui_->id106;
+  MinCB = ui_->id107;
+  for (int j = firstMax_; j <= kAllHundredths; ++j) MaxCB->addItem(Entry(j));
+  for (int j = firstMin_; j >= 0; --j) MinCB->addItem(Entry(j));
+  // A bound the utilities have moved past is not among the entries: no selection.
+  const int maxAt = NearestHundredths(data->ActMax) - firstMax_;
+  const int minAt = firstMin_ - NearestHundredths(data->ActMin);
+  MaxCB->setCurrentIndex(maxAt >= 0 && maxAt < MaxCB->count() ? maxAt : -1);
+  MinCB->setCurrentIndex(minAt >= 0 && minAt < MinCB->count() ? minAt : -1);
+  connect(ui_->id103, &QPushButton::clicked, this, &DTresh::Set);
+  connect(ui_->id104, &QPushButton::clicked, this, &DTresh::Canc);
+  connect(ui_->id108, &QPushButton::clicked, this, &DTresh::HLP);
+}
+
+DTresh::~DTresh() = default;
+
+void DTresh::Set() {
+  const int maxAt = MaxCB->currentIndex();
+  const int minAt = MinCB->currentIndex();
+  // Without a selection a list answers one hundredth outside its entries, which the frame does not take.
+  Ptr->ActMax = OfHundredths(maxAt >= 0 ? firstMax_ + maxAt : firstMax_ - 1);
+  Ptr->ActMin = OfHundredths(minAt >= 0 ? firstMin_ - minAt : firstMin_ + 1);
+  Ptr->STAT = 1.0f;
+  accept();
+}
+
+void DTresh::Canc() {
+  Ptr->STAT = 0;
+  reject();
+}
+
+void DTresh::HLP() { ShowHelp(this, kBoundsHelp); }

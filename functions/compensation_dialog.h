@@ -1,0 +1,44 @@
+#pragma once
+// The compensation dialog of a fixed transfer of 0.01 between maxima: the user
+// picks the criterion whose maximum moves the other way, and may preview it.
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class D_COMPENSATE;
+}
+class CRIT;
+class QListWidget;
+class UTM;
+
+inline constexpr int kCompensationHelp = 1008;
+
+class Compens : public QDialog {
+  Q_OBJECT
+
+ public:
+  // dir: direction of the chart's own maximum (1 up, 0 down). *answer: the
+  // chosen criterion's index, untouched unless a button closes the dialog.
+  Compens(QWidget* parent, UTM* chart, CRIT* criteria, const std::vector<int>& candidates, int dir, int* answer);
+  ~Compens() override;
+
+  void Show();
+  void Change();
+  void Canc();
+  void HLP();
+  void reject() override;
+
+ private:
+  void Finish();
+
+  std::unique_ptr<Ui::D_COMPENSATE> ui_;
+  QListWidget* LB;
+  UTM* MyP;
+  CRIT* DataC;
+  std::vector<int> Tab;
+  int DIR;
+  int* St;
+  QPointer<UTM> shown_;
+};

@@ -1,0 +1,57 @@
+#include "functions/jump_dialog.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+#include "solver/function_edit.h"
+#include "ui_D_SETJUMP.h"
+
+SetJump::SetJump(QWidget* parent, float fOld, float fNew, int nPix, int lDir, int* nStatus, float* fOut, int X,
+                 int Y)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::D_SETJUMP>()),
+      afTab(JumpValues(fOld, fNew, nPix, lDir)),
+      nStatus(nStatus),
+      fOut(fOut),
+      lDir(lDir),
+      nComplete(static_cast<int>(afTab.size()) - 1) {
+  ui_->setupUi(this);
+  setWindowTitle(lDir == 1 ? QStringLiteral("Increase ") : QStringLiteral("Decrease "));
+  SB = ui_->id100;
+  SB->setRange(0, std::max(nComplete, 0));
+  SB->setPageStep(1);
+  SB->setValue(lDir == 1 ? 0 : std::max(nComplete, 0));
+  if (parent) move(parent->mapToGlobal(QPoint(X, Y)));
+  ShowValue(SB->value());
+  connect(SB, &QScrollBar::valueChanged, this, &SetJump::ShowValue);
+  connect(ui_->id102, &QPushButton::clicked, this, &SetJump::Change);
+  connect(ui_->id103, &QPushButton::clicked, this, &SetJump::Canc);
+}
+
+SetJump::~SetJump() = default;
+
+int SetJump::exec() {
+  // Without values to offer the dialog closes at once, the status as the caller set it.
+  if (afTab.empty()) return QDialog::Rejected;
+  return QDialog::exec();
+}
+
+float SetJump::ValueAt(int p) const {
+  const int k = nComplete - p;
+  return k >= 0 && k <= nComplete ? afTab[static_cast<size_t>(k)] : 0.0f;
+}
+
+void SetJump::ShowValue(int p) {
+  if (!afTab.empty()) ui_->id101->setText(QString::asprintf("%.3f", ValueAt(p)));
+}
+
+void SetJump::Change() {
+  *nStatus = 1;
+  *fOut = ValueAt(SB->value());
+  accept();
+}
+
+void SetJump::Canc() {
+  *nStatus = 0;
+  reject();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The sub-control panel of a breakpoint edit: searches the range in which the
+// breakpoint can move and lets the user jump within it. It takes the control
+// panel's place in the chart.
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class D_SUBCONTROL;
+}
+class UTM;
+
+inline constexpr int kSubControlHelp = 1009;
+
+class SubControl : public QDialog {
+  Q_OBJECT
+
+ public:
+  SubControl(UTM* chart, int X, int Y);
+  ~SubControl() override;
+
+  void CalcMax();
+  void CalcMin();
+  void HLP();
+
+ private:
+  void Jump(int lDir);
+
+  std::unique_ptr<Ui::D_SUBCONTROL> ui_;
+  UTM* MyP;
+  int X;
+  int Y;
+  float MINMAXUT = 0;
+};

@@ -1,0 +1,120 @@
+#include "functions/transfer_dialog.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "app/help.h"
+#include "functions/utility_chart.h"
+#include "functions/workspace.h"
+#include "model/criterion.h"
+#include "ui_D_COMPMAX.h"
+
+namespace {
+constexpr const char* kNoAmount = "----";
+}
+
+DCompMAX::DCompMAX(QWidget* parent, UTM* chart, CRIT* criteria, CompMAX* table, int* answer, int dir)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::D_COMPMAX>()),
+      DataC(criteria),
+      Tab(table),
+      DIR(dir),
+      St(answer),
+      MyP(chart) {
+  ui_->setupUi(this);
+  LB = ui_->id101;
+  SB = ui_->id106;
+  SB->setPageStep(1);
+  for (int i = 0; i < Tab->Count(); ++i) {
+    const int r = Tab->RealIndex[static_cast<size_t>(i)];
+    const std::string& name = DataC[r].CritName;
+    const QString amount = Amount(Tab->DeltaUT[static_cast<size_t>(i)]);
+    LB->addItem(name.empty() ? QStringLiteral("%1 for Crit%2").arg(amount).arg(r)
+                             : QStringLiteral("%1 for %2").arg(amount, QString::fromStdString(name)));
+  }
+  MyP->MyPar->PlaceDialog(this);
+  {
+    const QSignalBlocker blocker(LB);
+    LB->setCurrentRow(0);
+  }
+  LastLB = 0;
+  ResetScroll();
+  ShowCandidate(0);
+  connect(LB, &QListWidget::currentRowChanged, this, &DCompMAX::SelectionChanged);
+  connect(SB, &QScrollBar::valueChanged, this, &DCompMAX::Scrolled);
+  connect(ui_->id103, &QPushButton::clicked, this, &DCompMAX::Change);
+  connect(ui_->id104, &QPushButton::clicked, this, &DCompMAX::Canc);
+  connect(ui_->id102, &QPushButton::clicked, this, &DCompMAX::HLP);
+}
+
+DCompMAX::~DCompMAX() = default;
+
+QString DCompMAX::Amount(float d) const {
+  return QString::asprintf("%c%.2f", DIR == 1 ? '+' : '-', FloorHundredths(d) * 0.01);
+}
+
+void DCompMAX::ResetScroll() {
+  const int top = FloorHundredths(Tab->DeltaUT[static_cast<size_t>(LastLB)]);
+  const QSignalBlocker blocker(SB);
+  SB->setRange(0, top);
+  SB->setValue(DIR == 1 ? 0 : top);
+  LastPos = SB->value();
+}
+
+void DCompMAX::ShowCandidate(int k) {
+  MDIF* frame = MyP->MyPar;
+  frame->HideBesideActive();
+  ActWindow = frame->PlaceBeside(Tab->RealIndex[static_cast<size_t>(k)], this);
+  if (ActWindow) ActWindow->ShowMODYFMAX(DIR, Tab->DeltaUT[static_cast<size_t>(k)]);
+  const QString amount = Amount(Tab->DeltaUT[static_cast<size_t>(k)]);
+  ui_->id108->setText(DIR == 1 ? amount : QString(kNoAmount));
+  ui_->id109->setText(DIR == 1 ? QString(kNoAmount) : amount);
+}
+
+void DCompMAX::SelectionChanged(int row) {
+  if (row < 0 || row >= Tab->Count()) return;
+  if (ActWindow) ActWindow->StopPreview();
+  LastLB = row;
+  ShowCandidate(LastLB);
+  ResetScroll();
+}
+
+void DCompMAX::Scrolled(int p) {
+  const float delta = static_cast<float>((p - LastPos) * 0.01);
+  // Up the bar always raises the previewed maximum.
+  if (ActWindow) {
+    if (delta < 0)
+      ActWindow->MoveMemUT(1, -delta);
+    else if (delta > 0)
+      ActWindow->MoveMemUT(0, delta);
+  }
+  LastPos = p;
+}
+
+void DCompMAX::Finish() {
+  if (ActWindow) ActWindow->StopPreview();
+  MyP->MyPar->HideBesideActive();
+}
+
+void DCompMAX::Change() {
+  const float amount = ChosenTransferAmount(DIR, SB->value(), Tab->DeltaUT[static_cast<size_t>(LastLB)]);
+  if (amount > 0) {
+    *St = LastLB;
+    Tab->DeltaUT[static_cast<size_t>(LastLB)] = amount;
+  }
+  Finish();
+  accept();
+}
+
+void DCompMAX::Canc() {
+  *St = -1;
+  reject();
+}
+
+void DCompMAX::reject() {
+  Finish();
+  QDialog::reject();
+}
+
+void DCompMAX::HLP() { ShowHelp(this, kTransferHelp); }

@@ -1,0 +1,88 @@
+#pragma once
+// A chart of the function workspace: one criterion's marginal utility, with
+// the selection of a breakpoint by mouse, its edit through the control
+// panels, and the workspace's extra drawings (sensitivity zones, previews).
+// The chart works on its criterion's UTValue in place.
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "functions/utility_chart_painter.h"
+
+class CRIT;
+class MDIF;
+class UpDownD;
+class SubControl;
+
+class UTM : public QWidget {
+  Q_OBJECT
+
+ public:
+  UTM(QWidget* parent, CRIT* criterion, MDIF* frame, int Nr, int lMouse);
+  ~UTM() override;
+
+  ChartGeometry Geometry() const { return ScreenGeometry(size()); }
+  float MaxUT() const;
+  int GetYForUt(float u) const;
+
+  // The mouse: a click opens or closes a breakpoint edit, a double click
+  // switches modification mode (Modify).
+  void WMLButtonDown(int x, int y);
+  void DblClk();
+
+  // The breakpoint edit (Up, Down, Min/Max, OK, Main).
+  int CanMove(int dir, int B) const;
+  void MaxDelta(int dir, int B, int& pix, float& ut) const;
+  void MoveUp();
+  void MoveDown();
+  float CalcKendall();
+  int FindMAXUt(float& value, int& pix);
+  int FindMINUt(float& value, int& pix);
+  void ChangeFunction(float value);
+  void HideDial();
+  void HideControl();
+  void More();
+  void EndSession();
+
+  // Transfers between maxima and the averaging.
+  int TryToChangeUT(int dir);
+  int MoveMAX(int dir);
+  int MoveAVE();
+
+  // Previews in this chart while a transfer dialog shows it.
+  int ShowMODYFMAX(int dir, float d);
+  void MoveMemUT(int dir, float d);
+  void ShowModyfied(float delta);
+  void StopPreview();
+
+  CRIT* DataC;
+  MDIF* MyPar;
+  int Breaks;
+  int CritNr;
+  int CompMaxON = 0;
+  int BreakToMove = 0;
+  int ButDown = 0;
+  int MoreOn = 0;
+  int lDblMouse;
+  float MaxZONE = 0;
+  float MinZONE = 0;
+  QPointer<UpDownD> Button;
+  QPointer<SubControl> SC;
+  std::vector<float> MemUT;
+  // The dotted preview of a compensation (empty when none is shown).
+  std::vector<float> Modified;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void Step(int dir);
+  int FindRange(int dir, float& value, int& pix);
+  void ShowZONES(QPainter& painter);
+  void DrawFUN(QPainter& painter);
+  void RefreshPanel();
+  void AfterTransfer(bool madeOne);
+};

@@ -1,0 +1,79 @@
+#pragma once
+// Drawing of one criterion's marginal utility chart: the axes with their
+// arrowheads, the grid, the breakpoints' values under the horizontal axis, the
+// maximum utility and the function's polyline. The workspace's charts paint
+// with it on the screen; printing paints with it into a box of a page.
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <string>
+#include <vector>
+
+class CRIT;
+class QPainter;
+
+// Where a chart stands: the axes cross at (LeftX, BottomY); the last breakpoint
+// is XSize pixels right of the vertical axis, which is YSize pixels high.
+struct ChartGeometry {
+  int LeftX = 30;
+  int BottomY = 0;
+  int XSize = 0;
+  int YSize = 0;
+};
+
+// The geometry of a chart on the screen, from its client area.
+ChartGeometry ScreenGeometry(const QSize& client);
+
+struct ChartStyle {
+  QFont font;               // the breakpoints' values, ".5", the maximum and the unit
+  int gridWidth = 1;        // pens of the grid (the axes are always one pixel wide)
+  int curveWidth = 2;       // pen of the function
+  int labelDistance = 4;    // from the horizontal axis to the top of the values
+  int halfMarkX = 6;        // x of the ".5" label
+  bool screenParts = true;  // the margin panels, "U*=..." and the unit (the screen's chart)
+};
+
+// The chart font of the screen: small, fixed pitch.
+QFont ChartFont();
+// How a chart is drawn on the screen.
+ChartStyle ScreenChartStyle();
+
+// Horizontal offset of position i from the vertical axis.
+int GetXForBreak(int breaks, int i, int xSize);
+// Height of utility u above the horizontal axis; 0 for every u when maxUT is 0.
+int GetYForUt(float u, float maxUT, int ySize);
+// Position (0 ... Breaks-1, left to right) at which breakpoint j is drawn: a
+// cost criterion shows its worst value, element 0, at the right.
+int PositionOfBreak(const CRIT& criterion, int j);
+// The point of breakpoint j for utility u: lifted one pixel off the horizontal
+// axis, breakpoint 0 one pixel right of its position so that no axis hides it.
+QPoint PointOfBreak(const CRIT& criterion, const ChartGeometry& g, int j, float u, float maxUT);
+// The polyline of utilities (one per breakpoint) in breakpoint order.
+std::vector<QPoint> PolylineOf(const CRIT& criterion, const ChartGeometry& g, const float* utilities, float maxUT);
+
+// The breakpoint a click at (x, y) hits: 1 with B, or 0.
+int CalcBreak(const CRIT& criterion, const ChartGeometry& g, int x, int y, int& B);
+// x of a breakpoint edit's control panel for a click at x in a client area of width.
+int PanelXForClick(int x, int width);
+// A breakpoint's value cut to maxChars characters; a cut text that ends with
+// its decimal point loses the point too.
+std::string TakeHead(const std::string& text, int maxChars);
+// The breakpoints' value labels, left to right, as they fit in labelRoom
+// pixels each with digits digitWidth pixels wide.
+std::vector<std::string> BottomLabels(const CRIT& criterion, int labelRoom, int digitWidth);
+
+// Paints the chart of criterion into rect (its client area: the geometry is
+// the screen's, taken from rect's size).
+void DrawUtilityChart(QPainter& painter, const QRect& rect, const CRIT& criterion, const ChartStyle& style);
+// Paints the chart with a given geometry in the painter's coordinates (a box of
+// a printed page).
+void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const CRIT& criterion, const ChartStyle& style);
+
+// An arrowhead of the axes: up with its tip at (x, y); right (dir 1) with its
+// tip at (x + 5, y) or left (dir 0) with its tip at (x + 5, y).
+void DrawVerArrow(QPainter& painter, int x, int y);
+void DrawHorArrow(QPainter& painter, int x, int y, int dir);
+// Text whose top is at y, as the chart places its texts.
+void DrawTextTop(QPainter& painter, int x, int y, const QString& text);

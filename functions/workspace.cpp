@@ -1,0 +1,433 @@
+#include "functions/workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "app/file_chooser.h"
+#include "app/help.h"
+#include "app/owner.h"
+#include "files/file_names.h"
+#include "files/function_file.h"
+#include "functions/bounds_dialog.h"
+#include "functions/function_print.h"
+#include "functions/utility_chart.h"
+#include "model/problem.h"
+#include "port/messages.h"
+#include "port/platform.h"
+#include "results/final_ranking_dialog.h"
+
+namespace {
+
+constexpr const char* kCaption = "Marginal Utility Functions";
+constexpr const char* kModifiedCaption = "** %1 **";
+constexpr const char* kOverwrite = "Such file already exists. Overwrite it?";
+
+struct Item {
+  int id;
+  const char* text;
+};
+
+// MENU_2: the items of the menu bar, in order; the Window popup stands between
+// Sensitivity and Save, Help stands at the right.
+constexpr Item kBarBefore[] = {{menu2::kExit, "&Exit"},
+                               {menu2::kModify, menu2::kModifyText},
+                               {menu2::kRanking, "&Ranking"},
+                               {menu2::kAdvanced, "&Advanced"},
+                               {menu2::kSensitivity, menu2::kSensitivityOnText}};
+constexpr Item kWindowItems[] = {{menu2::kTile, "Tile"}, {menu2::kCascade, "Cascade"},
+                                 {menu2::kArrangeIcons, "Arrange icons"}};
+constexpr Item kBarAfter[] = {{menu2::kSave, "Sa&ve"}, {menu2::kLoad, "&Load"}, {menu2::kPrint, "&Print"}};
+
+// Items greyed for a model that was loaded and not computed.
+constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave};
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+std::string BesideProblem(const std::string& problemPath, const std::string& name) {
+  const auto folder = std::filesystem::path(problemPath).parent_path();
+  return folder.empty() ? name : (folder / name).string();
+}
+
+}  // namespace
+
+MDIF::MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      CritNumber(problem->UCrNumber),
+      DataM(problem),
+      cFile(fileName),
+      FS(status) {
+  setObjectName(QStringLiteral("MDIF"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QString::fromLatin1(kCaption));
+  Bounds.ActTresh = ThresholdForStatus(FS, DataM->RightVAL);
+  Bounds.MINUT = 0.0f;
+  Bounds.MAXUT = 1.0f;
+  Bounds.ActKK = 1.0f;
+  client_ = new QMdiArea(this);
+  client_->setObjectName(QStringLiteral("MDIClient"));
+  client_->setBackground(QApplication::palette().color(QPalette::Dark));
+  setCentralWidget(client_);
+  BuildMenu();
+  connect(client_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    for (int i = 0; i < static_cast<int>(Tab.size()); ++i)
+      if (window && WindowOf(i) == window) ActChild = i;
+  });
+  OpenAll();
+  if (DataM->lCOMPENS && FS != kStatusLoaded) DoAverage();
+  // Tiled again once the frame is on the screen and has its size.
+  QTimer::singleShot(0, this, &MDIF::TestDoTile);
+  if (FS == kStatusLoaded) GreyForLoadedModel();
+}
+
+MDIF::~MDIF() = default;
+
+void MDIF::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  auto add = [this](QWidget* where, const Item& item) {
+    auto* action = new QAction(QString::fromLatin1(item.text), this);
+    action->setObjectName(QStringLiteral("id%1").arg(item.id));
+    where->addAction(action);
+    actions_[item.id] = action;
+    return action;
+  };
+  for (const Item& item : kBarBefore) add(bar, item);
+  QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+  for (const Item& item : kWindowItems) add(window, item);
+  for (const Item& item : kBarAfter) add(bar, item);
+  auto* helpBar = new QMenuBar(bar);
+  add(helpBar, {menu2::kHelp, "&Help"});
+  bar->setCornerWidget(helpBar, Qt::TopRightCorner);
+
+  connect(Command(menu2::kExit), &QAction::triggered, this, &MDIF::Exit);
+  connect(Command(menu2::kModify), &QAction::triggered, this, &MDIF::Change);
+  connect(Command(menu2::kRanking), &QAction::triggered, this, &MDIF::Ranking);
+  connect(Command(menu2::kAdvanced), &QAction::triggered, this, &MDIF::TakeTresh);
+  connect(Command(menu2::kSensitivity), &QAction::triggered, this, &MDIF::Sensibility);
+  connect(Command(menu2::kTile), &QAction::triggered, this, &MDIF::DoTile);
+  connect(Command(menu2::kCascade), &QAction::triggered, client_, &QMdiArea::cascadeSubWindows);
+  connect(Command(menu2::kArrangeIcons), &QAction::triggered, this, &MDIF::ArrangeIcons);
+  connect(Command(menu2::kSave), &QAction::triggered, this, &MDIF::SaveF);
+  connect(Command(menu2::kLoad), &QAction::triggered, this, &MDIF::LoadF);
+  connect(Command(menu2::kPrint), &QAction::triggered, this, &MDIF::PrintFunction);
+  connect(Command(menu2::kHelp), &QAction::triggered, this, &MDIF::HLP);
+}
+
+QAction* MDIF::Command(int id) const {
+  const auto found = actions_.find(id);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void MDIF::SetItem(int id, bool enabled) {
+  if (QAction* action = Command(id)) action->setEnabled(enabled);
+}
+
+void MDIF::SetText(int id, const char* text) {
+  if (QAction* action = Command(id)) action->setText(QString::fromLatin1(text));
+}
+
+void MDIF::GreyForLoadedModel() {
+  for (int id : kComputedOnly) SetItem(id, false);
+}
+
+QString MDIF::TitleOf(int n) const { return QString::fromStdString(DataM->Crit[static_cast<size_t>(n)].CritName); }
+
+QMdiSubWindow* MDIF::WindowOf(int n) const {
+  UTM* chart = Chart(n);
+  return chart ? qobject_cast<QMdiSubWindow*>(chart->parentWidget()) : nullptr;
+}
+
+UTM* MDIF::Chart(int n) const { return n >= 0 && n < static_cast<int>(Tab.size()) ? Tab[static_cast<size_t>(n)].Ptr : nullptr; }
+
+void MDIF::OpenAll() {
+  Tab.assign(static_cast<size_t>(std::max(CritNumber, 0)), DATAChild{});
+  for (int i = 0; i < CritNumber; ++i) {
+    CritToOpen = i;
+    CreateChild();
+  }
+  DoTile();
+}
+
+void MDIF::CreateChild() {
+  if (CritToOpen >= DataM->UCrNumber) return;
+  CRIT& criterion = DataM->Crit[static_cast<size_t>(CritToOpen)];
+  if (criterion.Breaks < 2 || criterion.UTValue.VarNumber < criterion.Breaks ||
+      criterion.Alfa.VarNumber < criterion.Breaks) {
+    // A criterion without a function cannot be charted.
+    kor::CurrentPlatform().Beep(0);
+    return;
+  }
+  auto* chart = new UTM(nullptr, &criterion, this, CritToOpen, FS != kStatusLoaded ? 1 : 0);
+  QMdiSubWindow* window = client_->addSubWindow(
+      chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  window->setObjectName(QStringLiteral("chart%1").arg(CritToOpen));
+  window->setWindowTitle(TitleOf(CritToOpen));
+  window->setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
+  window->installEventFilter(this);
+  window->setGeometry(400, 200, 200, 200);
+  Tab[static_cast<size_t>(CritToOpen)].Ptr = chart;
+  window->show();
+}
+
+void MDIF::TestDoTile() { DoTile(); }
+
+void MDIF::DoTile() {
+  std::vector<QMdiSubWindow*> open;
+  bool icons = false;
+  int iconRow = 0;  // the charts leave the row of icons free
+  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+    QMdiSubWindow* window = WindowOf(i);
+    if (!window) continue;
+    if (window->isMinimized()) {
+      icons = true;
+      iconRow = std::max(iconRow, window->height());
+    } else {
+      open.push_back(window);
+    }
+  }
+  const QRect area = client_->viewport()->rect();
+  const int n = static_cast<int>(open.size());
+  if (n > 0) {
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const int rows = (n + columns - 1) / columns;
+    const int height = std::max(1, (area.height() - iconRow) / rows);
+    for (int k = 0; k < n; ++k) {
+      const int row = k / columns;
+      // The last row shares the whole width among the charts it holds.
+      const int inRow = row == rows - 1 ? n - row * columns : columns;
+      const int width = std::max(1, area.width() / inRow);
+      const int column = k - row * columns;
+      open[static_cast<size_t>(k)]->setGeometry(column * width, row * height, width, height);
+    }
+  }
+  if (icons) ArrangeIcons();
+}
+
+void MDIF::ArrangeIcons() {
+  const QRect area = client_->viewport()->rect();
+  int x = 0;
+  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+    QMdiSubWindow* window = WindowOf(i);
+    if (!window || !window->isMinimized()) continue;
+    const QSize size = window->size();
+    window->move(x, area.height() - size.height());
+    x += size.width();
+  }
+}
+
+void MDIF::HideCrit(int n) {
+  if (n >= CritNumber) return;
+  if (QMdiSubWindow* window = WindowOf(n); window && !window->isMinimized()) window->showMinimized();
+}
+
+void MDIF::ShowCrit(int n) {
+  if (n >= CritNumber) return;
+  if (QMdiSubWindow* window = WindowOf(n); window && window->isMinimized()) window->showNormal();
+}
+
+void MDIF::HideBesideActive() {
+  for (int i = 0; i < CritNumber; ++i)
+    if (i != CritToChange) HideCrit(i);
+}
+
+UTM* MDIF::PlaceBeside(int n, QWidget* dialog) {
+  QMdiSubWindow* window = WindowOf(n);
+  if (!window) return nullptr;
+  if (window->isMinimized()) window->showNormal();
+  const QRect area = client_->viewport()->rect();
+  const int left = std::min(dialog->frameGeometry().width(), area.width() / 2);
+  window->setGeometry(left, 0, area.width() - left, area.height());
+  window->raise();
+  Chart(n)->update();
+  return Chart(n);
+}
+
+void MDIF::PlaceDialog(QWidget* dialog) {
+  dialog->adjustSize();
+  dialog->move(client_->viewport()->mapToGlobal(QPoint(3, 3)));
+}
+
+void MDIF::GlobalUpdate() {
+  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+    QMdiSubWindow* window = WindowOf(i);
+    if (window && !window->isMinimized()) Chart(i)->update();
+  }
+}
+
+int MDIF::AllowedFunction() { return ::AllowedFunction(*DataM, Bounds); }
+
+void MDIF::DoAverage() {
+  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+    UTM* chart = Chart(i);
+    if (chart && chart->MaxUT() < kAverageBelow) chart->MoveAVE();
+  }
+}
+
+void MDIF::CalcZONES() {
+  std::vector<float> maxZone, minZone;
+  ::CalcZones(*DataM, Bounds, CritNumber, maxZone, minZone);
+  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+    if (UTM* chart = Chart(i)) {
+      chart->MaxZONE = maxZone[static_cast<size_t>(i)];
+      chart->MinZONE = minZone[static_cast<size_t>(i)];
+    }
+  }
+  GlobalUpdate();
+}
+
+void MDIF::Change() {
+  if (CritNumber > 0 && !ChangeOn) {
+    // Iconizing the others moves the activation on: the chart is the one active now.
+    const int active = ActChild;
+    for (int i = 0; i < CritNumber; ++i) {
+      if (i != active)
+        HideCrit(i);
+      else if (QMdiSubWindow* window = WindowOf(i); window && window->isMinimized())
+        window->showNormal();
+    }
+    ArrangeIcons();
+    DoTile();
+    ChangeOn = 1;
+    CritToChange = ActChild = active;
+    if (QMdiSubWindow* window = WindowOf(active)) client_->setActiveSubWindow(window);
+    SetText(menu2::kModify, menu2::kDoneText);
+    if (QMdiSubWindow* window = WindowOf(CritToChange))
+      window->setWindowTitle(QString::fromLatin1(kModifiedCaption).arg(TitleOf(CritToChange)));
+  } else if (CritNumber > 0 && ChangeOn) {
+    EndModification();
+  }
+  menuBar()->update();
+}
+
+void MDIF::EndModification() {
+  if (UTM* chart = Chart(CritToChange)) chart->EndSession();
+  for (int i = 0; i < CritNumber; ++i) ShowCrit(i);
+  DoTile();
+  ChangeOn = 0;
+  SetText(menu2::kModify, menu2::kModifyAgainText);
+  if (QMdiSubWindow* window = WindowOf(CritToChange)) window->setWindowTitle(TitleOf(CritToChange));
+  CritToChange = -1;
+}
+
+void MDIF::Ranking() {
+  if (!DataM->FuncOK) return;
+  if (FS != kStatusLoaded) DataM->CalcUtilitys();
+  RunFinalRanking(this, *DataM, cFile);
+}
+
+void MDIF::TakeTresh() {
+  Bounds.ActKK = CurrentKendall(*DataM);
+  float Min = 0, Max = 0;
+  DataM->KOROrd.GetMinMaxUT(Min, Max);
+  DataTRESH answer{Max, Min, Bounds.MINUT, Bounds.MAXUT, Bounds.ActKK, 0};
+  DTresh dialog(this, &answer);
+  dialog.exec();
+  if (answer.STAT == 0) return;
+  update();
+  bool set = false;
+  if (NearestHundredths(answer.ActMin) <= FloorHundredths(Min)) {
+    Bounds.MINUT = answer.ActMin;
+    set = true;
+  }
+  if (NearestHundredths(answer.ActMax) >= FloorHundredths(Max)) {
+    Bounds.MAXUT = answer.ActMax;
+    set = true;
+  }
+  if (set && ZoneON) CalcZONES();
+}
+
+void MDIF::Sensibility() {
+  if (ZoneON) {
+    ZoneON = 0;
+    SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
+    GlobalUpdate();
+  } else {
+    ZoneON = 1;
+    SetText(menu2::kSensitivity, menu2::kSensitivityOffText);
+    CalcZONES();
+  }
+}
+
+void MDIF::SaveF() {
+  std::string name;
+  GenFileName(cFile, 'f', name);
+  const auto path = CurrentFileChooser().Save(this, name);
+  if (!path) return;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwrite)) return;
+  int status = 0;
+  SaveUTF(DataM, *path, &status);
+  // A failed write has shown its own message.
+  if (status == 1) Info1(OwnerOf(this), "Function saved");
+}
+
+void MDIF::LoadF() {
+  std::string name;
+  GetFileName(cFile, name);
+  const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
+  if (!path) return;
+  int status = kFunctionCannotOpen;
+  LoadUTF(DataM, *path, &status);
+  switch (status) {
+    case kFunctionLoaded: {
+      Info("Function Loaded");
+      ZoneON = 0;
+      SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
+      if (ChangeOn) EndModification();
+      DataM->UCrNumber = DataM->CritForUse();
+      GreyForLoadedModel();
+      FS = kStatusLoaded;
+      for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+        if (UTM* chart = Chart(i)) {
+          chart->lDblMouse = 0;
+          // The file may give a criterion other breakpoints.
+          chart->Breaks = chart->DataC->Breaks;
+          chart->MemUT.assign(static_cast<size_t>(chart->Breaks), 0.0f);
+          WindowOf(i)->setWindowTitle(TitleOf(i));
+        }
+      }
+      GlobalUpdate();
+      break;
+    }
+    case kFunctionCannotOpen: Err1(OwnerOf(this), "Unable to open a file"); break;
+    case kFunctionDifferentCriteria: Err1(OwnerOf(this), "Different criteria"); break;
+    case kFunctionBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    default: break;
+  }
+}
+
+void MDIF::PrintFunction() { ::PrintFunction(this, *DataM, cFile); }
+
+void MDIF::Exit() {
+  CanExit = 1;
+  close();
+}
+
+void MDIF::HLP() { ShowHelp(this, kWorkspaceHelp); }
+
+void MDIF::closeEvent(QCloseEvent* event) {
+  if (CanExit)
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool MDIF::eventFilter(QObject* watched, QEvent* event) {
+  // A chart closes only with the workspace.
+  if (event->type() == QEvent::Close && !CanExit && qobject_cast<QMdiSubWindow*>(watched)) {
+    event->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

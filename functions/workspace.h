@@ -1,0 +1,125 @@
+#pragma once
+// The function workspace: a top-level frame holding one utility chart per
+// criterion in use, with the workspace menu MENU_2. It edits the problem's
+// model in place and deletes itself on Exit.
+#include <QMainWindow>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "solver/function_edit.h"
+
+class MAIN;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class UTM;
+
+// Help page of the workspace.
+inline constexpr int kWorkspaceHelp = 1014;
+
+namespace menu2 {
+inline constexpr int kExit = 104;
+inline constexpr int kModify = 106;
+inline constexpr int kRanking = 108;
+inline constexpr int kAdvanced = 114;
+inline constexpr int kSensitivity = 112;
+inline constexpr int kTile = 24336;
+inline constexpr int kCascade = 24337;
+inline constexpr int kArrangeIcons = 24335;
+inline constexpr int kSave = 200;
+inline constexpr int kLoad = 201;
+inline constexpr int kPrint = 202;
+inline constexpr int kHelp = 120;
+
+inline constexpr const char* kModifyText = "&Modify ";
+inline constexpr const char* kModifyAgainText = "&Modify";
+inline constexpr const char* kDoneText = "&Done  ";
+inline constexpr const char* kSensitivityOnText = "&Sensitivity on ";
+inline constexpr const char* kSensitivityOffText = "&Sensitivity off";
+}  // namespace menu2
+
+// The model statuses the main window hands over.
+inline constexpr int kStatusUserThreshold = 1;
+inline constexpr int kStatusDefaultThreshold = 2;
+inline constexpr int kStatusIntensities = 3;
+inline constexpr int kStatusLoaded = 4;
+
+struct DATAChild {
+  UTM* Ptr = nullptr;
+};
+
+class MDIF : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* parent = nullptr);
+  ~MDIF() override;
+
+  void OpenAll();
+  void CreateChild();
+  void DoTile();
+  void HideCrit(int n);
+  void ShowCrit(int n);
+  void HideBesideActive();
+  void GlobalUpdate();
+  void CalcZONES();
+  int AllowedFunction();
+  void DoAverage();
+  void ArrangeIcons();
+  // Restores chart n and places it to the right of dialog, over the rest of
+  // the client area (a candidate shown by a transfer dialog).
+  UTM* PlaceBeside(int n, QWidget* dialog);
+  // Places a dialog of the workspace at the top left of the client area.
+  void PlaceDialog(QWidget* dialog);
+
+  // The commands of MENU_2.
+  void Exit();
+  void Change();
+  void Ranking();
+  void TakeTresh();
+  void Sensibility();
+  void SaveF();
+  void LoadF();
+  void HLP();
+
+  QAction* Command(int id) const;
+  QMdiArea* Client() const { return client_; }
+  QMdiSubWindow* WindowOf(int n) const;
+  UTM* Chart(int n) const;
+
+  int CritToOpen = 0;
+  int CritToChange = -1;
+  int CritNumber;
+  MAIN* DataM;
+  int ChangeOn = 0;
+  int ZoneON = 0;
+  // ActTresh, MINUT, MAXUT and ActKK: the acceptability bounds and the Kendall
+  // reference value of the current breakpoint edit.
+  FunctionBounds Bounds;
+  std::vector<DATAChild> Tab;
+  std::string cFile;
+  int FS;
+  int CanExit = 0;
+  int ActChild = 0;
+
+ public slots:
+  // The print command of the workspace: prints the charts.
+  void PrintFunction();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void SetItem(int id, bool enabled);
+  void SetText(int id, const char* text);
+  void GreyForLoadedModel();
+  void EndModification();
+  void TestDoTile();
+  QString TitleOf(int n) const;
+
+  QMdiArea* client_;
+  std::map<int, QAction*> actions_;
+};

@@ -1,0 +1,302 @@
+#include "solver/function_edit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/problem.h"
+#include "port/platform.h"
+
+namespace {
+
+constexpr float kDefaultThreshold = 0.001f;
+
+std::vector<float> CopyOf(const CRIT& c) {
+  return std::vector<float>(c.UTValue.Row, c.UTValue.Row + c.UTValue.VarNumber);
+}
+
+void Restore(CRIT& c, const std::vector<float>& saved) {
+  for (int i = 0; i < c.UTValue.VarNumber && i < static_cast<int>(saved.size()); ++i) c.UTValue.Row[i] = saved[i];
+}
+
+int Last(const CRIT& c) { return c.Breaks - 1; }
+
+bool Passes(MAIN& problem, const FunctionBounds& bounds, float kendall, float reference) {
+  return kendall == reference && AllowedFunction(problem, bounds) == 1;
+}
+
+// Room for crit's maximum to move in direction dir.
+float RoomOf(const CRIT& c, int dir) { return dir == kUp ? 1.0f - MaxUT(c) : MaxUT(c); }
+
+// The largest transfer with other that the bisection finds, 0 when none passes.
+float BestTransferWith(MAIN& problem, const FunctionBounds& bounds, int crit, int other, int dir, float room1,
+                       float begK) {
+  CRIT& own = problem.Crit[crit];
+  CRIT& that = problem.Crit[other];
+  const float MAXdUT = std::min(room1, RoomOf(that, 1 - dir));
+  float Good = 0;
+  if (!(MAXdUT >= kSmallestTransfer)) return Good;
+  float Act = MAXdUT, dUT = MAXdUT;
+  bool Found = false;
+  while (dUT >= kSmallestTransfer && !Found) {
+    bool Inside = false;
+    std::vector<float> ownSaved;
+    if (MoveMax(own, dir, Act, &ownSaved)) {
+      std::vector<float> thatSaved;
+      if (MoveMax(that, 1 - dir, Act, &thatSaved)) {
+        const float K = CurrentKendall(problem);
+        Inside = true;
+        if (K >= begK && AllowedFunction(problem, bounds) == 1) {
+          Good = Act;
+          if (Act == MAXdUT) {
+            Found = true;
+          } else {
+            dUT = dUT / 2;
+            Act = Act + dUT;
+          }
+        } else {
+          Inside = false;
+        }
+        Restore(that, thatSaved);
+      }
+      Restore(own, ownSaved);
+    }
+    if (!Inside) {
+      dUT = dUT / 2;
+      Act = Act - dUT;
+    }
+  }
+  return Good;
+}
+
+}  // namespace
+
+float ThresholdForStatus(int status, float userThreshold) {
+  if (status == 1) return userThreshold;
+  if (status == 2) return kDefaultThreshold;
+  return 0.0f;
+}
+
+int AllowedFunction(MAIN& problem, const FunctionBounds& bounds) {
+  float Min = 0, Max = 0;
+  problem.KOROrd.GetMinMaxUT(Min, Max);
+  if (bounds.ActKK != 1.0f) return 1;
+  if (bounds.ActTresh > problem.KOROrd.GetMaxTreshold() || bounds.MINUT > Min || bounds.MAXUT < Max) return 0;
+  return 1;
+}
+
+float CurrentKendall(MAIN& problem) {
+  problem.CalcUtilitys();
+  return problem.KOROrd.GiveKendall();
+}
+
+float MaxUT(const CRIT& criterion) {
+  return criterion.Breaks > 0 && criterion.UTValue.VarNumber >= criterion.Breaks ? criterion.UTValue.Row[Last(criterion)]
+                                                                                  : 0.0f;
+}
+
+int CanMove(const CRIT& c, int dir, int B) {
+  if (B <= 0 || B > Last(c)) return 0;
+  const float* u = c.UTValue.Row;
+  if (dir == kUp) return B == Last(c) || u[B] < u[B + 1] ? 1 : 0;
+  return u[B - 1] < u[B] ? 1 : 0;
+}
+
+float NeighbourGap(const CRIT& c, int dir, int B) {
+  const float* u = c.UTValue.Row;
+  return dir == kUp ? u[B + 1] - u[B] : u[B] - u[B - 1];
+}
+
+StepResult StepBreakpoint(MAIN& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix) {
+  StepResult result;
+  CRIT& c = problem.Crit[crit];
+  if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return result;
+  const float step = NeighbourGap(c, dir, B) / static_cast<float>(pix);
+  float& u = c.UTValue.Row[B];
+  // Rounding of the step never carries the breakpoint past its neighbour.
+  if (dir == kUp)
+    u = std::min({u + step, 1.0f, c.UTValue.Row[B + 1]});
+  else
+    u = std::max({u - step, 0.0f, c.UTValue.Row[B - 1]});
+  result.moved = 1;
+  result.kendall = CurrentKendall(problem);
+  if (bounds.ActKK > result.kendall || AllowedFunction(problem, bounds) == 0) {
+    bounds.ActKK = result.kendall;
+    result.warned = 1;
+    kor::CurrentPlatform().Beep(0);
+  }
+  return result;
+}
+
+int FindRange(MAIN& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value) {
+  kor::WaitCursor wait;
+  CRIT& c = problem.Crit[crit];
+  if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return 0;
+  float& u = c.UTValue.Row[B];
+  const float BegUT = u;
+  const float Ut = NeighbourGap(c, dir, B);
+  const float sign = dir == kUp ? 1.0f : -1.0f;
+  const float BegK = CurrentKendall(problem);
+  // The full probe is the neighbour's own value, so that a free range ends on it exactly.
+  float probe = dir == kUp ? c.UTValue.Row[B + 1] : c.UTValue.Row[B - 1];
+  u = probe;
+  float Best = BegUT;
+  const float deltaMIN = Ut / static_cast<float>(pix);
+  if (Passes(problem, bounds, CurrentKendall(problem), BegK)) {
+    Best = probe;
+  } else {
+    float Actdelta = Ut / 2;
+    bool OK = false;
+    while (Actdelta >= deltaMIN) {
+      if (OK) {
+        Best = probe;
+        probe = probe + sign * Actdelta;
+      } else {
+        probe = probe - sign * Actdelta;
+      }
+      u = probe;
+      OK = Passes(problem, bounds, CurrentKendall(problem), BegK);
+      Actdelta = Actdelta / 2;
+    }
+  }
+  u = BegUT;
+  const float room = dir == kUp ? Best - BegUT : BegUT - Best;
+  if (deltaMIN > 0 && room >= deltaMIN) {
+    value = Best;
+    return 1;
+  }
+  return 0;
+}
+
+int MoveMax(CRIT& c, int dir, float d, std::vector<float>* saved) {
+  if (c.Breaks < 2 || c.UTValue.VarNumber < c.Breaks) return 0;
+  const float M = MaxUT(c);
+  const float N = dir == kUp ? M + d : M - d;
+  if (dir == kUp ? !(N <= 1.0f) : !(N >= 0.0f)) return 0;
+  if (saved) *saved = CopyOf(c);
+  c.UTValue.Row[Last(c)] = N;
+  for (int i = 0; i < Last(c); ++i)
+    if (c.UTValue.Row[i] > N) c.UTValue.Row[i] = N;
+  return 1;
+}
+
+int TransferMax(MAIN& problem, int crit, int other, int dir, float d) {
+  std::vector<float> saved;
+  if (!MoveMax(problem.Crit[crit], dir, d, &saved)) return 0;
+  if (MoveMax(problem.Crit[other], 1 - dir, d)) return 1;
+  Restore(problem.Crit[crit], saved);
+  return 0;
+}
+
+std::vector<int> FixedTransferCandidates(MAIN& problem, const FunctionBounds& bounds, int crit, int dir) {
+  std::vector<int> candidates;
+  const float K0 = CurrentKendall(problem);
+  std::vector<float> ownSaved;
+  if (!MoveMax(problem.Crit[crit], dir, kFixedTransfer, &ownSaved)) return candidates;
+  for (int i = 0; i < problem.UCrNumber; ++i) {
+    if (i == crit) continue;
+    std::vector<float> saved;
+    if (!MoveMax(problem.Crit[i], 1 - dir, kFixedTransfer, &saved)) continue;
+    const float K = CurrentKendall(problem);
+    if (K >= K0 && AllowedFunction(problem, bounds) == 1) candidates.push_back(i);
+    Restore(problem.Crit[i], saved);
+  }
+  Restore(problem.Crit[crit], ownSaved);
+  return candidates;
+}
+
+CompMAX SearchTransfers(MAIN& problem, const FunctionBounds& bounds, int crit, int dir, int charts) {
+  CompMAX table;
+  const float room1 = RoomOf(problem.Crit[crit], dir);
+  if (room1 < kSmallestTransfer) return table;
+  const float BegK = CurrentKendall(problem);
+  for (int i = 0; i < charts; ++i) {
+    if (i == crit) continue;
+    const float Good = BestTransferWith(problem, bounds, crit, i, dir, room1, BegK);
+    if (Good >= kSmallestTransfer) {
+      table.DeltaUT.push_back(Good);
+      table.RealIndex.push_back(i);
+    }
+  }
+  return table;
+}
+
+int AverageCriterion(MAIN& problem, const FunctionBounds& bounds, int crit, int charts) {
+  const CompMAX table = SearchTransfers(problem, bounds, crit, kUp, charts);
+  if (table.Count() == 0) return 0;
+  int best = 0;
+  for (int k = 1; k < table.Count(); ++k)
+    if (table.DeltaUT[k] > table.DeltaUT[best]) best = k;
+  float g = table.DeltaUT[best];
+  const int r = table.RealIndex[best];
+  const float F = MaxUT(problem.Crit[r]);
+  if (!(F - g > g)) g = g / 2;
+  return TransferMax(problem, crit, r, kUp, g);
+}
+
+void CalcZones(MAIN& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
+               std::vector<float>& minZone) {
+  maxZone.assign(static_cast<size_t>(std::max(charts, 0)), 0.0f);
+  minZone.assign(static_cast<size_t>(std::max(charts, 0)), 0.0f);
+  for (int i = 0; i < charts; ++i) {
+    for (int dir : {kUp, kDown}) {
+      const CompMAX table = SearchTransfers(problem, bounds, i, dir, charts);
+      for (int k = 0; k < table.Count(); ++k) {
+        const float z = table.DeltaUT[k];
+        const int r = table.RealIndex[k];
+        // The other criterion moves the opposite way; this chart's zone follows only with it.
+        std::vector<float>& otherZone = dir == kDown ? maxZone : minZone;
+        std::vector<float>& ownZone = dir == kDown ? minZone : maxZone;
+        if (otherZone[r] < z) {
+          otherZone[r] = z;
+          if (ownZone[i] < z) ownZone[i] = z;
+        }
+      }
+    }
+  }
+}
+
+std::vector<float> JumpValues(float fOld, float fNew, int nPix, int lDir) {
+  std::vector<float> values;
+  const float fMax = lDir == 1 ? fNew - fOld : fOld - fNew;
+  if (nPix <= 0 || !(fMax > 0)) return values;
+  const float fBeg = std::min(fOld, fNew);
+  const float fEnd = std::max(fOld, fNew);
+  const float fStep = fMax / static_cast<float>(nPix);
+  if (!(fStep > 0)) return values;
+  int n = 0;
+  // Rounding leaves the sum at most one step short; the cap keeps a step lost
+  // in rounding from running on.
+  for (float sum = 0; sum < fMax && n <= nPix + 1; ++n) sum = sum + fStep;
+  values.resize(static_cast<size_t>(n));
+  float v = fBeg;
+  values[0] = fBeg;
+  for (int j = 1; j < n; ++j) {
+    v = v + fStep;
+    values[static_cast<size_t>(j)] = v;
+  }
+  values.back() = fEnd;
+  return values;
+}
+
+// The product is a float, as the dialogs compute it: 0.29 counts 29 hundredths.
+int FloorHundredths(float value) {
+  const float scaled = value * 100.0f;
+  return static_cast<int>(std::floor(scaled));
+}
+
+int NearestHundredths(float value) {
+  const float scaled = value * 100.0f;
+  return static_cast<int>(std::lround(scaled));
+}
+
+float ChosenTransferAmount(int dir, int pos, float full) {
+  const int MaxPos = FloorHundredths(full);
+  if (dir == 1) {
+    if (pos == 0) return full;
+    if (pos == MaxPos) return 0.0f;
+    return static_cast<float>(MaxPos - pos) * 0.01f;
+  }
+  if (pos == MaxPos) return full;
+  if (pos == 0) return 0.0f;
+  return static_cast<float>(pos) * 0.01f;
+}
