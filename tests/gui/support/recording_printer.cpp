@@ -127,7 +127,7 @@ bool RecordingPrinterPort::Setup(const PrinterEntry& printer, QWidget*) {
   return hasSetup;
 }
 
-qreal TextTop(const RecordedText& text) { return text.baseline.y() - QFontMetricsF(text.font).ascent(); }
+qreal TextTop(const RecordedText& text) { return qRound(text.baseline.y() - QFontMetricsF(text.font).ascent()); }
 
 int CellHeight(const RecordedText& text) { return qRound(QFontMetricsF(text.font).height()); }
 

@@ -87,7 +87,7 @@ class RecordingPrinterPort final : public PrinterPort {
   PrinterPort* previous_;
 };
 
-// The top of a printed text's cell: its baseline less the font's ascent.
+// The top of a printed text's cell, to the pixel: its baseline less the font's ascent.
 qreal TextTop(const RecordedText& text);
 // The font's character cell (ascent and descent) and average character width,
 // in whole pixels.
