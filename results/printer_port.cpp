@@ -23,6 +23,7 @@
 namespace {
 
 const char* const kOverwriteQuestion = "Such file already exists. Overwrite it?";
+const char* const kPdfCreateError = "Unable to create a file ";
 
 PrinterPort* installed = nullptr;
 
@@ -126,7 +127,11 @@ PrinterOpening QtPrinterPort::Open(const PrinterEntry& entry, const QString& doc
   if (QFileInfo::exists(QString::fromStdString(*chosen)) && !Ask1(OwnerOf(parent), kOverwriteQuestion))
     return PrinterOpening::Cancelled;
   QTemporaryFile partial(QFileInfo(QString::fromStdString(*chosen)).absolutePath() + "/.korplus-XXXXXX.pdf");
-  if (!partial.open()) return PrinterOpening::Failed;
+  if (!partial.open()) {
+    // The folder takes no file: said here, as a file's writer says it.
+    Err1(OwnerOf(parent), kPdfCreateError);
+    return PrinterOpening::Cancelled;
+  }
   partial.setAutoRemove(false);
   const QString partialName = partial.fileName();
   partial.close();

@@ -471,11 +471,14 @@ void PrintingTest::qtPortRefusals_data() {
   QTest::addColumn<bool>("chosen");    // a PDF file was named
   QTest::addColumn<QString>("message");
   QTest::addColumn<QByteArray>("left");  // the file's start afterwards; empty: no file
+  QTest::addColumn<QString>("where");    // the folder of the PDF file, below the test's; empty: the test's
   QTest::newRow("a printer the system does not know") << "Nowhere,LASERJET,LPT1:" << false << -1 << false
-                                                      << "Printer's driver not found!" << QByteArray();
-  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << false << -1 << false << "" << QByteArray();
-  QTest::newRow("replacing refused") << "PDF file,PDF,FILE:" << true << 0 << true << "" << QByteArray("old");
-  QTest::newRow("replacing allowed") << "PDF file,PDF,FILE:" << true << 1 << true << "" << QByteArray("%PDF");
+                                                      << "Printer's driver not found!" << QByteArray() << "";
+  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << false << -1 << false << "" << QByteArray() << "";
+  QTest::newRow("replacing refused") << "PDF file,PDF,FILE:" << true << 0 << true << "" << QByteArray("old") << "";
+  QTest::newRow("replacing allowed") << "PDF file,PDF,FILE:" << true << 1 << true << "" << QByteArray("%PDF") << "";
+  QTest::newRow("a folder that is not there") << "PDF file,PDF,FILE:" << false << -1 << true
+                                              << "Unable to create a file " << QByteArray() << "missing";
 }
 
 void PrintingTest::qtPortRefusals() {
@@ -485,11 +488,12 @@ void PrintingTest::qtPortRefusals() {
   QFETCH(bool, chosen);
   QFETCH(QString, message);
   QFETCH(QByteArray, left);
+  QFETCH(QString, where);
   InFolder folder;
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
   QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, entry);
-  const QString pdf = folder.Path("ranking.pdf");
+  const QString pdf = folder.Path(where.isEmpty() ? "ranking.pdf" : where + "/ranking.pdf");
   if (existing) {
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::WriteOnly));
