@@ -31,12 +31,6 @@ QSettings ProgramSettings() { return QSettings(QSettings::IniFormat, QSettings::
 
 bool IsPdfPrinter(const PrinterEntry& entry) { return QString::fromStdString(entry.driver).compare(kPdfPrinterDriver, Qt::CaseInsensitive) == 0; }
 
-// The page settings chosen in the setup dialog hold for the rest of the run.
-std::map<std::string, QPageLayout>& ChosenLayouts() {
-  static std::map<std::string, QPageLayout> layouts;
-  return layouts;
-}
-
 std::string LayoutKey(const PrinterEntry& entry) { return entry.name + ',' + entry.driver + ',' + entry.port; }
 
 // An entry part may not bring its own comma: the entry is split at commas.
@@ -46,7 +40,7 @@ std::string EntryPart(const QString& text) {
   return part.toStdString();
 }
 
-std::unique_ptr<QPrinter> PrinterFor(const PrinterEntry& entry) {
+std::unique_ptr<QPrinter> PrinterFor(const PrinterEntry& entry, const std::map<std::string, QPageLayout>& layouts) {
   std::unique_ptr<QPrinter> printer;
   if (IsPdfPrinter(entry)) {
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -58,8 +52,8 @@ std::unique_ptr<QPrinter> PrinterFor(const PrinterEntry& entry) {
     printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (!printer->isValid()) return nullptr;
   }
-  const auto layout = ChosenLayouts().find(LayoutKey(entry));
-  if (layout != ChosenLayouts().end()) printer->setPageLayout(layout->second);
+  const auto layout = layouts.find(LayoutKey(entry));
+  if (layout != layouts.end()) printer->setPageLayout(layout->second);
   return printer;
 }
 
@@ -115,7 +109,7 @@ std::string QtPrinterPort::DefaultEntry() {
 
 PrinterOpening QtPrinterPort::Open(const PrinterEntry& entry, const QString& docName, QWidget* parent,
                                    std::unique_ptr<PrintDocument>& document) {
-  std::unique_ptr<QPrinter> printer = PrinterFor(entry);
+  std::unique_ptr<QPrinter> printer = PrinterFor(entry, layouts_);
   if (!printer) return PrinterOpening::Failed;
   printer->setDocName(docName);
   if (!IsPdfPrinter(entry)) {
@@ -141,16 +135,16 @@ PrinterOpening QtPrinterPort::Open(const PrinterEntry& entry, const QString& doc
 }
 
 bool QtPrinterPort::Setup(const PrinterEntry& entry, QWidget* parent) {
-  std::unique_ptr<QPrinter> printer = PrinterFor(entry);
+  std::unique_ptr<QPrinter> printer = PrinterFor(entry, layouts_);
   if (!printer) return false;
   // The system's page setup serves system printers only.
   if (IsPdfPrinter(entry)) {
     PdfPageDialog dialog(parent, printer->pageLayout());
-    if (dialog.exec() == QDialog::Accepted) ChosenLayouts()[LayoutKey(entry)] = dialog.Layout();
+    if (dialog.exec() == QDialog::Accepted) layouts_[LayoutKey(entry)] = dialog.Layout();
     return true;
   }
   QPageSetupDialog dialog(printer.get(), parent);
-  if (dialog.exec() == QDialog::Accepted) ChosenLayouts()[LayoutKey(entry)] = printer->pageLayout();
+  if (dialog.exec() == QDialog::Accepted) layouts_[LayoutKey(entry)] = printer->pageLayout();
   return true;
 }
 

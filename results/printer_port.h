@@ -5,7 +5,9 @@
 // printouts reach the printer only through the installed port, so that tests
 // print into a recording instead of on paper.
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -57,6 +59,11 @@ class QtPrinterPort final : public PrinterPort {
   PrinterOpening Open(const PrinterEntry& entry, const QString& docName, QWidget* parent,
                       std::unique_ptr<PrintDocument>& document) override;
   bool Setup(const PrinterEntry& entry, QWidget* parent) override;
+
+ private:
+  // The page settings chosen in the setup dialog, per printer entry: they hold
+  // for the printouts that follow, as long as the port lives (the whole run).
+  std::map<std::string, QPageLayout> layouts_;
 };
 
 // Installs the port in use and returns the one it replaces (nullptr: the Qt port).

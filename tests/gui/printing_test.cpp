@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "dialog_probes.h"
@@ -521,6 +522,10 @@ void PrintingTest::qtPortRefusals() {
 
 void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
   InFolder folder;
+  // A port of its own: the page settings stay with it.
+  QtPrinterPort port;
+  PrinterPort* previous = InstallPrinterPort(&port);
+  const auto restore = qScopeGuard([previous] { InstallPrinterPort(previous); });
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
   QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, kPdfPrinterEntry);
