@@ -37,8 +37,8 @@ constexpr int kCellHeightKept = 200;  // room below each chart for its values an
 QString ChartTitle(const CRIT& crit, float maxUT) {
   const QString name = QString::fromStdString(crit.CritName);
   if (crit.CritUnit.empty()) return QString::asprintf("%s   U max=(%.3f)", qPrintable(name), maxUT);
-  return QString::asprintf("%s  [%s]   U max=(%.3f)", qPrintable(name), qPrintable(QString::fromStdString(crit.CritUnit)),
-                           maxUT);
+  return QString::asprintf("%s  [%s]   U max=(%.3f)", qPrintable(name),
+                           qPrintable(QString::fromStdString(crit.CritUnit)), maxUT);
 }
 
 }  // namespace
@@ -146,7 +146,8 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
     if (i == 0) {
       painter.setFont(style.titleFont);
       painter.setPen(Qt::black);
-      TextAt(painter, kHeadingLeft, kHeadingTop, QString::fromStdString(FormatMessage(kFunctionHeading, cFile.c_str())));
+      TextAt(painter, kHeadingLeft, kHeadingTop,
+             QString::fromStdString(FormatMessage(kFunctionHeading, cFile.c_str())));
     }
     if (nActX == nHorPic) {
       nActX = 1;

@@ -157,9 +157,11 @@ void XCalibDial::PrintDiffSt() {
       {220, PrinterFont(18, 24, kBold, device), QStringLiteral("KOR+ printing test, font: 18x24 (default for digits)")},
       {320, PrinterFont(14, 18, kThin, device), QStringLiteral("KOR+ printing test, font: 14x18")},
       {420, PrinterFont(values.nV1, values.nH1, kBold, device),
-       QString::fromStdString(FormatMessage("KOR+ printing test, user font: %dx%d (for digits)", values.nV1, values.nH1))},
+       QString::fromStdString(
+           FormatMessage("KOR+ printing test, user font: %dx%d (for digits)", values.nV1, values.nH1))},
       {520, PrinterFont(values.nV2, values.nH2, kThin, device),
-       QString::fromStdString(FormatMessage("KOR+ printing test, user font: %dx%d (for text)", values.nV2, values.nH2))},
+       QString::fromStdString(
+           FormatMessage("KOR+ printing test, user font: %dx%d (for text)", values.nV2, values.nH2))},
   };
   for (const Line& line : lines) {
     painter.setFont(line.font);

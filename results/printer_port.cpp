@@ -29,7 +29,9 @@ PrinterPort* installed = nullptr;
 
 QSettings ProgramSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus"); }
 
-bool IsPdfPrinter(const PrinterEntry& entry) { return QString::fromStdString(entry.driver).compare(kPdfPrinterDriver, Qt::CaseInsensitive) == 0; }
+bool IsPdfPrinter(const PrinterEntry& entry) {
+  return QString::fromStdString(entry.driver).compare(kPdfPrinterDriver, Qt::CaseInsensitive) == 0;
+}
 
 std::string LayoutKey(const PrinterEntry& entry) { return entry.name + ',' + entry.driver + ',' + entry.port; }
 

@@ -51,7 +51,8 @@ struct Charts {
   explicit Charts(int n) {
     for (int c = 0; c < n; ++c) {
       criteria.emplace_back();
-      MakeCriterion(criteria.back(), QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 10.0f}, {0.0f, 0.1f * (c + 1)});
+      MakeCriterion(criteria.back(), QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 10.0f},
+                    {0.0f, 0.1f * (c + 1)});
       charts.push_back(&criteria.back());
     }
   }
@@ -136,7 +137,8 @@ void FunctionPrintTest::layoutDialog() {
   if (!button.isEmpty()) dialog.findChild<QRadioButton*>(button)->click();
   QStringList shown;
   for (int id = 160; id <= 165; ++id)
-    if (dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isVisible()) shown << QStringLiteral("id%1").arg(id);
+    if (dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isVisible())
+      shown << QStringLiteral("id%1").arg(id);
   QCOMPARE(shown, lines);
   QCOMPARE(dialog.findChild<QPushButton*>("id109")->text(), QString("&Print"));
   dialog.findChild<QPushButton*>("id109")->click();
@@ -413,7 +415,8 @@ void FunctionPrintTest::pdfPages() {
   InFolder folder;
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, kPdfPrinterEntry);
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+      .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
   ScriptedFileChooser chooser;
   const QString pdf = folder.folder.filePath("charts.pdf");
   chooser.answers.push_back(pdf.toStdString());

@@ -426,7 +426,8 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   InFolder folder;
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, kPdfPrinterEntry);
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+      .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
   FakePlatform platform;
   ScriptedFileChooser chooser;
   const QString pdf = folder.Path("ranking.pdf");
@@ -449,7 +450,8 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   page.setResolution(kPdfPrinterResolution);
   QVERIFY(page.height() > 3000);  // A4 or letter at 300 pixels per inch
   const int linesPerPage = (page.height() - 90) / 28;
-  QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), qsizetype((300 + linesPerPage - 1) / linesPerPage));
+  QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"),
+           qsizetype((300 + linesPerPage - 1) / linesPerPage));
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
   if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed: the text was not read back");
   QProcess reader;
@@ -528,7 +530,8 @@ void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
   const auto restore = qScopeGuard([previous] { InstallPrinterPort(previous); });
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, kPdfPrinterEntry);
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+      .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
   ScriptedFileChooser chooser;
   const QString pdf = folder.Path("landscape.pdf");
   chooser.answers.push_back(pdf.toStdString());
