@@ -34,11 +34,10 @@ constexpr int kHeadingTop = 20;
 constexpr int kChartsTop = 100;
 constexpr int kCellHeightKept = 200;  // room below each chart for its values and title
 
+// Names and units are UTF-8, as the printf family of QString reads its %s.
 QString ChartTitle(const CRIT& crit, float maxUT) {
-  const QString name = QString::fromStdString(crit.CritName);
-  if (crit.CritUnit.empty()) return QString::asprintf("%s   U max=(%.3f)", qPrintable(name), maxUT);
-  return QString::asprintf("%s  [%s]   U max=(%.3f)", qPrintable(name),
-                           qPrintable(QString::fromStdString(crit.CritUnit)), maxUT);
+  if (crit.CritUnit.empty()) return QString::asprintf("%s   U max=(%.3f)", crit.CritName.c_str(), maxUT);
+  return QString::asprintf("%s  [%s]   U max=(%.3f)", crit.CritName.c_str(), crit.CritUnit.c_str(), maxUT);
 }
 
 }  // namespace

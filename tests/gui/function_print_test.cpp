@@ -210,7 +210,7 @@ void FunctionPrintTest::oneChartOnPaper() {
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
   std::deque<CRIT> criteria(2);
-  MakeCriterion(criteria[0], "speed", "km/h", 1, {100, 150, 200}, {0.0f, 0.2f, 0.5f});
+  MakeCriterion(criteria[0], "vélocité", "km/h", 1, {100, 150, 200}, {0.0f, 0.2f, 0.5f});
   MakeCriterion(criteria[1], "price", "", 0, {40, 30, 20, 10}, {0.0f, 0.1f, 0.1f, 0.4f});
   QCOMPARE(ProcessPrint(nullptr, {&criteria[0], &criteria[1]}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
@@ -253,7 +253,7 @@ void FunctionPrintTest::oneChartOnPaper() {
   QCOMPARE(half->baseline.x(), 114.0);
   QCOMPARE(TextTop(*half), qreal(1550 - 720 - 3));
   QCOMPARE(TitlePlaces(out), (QStringList{"1: 113,1580", "1: 113,3230"}));
-  QVERIFY(out.Find("speed  [km/h]   U max=(0.500)"));
+  QVERIFY(out.Find(QString::fromUtf8("vélocité  [km/h]   U max=(0.500)")));
   QVERIFY(out.Find("price   U max=(0.400)"));
   // The values under the axis, 4 pixels below it, increasing from left to right.
   QStringList values;
