@@ -22,8 +22,16 @@ const Bytes kWorkedExample = {7,   'K', 'O', 'R', '*', '1', '.', '0', 0,   5,   
 
 class ProblemFile : public testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("kor_problem_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+  // The running test's full name as one path component (parameterised names hold '/').
+  static std::string TestName() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    return name;
+  }
+
+  fs::path dir = fs::temp_directory_path() / ("kor_problem_" + TestName());
   FakePlatform fake;
 
   void SetUp() override { fs::create_directories(dir); }
