@@ -41,7 +41,13 @@ void DrawGrid(QPainter& painter, const ChartGeometry& g, const CRIT& c, const Ch
     const int y = g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
     painter.drawLine(g.LeftX - 2, y, g.LeftX + 3, y);
     for (int t = g.LeftX; t < right; t += 5) painter.drawPoint(t, y);
-    if (u == 0.5f) DrawTextTop(painter, style.halfMarkX, y - 3, ".5");
+    if (u == 0.5f) {
+      // Text takes the text colour, not the grid's pen.
+      const QPen gridPen = painter.pen();
+      painter.setPen(Qt::black);
+      DrawTextTop(painter, style.halfMarkX, y - 3, ".5");
+      painter.setPen(gridPen);
+    }
   }
   painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DotLine));
   for (int i = 1; i < c.Breaks; ++i) {
