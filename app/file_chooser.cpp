@@ -1,5 +1,7 @@
 #include "app/file_chooser.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -62,4 +64,14 @@ FileChooser* InstallFileChooser(FileChooser* chooser) {
 FileChooser& CurrentFileChooser() {
   static DialogFileChooser dialogs;
   return installed ? *installed : dialogs;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+std::string BesideProblem(const std::string& problemPath, const std::string& name) {
+  const auto folder = std::filesystem::path(problemPath).parent_path();
+  return folder.empty() ? name : (folder / name).string();
 }

@@ -23,6 +23,15 @@ class DialogFileChooser final : public FileChooser {
   std::optional<std::string> Save(QWidget* parent, const std::string& spec) override;
 };
 
+// The question before a save replaces a ranking, function or final-ranking file.
+inline constexpr const char* kOverwriteQuestion = "Such file already exists. Overwrite it?";
+
+// Whether a file of that name exists (a path that cannot be looked at counts as none).
+bool FileExists(const std::string& path);
+// A file name or pattern in the folder of the problem's file: where its rankings,
+// functions and final rankings are looked for.
+std::string BesideProblem(const std::string& problemPath, const std::string& name);
+
 // Installs the chooser in use and returns the one it replaces (nullptr: the dialogs).
 FileChooser* InstallFileChooser(FileChooser* chooser);
 FileChooser& CurrentFileChooser();

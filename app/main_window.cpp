@@ -40,17 +40,6 @@ const MenuCommand& Entry(int id) {
   return *std::find_if(kMenu1.begin(), kMenu1.end(), [id](const MenuCommand& c) { return c.id == id; });
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
-
-// Rankings and functions of a problem are looked for beside its file.
-std::string BesideProblem(const std::string& problemPath, const std::string& name) {
-  const auto folder = std::filesystem::path(problemPath).parent_path();
-  return folder.empty() ? name : (folder / name).string();
-}
-
 }  // namespace
 
 TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRunner()) {
@@ -279,7 +268,7 @@ void TMyWindow::SaveR() {
   GenFileName(cFileName, 'r', name);
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), "Such file already exists. Overwrite it?")) return;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
   int status = kRankSaveFailed;
   SaveRank(&MyProblem, *path, &status);
   switch (status) {

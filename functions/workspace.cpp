@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kCaption = "Marginal Utility Functions";
 constexpr const char* kModifiedCaption = "** %1 **";
-constexpr const char* kOverwrite = "Such file already exists. Overwrite it?";
 
 struct Item {
   int id;
@@ -49,16 +48,6 @@ constexpr Item kBarAfter[] = {{menu2::kSave, "Sa&ve"}, {menu2::kLoad, "&Load"}, 
 
 // Items greyed for a model that was loaded and not computed.
 constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave};
-
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
-
-std::string BesideProblem(const std::string& problemPath, const std::string& name) {
-  const auto folder = std::filesystem::path(problemPath).parent_path();
-  return folder.empty() ? name : (folder / name).string();
-}
 
 }  // namespace
 
@@ -365,7 +354,7 @@ void MDIF::SaveF() {
   GenFileName(cFile, 'f', name);
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwrite)) return;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
   int status = 0;
   SaveUTF(DataM, *path, &status);
   // A failed write has shown its own message.

@@ -16,23 +16,15 @@
 
 namespace {
 const char* const kRunTimeCaption = "Ranking of all alternatives";
-const char* const kOverwriteQuestion = "Such file already exists. Overwrite it?";
 const char* const kLoadCancelled = "Operation cancelled";
 constexpr char kFinalRankingLetter = 'z';
 constexpr char kTextExportLetter = 't';
-
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error);
-}
 
 // The saved lists of a problem: its name with .z01, .z02, ... in its own folder.
 std::string SavedListPattern(const std::string& problemPath) {
   std::string name;
   GetFileName(problemPath, name);
-  const std::filesystem::path folder = std::filesystem::path(problemPath).parent_path();
-  const std::string pattern = name + ".z??";
-  return folder.empty() ? pattern : (folder / pattern).string();
+  return BesideProblem(problemPath, name + ".z??");
 }
 }  // namespace
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-const char* const kOverwriteQuestion = "Such file already exists. Overwrite it?";
 const char* const kPdfCreateError = "Unable to create a file ";
 
 PrinterPort* installed = nullptr;
