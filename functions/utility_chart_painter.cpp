@@ -176,15 +176,26 @@ void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const CRIT& cri
   painter.restore();
 }
 
+namespace {
+// A segment of an arrowhead; its tip is a single point, which a printer's
+// vector output cannot take as a line of no length.
+void DrawArrowSegment(QPainter& painter, int x1, int y1, int x2, int y2) {
+  if (x1 == x2 && y1 == y2)
+    painter.drawPoint(x1, y1);
+  else
+    painter.drawLine(x1, y1, x2, y2);
+}
+}  // namespace
+
 void DrawVerArrow(QPainter& painter, int x, int y) {
-  for (int i = 0; i <= 4; ++i) painter.drawLine(x + i, y + i, x - i, y + i);
+  for (int i = 0; i <= 4; ++i) DrawArrowSegment(painter, x + i, y + i, x - i, y + i);
 }
 
 void DrawHorArrow(QPainter& painter, int x, int y, int dir) {
   if (dir == 1) {
-    for (int n = 4; n >= 0; --n) painter.drawLine(x - n + 5, y + n, x - n + 5, y - n);
+    for (int n = 4; n >= 0; --n) DrawArrowSegment(painter, x - n + 5, y + n, x - n + 5, y - n);
   } else {
-    for (int i = 0; i <= 4; ++i) painter.drawLine(x + i + 5, y + i, x + i + 5, y - i);
+    for (int i = 0; i <= 4; ++i) DrawArrowSegment(painter, x + i + 5, y + i, x + i + 5, y - i);
   }
 }
 
