@@ -2,12 +2,16 @@
 
 file(GLOB KOR_GUI_SOURCES CONFIGURE_DEPENDS
   app/*.cpp app/*.h ranking/*.cpp ranking/*.h functions/*.cpp functions/*.h
-  results/*.cpp results/*.h resources/dialogs/*.ui)
+  results/*.cpp results/*.h)
 list(FILTER KOR_GUI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-add_library(korgui STATIC ${KOR_GUI_SOURCES})
-set_target_properties(korgui PROPERTIES AUTOMOC ON AUTOUIC ON
-  AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/resources/dialogs)
-target_include_directories(korgui PUBLIC ${CMAKE_SOURCE_DIR})
+# The dialog forms are compiled by explicit rules, so that every edit of a form
+# rebuilds its header at once (the automatic scan finds forms in another folder
+# only on a second build).
+file(GLOB KOR_GUI_FORMS CONFIGURE_DEPENDS resources/dialogs/*.ui)
+qt_wrap_ui(KOR_GUI_FORM_HEADERS ${KOR_GUI_FORMS})
+add_library(korgui STATIC ${KOR_GUI_SOURCES} ${KOR_GUI_FORM_HEADERS})
+set_target_properties(korgui PROPERTIES AUTOMOC ON)
+target_include_directories(korgui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(korgui PUBLIC korcore Qt6::Widgets Qt6::PrintSupport)
 
 # The help pages and the icons are compiled into the program. Added to the
