@@ -29,10 +29,6 @@
 
 namespace {
 
-// Commands whose dialogs are built elsewhere and not yet part of the program:
-// they stay in the menu, greyed, until their handler below calls the dialog.
-constexpr std::array<int, 0> kCommandsNotYetAvailable{};
-
 // The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
 constexpr int kCheckedItems[] = {menu1::kSolve, menu1::kFunction, menu1::kFinalRanking};
 
@@ -80,11 +76,7 @@ QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
     auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
     connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
   }
-  if (!CommandAvailable(id)) {
-    action->setEnabled(false);
-    action->setToolTip(QString::fromUtf8(NotAvailableTip()));
-    action->setStatusTip(QString::fromUtf8(NotAvailableTip()));
-  }
+  if (!CommandAvailable(id)) action->setEnabled(false);
   return action;
 }
 
@@ -150,13 +142,8 @@ void TMyWindow::BuildMenu() {
   connectTo(kAbout, &TMyWindow::Ab);
 }
 
-const char* TMyWindow::NotAvailableTip() { return "Not available yet in this version of KOR+"; }
-
-bool TMyWindow::CommandAvailable(int id) const {
-  if (id == menu1::kSolve) return static_cast<bool>(runner_);
-  return std::find(kCommandsNotYetAvailable.begin(), kCommandsNotYetAvailable.end(), id) ==
-         kCommandsNotYetAvailable.end();
-}
+// Solve needs something to run the solve with; every other command always has its handler.
+bool TMyWindow::CommandAvailable(int id) const { return id != menu1::kSolve || static_cast<bool>(runner_); }
 
 QAction* TMyWindow::Command(int id) const {
   const auto found = commands_.find(id);
@@ -177,8 +164,6 @@ void TMyWindow::SetItem(int id, bool enabled) {
 
 void TMyWindow::SetSolveRunner(SolveRunner runner) {
   runner_ = std::move(runner);
-  QAction* solve = Command(menu1::kSolve);
-  solve->setToolTip(CommandAvailable(menu1::kSolve) ? QString() : QString::fromUtf8(NotAvailableTip()));
   SetItem(menu1::kSolve, ItemEnabled(menu1::kSolve));
 }
 

@@ -50,7 +50,6 @@ class TMyWindow : public QMainWindow {
   bool ItemEnabled(int id) const;
   // Commands whose dialog is not part of this build stay greyed, whatever their state.
   bool CommandAvailable(int id) const;
-  static const char* NotAvailableTip();
 
   // Takes in the function workspace just opened: from now on the main window
   // hands the focus on to it, until the workspace has been closed (it deletes

@@ -358,7 +358,6 @@ void PrinterCalibrationTest::openedByThePrinterCommand() {
   TMyWindow window;
   QAction* command = window.Command(menu1::kPrinter);
   QVERIFY(command->isEnabled());
-  QVERIFY(command->toolTip() != QString::fromUtf8(TMyWindow::NotAvailableTip()));
   ModalAnswerer answerer;
   QList<int> shown;
   OnDialog<XCalibDial>(answerer, "the calibration dialog", [&](XCalibDial& dialog) {

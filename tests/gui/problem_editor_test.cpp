@@ -886,7 +886,7 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   Build(window.MyProblem, {"PRICE"}, {"Audi"});
   window.MyProblem.FuncOK = 1;
   window.UpdateCheck();
-  QVERIFY(window.Command(menu1::kFunction)->isEnabled() || !window.CommandAvailable(menu1::kFunction));
+  QVERIFY(window.Command(menu1::kFunction)->isEnabled());
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QAction* edit = window.Command(menu1::kEdit);
   QVERIFY(edit->isEnabled());
