@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
 #include "app/about_dialog.h"
