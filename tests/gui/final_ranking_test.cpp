@@ -18,28 +18,9 @@
 #include "dialog_probes.h"
 #include "support/fake_platform.h"
 #include "support/scripted_file_chooser.h"
+#include "support/utility_problem.h"
 
 namespace {
-
-// One gain criterion whose utility equals the evaluation, so an alternative's
-// global utility is its value.
-void MakeProblem(MAIN& problem, const QStringList& names, const QList<float>& utilities) {
-  problem.Produce(1, static_cast<int>(names.size()));
-  CRIT& crit = problem.Crit[0];
-  crit.Breaks = 2;
-  crit.Alfa.Produce(2);
-  crit.UTValue.Produce(2);
-  crit.Alfa[0] = 0.0f;
-  crit.Alfa[1] = 1.0f;
-  crit.UTValue[0] = 0.0f;
-  crit.UTValue[1] = 1.0f;
-  problem.UCrNumber = 1;
-  for (int a = 0; a < names.size(); ++a) {
-    problem.Alt[a].SetName(names[a].toStdString());
-    problem.Alt[a][0] = utilities[a];
-  }
-  problem.FuncOK = 1;
-}
 
 void Rank(MAIN& problem, const QList<int>& alternatives) {
   problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size()));
@@ -133,7 +114,7 @@ void FinalRankingTest::listing() {
   MAIN problem;
   QStringList names;
   for (int a = 0; a < utilities.size(); ++a) names << QString(QChar('A' + a));
-  MakeProblem(problem, names, utilities);
+  MakeUtilityProblem(problem, names, utilities);
   for (int a : unused) problem.Alt[a].IsUsed = 0;
   if (!ranked.isEmpty()) Rank(problem, ranked);
   problem.FuncOK = funcOK;
@@ -143,7 +124,7 @@ void FinalRankingTest::listing() {
 
 void FinalRankingTest::controls() {
   MAIN problem;
-  MakeProblem(problem, {"A"}, {0.5f});
+  MakeUtilityProblem(problem, {"A"}, {0.5f});
   ShowUT dialog(nullptr, &problem, 0, "");
   QCOMPARE(dialog.windowTitle(), QString("Ranking of all alternatives"));
   const QList<std::pair<const char*, QString>> buttons = {
@@ -173,7 +154,7 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
   MAIN problem;
-  MakeProblem(problem, {"Golf", "Visa", "CX"}, {0.4f, 0.7f, 0.4f});
+  MakeUtilityProblem(problem, {"Golf", "Visa", "CX"}, {0.4f, 0.7f, 0.4f});
   Rank(problem, {1, 0});
   QStringList shown;
   {
@@ -220,7 +201,7 @@ void FinalRankingTest::loadRefusals() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
   MAIN problem;
-  MakeProblem(problem, {"A", "B"}, {0.2f, 0.6f});
+  MakeUtilityProblem(problem, {"A", "B"}, {0.2f, 0.6f});
   ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   const QStringList before = Lines(dialog);
   chooser.answers.push_back(path.toStdString());
@@ -239,7 +220,7 @@ void FinalRankingTest::loadNeedsTheProblemFile() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
   MAIN problem;
-  MakeProblem(problem, {"A"}, {0.2f});
+  MakeUtilityProblem(problem, {"A"}, {0.2f});
   ShowUT dialog(nullptr, &problem, 0, "");
   Click(dialog, "id107");
   QVERIFY(chooser.offered.empty());
@@ -292,7 +273,7 @@ void FinalRankingTest::saveChoices() {
   ScriptedFileChooser chooser;
   if (!chosen.isEmpty()) chooser.answers.push_back(target.toStdString());
   MAIN problem;
-  MakeProblem(problem, {"A"}, {0.5f});
+  MakeUtilityProblem(problem, {"A"}, {0.5f});
   ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   Click(dialog, button.toLatin1().constData());
 
@@ -312,7 +293,7 @@ void FinalRankingTest::saveAsText() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
   MAIN problem;
-  MakeProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.8f});
+  MakeUtilityProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.8f});
   problem.Alt[1].IsUsed = 0;
   Rank(problem, {2});
   ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
@@ -335,7 +316,7 @@ void FinalRankingTest::openedFromTheMainWindow() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
   TMyWindow window;
-  MakeProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
+  MakeUtilityProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
   window.MyProblem.FuncOK = funcOK;
   window.cFileName = "/data/CARS.kor";
   window.UpdateCheck();

@@ -28,27 +28,15 @@
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 #include "support/scripted_file_chooser.h"
+#include "support/utility_problem.h"
 
 namespace {
 
-// One gain criterion whose utility equals the evaluation: an alternative's
-// global utility is its value.
+// Alternatives "Alt 1", "Alt 2", ... whose global utilities are the given values.
 void MakeProblem(MAIN& problem, const QList<float>& utilities) {
-  problem.Produce(1, static_cast<int>(utilities.size()));
-  CRIT& crit = problem.Crit[0];
-  crit.Breaks = 2;
-  crit.Alfa.Produce(2);
-  crit.UTValue.Produce(2);
-  crit.Alfa[0] = 0.0f;
-  crit.Alfa[1] = 1.0f;
-  crit.UTValue[0] = 0.0f;
-  crit.UTValue[1] = 1.0f;
-  problem.UCrNumber = 1;
-  for (int a = 0; a < utilities.size(); ++a) {
-    problem.Alt[a].SetName(QStringLiteral("Alt %1").arg(a + 1).toStdString());
-    problem.Alt[a][0] = utilities[a];
-  }
-  problem.FuncOK = 1;
+  QStringList names;
+  for (int a = 0; a < utilities.size(); ++a) names << QStringLiteral("Alt %1").arg(a + 1);
+  MakeUtilityProblem(problem, names, utilities);
 }
 
 // n alternatives of falling utility.
