@@ -1,0 +1,69 @@
+#pragma once
+// The seam between the LPs the solver builds and the engines that solve them.
+// An LP here is always in equality form: minimise cost·x subject to A·x = rhs
+// and x >= 0. The formulation fills an LpData; an engine opens a session on it
+// and solves it, again and again when only the right-hand side or the
+// objective changes, each time from the basis the last solve left.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "port/platform.h"
+
+struct LpEntry {
+  int row = 0;
+  int col = 0;
+  double value = 0.0;
+};
+
+struct LpData {
+  int rows = 0;
+  int cols = 0;
+  std::vector<LpEntry> entries;  // the non-zero coefficients of A, in any order, no (row, col) twice
+  std::vector<double> rhs;       // rows values, each >= 0
+  std::vector<double> cost;      // cols values
+
+  void Resize(int r, int c) {
+    rows = r;
+    cols = c;
+    entries.clear();
+    rhs.assign(r, 0.0);
+    cost.assign(c, 0.0);
+  }
+  void Add(int r, int c, double v) { entries.push_back({r, c, v}); }
+};
+
+// The numbers keep the simplex solver's own results: 1 solved, 0 no solution, -1 stopped.
+enum class LpStatus { Optimal = 1, NoSolution = 0, Stopped = -1 };
+
+struct LpResult {
+  LpStatus status = LpStatus::NoSolution;
+  std::vector<double> x;  // cols values when Optimal
+  double objective = 0.0;
+  int iterations = 0;
+};
+
+// Where a solve shows its progress and asks about stop requests.
+struct LpProgress {
+  kor::Owner stopOwner = nullptr;    // the window that owns the "Stop calculation?" question
+  kor::Owner progressBar = nullptr;  // the progress dialog, for the iteration display
+};
+
+enum class EngineKind { Auto, Tableau, Library };
+
+// One LP held by an engine between solves.
+class LpSession {
+ public:
+  virtual ~LpSession() = default;
+  virtual LpResult Solve(const LpProgress& progress) = 0;
+  virtual void SetRhs(int row, double value) = 0;
+  virtual void SetCost(const std::vector<double>& cost) = 0;
+  virtual EngineKind Kind() const = 0;
+};
+
+// Opens a session on lp with the engine kind asks for (Auto picks one by the LP's size).
+std::unique_ptr<LpSession> OpenLp(const LpData& lp, EngineKind kind);
+
+// Whether x solves lp within tolerance: x >= -tol and every row's activity within
+// tol (relative to the row's size) of its right-hand side.
+bool CheckSolution(const LpData& lp, const std::vector<double>& x, double tol = 1e-6);
