@@ -164,7 +164,9 @@ TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
   for (int j = e; j < e + 8; ++j) bound[j] = 1.0f;
   bound[V + 1] = 1.0f;
   EXPECT_EQ(RowOf(problem, 4), bound);
-  EXPECT_EQ(problem.Problem.RightV[4], 0.5f + 0.041f);
+  // F + Teta with a margin of a millionth of F: above the rounding of F, far below any tolerance.
+  EXPECT_GT(problem.Problem.RightV[4], 0.5 + static_cast<double>(0.041f));
+  EXPECT_LT(problem.Problem.RightV[4], 0.5 + static_cast<double>(0.041f) + 1e-6);
   for (int k = 0; k < 4; ++k) {
     std::vector<float> up(23, 0.0f), down(23, 0.0f);
     up[e + 2 * k] = -1.0f;
