@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "ui_D_ABOUT.h"
+#include "ui_about_dialog.h"
 
 QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method " KOR_VERSION); }
 

@@ -13,11 +13,11 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "app/gui_platform.h"
-#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/ribbon.h"
+#include "desktop/gui_platform.h"
+#include "desktop/help.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
 
