@@ -5,12 +5,13 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
-core="model solver files port"
+core="model solver files port analysis"
 declare -A allowed=(
   [port]=""
   [model]="port solver"
   [solver]="port model"
   [files]="port model solver"
+  [analysis]="port model solver files"
   [cli]="$core"
   [desktop]="$core"
   [ranking]="$core desktop"
