@@ -234,11 +234,10 @@ void TMyWindow::SaveR() {
   if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
   int status = kRankSaveFailed;
   SaveRank(&MyProblem, *path, &status);
-  switch (status) {
-    case kRankSaved: Info1(OwnerOf(this), "User ranking saved"); break;
-    case kRankNothingToSave: Err1(OwnerOf(this), "No ranking"); break;
-    default: Err1(OwnerOf(this), "Error opening file"); break;
-  }
+  if (status == kRankSaved)
+    Info1(OwnerOf(this), RankSaveMessage(status));
+  else
+    Err1(OwnerOf(this), RankSaveMessage(status));
 }
 
 void TMyWindow::LoadR() {
@@ -271,12 +270,11 @@ void TMyWindow::LoadF() {
     return;
   }
   Info1(OwnerOf(this), FunctionLoadMessage(status));
-  MyProblem.UCrNumber = MyProblem.CritForUse();
+  AdoptLoadedModel(MyProblem);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
   FUNStatus = ModelStatus::Loaded;
-  MyProblem.FuncOK = 1;
 }
 
 SolveMode TMyWindow::RunSolveOptions(float& threshold) {

@@ -364,7 +364,7 @@ void MDIF::LoadF() {
       ZoneON = 0;
       SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
       if (ChangeOn) EndModification();
-      DataM->UCrNumber = DataM->CritForUse();
+      AdoptLoadedModel(*DataM);
       GreyForLoadedModel();
       FS = ModelStatus::Loaded;
       for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
