@@ -22,7 +22,7 @@ int MAIN::FormPostAnal(float F, float Teta) {
   SetRankingRows();
 
   // The sum of all errors stays within F + Teta.
-  Arr1D<float>& bound = Problem.X.Ar[n];
+  Arr1D<double>& bound = Problem.X.Ar[n];
   for (int k = 0; k < n; ++k) {
     bound[ErrIndex(k, 1)] = 1.0f;
     bound[ErrIndex(k, 0)] = 1.0f;
@@ -32,11 +32,11 @@ int MAIN::FormPostAnal(float F, float Teta) {
 
   // z is at least every single error.
   for (int k = 0; k < n; ++k) {
-    Arr1D<float>& up = Problem.X.Ar[n + 1 + 2 * k];
+    Arr1D<double>& up = Problem.X.Ar[n + 1 + 2 * k];
     up[ErrIndex(k, 1)] = -1.0f;
     up[V] = 1.0f;
     up[V + 2 + 2 * k] = -1.0f;
-    Arr1D<float>& down = Problem.X.Ar[n + 2 + 2 * k];
+    Arr1D<double>& down = Problem.X.Ar[n + 2 + 2 * k];
     down[ErrIndex(k, 0)] = -1.0f;
     down[V] = 1.0f;
     down[V + 3 + 2 * k] = -1.0f;

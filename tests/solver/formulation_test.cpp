@@ -202,10 +202,15 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
     total += c.UTValue.Row[c.Breaks - 1];
   }
   EXPECT_NEAR(total, 1.0f, 1e-5f);
-  // This ranking can be reproduced: no error is left and the utilities follow the classes.
+  // This ranking can be reproduced: no error is left and the utilities follow
+  // the classes, the tied pair up to the rounding of its float sums.
   EXPECT_EQ(problem.Problem.TakeGoalValue(), 0.0f);
   problem.CalcUtilitys();
-  EXPECT_EQ(problem.KOROrd.GiveKendall(), 1.0f);
+  const Arr1D<float>& u = problem.KOROrd.UTY;
+  EXPECT_GE(u.Row[0] - u.Row[1], 0.1f - 1e-6f);
+  EXPECT_NEAR(u.Row[1], u.Row[2], 1e-6f);
+  EXPECT_GE(u.Row[2] - u.Row[3], 0.1f - 1e-6f);
+  EXPECT_GE(u.Row[3] - u.Row[4], 0.1f - 1e-6f);
 }
 
 TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {
