@@ -7,9 +7,9 @@
 #include <QPalette>
 #include <climits>
 
-#include "app/editor_fields.h"
+#include "desktop/editor_fields.h"
 #include "app/problem_edits.h"
-#include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 #include "model/problem.h"
 #include "model/reference_fit.h"
 

@@ -11,7 +11,7 @@
 #include <climits>
 #include <map>
 
-#include "app/editor_fields.h"
+#include "desktop/editor_fields.h"
 #include "app/performance_table_model.h"
 #include "app/problem_edits.h"
 #include "model/problem.h"

@@ -4,8 +4,8 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
-#include "app/editor_fields.h"
-#include "app/owner.h"
+#include "desktop/editor_fields.h"
+#include "desktop/owner.h"
 #include "model/problem.h"
 #include "port/messages.h"
 

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/gui_platform.h"
+#include "desktop/gui_platform.h"
 #include "app/main_window.h"
 #include "app/performance_table_model.h"
 #include "app/performance_table_view.h"
