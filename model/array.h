@@ -56,6 +56,12 @@ class Arr1D {
   }
   const T& operator[](int i) const { return const_cast<Arr1D&>(*this)[i]; }
 
+  // The elements in order, for range-for loops and the standard algorithms.
+  T* begin() { return Row; }
+  T* end() { return Row + VarNumber; }
+  const T* begin() const { return Row; }
+  const T* end() const { return Row + VarNumber; }
+
   // Resizing to 0 never empties an array; Kill does that. A block that cannot
   // be obtained leaves the old elements in place.
   int Resize(int n) {

@@ -33,7 +33,7 @@ void MakeModel(MAIN& problem, const std::vector<std::vector<float>>& utilities,
   problem.CalcUtilitys();
 }
 
-std::vector<float> UtilitiesOf(const CRIT& c) { return std::vector<float>(c.UTValue.Row, c.UTValue.Row + c.Breaks); }
+std::vector<float> UtilitiesOf(const CRIT& c) { return std::vector<float>(c.UTValue.begin(), c.UTValue.begin() + c.Breaks); }
 
 // Reference utilities set directly, as the test of acceptability reads them.
 void SetReferenceUtilities(MAIN& problem, const std::vector<float>& uty) {

@@ -43,9 +43,9 @@ const LpCase kCases[] = {
      1},
 };
 
-class DocumentedLp : public ::testing::TestWithParam<LpCase> {};
+class SmallLp : public ::testing::TestWithParam<LpCase> {};
 
-TEST_P(DocumentedLp, SolvesAsDocumented) {
+TEST_P(SmallLp, ReachesItsKnownSolutionInItsPivots) {
   const LpCase& c = GetParam();
   FakePlatform fake;
   PL pl;
@@ -72,7 +72,7 @@ TEST_P(DocumentedLp, SolvesAsDocumented) {
   }
 }
 
-TEST_P(DocumentedLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhaseOnly) {
+TEST_P(SmallLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhaseOnly) {
   const LpCase& c = GetParam();
   FakePlatform fake;
   PL pl;
@@ -92,7 +92,7 @@ TEST_P(DocumentedLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhas
   EXPECT_EQ(fake.progress, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Simplex, DocumentedLp, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Simplex, SmallLp, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simplex, AStopRequestIsCountedOverBothPhases) {
@@ -227,7 +227,7 @@ void ExpectSameSolve(const std::vector<std::vector<float>>& a, const std::vector
   EXPECT_EQ(skipping.TakeGoalValue(), dense.TakeGoalValue()) << label;
 }
 
-TEST(SkippingPivot, MatchesTheDenseReferenceOnTheDocumentedLps) {
+TEST(SkippingPivot, MatchesTheDenseReferenceOnTheSmallLps) {
   for (const LpCase& c : kCases) ExpectSameSolve(c.a, c.b, c.c, c.name);
   ExpectSameSolve(kBealeA, kBealeB, kBealeC, "Beale");
 }

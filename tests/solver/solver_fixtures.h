@@ -142,11 +142,11 @@ inline void SetRanking(MAIN& problem, const std::vector<std::vector<int>>& class
 
 inline std::vector<float> RowOf(MAIN& problem, int row) {
   const Arr1D<double>& r = problem.Problem.X.Ar[row];
-  return std::vector<float>(r.Row, r.Row + problem.Problem.VarNumber);
+  return std::vector<float>(r.begin(), r.begin() + problem.Problem.VarNumber);
 }
 
 inline std::vector<float> GoalOf(MAIN& problem) {
-  return std::vector<float>(problem.Problem.Goal.Row, problem.Problem.Goal.Row + problem.Problem.Goal.VarNumber);
+  return std::vector<float>(problem.Problem.Goal.begin(), problem.Problem.Goal.end());
 }
 
 // Three alternatives on a gain criterion with 2 breakpoints and one with 3,
