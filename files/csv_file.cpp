@@ -95,7 +95,7 @@ char Separator(const std::string& text) {
 // Parses text line by line, so that every row knows the line it ends on.
 bool Parse(const std::string& text, char separator, Collector& rows) {
   csv_parser parser;
-  if (csv_init(&parser, CSV_APPEND_NULL) != 0) return false;
+  if (csv_init(&parser, CSV_APPEND_NULL | CSV_STRICT | CSV_STRICT_FINI) != 0) return false;
   csv_set_delim(&parser, static_cast<unsigned char>(separator));
   size_t start = 0;
   bool ok = true;
@@ -245,7 +245,7 @@ int ImportCsvProblem(MAIN& problem, const std::string& path) {
   const char separator = Separator(text);
   Collector rows;
   if (!Parse(text, separator, rows)) {
-    ErroR(FormatMessage("%s, line %d: a quote is not closed", path.c_str(), rows.line));
+    ErroR(FormatMessage("%s, line %d: a quote is not closed, or stands inside a field that does not begin with one", path.c_str(), rows.line));
     return 0;
   }
   // Rows of nothing but blanks say nothing.
