@@ -86,12 +86,7 @@ TEST_F(CsvFile, TheFinalRankingListsRankNameUtilityAndReferenceClass) {
   EXPECT_NE(text.find(",1\r\n"), std::string::npos);
 }
 
-struct Refusal {
-  const char* name;
-  std::string content;
-  std::string message;  // after "<path>"
-};
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+using interchange::Refusal;
 
 class CsvRefusal : public CsvFile, public testing::WithParamInterface<Refusal> {};
 
@@ -102,10 +97,7 @@ TEST_P(CsvRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
   const std::string path = dir.File("refused.csv");
   WriteBytes(path, GetParam().content);
   EXPECT_EQ(ImportCsvProblem(p, path), 0);
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);
-  EXPECT_EQ(fake.messages[0].text, path + GetParam().message);
-  EXPECT_EQ(interchange::Fingerprint(p), before);
+  interchange::ExpectRefused(fake, path, GetParam(), p, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 2: \"12\" is not a number of breakpoints from 2 to 9"},
         Refusal{"NoCriteria", "name\nA\n", ", line 1: no criteria: the first row names the criteria after its first cell"},
         Refusal{"OpenQuote", "name,Price\n\"A,1\n", ", line 2: a quote is not closed, or stands inside a field that does not begin with one"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    interchange::RefusalName);
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   MAIN p;

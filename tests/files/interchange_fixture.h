@@ -54,4 +54,22 @@ inline std::map<std::string, uint32_t> UtilityBits(MAIN& p) {
   return out;
 }
 
+// One refused file: its content and the message that follows its path.
+struct Refusal {
+  const char* name;
+  std::string content;
+  std::string message;
+};
+inline void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+inline std::string RefusalName(const testing::TestParamInfo<Refusal>& info) { return info.param.name; }
+
+// The one error message a refused read shows, and the user's problem unchanged.
+inline void ExpectRefused(const FakePlatform& fake, const std::string& path, const Refusal& refusal, MAIN& p,
+                          const std::string& before) {
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);
+  EXPECT_EQ(fake.messages[0].text, path + refusal.message);
+  EXPECT_EQ(Fingerprint(p), before);
+}
+
 }  // namespace interchange

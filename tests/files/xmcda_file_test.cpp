@@ -209,12 +209,7 @@ TEST_F(XmcdaFile, ElementsSpreadOverSeveralFilesAndVersionFourNamesAreRead) {
   EXPECT_EQ(p.Crit[0].CrKind, 0);
 }
 
-struct Refusal {
-  const char* name;
-  std::string content;
-  std::string message;  // after "<path>"
-};
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+using interchange::Refusal;
 
 const std::string kCriterion = "<criteria><criterion id='g1' name='Price'/></criteria>";
 const std::string kScale =
@@ -236,10 +231,7 @@ TEST_P(XmcdaRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
   const std::string path = dir.File("refused.xml");
   WriteBytes(path, GetParam().content);
   EXPECT_EQ(ImportXmcda(p, {path}), 0);
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);
-  EXPECT_EQ(fake.messages[0].text, path + GetParam().message);
-  EXPECT_EQ(interchange::Fingerprint(p), before);
+  interchange::ExpectRefused(fake, path, GetParam(), p, before);
 }
 
 const std::string kValue = "<values><value><real>2</real></value></values>";
@@ -273,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OtherXml", "<html/>", ": not an XMCDA file (its root element is <html>)"},
         Refusal{"DuplicateId", Xmcda("<criteria><criterion id='g1'/>\n<criterion id='g1'/></criteria>"),
                 ", line 4, <criterion>: the id \"g1\" is given twice"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    interchange::RefusalName);
 
 TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) {
   MAIN p;
