@@ -15,9 +15,12 @@
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
+#include "cli/problem_files.h"
+#include "files/csv_file.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
+#include "files/xmcda_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
 #include "solver/solve_run.h"
@@ -37,6 +40,8 @@ struct SolveArguments {
   std::string saveFunction;
   std::string finalRankingText;
   std::string finalRankingFile;
+  std::string saveXmcda;
+  std::string finalRankingCsv;
   std::optional<float> threshold;
   std::string intensities;
   bool concave = false;
@@ -112,12 +117,17 @@ std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
 
 // Loads the reference ranking of a ranking file; whether its intensities are
 // used is an option of the command line, as of the solve options dialog.
+// An XMCDA file (".xml") gives its ranks instead.
 bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
-  int status = -1;
-  LoadRank(&problem, path, &status);
-  if (status != kRankLoaded) {
-    ErroR(RankLoadMessage(status));
-    return false;
+  if (FormatOf(path) == ProblemFormat::kXmcda) {
+    if (!LoadXmcdaRanking(problem, {path})) return false;
+  } else {
+    int status = -1;
+    LoadRank(&problem, path, &status);
+    if (status != kRankLoaded) {
+      ErroR(RankLoadMessage(status));
+      return false;
+    }
   }
   hasIntensities = problem.USESCALE != 0;
   problem.USESCALE = 0;
@@ -287,8 +297,8 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
     if (status == kRankNothingToSave) ErroR("No ranking");
     ok = ok && status == kRankSaved;
   }
-  const bool wantsModel =
-      !args.saveFunction.empty() || !args.finalRankingText.empty() || !args.finalRankingFile.empty();
+  const bool wantsModel = !args.saveFunction.empty() || !args.finalRankingText.empty() ||
+                          !args.finalRankingFile.empty() || !args.saveXmcda.empty() || !args.finalRankingCsv.empty();
   if (wantsModel && problem.FuncOK != 1) {
     std::fprintf(stderr, "korplus-cli solve: no accepted model, so no function or final ranking is written\n");
     return false;
@@ -305,7 +315,7 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
         SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)), nullptr);
     ok = ok && result == kFinalRankingDone;
   }
-  return ok;
+  return SaveInterchangeFiles(problem, args.saveXmcda, args.finalRankingCsv) && ok;
 }
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
@@ -314,23 +324,28 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
   platform.stopAtPoll = args.stopAfter;
 
   MAIN problem;
-  if (!problem.TakeProblem(args.problemPath)) {
+  bool problemHasRanking = false;
+  if (!ReadProblemFile(problem, args.problemPath, &problemHasRanking)) {
     PrintMessagesOnly(platform);
     return kExitFailed;
   }
-  if (args.order.empty() && args.rankingFile.empty()) {
+  if (args.order.empty() && args.rankingFile.empty() && !problemHasRanking) {
     std::fprintf(stderr, "korplus-cli solve: a reference ranking is needed (--order or --ranking)\n");
     return kExitUsage;
   }
-  bool fileHasIntensities = false;
+  // An XMCDA problem may bring its ranking, intensities included: used as a ranking file's.
+  bool fileHasIntensities = problemHasRanking && problem.USESCALE != 0;
+  problem.USESCALE = 0;
+  problem.FuncOK = 0;
   if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities)) {
     PrintMessagesOnly(platform);
     return kExitFailed;
   }
   std::optional<UsageError> error;
-  if (args.rankingFile.empty()) error = ReadOrder(problem, args.order);
+  if (!args.order.empty()) error = ReadOrder(problem, args.order);
+  const bool rankingFromFile = !args.rankingFile.empty() || (args.order.empty() && problemHasRanking);
   if (!error && args.intensities == kIntensitiesFromRanking) {
-    error = args.rankingFile.empty() ? UsageError{"--intensities ranking needs a --ranking file"}
+    error = !rankingFromFile ? UsageError{"--intensities ranking needs a --ranking file"}
                                      : UseRankingIntensities(problem, fileHasIntensities);
   } else if (!error && !args.intensities.empty()) {
     error = ReadIntensities(problem, args.intensities);
@@ -379,10 +394,10 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
 void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform) {
   auto* command = app.add_subcommand("solve", "Find a utility model that fits a reference ranking");
   auto args = std::make_shared<SolveArguments>();
-  command->add_option("PROBLEM", args->problemPath, "the problem file")->required();
+  command->add_option("PROBLEM", args->problemPath, "the problem (.kor, .pc, .csv, or .xml with its ranking)")->required();
   auto* order = command->add_option(
       "--order", args->order, "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
-  auto* ranking = command->add_option("--ranking", args->rankingFile, "take the reference ranking from a ranking file");
+  auto* ranking = command->add_option("--ranking", args->rankingFile, "take the reference ranking from a ranking file (.r01), or the ranks of an XMCDA file (.xml)");
   order->excludes(ranking);
   auto* threshold = command->add_option_function<float>(
       "--threshold", [args](float v) { args->threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
@@ -402,5 +417,8 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");
   command->add_option("--final-ranking", args->finalRankingText, "export the final ranking as text (.t01)");
   command->add_option("--final-ranking-file", args->finalRankingFile, "save the final ranking file (.z01)");
+  command->add_option("--save-xmcda", args->saveXmcda,
+                      "save the problem, the ranking, the accepted model and its final ranking as XMCDA (.xml)");
+  command->add_option("--final-ranking-csv", args->finalRankingCsv, "export the final ranking as CSV (.csv)");
   command->callback([args, &result, &platform] { result.exitCode = Solve(*args, platform); });
 }
