@@ -15,7 +15,7 @@
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
 #include "files/file_text.h"
-#include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
 #include "model/problem.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "interchange_fixture.h"
 

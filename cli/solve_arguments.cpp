@@ -1,0 +1,238 @@
+#include "cli/solve_arguments.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "cli/cli_platform.h"
+#include "cli/commands.h"
+#include "cli/problem_files.h"
+#include "files/ranking_file.h"
+#include "files/xmcda_file.h"
+#include "model/problem.h"
+#include "port/messages.h"
+#include "solver/solve_run.h"
+
+namespace {
+
+// --intensities with this value takes the intensities stored in the --ranking file.
+constexpr const char* kIntensitiesFromRanking = "ranking";
+
+
+// A usage error: the message names what is wrong.
+struct UsageError {
+  std::string text;
+};
+
+std::string Trimmed(const std::string& text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto begin = std::find_if_not(text.begin(), text.end(), blank);
+  auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+  return begin < end ? std::string(begin, end) : std::string();
+}
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+int AlternativeNamed(const MAIN& problem, const std::string& name) {
+  const std::string wanted = Folded(name);
+  for (int i = 0; i < problem.AlNumber; ++i)
+    if (Folded(problem.Alt[i].Name) == wanted) return i;
+  return -1;
+}
+
+// "A > B = C > D": classes left to right from the most preferred, their flags alternating from 0.
+std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
+  std::vector<int> alternatives;
+  std::vector<int> flags;
+  int flag = 0;
+  std::string name;
+  auto take = [&](char separator) -> std::optional<UsageError> {
+    const std::string trimmed = Trimmed(name);
+    name.clear();
+    if (trimmed.empty()) return UsageError{"--order: an empty name in \"" + order + "\""};
+    const int alt = AlternativeNamed(problem, trimmed);
+    if (alt < 0) return UsageError{"--order: no alternative is named \"" + trimmed + "\""};
+    if (std::find(alternatives.begin(), alternatives.end(), alt) != alternatives.end())
+      return UsageError{"--order: \"" + trimmed + "\" is ranked twice"};
+    alternatives.push_back(alt);
+    flags.push_back(flag);
+    if (separator == '>') flag = 1 - flag;
+    return std::nullopt;
+  };
+  for (char c : order) {
+    if (c == '>' || c == '=') {
+      if (auto error = take(c)) return error;
+    } else {
+      name.push_back(c);
+    }
+  }
+  if (auto error = take('>')) return error;
+  if (alternatives.size() < 2) return UsageError{"--order: the reference ranking needs at least two alternatives"};
+  if (!problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())))
+    return UsageError{"--order: the ranking does not fit into memory"};
+  for (size_t k = 0; k < alternatives.size(); ++k) {
+    problem.KOROrd.RealIndex[static_cast<int>(k)] = alternatives[k];
+    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
+  }
+  return std::nullopt;
+}
+
+// Loads the reference ranking of a ranking file; whether its intensities are
+// used is an option of the command line, as of the solve options dialog.
+// An XMCDA file (".xml") gives its ranks instead.
+bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
+  if (FormatOf(path) == ProblemFormat::kXmcda) {
+    if (!LoadXmcdaRanking(problem, {path})) return false;
+  } else {
+    int status = -1;
+    LoadRank(&problem, path, &status);
+    if (status != kRankLoaded) {
+      ErroR(RankLoadMessage(status));
+      return false;
+    }
+  }
+  hasIntensities = problem.USESCALE != 0;
+  problem.USESCALE = 0;
+  return true;
+}
+
+std::optional<UsageError> UseRankingIntensities(MAIN& problem, bool fileHasIntensities) {
+  if (!fileHasIntensities)
+    return UsageError{"--intensities ranking: the --ranking file holds no preference intensities"};
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
+std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list) {
+  std::vector<float> values;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    const std::string item = Trimmed(list.substr(start, comma - start));
+    char* end = nullptr;
+    const float v = std::strtof(item.c_str(), &end);
+    if (item.empty() || *end != '\0' || !std::isfinite(v))
+      return UsageError{"--intensities: \"" + item + "\" is not a number"};
+    values.push_back(v);
+    start = comma + 1;
+  }
+  if (static_cast<int>(values.size()) != problem.KOROrd.AltNumber)
+    return UsageError{"--intensities: " + std::to_string(values.size()) + " values for " +
+                      std::to_string(problem.KOROrd.AltNumber) + " ranked alternatives"};
+  for (size_t k = 0; k < values.size(); ++k) problem.KOROrd.SCALE[static_cast<int>(k)] = values[k];
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
+  command->add_option("PROBLEM", args.problemPath, "the problem (.kor, .pc, .csv, or .xml with its ranking)")->required();
+  auto* order = command->add_option(
+      "--order", args.order, "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
+  auto* ranking = command->add_option("--ranking", args.rankingFile, "take the reference ranking from a ranking file (.r01) or the ranks of an XMCDA file (.xml)");
+  order->excludes(ranking);
+  auto* threshold = command->add_option_function<float>(
+      "--threshold", [&args](float v) { args.threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
+  auto* intensities =
+      command->add_option("--intensities", args.intensities,
+                          "preference intensities V1,V2,... in ranking order, or 'ranking' for those of the --ranking file");
+  threshold->excludes(intensities);
+  command->add_flag("--concave", args.concave, "look for concave marginal utilities");
+  command->add_flag("--ideal", args.ideal, "add the ideal alternative to the ranking while solving");
+  command->add_flag("--anti-ideal", args.antiIdeal, "add the anti-ideal alternative to the ranking while solving");
+  command->add_flag("--sound", args.sound, "beep when the solve ends");
+  command->add_flag("--yes", args.yes, "answer Yes to every question (No by default)");
+  command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
+      ->check(CLI::PositiveNumber);
+  command->add_flag("--json", args.json, "print one JSON object");
+}
+
+void PrintMessagesOnly(const CliPlatform& platform) {
+  for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+}
+
+int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
+  if (!ReadProblemFile(problem, args.problemPath)) {
+    PrintMessagesOnly(platform);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform,
+                           const char* command) {
+  // An XMCDA problem may bring its ranking, intensities included: used as a ranking file's.
+  const bool problemHasRanking = problem.KOROrd.AltNumber > 0;
+  bool fileHasIntensities = problemHasRanking && problem.USESCALE != 0;
+  problem.USESCALE = 0;
+  problem.FuncOK = 0;
+  if (args.order.empty() && args.rankingFile.empty() && !problemHasRanking) {
+    std::fprintf(stderr, "korplus-cli %s: a reference ranking is needed (--order or --ranking)\n", command);
+    return kExitUsage;
+  }
+  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities)) {
+    PrintMessagesOnly(platform);
+    return kExitFailed;
+  }
+  std::optional<UsageError> error;
+  if (!args.order.empty()) error = ReadOrder(problem, args.order);
+  const bool rankingFromFile = !args.rankingFile.empty() || (args.order.empty() && problemHasRanking);
+  if (!error && args.intensities == kIntensitiesFromRanking) {
+    error = !rankingFromFile ? UsageError{"--intensities ranking needs a --ranking file"}
+                                     : UseRankingIntensities(problem, fileHasIntensities);
+  } else if (!error && !args.intensities.empty()) {
+    error = ReadIntensities(problem, args.intensities);
+  }
+  if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
+    error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
+  if (error) {
+    std::fprintf(stderr, "korplus-cli %s: %s\n", command, error->text.c_str());
+    return kExitUsage;
+  }
+  problem.Concave = args.concave;
+  problem.IDE = args.ideal;
+  problem.ANTI = args.antiIdeal;
+  problem.BeepAfterAll = args.sound;
+
+  return kExitOk;
+}
+
+int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command) {
+  const int loaded = LoadProblemFile(problem, args, platform);
+  return loaded != kExitOk ? loaded : ApplyRankingAndOptions(problem, args, platform, command);
+}
+
+RunReport RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
+  RunReport report;
+  report.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
+  SolveRunOptions options;
+  options.userThreshold = args.threshold.has_value();
+  options.threshold = args.threshold.value_or(0.0f);
+
+  // The main window's Solve command checks the problem before the progress dialog opens.
+  if (problem.GLOBALCheck()) {
+    platform.lp = &problem.Problem;
+    problem.SolvedKendall = std::numeric_limits<float>::quiet_NaN();
+    int mainWindow = 0, progressBar = 0;
+    report.accepted = SolveRun(problem, &mainWindow, &progressBar, options) == 1;
+    report.hasResult = !std::isnan(problem.SolvedKendall);
+    report.kendall = problem.SolvedKendall;
+    report.error = problem.SolvedError;
+    report.hasThreshold = !problem.USESCALE;
+    report.threshold = args.threshold ? *args.threshold : problem.RightVAL;
+    for (const auto& row : platform.rows) report.hasFunction = report.hasFunction || row.hasKendall;
+    problem.SetActiveAlts();
+  }
+  return report;
+}
