@@ -38,7 +38,13 @@ bool ParseWhole(std::string_view text, T& v) {
 
 }  // namespace
 
-bool ParseFloatText(std::string_view text, float& v) { return ParseWhole(text, v); }
+bool ParseFloatText(std::string_view text, float& v) {
+  float value = 0;
+  // An evaluation that is not a finite number would reach the solver as one.
+  if (!ParseWhole(text, value) || !std::isfinite(value)) return false;
+  v = value;
+  return true;
+}
 bool ParseIntText(std::string_view text, int& v) { return ParseWhole(text, v); }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

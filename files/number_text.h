@@ -7,8 +7,9 @@
 // The shortest decimal text that reads back as v; "NaN", "INF" and "-INF" for
 // the values that are not finite.
 std::string FloatText(float v);
-// Reads a whole decimal number (blanks around it allowed, a leading '+' too,
-// "NaN", "INF", "-INF" in any letter case). False when the text is anything else.
+// Reads a whole finite decimal number (blanks around it allowed, a leading '+'
+// too). False for anything else, for "NaN" and "INF", and for a value beyond
+// the range of a float.
 bool ParseFloatText(std::string_view text, float& v);
 // Reads a whole integer that fits an int (blanks around it allowed).
 bool ParseIntText(std::string_view text, int& v);

@@ -685,7 +685,7 @@ bool ReadProblem(const XmcdaReader& reader, MAIN& loaded, XmcdaFound& found) {
       ReadCriteriaValues(reader, criteria, C::kUnit, [&](int j, const Located& entry) {
         std::string unit;
         if (!values.EntryLabel(entry, unit)) return false;
-        loaded.Crit[j].CritUnit = CutToBytes(DecodeFileText(unit), kMaxUnitLength);
+        loaded.Crit[j].CritUnit = CutToBytes(DecodeFileText(Trimmed(unit.c_str())), kMaxUnitLength);
         return true;
       });
   if (!extras || !ReadPerformances(reader, values, alternatives, criteria, loaded)) return false;
@@ -774,10 +774,12 @@ int ImportXmcda(MAIN& problem, const std::vector<std::string>& paths, XmcdaFound
   problem.USESCALE = loaded.USESCALE;
   problem.FuncOK = 0;
   if (parts.model) {
-    // As after loading a function file: the criteria in use first, the model accepted.
+    // As after loading a function file: the criteria in use first, the model
+    // accepted, unless no criterion with a function can discriminate.
     problem.UCrNumber = problem.CritForUse();
     problem.SetActiveAlts();
-    problem.FuncOK = 1;
+    parts.model = problem.UCrNumber > 0;
+    problem.FuncOK = parts.model ? 1 : 0;
   }
   if (found) *found = parts;
   return 1;
