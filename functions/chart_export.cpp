@@ -37,6 +37,8 @@ void PaintChart(QPainter& painter, const CRIT& criterion, const QRect& cell) {
   painter.setFont(title);
   painter.drawText(QRect(0, 0, cell.width(), kTitleBand), Qt::AlignCenter,
                    QString::fromStdString(criterion.CritName));
+  painter.setPen(Qt::black);
+  painter.drawLine(0, kTitleBand, cell.width() - 1, kTitleBand);
   painter.translate(0, kTitleBand);
   DrawUtilityChart(painter, QRect(0, 0, cell.width(), cell.height() - kTitleBand), criterion, ScreenChartStyle());
   painter.restore();
