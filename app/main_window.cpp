@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/about_dialog.h"
+#include "app/interchange_menu.h"
 #include "app/main_menu.h"
 #include "app/problem_desk.h"
 #include "app/problem_editor.h"
@@ -91,6 +92,8 @@ void TMyWindow::BuildMenu() {
   AddCommand(file, kLoad);
   AddCommand(file, kLoadPC);
   AddCommand(file, kSave);
+  file->addSeparator();
+  AddInterchangeMenus(file, this);
   file->addSeparator();
   AddCommand(file, kPrinter);
   file->addSeparator();

@@ -85,7 +85,8 @@ void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
                              "&Load function"}));
   const QList<QAction*> popups = window.menuBar()->actions();
   QCOMPARE(ItemsOf(popups[0]->menu()), (QStringList{"Load  ( *.KOR )     F3", "Load  (*.PC)", "Save Problem      F2",
-                                                     "-", "Printer [Font and Line Calibration]     ", "-",
+                                                     "-", "&Import", "E&xport", "-",
+                                                     "Printer [Font and Line Calibration]     ", "-",
                                                      "Exit                      F10"}));
   QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"&Undo", "&Redo"}));
   QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"Edit     F4", "New"}));
