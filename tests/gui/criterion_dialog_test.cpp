@@ -27,9 +27,9 @@ void CriterionDialogTest::openingCasesCriterionNamesByUse() {
   Build(problem, {"Price", "Weight", "straße"}, {});
   problem.Crit[1].Active = 0;
   XEditDial dialog(nullptr, problem);
-  const QStringList expected{"PRICE", "weight", "STRASSE"};
-  QCOMPARE(Lines(&dialog, 108), expected);
-  QCOMPARE(CriterionNames(problem), expected);
+  QCOMPARE(Lines(&dialog, 108), (QStringList{"PRICE", "weight", "STRASSE"}));
+  // The case is a display: the stored names keep the case they were given.
+  QCOMPARE(CriterionNames(problem), (QStringList{"Price", "Weight", "straße"}));
   QCOMPARE(SelectedRow(&dialog, 108), -1);
   QCOMPARE(SelectedRow(&dialog, 106), -1);
   QVERIFY(Control<QRadioButton>(&dialog, 111)->isChecked());
@@ -72,7 +72,7 @@ void CriterionDialogTest::changeOfUseRecasesTheEntry() {
 
   QVERIFY(opened);
   QTEST(Lines(&dialog, 108).first(), "line");
-  QTEST(QString::fromStdString(problem.Crit[0].CritName), "line");
+  QCOMPARE(QString::fromStdString(problem.Crit[0].CritName), QString("Price"));
   QTEST(problem.FuncOK, "funcOk");
   QCOMPARE(SelectedRow(&dialog, 108), 0);
   QCOMPARE(QString::fromStdString(problem.Crit[0].CritUnit), unit);

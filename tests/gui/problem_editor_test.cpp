@@ -318,7 +318,8 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   QCOMPARE(opened.TakeProblem(path), 1);
   QVERIFY(platform.messages.empty());
 
-  QCOMPARE(CriterionNames(opened), (QStringList{"Price", "Speed", "comfort"}));
+  // The file keeps the names as typed; only the list shows the unused one in small letters.
+  QCOMPARE(CriterionNames(opened), (QStringList{"Price", "Speed", "Comfort"}));
   QCOMPARE(AlternativeNames(opened), (QStringList{"Audi", "BMW"}));
   const std::vector<std::string> units{"EUR", "km/h", ""};
   const std::vector<int> breaks{4, 2, 2}, kinds{0, 1, 1};

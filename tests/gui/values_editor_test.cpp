@@ -66,14 +66,17 @@ void ValuesEditorTest::valuesEditorNumberCheck_data() {
   QTest::addColumn<float>("value");
   QTest::addColumn<QString>("line");
   QTest::addColumn<int>("funcOk");
+  QTest::addColumn<QString>("error");  // what the editor says of a refused field
 
-  QTest::addRow("empty is 0") << "" << 0.0f << "PRICE\t0.00" << 0;
-  QTest::addRow("a lone minus is 0") << "-" << 0.0f << "PRICE\t0.00" << 0;
-  QTest::addRow("1.2.3 is 1.2") << "1.2.3" << 1.2f << "PRICE\t1.20" << 0;
-  QTest::addRow("negative value") << "-2.25" << -2.25f << "PRICE\t-2.25" << 0;
-  QTest::addRow("1e3 is ignored") << "1e3" << 7.5f << "PRICE\t7.50" << 1;
-  QTest::addRow("12a is ignored") << "12a" << 7.5f << "PRICE\t7.50" << 1;
-  QTest::addRow("the same value changes nothing") << "7.500" << 7.5f << "PRICE\t7.50" << 1;
+  QTest::addRow("negative value") << "-2.25" << -2.25f << "PRICE\t-2.25" << 0 << "";
+  QTest::addRow("a fraction without a whole part") << ".5" << 0.5f << "PRICE\t0.50" << 0 << "";
+  QTest::addRow("the same value changes nothing") << "7.500" << 7.5f << "PRICE\t7.50" << 1 << "";
+  QTest::addRow("empty is refused") << "" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: ";
+  QTest::addRow("a lone minus is refused") << "-" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: -";
+  QTest::addRow("1.2.3 is refused") << "1.2.3" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 1.2.3";
+  QTest::addRow("a range is refused") << "11-50" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 11-50";
+  QTest::addRow("12x5 is refused") << "12x5" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 12x5";
+  QTest::addRow("1e3 is refused") << "1e3" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 1e3";
 }
 
 void ValuesEditorTest::valuesEditorNumberCheck() {
@@ -94,7 +97,17 @@ void ValuesEditorTest::valuesEditorNumberCheck() {
   QTEST(problem.FuncOK, "funcOk");
   QCOMPARE(problem.Alt[0][1], 3.0f);
   QCOMPARE(SelectedRow(&editor, 101), 0);
-  QVERIFY(platform.messages.empty());
+  QFETCH(QString, error);
+  if (error.isEmpty()) {
+    QVERIFY(platform.messages.empty());
+  } else {
+    // Said once, by the editor as owner; the field shows the stored value again.
+    QCOMPARE(platform.messages.size(), size_t{1});
+    QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
+    QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&editor));
+    QCOMPARE(QString::fromStdString(platform.messages[0].text), error);
+    QCOMPARE(Control<QLineEdit>(&editor, 102)->text(), QString("7.50"));
+  }
 }
 
 void ValuesEditorTest::prevAndNextStopAtTheEnds_data() {
