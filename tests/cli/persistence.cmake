@@ -70,7 +70,7 @@ kor_file_cli_test(solve_runs_again_from_its_saved_ranking
   "rm -f flat.r01 flat_scaled.r01;
    \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --yes --save-ranking flat.r01 > first.out;
    \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking flat.r01 --yes > again.out; cmp first.out again.out;
-   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --intensities 1,0.7,0.7,0.4,0.1 --yes --save-ranking flat_scaled.r01 > scaled.out;
+   \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --order '${KOR_FLAT_ORDER}' --intensities 1,0.7,0.4,0.1 --yes --save-ranking flat_scaled.r01 > scaled.out;
    \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking flat_scaled.r01 --intensities ranking --yes > scaled_again.out;
    cmp scaled.out scaled_again.out; grep -q 'threshold ---------' scaled_again.out;
    set +e; \"$KOR_CLI\" solve \"$KOR_EXAMPLES/flat.kor\" --ranking flat.r01 --intensities ranking 2> none.err; rc=$?; set -e;

@@ -64,7 +64,11 @@ cli_case(empty_name EXIT 2 ARGS solve ${flat} --order "Park view flat > = Campus
 cli_case(one_name EXIT 2 ARGS solve ${flat} --order "Park view flat" MATCH "at least two alternatives")
 cli_case(threshold_out_of_range EXIT 2 ARGS solve ${flat} --order ${fits} --threshold 0 MATCH "threshold must lie")
 cli_case(intensities_count EXIT 2 ARGS solve ${flat} --order ${fits} --intensities 1,0.5,0
-         MATCH "3 values for 2 ranked alternatives")
+         MATCH "3 values for 2 classes of the ranking")
+cli_case(intensities_rising EXIT 2 ARGS solve ${flat} --order ${fits} --intensities 0.2,0.9
+         MATCH "0.9 \\(class 2\\) is not below 0.2 of the class before" REJECT "Pass 1")
+cli_case(intensities_out_of_range EXIT 2 ARGS solve ${flat} --order ${fits} --intensities 5,-3
+         MATCH "5 \\(class 1\\) does not lie within \\(0, 1\\]" REJECT "Pass 1")
 cli_case(threshold_and_intensities EXIT 2 ARGS solve ${flat} --order ${fits} --threshold 0.1 --intensities 1,0
          MATCH "excludes")
 cli_case(missing_file EXIT 1 ARGS solve no-such-problem.kor --order ${fits} MATCH "Error!: ")
