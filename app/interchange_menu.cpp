@@ -27,7 +27,7 @@ std::string Proposed(const TMyWindow& window, const char* extension) {
 // The imported problem becomes the window's: its name shows, the commands follow it.
 void Adopted(TMyWindow& window, const std::string& path, bool model, const char* message) {
   window.ShowFileCaption(path);
-  if (model) window.FUNStatus = kStatusLoaded;
+  if (model) window.FUNStatus = ModelStatus::Loaded;
   window.UpdateCheck();
   Info1(OwnerOf(&window), message);
 }

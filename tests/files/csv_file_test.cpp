@@ -17,7 +17,7 @@ using interchange::Example;
 
 class CsvFile : public testing::Test {
  protected:
-  fixture::ScratchDir dir;
+  ScratchDir dir;
   FakePlatform fake;
 };
 

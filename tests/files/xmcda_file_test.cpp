@@ -104,7 +104,7 @@ void ExpectSchemaStructure(const std::string& path) {
 
 class XmcdaFile : public testing::Test {
  protected:
-  fixture::ScratchDir dir;
+  ScratchDir dir;
   FakePlatform fake;
 };
 

@@ -168,7 +168,7 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   const auto kind = static_cast<ChartImageFormat>(format);
   MAIN problem;
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
-  auto* frame = new MDIF(&problem, Path("flat.kor"), kStatusLoaded);
+  auto* frame = new MDIF(&problem, Path("flat.kor"), ModelStatus::Loaded);
   frame->show();
   const char* extension = kind == ChartImageFormat::kSvg ? ".svg" : ".png";
   const std::string base = Path(QTest::currentDataTag()) + extension;
