@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kOverwriteProblem = "File already exists. Overwrite?";
-
 // The problem's own name with another extension, or a pattern when it has none.
 std::string Proposed(const TMyWindow& window, const char* extension) {
   if (window.cFileName.empty()) return std::string("*") + extension;
@@ -35,7 +33,7 @@ void Adopted(TMyWindow& window, const std::string& path, bool model, const char*
 std::optional<std::string> ExportTarget(TMyWindow& window, const char* extension) {
   const auto path = CurrentFileChooser().Save(&window, Proposed(window, extension));
   if (!path) return std::nullopt;
-  if (FileExists(*path) && !Ask1(OwnerOf(&window), kOverwriteProblem)) return std::nullopt;
+  if (FileExists(*path) && !Ask1(OwnerOf(&window), kOverwriteProblemQuestion)) return std::nullopt;
   return path;
 }
 

@@ -208,7 +208,7 @@ void TMyWindow::LoadPC() {
 void TMyWindow::Save() {
   const auto path = CurrentFileChooser().Save(this, "*.kor");
   if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), "File already exists. Overwrite?")) return;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteProblemQuestion)) return;
   if (MyProblem.SwapProblem(*path)) {
     Info1(OwnerOf(this), "Problem saved.");
     ShowFileCaption(*path);
