@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/main_window.h"
+#include "app/problem_desk.h"
 #include "desktop/file_chooser.h"
 #include "desktop/owner.h"
 #include "files/csv_file.h"
@@ -25,6 +26,7 @@ std::string Proposed(const TMyWindow& window, const char* extension) {
 // The imported problem becomes the window's: its name shows, the commands follow it.
 void Adopted(TMyWindow& window, const std::string& path, bool model, const char* message) {
   window.ShowFileCaption(path);
+  window.Desk().ProblemReplaced(path);
   if (model) window.FUNStatus = ModelStatus::Loaded;
   window.UpdateCheck();
   Info1(OwnerOf(&window), message);
@@ -47,12 +49,14 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, TMyWindow* win
 }  // namespace
 
 void ImportCsvCommand(TMyWindow& window) {
+  if (!window.Desk().MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(&window, "*.csv");
   if (!path || !ImportCsvProblem(window.MyProblem, *path)) return;
   Adopted(window, *path, false, "Problem imported.");
 }
 
 void ImportXmcdaCommand(TMyWindow& window) {
+  if (!window.Desk().MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(&window, "*.xml");
   if (!path) return;
   XmcdaFound found;

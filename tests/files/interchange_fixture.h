@@ -11,6 +11,7 @@
 
 #include "files/function_file.h"
 #include "persistence_fixture.h"
+#include "scratch_dir.h"
 
 namespace interchange {
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "model/reference_ranking.h"
@@ -62,6 +65,40 @@ TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
   uty[0] = 0.5f;  // the first entry is last by utility: it disagrees with n-1 pairs
   Make(r, flags, uty);
   EXPECT_NEAR(r.GiveKendall(), 1.0 - 4.0 * (n - 1) / (n * (n - 1.0)), 1e-6);
+}
+
+// Kendall's coefficient as defined term by term: the float sum of |Rij - Pref(i, j)| over all ordered pairs.
+float KendallByTerms(KOROrder& r) {
+  const int n = r.AltNumber;
+  if (n < 2) return 1.0f;
+  float S = 0.0f;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) S = static_cast<float>(S + std::fabs(r.Rij(i, j) - r.Pref(i, j)));
+  const float twice = static_cast<float>(static_cast<float>(S * 0.5f) * 4.0f);
+  return static_cast<float>(1.0L - static_cast<long double>(twice) / (static_cast<long>(n) * (n - 1)));
+}
+
+TEST(ReferenceRanking, KendallCountsExactlyAsTheTermByTermSum) {
+  std::mt19937 random(3);
+  // Few distinct utilities, so that ties within and across classes are common; now and then no number at all.
+  std::uniform_int_distribution<int> length(0, 60), level(0, 6), change(0, 2);
+  for (int round = 0; round < 300; ++round) {
+    const int n = length(random);
+    std::vector<int> flags(static_cast<size_t>(n));
+    std::vector<float> uty(static_cast<size_t>(n));
+    int flag = 0;
+    for (int k = 0; k < n; ++k) {
+      if (change(random) == 0) flag = 1 - flag;
+      flags[k] = flag;
+      const int l = level(random);
+      uty[k] = l == 6 && round % 10 == 0 ? std::nanf("") : static_cast<float>(l) * 0.1f;
+    }
+    KOROrder r;
+    Make(r, flags, uty);
+    const float expected = KendallByTerms(r);
+    const float got = r.GiveKendall();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "round " << round << ": " << got << " vs " << expected;
+  }
 }
 
 struct DeleteCase {
