@@ -185,6 +185,9 @@ int Explain(const ExplainArguments& args, CliPlatform& platform) {
     std::fprintf(stderr, "korplus-cli explain: an LP of the analyses could not be solved\n");
     return kExitFailed;
   }
+  if (!e.resolutions.proven)
+    std::fprintf(stderr, "korplus-cli explain: the search for statements to give up ran out of time; "
+                         "the last set shown may not be a smallest one\n");
   if (args.json)
     PrintJson(e);
   else
