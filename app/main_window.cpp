@@ -9,17 +9,19 @@
 #include <filesystem>
 
 #include "app/about_dialog.h"
-#include "app/file_chooser.h"
-#include "app/help.h"
+#include "app/interchange_menu.h"
 #include "app/main_menu.h"
-#include "app/owner.h"
+#include "app/problem_desk.h"
 #include "app/problem_editor.h"
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
+#include "desktop/file_chooser.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
-#include "functions/workspace.h"
 #include "files/ranking_file.h"
+#include "functions/workspace.h"
 #include "port/messages.h"
 #include "ranking/intensity_scale.h"
 #include "ranking/ranking_editor.h"
@@ -37,9 +39,8 @@ const MenuCommand& Entry(int id) {
 
 }  // namespace
 
-TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRunner()) {
+TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), commands_(this), runner_(CoreSolveRunner()) {
   setObjectName(QStringLiteral("KOR*"));
-  setWindowTitle(QStringLiteral("KOR+ method"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 
   auto* client = new QWidget(this);
@@ -55,6 +56,10 @@ TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRu
   Ribbon->setObjectName(QStringLiteral("TRibbon"));
   BuildMenu();
   for (int id : kCheckedItems) SetItem(id, false);
+  desk_ = new ProblemDesk(*this, MyProblem, client, [this] { return SaveProblem(); });
+  desk_->AddEditMenu(menuBar());
+  // An undo or a redo can change the model's validity as any edit does.
+  connect(desk_, &ProblemDesk::problemChanged, this, &TMyWindow::UpdateCheck);
   WMSize();
 }
 
@@ -65,24 +70,20 @@ TMyWindow::~TMyWindow() {
 
 QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
   const MenuCommand& entry = Entry(id);
-  auto* action = new QAction(QString::fromUtf8(entry.text), this);
-  action->setObjectName(QStringLiteral("id%1").arg(id));
-  menu->addAction(action);
-  commands_[id] = action;
+  QAction* action = commands_.Add(menu, id, QString::fromUtf8(entry.text));
   // The accelerator table works beside the menu: the item texts carry the key
   // names themselves, and a key of a greyed item does nothing.
   if (entry.key != Qt::Key_unknown) {
     auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
     connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
   }
-  if (!CommandAvailable(id)) action->setEnabled(false);
   return action;
 }
 
 void TMyWindow::BuildMenu() {
   using namespace menu1;
   const auto connectTo = [this](int id, void (TMyWindow::*handler)()) {
-    connect(commands_.at(id), &QAction::triggered, this, handler);
+    connect(commands_.Command(id), &QAction::triggered, this, handler);
   };
   QMenuBar* bar = menuBar();
 
@@ -91,6 +92,8 @@ void TMyWindow::BuildMenu() {
   AddCommand(file, kLoad);
   AddCommand(file, kLoadPC);
   AddCommand(file, kSave);
+  file->addSeparator();
+  AddInterchangeMenus(file, this);
   file->addSeparator();
   AddCommand(file, kPrinter);
   file->addSeparator();
@@ -141,30 +144,13 @@ void TMyWindow::BuildMenu() {
   connectTo(kAbout, &TMyWindow::Ab);
 }
 
-// Solve needs something to run the solve with; every other command always has its handler.
-bool TMyWindow::CommandAvailable(int id) const { return id != menu1::kSolve || static_cast<bool>(runner_); }
+QAction* TMyWindow::Command(int id) const { return commands_.Command(id); }
 
-QAction* TMyWindow::Command(int id) const {
-  const auto found = commands_.find(id);
-  return found == commands_.end() ? nullptr : found->second;
-}
+bool TMyWindow::ItemEnabled(int id) const { return commands_.Enabled(id); }
 
-bool TMyWindow::ItemEnabled(int id) const {
-  const auto found = itemOn_.find(id);
-  if (found != itemOn_.end()) return found->second;
-  const QAction* action = Command(id);
-  return action && action->isEnabled();
-}
+void TMyWindow::SetItem(int id, bool enabled) { commands_.SetEnabled(id, enabled); }
 
-void TMyWindow::SetItem(int id, bool enabled) {
-  itemOn_[id] = enabled;
-  if (QAction* action = Command(id)) action->setEnabled(enabled && CommandAvailable(id));
-}
-
-void TMyWindow::SetSolveRunner(SolveRunner runner) {
-  runner_ = std::move(runner);
-  SetItem(menu1::kSolve, ItemEnabled(menu1::kSolve));
-}
+void TMyWindow::SetSolveRunner(SolveRunner runner) { runner_ = std::move(runner); }
 
 void TMyWindow::UpdateCheck() {
   using namespace menu1;
@@ -190,9 +176,14 @@ bool TMyWindow::eventFilter(QObject* watched, QEvent* event) {
 void TMyWindow::WMSize() {
   const QWidget* client = centralWidget();
   Ribbon->setGeometry(-1, client->height() - 19, client->width() + 2, 20);
+  if (desk_) desk_->Layout(QRect(0, 0, client->width(), client->height() - 19));
 }
 
-bool TMyWindow::CanClose() { return Ask1(OwnerOf(this), "Quit the application?") == 1; }
+// Unsaved changes are asked about instead: their answer already says whether to quit.
+bool TMyWindow::CanClose() {
+  if (desk_->Modified()) return desk_->MaySetAside();
+  return Ask1(OwnerOf(this), "Quit the application?") == 1;
+}
 
 void TMyWindow::closeEvent(QCloseEvent* event) {
   if (CanClose()) {
@@ -207,43 +198,57 @@ void TMyWindow::Exit() { close(); }
 int TMyWindow::OpenProblem(const std::string& path) {
   if (!MyProblem.TakeProblem(path)) return 0;
   ShowFileCaption(path);
+  desk_->ProblemReplaced(path);
   UpdateCheck();
   return 1;
 }
 
 void TMyWindow::Load() {
+  if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.kor");
   if (path) OpenProblem(*path);
 }
 
 void TMyWindow::LoadPC() {
+  if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (!path) return;
-  if (MyProblem.TakeProblemPC(*path)) ShowFileCaption(*path);
+  if (MyProblem.TakeProblemPC(*path)) {
+    ShowFileCaption(*path);
+    desk_->ProblemReplaced(*path);
+  }
   UpdateCheck();
 }
 
-void TMyWindow::Save() {
-  const auto path = CurrentFileChooser().Save(this, "*.kor");
-  if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), "File already exists. Overwrite?")) return;
-  if (MyProblem.SwapProblem(*path)) {
-    Info1(OwnerOf(this), "Problem saved.");
-    ShowFileCaption(*path);
-  }
+void TMyWindow::Save() { SaveProblem(); }
+
+bool TMyWindow::SaveProblem() {
+  // The dialog proposes the problem's own file.
+  const auto path = CurrentFileChooser().Save(this, cFileName.empty() ? "*.kor" : cFileName);
+  if (!path) return false;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), "File already exists. Overwrite?")) return false;
+  if (!MyProblem.SwapProblem(*path)) return false;
+  Info1(OwnerOf(this), "Problem saved.");
+  ShowFileCaption(*path);
+  desk_->ProblemSaved(*path);
+  return true;
 }
 
 void TMyWindow::ClearProblem() {
+  if (!desk_->MaySetAside()) return;
   MyProblem.ClearProblem();
   ShowFileCaption("");
+  desk_->ProblemReplaced("");
   UpdateCheck();
 }
 
 void TMyWindow::ClearRanking() {
   if (MyProblem.KOROrd.AltNumber < 1) return;
   if (!Ask1(OwnerOf(this), "Destroy ranking ?")) return;
-  MyProblem.KOROrd.Destroy();
-  MyProblem.FuncOK = 0;
+  desk_->Record(tr("Delete ranking"), [this] {
+    MyProblem.KOROrd.Destroy();
+    MyProblem.FuncOK = 0;
+  });
   UpdateCheck();
 }
 
@@ -255,11 +260,10 @@ void TMyWindow::SaveR() {
   if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
   int status = kRankSaveFailed;
   SaveRank(&MyProblem, *path, &status);
-  switch (status) {
-    case kRankSaved: Info1(OwnerOf(this), "User ranking saved"); break;
-    case kRankNothingToSave: Err1(OwnerOf(this), "No ranking"); break;
-    default: Err1(OwnerOf(this), "Error opening file"); break;
-  }
+  if (status == kRankSaved)
+    Info1(OwnerOf(this), RankSaveMessage(status));
+  else
+    Err1(OwnerOf(this), RankSaveMessage(status));
 }
 
 void TMyWindow::LoadR() {
@@ -276,6 +280,7 @@ void TMyWindow::LoadR() {
   }
   Info1(OwnerOf(this), RankLoadMessage(status));
   MyProblem.FuncOK = 0;
+  desk_->ModelChanged();
   UpdateCheck();
 }
 
@@ -292,51 +297,60 @@ void TMyWindow::LoadF() {
     return;
   }
   Info1(OwnerOf(this), FunctionLoadMessage(status));
-  MyProblem.UCrNumber = MyProblem.CritForUse();
+  AdoptLoadedModel(MyProblem);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
-  FUNStatus = 4;
-  MyProblem.FuncOK = 1;
+  FUNStatus = ModelStatus::Loaded;
+  // The ranking the file brought decides whether Solve is offered.
+  UpdateCheck();
+  desk_->ModelChanged();
 }
 
-int TMyWindow::RunSolveOptions(float& threshold) {
+SolveMode TMyWindow::RunSolveOptions(float& threshold) {
   SolveRunOptions options;
-  const int status = ::RunSolveOptions(this, MyProblem, options);
+  const SolveMode mode = ::RunSolveOptions(this, MyProblem, options);
   if (options.userThreshold) threshold = options.threshold;
-  return status;
+  return mode;
 }
 
 int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
 void TMyWindow::NorvSolve() {
-  FUNStatus = 2;
+  // A solve that does not run leaves the model, and how it was obtained, as it was.
+  const ModelStatus previousStatus = FUNStatus;
+  FUNStatus = ModelStatus::DefaultThreshold;
   const bool checked = MyProblem.GLOBALCheck() != 0;
   float threshold = 0;
-  const int status = checked ? RunSolveOptions(threshold) : 0;
-  bool run = status == 1 || status == 2;
-  if (status == 1 && MyProblem.USESCALE) {
-    FUNStatus = 3;
+  const SolveMode mode = checked ? RunSolveOptions(threshold) : SolveMode::NoSolve;
+  bool run = mode != SolveMode::NoSolve;
+  if (mode == SolveMode::DefaultThreshold && MyProblem.USESCALE) {
+    FUNStatus = ModelStatus::Intensities;
     run = ShowScale() != 0;
   }
   if (run) {
-    if (status == 2) FUNStatus = 1;
-    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == 1, runner_);
+    if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
+    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
+    desk_->ModelChanged();
+  } else {
+    FUNStatus = previousStatus;
   }
   UpdateCheck();
 }
 
 void TMyWindow::Edit() {
-  RunProblemEditor(this, MyProblem);
+  desk_->Record(tr("Edit problem"), [this] { RunProblemEditor(this, MyProblem); });
   UpdateCheck();
 }
 
 void TMyWindow::InputRank() {
-  // The editor works on the alternatives in use only.
-  MyProblem.CheckRank();
-  RunRankingEditor(this, MyProblem);
+  desk_->Record(tr("Define ranking"), [this] {
+    // The editor works on the alternatives in use only.
+    MyProblem.CheckRank();
+    RunRankingEditor(this, MyProblem);
+  });
   UpdateCheck();
 }
 

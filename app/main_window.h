@@ -3,12 +3,15 @@
 // turns each command into a dialog, a file reader or writer, or a solve.
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <string>
 
 #include "app/solve_bar.h"
+#include "app/solve_options_dialog.h"
+#include "desktop/command_table.h"
+#include "model/model_status.h"
 #include "model/problem.h"
 
+class ProblemDesk;
 class QAction;
 class QMenu;
 class TRibbon;
@@ -48,8 +51,6 @@ class TMyWindow : public QMainWindow {
   // The menu item of a command, and its greyed state as the commands keep it.
   QAction* Command(int id) const;
   bool ItemEnabled(int id) const;
-  // Commands whose dialog is not part of this build stay greyed, whatever their state.
-  bool CommandAvailable(int id) const;
 
   // Takes in the function workspace just opened: from now on the main window
   // hands the focus on to it, until the workspace has been closed (it deletes
@@ -58,6 +59,11 @@ class TMyWindow : public QMainWindow {
   // The focus hand-over, run whenever the main window becomes the active window.
   void SetF();
 
+  // The performance table, the undo stack and the unsaved mark of the problem.
+  ProblemDesk& Desk() const { return *desk_; }
+  // Save's work once the user has chosen to save: true when the problem was written.
+  bool SaveProblem();
+
   // The solve run the progress dialog starts (the core's, unless a test hands in its own).
   void SetSolveRunner(SolveRunner runner);
 
@@ -65,7 +71,7 @@ class TMyWindow : public QMainWindow {
   MAIN MyProblem;
   QPointer<QWidget> Md;
   TRibbon* Ribbon = nullptr;
-  int FUNStatus = 0;
+  ModelStatus FUNStatus = ModelStatus::None;
   std::string cFileName;
 
  protected:
@@ -79,9 +85,9 @@ class TMyWindow : public QMainWindow {
   void BuildMenu();
   QAction* AddCommand(QWidget* menu, int id);
   void SetItem(int id, bool enabled);
-  int RunSolveOptions(float& threshold);
+  SolveMode RunSolveOptions(float& threshold);
 
-  std::map<int, QAction*> commands_;
-  std::map<int, bool> itemOn_;
+  ProblemDesk* desk_ = nullptr;
+  CommandTable commands_;
   SolveRunner runner_;
 };

@@ -1,6 +1,7 @@
 #include "model/reference_ranking.h"
 
 #include <cmath>
+#include <vector>
 
 int KOROrder::IniAtOnce(int count) {
   Arr1D<float> uty, scale;
@@ -43,10 +44,42 @@ float KOROrder::GiveKendall() {
   const int n = AltNumber;
   // With fewer than two entries there is no pair to disagree on.
   if (n < 2) return 1.0f;
-  float S = 0.0f;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) S = static_cast<float>(S + std::fabs(Rij(i, j) - Pref(i, j)));
-  const float twice = static_cast<float>(static_cast<float>(S * 0.5f) * 4.0f);
+  // Arrays shorter than the count are reported as the indexed access reports them.
+  if (UTY.VarNumber < n || ClassPref.VarNumber < n) {
+    (void)UTY[n - 1];
+    (void)ClassPref[n - 1];
+    return 0.0f;
+  }
+  // Every term |Rij - Pref(i, j)| is 0, 1/2 or 1: the sum is counted in halves,
+  // over each pair once in both orders. Entries share a class when no flag
+  // changes between them.
+  const float* u = UTY.Row;
+  const int* flag = ClassPref.Row;
+  std::vector<int> cls(static_cast<size_t>(n));
+  cls[0] = 0;
+  for (int k = 1; k < n; ++k) cls[k] = cls[k - 1] + (flag[k] != flag[k - 1] ? 1 : 0);
+  long long halves = 0;
+  for (int i = 0; i < n; ++i) {
+    const float ui = u[i];
+    const int ci = cls[i];
+    int rowHalves = 0;
+    for (int j = i + 1; j < n; ++j) {
+      const int same = ci == cls[j];
+      const int eq = ui == u[j];
+      // Rij and Rji in halves: 1 for equal utilities, 2 for the greater one.
+      const int rij = eq + 2 * (ui > u[j]);
+      const int rji = eq + 2 * (u[j] > ui);
+      // Pref in halves: 1 within a class, else 2 for the earlier entry.
+      const int dij = rij - (2 - same);
+      const int dji = rji - same;
+      rowHalves += (dij < 0 ? -dij : dij) + (dji < 0 ? -dji : dji);
+    }
+    halves += rowHalves;
+  }
+  // Twice the sum of the terms is the count of halves; the float sum the
+  // coefficient was defined by holds it exactly for every ranking of fewer
+  // than 2,896 entries.
+  const float twice = static_cast<float>(halves);
   const long pairs = static_cast<long>(n) * (n - 1);
   return static_cast<float>(1.0L - static_cast<long double>(twice) / pairs);
 }
@@ -157,8 +190,9 @@ void KOROrder::DeleteIDEAL() {
 
 float KOROrder::GetMaxTreshold() {
   float best = 2.0f;
+  const float* u = UTY.Row;
   for (int k = 0; k + 1 < AltNumber; ++k) {
-    const float gap = std::fabs(UTY[k] - UTY[k + 1]);
+    const float gap = std::fabs(u[k] - u[k + 1]);
     if (gap < best && gap != 0.0f) best = gap;
   }
   return best;
@@ -166,10 +200,11 @@ float KOROrder::GetMaxTreshold() {
 
 void KOROrder::GetMinMaxUT(float& Min, float& Max) {
   if (AltNumber == 0) return;
-  Min = Max = UTY[0];
+  const float* u = UTY.Row;
+  Min = Max = u[0];
   for (int k = 1; k < AltNumber; ++k) {
-    if (UTY[k] < Min) Min = UTY[k];
-    if (UTY[k] > Max) Max = UTY[k];
+    if (u[k] < Min) Min = u[k];
+    if (u[k] > Max) Max = u[k];
   }
 }
 

@@ -17,14 +17,16 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "desktop/pdf_page_dialog.h"
+#include "desktop/print_errors.h"
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
 #include "dialog_probes.h"
 #include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 #include "model/problem.h"
 #include "results/final_ranking_dialog.h"
 #include "results/final_ranking_print.h"
-#include "results/pdf_page_dialog.h"
-#include "results/printer_dialog.h"
-#include "results/printer_port.h"
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 #include "support/scripted_file_chooser.h"
@@ -34,9 +36,9 @@ namespace {
 
 // Alternatives "Alt 1", "Alt 2", ... whose global utilities are the given values.
 void MakeProblem(MAIN& problem, const QList<float>& utilities) {
-  QStringList names;
-  for (int a = 0; a < utilities.size(); ++a) names << QStringLiteral("Alt %1").arg(a + 1);
-  MakeUtilityProblem(problem, names, utilities);
+  std::vector<std::string> names;
+  for (int a = 0; a < utilities.size(); ++a) names.push_back("Alt " + std::to_string(a + 1));
+  MakeUtilityProblem(problem, names, std::vector<float>(utilities.begin(), utilities.end()));
 }
 
 // n alternatives of falling utility.

@@ -14,15 +14,15 @@
 
 #include "app/criterion_dialog.h"
 #include "app/criterion_values_dialog.h"
-#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/problem_editor.h"
 #include "app/rename_dialog.h"
+#include "app/values_editor.h"
+#include "desktop/help.h"
+#include "dialog_driving.h"
 #include "functions/utility_chart_painter.h"
 #include "functions/utility_shape.h"
-#include "app/values_editor.h"
-#include "dialog_driving.h"
 #include "model/problem.h"
 #include "support/fake_platform.h"
 
@@ -242,9 +242,9 @@ void ProblemEditorTest::openingCasesCriterionNamesByUse() {
   Build(problem, {"Price", "Weight", "straße"}, {});
   problem.Crit[1].Active = 0;
   XEditDial dialog(nullptr, problem);
-  const QStringList expected{"PRICE", "weight", "STRASSE"};
-  QCOMPARE(Lines(&dialog, 108), expected);
-  QCOMPARE(CriterionNames(problem), expected);
+  QCOMPARE(Lines(&dialog, 108), (QStringList{"PRICE", "weight", "STRASSE"}));
+  // The case is a display: the stored names keep the case they were given.
+  QCOMPARE(CriterionNames(problem), (QStringList{"Price", "Weight", "straße"}));
   QCOMPARE(SelectedRow(&dialog, 108), -1);
   QCOMPARE(SelectedRow(&dialog, 106), -1);
   QVERIFY(Control<QRadioButton>(&dialog, 111)->isChecked());
@@ -286,7 +286,7 @@ void ProblemEditorTest::changeOfUseRecasesTheEntry() {
 
   QVERIFY(opened);
   QTEST(Lines(&dialog, 108).first(), "line");
-  QTEST(QString::fromStdString(problem.Crit[0].CritName), "line");
+  QCOMPARE(QString::fromStdString(problem.Crit[0].CritName), QString("Price"));
   QTEST(problem.FuncOK, "funcOk");
   QCOMPARE(SelectedRow(&dialog, 108), 0);
   QCOMPARE(QString::fromStdString(problem.Crit[0].CritUnit), unit);
@@ -675,14 +675,17 @@ void ProblemEditorTest::valuesEditorNumberCheck_data() {
   QTest::addColumn<float>("value");
   QTest::addColumn<QString>("line");
   QTest::addColumn<int>("funcOk");
+  QTest::addColumn<QString>("error");  // what the editor says of a refused field
 
-  QTest::addRow("empty is 0") << "" << 0.0f << "PRICE\t0.00" << 0;
-  QTest::addRow("a lone minus is 0") << "-" << 0.0f << "PRICE\t0.00" << 0;
-  QTest::addRow("1.2.3 is 1.2") << "1.2.3" << 1.2f << "PRICE\t1.20" << 0;
-  QTest::addRow("negative value") << "-2.25" << -2.25f << "PRICE\t-2.25" << 0;
-  QTest::addRow("1e3 is ignored") << "1e3" << 7.5f << "PRICE\t7.50" << 1;
-  QTest::addRow("12a is ignored") << "12a" << 7.5f << "PRICE\t7.50" << 1;
-  QTest::addRow("the same value changes nothing") << "7.500" << 7.5f << "PRICE\t7.50" << 1;
+  QTest::addRow("negative value") << "-2.25" << -2.25f << "PRICE\t-2.25" << 0 << "";
+  QTest::addRow("a fraction without a whole part") << ".5" << 0.5f << "PRICE\t0.50" << 0 << "";
+  QTest::addRow("the same value changes nothing") << "7.500" << 7.5f << "PRICE\t7.50" << 1 << "";
+  QTest::addRow("empty is refused") << "" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: ";
+  QTest::addRow("a lone minus is refused") << "-" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: -";
+  QTest::addRow("1.2.3 is refused") << "1.2.3" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 1.2.3";
+  QTest::addRow("a range is refused") << "11-50" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 11-50";
+  QTest::addRow("12x5 is refused") << "12x5" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 12x5";
+  QTest::addRow("1e3 is refused") << "1e3" << 7.5f << "PRICE\t7.50" << 1 << "Not a number: 1e3";
 }
 
 void ProblemEditorTest::valuesEditorNumberCheck() {
@@ -703,7 +706,17 @@ void ProblemEditorTest::valuesEditorNumberCheck() {
   QTEST(problem.FuncOK, "funcOk");
   QCOMPARE(problem.Alt[0][1], 3.0f);
   QCOMPARE(SelectedRow(&editor, 101), 0);
-  QVERIFY(platform.messages.empty());
+  QFETCH(QString, error);
+  if (error.isEmpty()) {
+    QVERIFY(platform.messages.empty());
+  } else {
+    // Said once, by the editor as owner; the field shows the stored value again.
+    QCOMPARE(platform.messages.size(), size_t{1});
+    QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
+    QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&editor));
+    QCOMPARE(QString::fromStdString(platform.messages[0].text), error);
+    QCOMPARE(Control<QLineEdit>(&editor, 102)->text(), QString("7.50"));
+  }
 }
 
 void ProblemEditorTest::prevAndNextStopAtTheEnds_data() {
@@ -858,7 +871,8 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   QCOMPARE(opened.TakeProblem(path), 1);
   QVERIFY(platform.messages.empty());
 
-  QCOMPARE(CriterionNames(opened), (QStringList{"Price", "Speed", "comfort"}));
+  // The file keeps the names as typed; only the list shows the unused one in small letters.
+  QCOMPARE(CriterionNames(opened), (QStringList{"Price", "Speed", "Comfort"}));
   QCOMPARE(AlternativeNames(opened), (QStringList{"Audi", "BMW"}));
   const std::vector<std::string> units{"EUR", "km/h", ""};
   const std::vector<int> breaks{4, 2, 2}, kinds{0, 1, 1};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "model/reference_ranking.h"
@@ -15,8 +18,6 @@ void Make(KOROrder& r, const std::vector<int>& flags, const std::vector<float>& 
     if (!uty.empty()) r.UTY[k] = uty[k];
   }
 }
-
-std::vector<int> Ints(const Arr1D<int>& a) { return std::vector<int>(a.Row, a.Row + a.VarNumber); }
 
 TEST(ReferenceRanking, PrefReadsClassesFromAlternatingFlags) {
   KOROrder r;
@@ -66,6 +67,40 @@ TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
   EXPECT_NEAR(r.GiveKendall(), 1.0 - 4.0 * (n - 1) / (n * (n - 1.0)), 1e-6);
 }
 
+// Kendall's coefficient as defined term by term: the float sum of |Rij - Pref(i, j)| over all ordered pairs.
+float KendallByTerms(KOROrder& r) {
+  const int n = r.AltNumber;
+  if (n < 2) return 1.0f;
+  float S = 0.0f;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) S = static_cast<float>(S + std::fabs(r.Rij(i, j) - r.Pref(i, j)));
+  const float twice = static_cast<float>(static_cast<float>(S * 0.5f) * 4.0f);
+  return static_cast<float>(1.0L - static_cast<long double>(twice) / (static_cast<long>(n) * (n - 1)));
+}
+
+TEST(ReferenceRanking, KendallCountsExactlyAsTheTermByTermSum) {
+  std::mt19937 random(3);
+  // Few distinct utilities, so that ties within and across classes are common; now and then no number at all.
+  std::uniform_int_distribution<int> length(0, 60), level(0, 6), change(0, 2);
+  for (int round = 0; round < 300; ++round) {
+    const int n = length(random);
+    std::vector<int> flags(static_cast<size_t>(n));
+    std::vector<float> uty(static_cast<size_t>(n));
+    int flag = 0;
+    for (int k = 0; k < n; ++k) {
+      if (change(random) == 0) flag = 1 - flag;
+      flags[k] = flag;
+      const int l = level(random);
+      uty[k] = l == 6 && round % 10 == 0 ? std::nanf("") : static_cast<float>(l) * 0.1f;
+    }
+    KOROrder r;
+    Make(r, flags, uty);
+    const float expected = KendallByTerms(r);
+    const float got = r.GiveKendall();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "round " << round << ": " << got << " vs " << expected;
+  }
+}
+
 struct DeleteCase {
   std::vector<int> flags;
   int k;
@@ -80,8 +115,8 @@ TEST_P(DeleteAlt, KeepsNeighbouringClassesApart) {
   KOROrder r;
   Make(r, p.flags);
   EXPECT_EQ(r.DeleteAlt(p.k), 1);
-  EXPECT_EQ(Ints(r.ClassPref), p.flagsAfter);
-  EXPECT_EQ(Ints(r.RealIndex), p.indexAfter);
+  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), p.flagsAfter);
+  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), p.indexAfter);
   EXPECT_EQ(r.AltNumber, static_cast<int>(p.flagsAfter.size()));
   EXPECT_EQ(r.UTY.VarNumber, r.AltNumber);
 }
@@ -98,15 +133,15 @@ TEST(ReferenceRanking, IdealEntriesFormClassesOfTheirOwnAndLeaveAgain) {
   Make(r, {0, 1}, {0.7f, 0.2f});
   r.SCALE[0] = 0.8f;
   ASSERT_EQ(r.AppendIDEAL(1, 1), 1);
-  EXPECT_EQ(Ints(r.ClassPref), (std::vector<int>{1, 0, 1, 0}));
-  EXPECT_EQ(Ints(r.RealIndex), (std::vector<int>{-1, 10, 11, -2}));
+  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), (std::vector<int>{-1, 10, 11, -2}));
   EXPECT_EQ(r.SCALE[0], 1.0f);
   EXPECT_EQ(r.SCALE[1], 0.8f);
   EXPECT_EQ(r.UTY[3], 0.0f);
   EXPECT_EQ(r.NumberOfDiffClasses(), 4);
   r.DeleteIDEAL();
-  EXPECT_EQ(Ints(r.ClassPref), (std::vector<int>{0, 1}));
-  EXPECT_EQ(Ints(r.RealIndex), (std::vector<int>{10, 11}));
+  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), (std::vector<int>{0, 1}));
+  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), (std::vector<int>{10, 11}));
   EXPECT_EQ(r.SCALE[0], 0.8f);
   EXPECT_EQ(r.AltNumber, 2);
 }
