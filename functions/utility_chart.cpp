@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
 #include "functions/control_panel.h"
 #include "functions/jump_dialog.h"
@@ -38,6 +39,7 @@ UTM::UTM(QWidget* parent, CRIT* criterion, MDIF* frame, int Nr, int lMouse)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
   setMinimumSize(120, 100);
+  setCursor(ChartCursor());
   resize(200, 200);
 }
 

@@ -19,6 +19,7 @@
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
 #include "functions/chart_export.h"
+#include "functions/chart_look.h"
 #include "functions/function_print.h"
 #include "functions/utility_chart.h"
 #include "model/problem.h"
@@ -155,7 +156,7 @@ void MDIF::CreateChild() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   window->setObjectName(QStringLiteral("chart%1").arg(CritToOpen));
   window->setWindowTitle(TitleOf(CritToOpen));
-  window->setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
+  window->setWindowIcon(ChartIcon());
   window->installEventFilter(this);
   window->setGeometry(400, 200, 200, 200);
   Tab[static_cast<size_t>(CritToOpen)].Ptr = chart;
@@ -384,6 +385,7 @@ void MDIF::LoadF() {
     case kFunctionCannotOpen: Err1(OwnerOf(this), "Unable to open a file"); break;
     case kFunctionDifferentCriteria: Err1(OwnerOf(this), "Different criteria"); break;
     case kFunctionBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    case kFunctionBadAlternative: Err1(OwnerOf(this), FunctionLoadMessage(kFunctionBadAlternative)); break;
     default: break;
   }
 }
