@@ -217,13 +217,10 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
     for (int i = 0; i < steps; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
   } else if (edit == "transfer") {
     UTM* chart = EditBreakpoint(*frame, 1, 2);
-    bool asked = false;
-    WhenModal<Compens>([&asked](Compens* dialog) {
-      asked = true;
-      Control<QPushButton>(dialog, 105)->click();
-    });
+    ModalAnswerer answerer;
+    answerer.OnWidget("Compens", [](QWidget* dialog) { PressButton(dialog, "id105"); });
     chart->MoveUp();
-    QVERIFY(asked);
+    QVERIFY2(answerer.Pending().isEmpty(), "the compensation dialog was not asked");
   } else {
     UTM* chart = EditBreakpoint(*frame, 1, 1);
     chart->ChangeFunction(0.3f);
