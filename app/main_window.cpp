@@ -226,7 +226,7 @@ bool TMyWindow::SaveProblem() {
   // The dialog proposes the problem's own file.
   const auto path = CurrentFileChooser().Save(this, cFileName.empty() ? "*.kor" : cFileName);
   if (!path) return false;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), "File already exists. Overwrite?")) return false;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteProblemQuestion)) return false;
   if (!MyProblem.SwapProblem(*path)) return false;
   Info1(OwnerOf(this), "Problem saved.");
   ShowFileCaption(*path);

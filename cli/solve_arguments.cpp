@@ -125,10 +125,9 @@ std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list
     values.push_back(v);
     start = comma + 1;
   }
-  if (static_cast<int>(values.size()) != problem.KOROrd.AltNumber)
-    return UsageError{"--intensities: " + std::to_string(values.size()) + " values for " +
-                      std::to_string(problem.KOROrd.AltNumber) + " ranked alternatives"};
-  for (size_t k = 0; k < values.size(); ++k) problem.KOROrd.SCALE[static_cast<int>(k)] = values[k];
+  const std::string fault = IntensityListFault(values, problem.KOROrd.NumberOfDiffClasses());
+  if (!fault.empty()) return UsageError{"--intensities: " + fault};
+  problem.KOROrd.SetClassIntensities(values);
   problem.KOROrd.ScaleOn = 1;
   problem.USESCALE = 1;
   return std::nullopt;
@@ -146,7 +145,8 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
       "--threshold", [&args](float v) { args.threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
   auto* intensities =
       command->add_option("--intensities", args.intensities,
-                          "preference intensities V1,V2,... in ranking order, or 'ranking' for those of the --ranking file");
+                          "preference intensities V1,V2,... of the ranked classes from the best, strictly decreasing\n"
+                          "within (0, 1], or 'ranking' for those of the --ranking file");
   threshold->excludes(intensities);
   command->add_flag("--concave", args.concave, "look for concave marginal utilities");
   command->add_flag("--ideal", args.ideal, "add the ideal alternative to the ranking while solving");
@@ -156,6 +156,12 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
   command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
       ->check(CLI::PositiveNumber);
   command->add_flag("--json", args.json, "print one JSON object");
+}
+
+void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool echo) {
+  platform.echo = echo;
+  platform.answerYes = args.yes ? 1 : 0;
+  platform.stopAtPoll = args.stopAfter;
 }
 
 void PrintMessagesOnly(const CliPlatform& platform) {

@@ -175,9 +175,7 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
 }
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
-  platform.echo = false;
-  platform.answerYes = args.yes ? 1 : 0;
-  platform.stopAtPoll = args.stopAfter;
+  SetAnswers(platform, args, false);
 
   MAIN problem;
   if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) return exit;
