@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +20,7 @@
 #include "files/ranking_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
+#include "solver/lp_engine.h"
 #include "solver/solve_run.h"
 
 namespace {
@@ -46,6 +47,8 @@ struct SolveArguments {
   bool yes = false;
   int stopAfter = 0;
   bool json = false;
+  EngineKind engine = EngineKind::Auto;
+  std::string lpFolder;
 };
 
 // A usage error: the message names what is wrong.
@@ -164,39 +167,41 @@ Json Float9(float v) {
 
 Json OptionalFloat(bool has, float v) { return has ? Float9(v) : Json(nullptr); }
 
-struct RunReport {
+// The run's result as the command line shows it: the solve run's report, or
+// nothing when the problem did not pass the check before the run.
+struct RunResult {
   std::string mode;
-  bool accepted = false;
-  bool hasFunction = false;  // the criteria hold a function found by this run
-  bool hasResult = false;    // the mode chose its function
-  float kendall = 0;
-  bool hasThreshold = false;
-  float threshold = 0;
-  float error = 0;
+  SolveReport report;
 };
 
-void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunReport& report) {
-  for (const auto& row : platform.rows) {
-    if (row.step <= 3) {
-      std::printf("Pass %d", row.step + 1);
-      if (row.threshold < 0)
-        std::printf("    threshold ---------");
-      else
-        std::printf("    threshold %.3f", row.threshold);
-    } else {
-      std::printf("Post-opt. %d    tolerance %.3f", row.step - 3, row.threshold);
-    }
-    if (row.hasKendall) std::printf("    Kendall %.3f", row.kendall);
-    if (row.iterations > 0) std::printf("    iterations %d", row.iterations);
-    std::printf("\n");
+bool Accepted(const RunResult& result) { return result.report.outcome == SolveOutcome::Accepted; }
+
+void PrintHumanRow(const SolveStepReport& row, bool pass) {
+  if (pass) {
+    std::printf("Pass %d", row.number);
+    if (row.threshold < 0)
+      std::printf("    threshold ---------");
+    else
+      std::printf("    threshold %.3f", row.threshold);
+  } else {
+    std::printf("Post-opt. %d    tolerance %.3f", row.number, row.threshold);
   }
+  if (row.hasKendall) std::printf("    Kendall %.3f", row.kendall);
+  if (row.iterations > 0) std::printf("    iterations %d", row.iterations);
+  std::printf("\n");
+}
+
+void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunResult& result) {
+  const SolveReport& report = result.report;
+  for (const auto& row : report.passes) PrintHumanRow(row, true);
+  for (const auto& row : report.postopt) PrintHumanRow(row, false);
   for (const auto& m : platform.messages) {
     std::printf("%s: %s", m.caption.c_str(), m.text.c_str());
     if (m.answer >= 0) std::printf(" [%s]", m.answer == 1 ? "yes" : "no");
     std::printf("\n");
   }
-  std::printf("Result: %s\n", report.accepted ? "accepted" : "not accepted");
-  if (!report.hasResult) return;
+  std::printf("Result: %s\n", Accepted(result) ? "accepted" : "not accepted");
+  if (!report.chosen) return;
   std::printf("Kendall: %.3f\n", report.kendall);
   if (report.hasThreshold) std::printf("Threshold: %.3f\n", report.threshold);
   std::printf("Sum of errors: %.3f\n", report.error);
@@ -214,23 +219,42 @@ void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunReport& rep
   PrintFinalRankingText(ComputeFinalRanking(problem));
 }
 
-void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& report) {
-  Json out;
-  out["mode"] = report.mode;
-  Json passes = Json::array(), postopt = Json::array();
-  for (const auto& row : platform.rows) {
-    Json entry;
-    if (row.step <= 3) {
-      entry["pass"] = row.step + 1;
-      entry["threshold"] = row.threshold < 0 ? Json(nullptr) : Float9(row.threshold);
-    } else {
-      entry["tolerance"] = Float9(row.threshold);
-    }
-    entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
-    entry["iterations"] = row.iterations;
-    entry["objective"] = OptionalFloat(row.hasObjective, row.objective);
-    (row.step <= 3 ? passes : postopt).push_back(entry);
+Json JsonRow(const SolveStepReport& row, bool pass) {
+  Json entry;
+  if (pass) {
+    entry["pass"] = row.number;
+    entry["threshold"] = row.threshold < 0 ? Json(nullptr) : Float9(row.threshold);
+  } else {
+    entry["tolerance"] = Float9(row.threshold);
   }
+  entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
+  entry["iterations"] = row.iterations;
+  entry["objective"] = OptionalFloat(row.hasObjective, row.objective);
+  entry["engine"] = row.solved ? Json(EngineName(row.engine)) : Json(nullptr);
+  return entry;
+}
+
+const char* OutcomeName(SolveOutcome outcome) {
+  switch (outcome) {
+    case SolveOutcome::Accepted:
+      return "accepted";
+    case SolveOutcome::Rejected:
+      return "rejected";
+    case SolveOutcome::Stopped:
+      return "stopped";
+    case SolveOutcome::Failed:
+      break;
+  }
+  return "failed";
+}
+
+void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& result) {
+  const SolveReport& report = result.report;
+  Json out;
+  out["mode"] = result.mode;
+  Json passes = Json::array(), postopt = Json::array();
+  for (const auto& row : report.passes) passes.push_back(JsonRow(row, true));
+  for (const auto& row : report.postopt) postopt.push_back(JsonRow(row, false));
   out["passes"] = passes;
   out["postopt"] = postopt;
   Json messages = Json::array();
@@ -242,10 +266,14 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& repo
     messages.push_back(entry);
   }
   out["messages"] = messages;
-  out["accepted"] = report.accepted;
-  out["kendall"] = OptionalFloat(report.hasResult, report.kendall);
-  out["threshold"] = OptionalFloat(report.hasResult && report.hasThreshold, report.threshold);
-  out["error"] = OptionalFloat(report.hasResult, report.error);
+  out["accepted"] = Accepted(result);
+  out["outcome"] = OutcomeName(report.outcome);
+  out["kendall"] = OptionalFloat(report.chosen, report.kendall);
+  out["threshold"] = OptionalFloat(report.chosen && report.hasThreshold, report.threshold);
+  out["error"] = OptionalFloat(report.chosen, report.error);
+  Json engines = Json::array();
+  for (EngineKind kind : report.engines) engines.push_back(EngineName(kind));
+  out["engines"] = engines;
   Json criteria = Json::array(), ranking = Json::array();
   if (report.hasFunction) {
     for (int i = 0; i < problem.UCrNumber; ++i) {
@@ -346,32 +374,27 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
   problem.ANTI = args.antiIdeal;
   problem.BeepAfterAll = args.sound;
 
-  RunReport report;
-  report.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
+  problem.LpEngine = args.engine;
+
+  RunResult result;
+  result.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
   SolveRunOptions options;
   options.userThreshold = args.threshold.has_value();
   options.threshold = args.threshold.value_or(0.0f);
+  options.lpFolder = args.lpFolder;
 
   // The main window's Solve command checks the problem before the progress dialog opens.
   if (problem.GLOBALCheck()) {
-    platform.lp = &problem.Problem;
-    problem.SolvedKendall = std::numeric_limits<float>::quiet_NaN();
     int mainWindow = 0, progressBar = 0;
-    report.accepted = SolveRun(problem, &mainWindow, &progressBar, options) == 1;
-    report.hasResult = !std::isnan(problem.SolvedKendall);
-    report.kendall = problem.SolvedKendall;
-    report.error = problem.SolvedError;
-    report.hasThreshold = !problem.USESCALE;
-    report.threshold = args.threshold ? *args.threshold : problem.RightVAL;
-    for (const auto& row : platform.rows) report.hasFunction = report.hasFunction || row.hasKendall;
+    result.report = SolveRun(problem, &mainWindow, &progressBar, options);
     problem.SetActiveAlts();
   }
   if (args.json)
-    PrintJson(problem, platform, report);
+    PrintJson(problem, platform, result);
   else
-    PrintHuman(problem, platform, report);
+    PrintHuman(problem, platform, result);
   const bool saved = SaveAfterRun(problem, args, platform);
-  return report.accepted && saved ? kExitOk : kExitFailed;
+  return Accepted(result) && saved ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -398,6 +421,14 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   command->add_option("--stop-after", args->stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
       ->check(CLI::PositiveNumber);
   command->add_flag("--json", args->json, "print one JSON object");
+  const std::map<std::string, EngineKind> engines = {
+      {EngineName(EngineKind::Auto), EngineKind::Auto},
+      {EngineName(EngineKind::Tableau), EngineKind::Tableau},
+      {EngineName(EngineKind::Library), EngineKind::Library}};
+  command->add_option("--engine", args->engine, "the LP engine: auto (by the LP's size), tableau or library")
+      ->transform(CLI::CheckedTransformer(engines, CLI::ignore_case));
+  command->add_option("--write-lp", args->lpFolder, "write every LP the run solves into this folder (CPLEX LP format)")
+      ->check(CLI::ExistingDirectory);
   command->add_option("--save-ranking", args->saveRanking, "after the run, save the reference ranking (.r01)");
   command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");
   command->add_option("--final-ranking", args->finalRankingText, "export the final ranking as text (.t01)");

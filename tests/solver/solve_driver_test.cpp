@@ -29,6 +29,9 @@ std::vector<std::string> NextSteps(const FakePlatform& fake) {
   return steps;
 }
 
+// 1 when the run's function was accepted, as FuncOK says.
+int Accepted(const SolveReport& report) { return report.outcome == SolveOutcome::Accepted ? 1 : 0; }
+
 bool Has(const std::vector<std::string>& list, const std::string& entry) {
   for (const auto& e : list)
     if (e == entry) return true;
@@ -115,7 +118,7 @@ TEST(SolveDriver, AFunctionThatFitsAtOnceEndsTheSearch) {
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   int bar = 0;
-  EXPECT_EQ(SolveRun(problem, nullptr, &bar, {}), 1);
+  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, &bar, {})), 1);
   EXPECT_EQ(problem.FuncOK, 1);
   // Two classes and two open ends: 1/3.
   EXPECT_EQ(problem.RightVAL, static_cast<float>(1.0 / 3));
@@ -360,7 +363,7 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
   SetRanking(problem, kImpossible);
   problem.IDE = problem.ANTI = 1;
   problem.FuncOK = 1;
-  EXPECT_EQ(SolveRun(problem, nullptr, nullptr, {}), 0);
+  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), 0);
   EXPECT_EQ(problem.FuncOK, 0);
   EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"Stop calculation?"}));
   EXPECT_EQ(NextSteps(fake).size(), 2u);
@@ -383,7 +386,7 @@ TEST(SolveDriver, WithoutItsFunctionSetTheSearchSolvesNothing) {
   EXPECT_EQ(fake.polls, 0);
   EXPECT_TRUE(fake.progress.empty());
   EXPECT_EQ(K, -5);
-  EXPECT_EQ(problem.Problem.VarNumber, 0);
+  EXPECT_EQ(problem.Lp.cols, 0);
 }
 
 struct UserRunCase {
@@ -408,7 +411,7 @@ TEST_P(UserThresholdRun, SolvesWithTheGivenThreshold) {
   SolveRunOptions options;
   options.userThreshold = true;
   options.threshold = 0.05f;
-  EXPECT_EQ(SolveRun(problem, nullptr, nullptr, options), c.funcOK);
+  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, options)), c.funcOK);
   EXPECT_EQ(problem.RightVAL, 0.05f);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_EQ(fake.Texts(), c.texts);
@@ -440,7 +443,7 @@ TEST(SolveRun, ModesThatKeepTheRankingRefuseAnEntryWithoutItsAlternative) {
     SolveRunOptions options;
     options.userThreshold = !intensities;
     options.threshold = 0.05f;
-    EXPECT_EQ(SolveRun(problem, nullptr, nullptr, options), 0);
+    EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, options)), 0);
     EXPECT_EQ(fake.polls, 0);
     EXPECT_EQ(fake.Texts(), intensities ? std::vector<std::string>{"No function fits your preferences!"}
                                         : std::vector<std::string>{});
@@ -474,7 +477,7 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
     problem.KOROrd.ScaleOn = 1;
     problem.USESCALE = 1;
     problem.GLOBALCheck();
-    EXPECT_EQ(SolveRun(problem, nullptr, nullptr, {}), r.funcOK) << r.high << " " << r.low;
+    EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), r.funcOK) << r.high << " " << r.low;
     EXPECT_EQ(fake.Texts(), r.texts) << r.high << " " << r.low;
     EXPECT_EQ(NextSteps(fake), (std::vector<std::string>{"NextStep -1"}));
   }

@@ -144,13 +144,16 @@ inline void SetRanking(MAIN& problem, const std::vector<std::vector<int>>& class
   }
 }
 
+// Row row of the LP formed last, every column written out.
 inline std::vector<float> RowOf(MAIN& problem, int row) {
-  const Arr1D<float>& r = problem.Problem.X.Ar[row];
-  return std::vector<float>(r.Row, r.Row + problem.Problem.VarNumber);
+  std::vector<float> dense(static_cast<size_t>(problem.Lp.cols), 0.0f);
+  for (const LpEntry& e : problem.Lp.entries)
+    if (e.row == row) dense[e.col] = static_cast<float>(e.value);
+  return dense;
 }
 
 inline std::vector<float> GoalOf(MAIN& problem) {
-  return std::vector<float>(problem.Problem.Goal.Row, problem.Problem.Goal.Row + problem.Problem.Goal.VarNumber);
+  return std::vector<float>(problem.Lp.cost.begin(), problem.Lp.cost.end());
 }
 
 // Three alternatives on a gain criterion with 2 breakpoints and one with 3,

@@ -1,0 +1,69 @@
+#include "solver/lp_runner.h"
+
+#include <algorithm>
+
+#include "solver/clp_engine.h"
+#include "solver/tableau_engine.h"
+
+LpSession& LpRunner::SessionFor(EngineKind kind, const LpData& lp, PL* tableau) {
+  Warm& warm = warm_[kind == EngineKind::Library ? 1 : 0];
+  if (warm.session && SameMatrix(warm.lp, lp)) {
+    for (int i = 0; i < lp.rows; ++i)
+      if (warm.lp.rhs[i] != lp.rhs[i]) warm.session->SetRhs(i, lp.rhs[i]);
+    if (warm.lp.cost != lp.cost) warm.session->SetCost(lp.cost);
+    warm.lp.rhs = lp.rhs;
+    warm.lp.cost = lp.cost;
+    return *warm.session;
+  }
+  warm.session = kind == EngineKind::Library ? OpenClpLp(lp) : OpenTableauLp(lp, tableau);
+  warm.lp = lp;
+  return *warm.session;
+}
+
+LpRun LpRunner::Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, PL* tableau,
+                      const Acceptance& accept) {
+  const bool automatic = kind == EngineKind::Auto;
+  EngineKind engine = automatic ? ChooseEngine(lp) : kind;
+  LpRun run;
+  bool anySolution = false;
+  for (int attempt = 0; attempt < (automatic ? 2 : 1); ++attempt, engine = OtherEngine(engine)) {
+    const LpResult result = SessionFor(engine, lp, tableau).Solve(progress);
+    run.iterations += result.iterations;
+    if (result.status == LpStatus::Stopped) {
+      run.status = LpStatus::Stopped;
+      return run;
+    }
+    if (result.status != LpStatus::Optimal) continue;
+    anySolution = true;
+    if (!CheckSolution(lp, result.x) || (accept && !accept(result.x))) continue;
+    Keep(lp, result.x);
+    run.status = LpStatus::Optimal;
+    run.engine = engine;
+    return run;
+  }
+  // No engine found a solution at all: the LP has none, which its caller may expect.
+  run.unreliable = anySolution;
+  return run;
+}
+
+void LpRunner::Keep(const LpData& lp, const std::vector<double>& x) {
+  solution_.resize(x.size());
+  // Within the check's tolerance a value may lie just below 0: the model reads it as 0.
+  std::transform(x.begin(), x.end(), solution_.begin(), [](double v) { return std::max(v, 0.0); });
+  float sum = 0.0f;
+  for (int j = 0; j < lp.cols; ++j) {
+    if (lp.cost[j] == 0.0) continue;
+    sum = static_cast<float>(sum + static_cast<long double>(static_cast<float>(lp.cost[j])) *
+                                       static_cast<float>(solution_[j]));
+  }
+  goalValue_ = sum;
+}
+
+void LpRunner::Reset() {
+  for (Warm& warm : warm_) {
+    warm.session.reset();
+    warm.lp = LpData{};
+  }
+  solution_.clear();
+  goalValue_ = 0.0f;
+}
