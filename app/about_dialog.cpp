@@ -2,9 +2,10 @@
 
 #include <QIcon>
 
-#include "ui_D_ABOUT.h"
+#include "ui_about_dialog.h"
+#include "version.h"
 
-QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method " KOR_VERSION); }
+QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method ") + QString::fromLatin1(kor::kVersion); }
 
 About_Dialog::About_Dialog(QWidget* parent) : QDialog(parent), ui_(new Ui::D_ABOUT) {
   ui_->setupUi(this);

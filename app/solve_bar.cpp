@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/help.h"
-#include "app/owner.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "model/problem.h"
-#include "ui_D_SOLVEBAR.h"
+#include "ui_solve_bar.h"
 
 #include "solver/solve_run.h"
 

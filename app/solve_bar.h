@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "desktop/solve_progress.h"
 #include "port/platform.h"
 #include "solver/solve_report.h"
 
@@ -22,7 +23,7 @@ using SolveRunner = std::function<SolveReport(MAIN& problem, kor::Owner mainWind
 // The core's solve run.
 SolveRunner CoreSolveRunner();
 
-class SolveBar : public QDialog {
+class SolveBar : public QDialog, public SolveProgress {
   Q_OBJECT
  public:
   SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float threshold, bool userThreshold,
@@ -33,12 +34,13 @@ class SolveBar : public QDialog {
   void Cancell();
   void MyHelp();
 
-  void NextStep(float fThresh);
-  void PrepPost();
-  void DispKendall(float fKendall);
-  void DispIter(int iIter);
+  void NextStep(float fThresh) override;
+  void PrepPost() override;
+  void DispKendall(float fKendall) override;
+  void DispIter(int iIter) override;
   void CalcID();
-  void SetSolveButtonText(const QString& text);
+  void SetSolveCaption(const QString& caption) override { setWindowTitle(caption); }
+  void SetSolveButtonText(const QString& text) override;
 
   // The text of control id<number>, as the user sees it.
   QString TextOf(int id) const;

@@ -1,10 +1,10 @@
 #include "app/solve_options_dialog.h"
 
-#include "app/help.h"
 #include "app/threshold_dialog.h"
+#include "desktop/help.h"
 #include "model/problem.h"
 #include "port/messages.h"
-#include "ui_D_EXEC.h"
+#include "ui_solve_options_dialog.h"
 
 namespace {
 constexpr int kHelpContext = 1007;

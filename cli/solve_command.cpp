@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
+#include "cli/solve_arguments.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
@@ -25,137 +26,14 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// --intensities with this value takes the intensities stored in the --ranking file.
-constexpr const char* kIntensitiesFromRanking = "ranking";
-
-struct SolveArguments {
-  std::string problemPath;
-  std::string order;
-  std::string rankingFile;
+struct SolveArguments : SolveOptionArguments {
   std::string saveRanking;
   std::string saveFunction;
   std::string finalRankingText;
   std::string finalRankingFile;
-  std::optional<float> threshold;
-  std::string intensities;
-  bool concave = false;
-  bool ideal = false;
-  bool antiIdeal = false;
-  bool sound = false;
-  bool yes = false;
-  int stopAfter = 0;
-  bool json = false;
-  EngineKind engine = EngineKind::Auto;
-  std::string lpFolder;
 };
 
-// A usage error: the message names what is wrong.
-struct UsageError {
-  std::string text;
-};
-
-std::string Trimmed(const std::string& text) {
-  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto begin = std::find_if_not(text.begin(), text.end(), blank);
-  auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-  return begin < end ? std::string(begin, end) : std::string();
-}
-
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
-int AlternativeNamed(const MAIN& problem, const std::string& name) {
-  const std::string wanted = Folded(name);
-  for (int i = 0; i < problem.AlNumber; ++i)
-    if (Folded(problem.Alt[i].Name) == wanted) return i;
-  return -1;
-}
-
-// "A > B = C > D": classes left to right from the most preferred, their flags alternating from 0.
-std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
-  std::vector<int> alternatives;
-  std::vector<int> flags;
-  int flag = 0;
-  std::string name;
-  auto take = [&](char separator) -> std::optional<UsageError> {
-    const std::string trimmed = Trimmed(name);
-    name.clear();
-    if (trimmed.empty()) return UsageError{"--order: an empty name in \"" + order + "\""};
-    const int alt = AlternativeNamed(problem, trimmed);
-    if (alt < 0) return UsageError{"--order: no alternative is named \"" + trimmed + "\""};
-    if (std::find(alternatives.begin(), alternatives.end(), alt) != alternatives.end())
-      return UsageError{"--order: \"" + trimmed + "\" is ranked twice"};
-    alternatives.push_back(alt);
-    flags.push_back(flag);
-    if (separator == '>') flag = 1 - flag;
-    return std::nullopt;
-  };
-  for (char c : order) {
-    if (c == '>' || c == '=') {
-      if (auto error = take(c)) return error;
-    } else {
-      name.push_back(c);
-    }
-  }
-  if (auto error = take('>')) return error;
-  if (alternatives.size() < 2) return UsageError{"--order: the reference ranking needs at least two alternatives"};
-  if (!problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())))
-    return UsageError{"--order: the ranking does not fit into memory"};
-  for (size_t k = 0; k < alternatives.size(); ++k) {
-    problem.KOROrd.RealIndex[static_cast<int>(k)] = alternatives[k];
-    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
-  }
-  return std::nullopt;
-}
-
-// Loads the reference ranking of a ranking file; whether its intensities are
-// used is an option of the command line, as of the solve options dialog.
-bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
-  int status = -1;
-  LoadRank(&problem, path, &status);
-  if (status != kRankLoaded) {
-    ErroR(RankLoadMessage(status));
-    return false;
-  }
-  hasIntensities = problem.USESCALE != 0;
-  problem.USESCALE = 0;
-  return true;
-}
-
-std::optional<UsageError> UseRankingIntensities(MAIN& problem, bool fileHasIntensities) {
-  if (!fileHasIntensities)
-    return UsageError{"--intensities ranking: the --ranking file holds no preference intensities"};
-  problem.KOROrd.ScaleOn = 1;
-  problem.USESCALE = 1;
-  return std::nullopt;
-}
-
-std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list) {
-  std::vector<float> values;
-  size_t start = 0;
-  while (start <= list.size()) {
-    const size_t comma = std::min(list.find(',', start), list.size());
-    const std::string item = Trimmed(list.substr(start, comma - start));
-    char* end = nullptr;
-    const float v = std::strtof(item.c_str(), &end);
-    if (item.empty() || *end != '\0' || !std::isfinite(v))
-      return UsageError{"--intensities: \"" + item + "\" is not a number"};
-    values.push_back(v);
-    start = comma + 1;
-  }
-  if (static_cast<int>(values.size()) != problem.KOROrd.AltNumber)
-    return UsageError{"--intensities: " + std::to_string(values.size()) + " values for " +
-                      std::to_string(problem.KOROrd.AltNumber) + " ranked alternatives"};
-  for (size_t k = 0; k < values.size(); ++k) problem.KOROrd.SCALE[static_cast<int>(k)] = values[k];
-  problem.KOROrd.ScaleOn = 1;
-  problem.USESCALE = 1;
-  return std::nullopt;
-}
+using Json = nlohmann::ordered_json;
 
 // Nine significant digits read back as the same float.
 Json Float9(float v) {
@@ -166,15 +44,6 @@ Json Float9(float v) {
 }
 
 Json OptionalFloat(bool has, float v) { return has ? Float9(v) : Json(nullptr); }
-
-// The run's result as the command line shows it: the solve run's report, or
-// nothing when the problem did not pass the check before the run.
-struct RunResult {
-  std::string mode;
-  SolveReport report;
-};
-
-bool Accepted(const RunResult& result) { return result.report.outcome == SolveOutcome::Accepted; }
 
 void PrintHumanRow(const SolveStepReport& row, bool pass) {
   if (pass) {
@@ -200,7 +69,7 @@ void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunResult& res
     if (m.answer >= 0) std::printf(" [%s]", m.answer == 1 ? "yes" : "no");
     std::printf("\n");
   }
-  std::printf("Result: %s\n", Accepted(result) ? "accepted" : "not accepted");
+  std::printf("Result: %s\n", result.Accepted() ? "accepted" : "not accepted");
   if (!report.chosen) return;
   std::printf("Kendall: %.3f\n", report.kendall);
   if (report.hasThreshold) std::printf("Threshold: %.3f\n", report.threshold);
@@ -266,7 +135,7 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& resu
     messages.push_back(entry);
   }
   out["messages"] = messages;
-  out["accepted"] = Accepted(result);
+  out["accepted"] = result.Accepted();
   out["outcome"] = OutcomeName(report.outcome);
   out["kendall"] = OptionalFloat(report.chosen, report.kendall);
   out["threshold"] = OptionalFloat(report.chosen && report.hasThreshold, report.threshold);
@@ -297,10 +166,6 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& resu
   out["ranking"] = ranking;
   // Names are 8-bit text from older files too: replace what is not UTF-8 instead of failing.
   std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
-}
-
-void PrintMessagesOnly(const CliPlatform& platform) {
-  for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
 }
 
 // The files asked for after the run; their messages go to standard error. The
@@ -342,59 +207,15 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
   platform.stopAtPoll = args.stopAfter;
 
   MAIN problem;
-  if (!problem.TakeProblem(args.problemPath)) {
-    PrintMessagesOnly(platform);
-    return kExitFailed;
-  }
-  if (args.order.empty() && args.rankingFile.empty()) {
-    std::fprintf(stderr, "korplus-cli solve: a reference ranking is needed (--order or --ranking)\n");
-    return kExitUsage;
-  }
-  bool fileHasIntensities = false;
-  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities)) {
-    PrintMessagesOnly(platform);
-    return kExitFailed;
-  }
-  std::optional<UsageError> error;
-  if (args.rankingFile.empty()) error = ReadOrder(problem, args.order);
-  if (!error && args.intensities == kIntensitiesFromRanking) {
-    error = args.rankingFile.empty() ? UsageError{"--intensities ranking needs a --ranking file"}
-                                     : UseRankingIntensities(problem, fileHasIntensities);
-  } else if (!error && !args.intensities.empty()) {
-    error = ReadIntensities(problem, args.intensities);
-  }
-  if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
-    error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
-  if (error) {
-    std::fprintf(stderr, "korplus-cli solve: %s\n", error->text.c_str());
-    return kExitUsage;
-  }
-  problem.Concave = args.concave;
-  problem.IDE = args.ideal;
-  problem.ANTI = args.antiIdeal;
-  problem.BeepAfterAll = args.sound;
+  if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) return exit;
 
-  problem.LpEngine = args.engine;
-
-  RunResult result;
-  result.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
-  SolveRunOptions options;
-  options.userThreshold = args.threshold.has_value();
-  options.threshold = args.threshold.value_or(0.0f);
-  options.lpFolder = args.lpFolder;
-
-  // The main window's Solve command checks the problem before the progress dialog opens.
-  if (problem.GLOBALCheck()) {
-    int mainWindow = 0, progressBar = 0;
-    result.report = SolveRun(problem, &mainWindow, &progressBar, options);
-    problem.SetActiveAlts();
-  }
+  const RunResult result = RunSolve(problem, args, platform);
   if (args.json)
     PrintJson(problem, platform, result);
   else
     PrintHuman(problem, platform, result);
   const bool saved = SaveAfterRun(problem, args, platform);
-  return Accepted(result) && saved ? kExitOk : kExitFailed;
+  return result.Accepted() && saved ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -402,33 +223,7 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
 void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform) {
   auto* command = app.add_subcommand("solve", "Find a utility model that fits a reference ranking");
   auto args = std::make_shared<SolveArguments>();
-  command->add_option("PROBLEM", args->problemPath, "the problem file")->required();
-  auto* order = command->add_option(
-      "--order", args->order, "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
-  auto* ranking = command->add_option("--ranking", args->rankingFile, "take the reference ranking from a ranking file");
-  order->excludes(ranking);
-  auto* threshold = command->add_option_function<float>(
-      "--threshold", [args](float v) { args->threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
-  auto* intensities =
-      command->add_option("--intensities", args->intensities,
-                          "preference intensities V1,V2,... in ranking order, or 'ranking' for those of the --ranking file");
-  threshold->excludes(intensities);
-  command->add_flag("--concave", args->concave, "look for concave marginal utilities");
-  command->add_flag("--ideal", args->ideal, "add the ideal alternative to the ranking while solving");
-  command->add_flag("--anti-ideal", args->antiIdeal, "add the anti-ideal alternative to the ranking while solving");
-  command->add_flag("--sound", args->sound, "beep when the solve ends");
-  command->add_flag("--yes", args->yes, "answer Yes to every question (No by default)");
-  command->add_option("--stop-after", args->stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
-      ->check(CLI::PositiveNumber);
-  command->add_flag("--json", args->json, "print one JSON object");
-  const std::map<std::string, EngineKind> engines = {
-      {EngineName(EngineKind::Auto), EngineKind::Auto},
-      {EngineName(EngineKind::Tableau), EngineKind::Tableau},
-      {EngineName(EngineKind::Library), EngineKind::Library}};
-  command->add_option("--engine", args->engine, "the LP engine: auto (by the LP's size), tableau or library")
-      ->transform(CLI::CheckedTransformer(engines, CLI::ignore_case));
-  command->add_option("--write-lp", args->lpFolder, "write every LP the run solves into this folder (CPLEX LP format)")
-      ->check(CLI::ExistingDirectory);
+  AddSolveOptions(command, *args);
   command->add_option("--save-ranking", args->saveRanking, "after the run, save the reference ranking (.r01)");
   command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");
   command->add_option("--final-ranking", args->finalRankingText, "export the final ranking as text (.t01)");

@@ -39,7 +39,8 @@ int WriteAsInt(std::FILE* file, int v) {
 }
 
 int WriteText(std::FILE* file, const std::string& s) {
-  const size_t length = s.size() > 255 ? 255 : s.size();
+  // A text longer than its length byte can count is cut on a character boundary.
+  const size_t length = CutToBytes(s, kMaxTextBytes).size();
   if (!WriteAsByte(file, static_cast<int>(length))) return 0;
   if (length == 0) return 1;
   if (std::fwrite(s.data(), 1, length, file) != length) return 0;

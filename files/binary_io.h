@@ -9,6 +9,9 @@ int ReadFromInt(std::FILE* file, int* v);
 int ReadText(std::FILE* file, std::string& buf, int* L);
 int WriteAsByte(std::FILE* file, int v);
 int WriteAsInt(std::FILE* file, int v);
+// A stored text holds at most this many bytes; WriteText cuts a longer one on a
+// character boundary.
+inline constexpr size_t kMaxTextBytes = 255;
 int WriteText(std::FILE* file, const std::string& s);
 
 int ReadFloats(std::FILE* file, float* values, int count);

@@ -19,9 +19,11 @@ int ReadTag(std::FILE* file, const char* tag) {
   return ReadText(file, text, &length) && length > 0 && text == tag ? 1 : 0;
 }
 
-// A name is kept only when the file gives it 1 to limit bytes.
+// A name is kept only when the file gives it 1 to limit bytes. Read as
+// Windows-1252 it may grow in UTF-8: it is then cut on a character boundary, so
+// that the next save stores it again instead of a name too long to be kept.
 void KeepIfFits(const std::string& bytes, int length, int limit, std::string& target) {
-  if (length >= 1 && length <= limit) target = DecodeFileText(bytes);
+  if (length >= 1 && length <= limit) target = CutToBytes(DecodeFileText(bytes), static_cast<size_t>(limit));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/file_chooser.h"
-#include "app/help.h"
-#include "app/owner.h"
+#include "desktop/file_chooser.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
@@ -56,7 +56,8 @@ MDIF::MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* pare
       CritNumber(problem->UCrNumber),
       DataM(problem),
       cFile(fileName),
-      FS(status) {
+      FS(status),
+      actions_(this) {
   setObjectName(QStringLiteral("MDIF"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kCaption));
@@ -85,11 +86,7 @@ MDIF::~MDIF() = default;
 void MDIF::BuildMenu() {
   QMenuBar* bar = menuBar();
   auto add = [this](QWidget* where, const Item& item) {
-    auto* action = new QAction(QString::fromLatin1(item.text), this);
-    action->setObjectName(QStringLiteral("id%1").arg(item.id));
-    where->addAction(action);
-    actions_[item.id] = action;
-    return action;
+    return actions_.Add(where, item.id, QString::fromLatin1(item.text));
   };
   for (const Item& item : kBarBefore) add(bar, item);
   QMenu* window = bar->addMenu(QStringLiteral("&Window"));
@@ -113,18 +110,11 @@ void MDIF::BuildMenu() {
   connect(Command(menu2::kHelp), &QAction::triggered, this, &MDIF::HLP);
 }
 
-QAction* MDIF::Command(int id) const {
-  const auto found = actions_.find(id);
-  return found == actions_.end() ? nullptr : found->second;
-}
+QAction* MDIF::Command(int id) const { return actions_.Command(id); }
 
-void MDIF::SetItem(int id, bool enabled) {
-  if (QAction* action = Command(id)) action->setEnabled(enabled);
-}
+void MDIF::SetItem(int id, bool enabled) { actions_.SetEnabled(id, enabled); }
 
-void MDIF::SetText(int id, const char* text) {
-  if (QAction* action = Command(id)) action->setText(QString::fromLatin1(text));
-}
+void MDIF::SetText(int id, const char* text) { actions_.SetText(id, QString::fromLatin1(text)); }
 
 void MDIF::GreyForLoadedModel() {
   for (int id : kComputedOnly) SetItem(id, false);

@@ -3,10 +3,10 @@
 // criterion in use, with the workspace menu MENU_2. It edits the problem's
 // model in place and deletes itself on Exit.
 #include <QMainWindow>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "desktop/command_table.h"
 #include "solver/function_edit.h"
 
 class MAIN;
@@ -121,5 +121,5 @@ class MDIF : public QMainWindow {
   QString TitleOf(int n) const;
 
   QMdiArea* client_;
-  std::map<int, QAction*> actions_;
+  CommandTable actions_;
 };

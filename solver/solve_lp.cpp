@@ -1,8 +1,7 @@
-// One LP of a solve mode: written out when the run asks for it, solved by the
+// One LP of a solve mode: shown to the run's watcher, solved by the
 // runner with the problem's engine option, checked, and recorded in the run's report.
 #include <cmath>
 
-#include "files/lp_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
 
@@ -50,8 +49,7 @@ class IterationTap : public kor::Platform {
 }  // namespace
 
 int MAIN::SolveLp(kor::Owner pObj, kor::Owner pSB) {
-  const std::string file = Recorder.LpFileName();
-  if (!file.empty() && !WriteLpFile(file, Lp)) Err1(pSB, "Can't write the LP file " + file);
+  Recorder.Watch(Lp);
 
   // The increments of the utilities are the model's weights: they sum to 1.
   const int weights = FirstWeek;

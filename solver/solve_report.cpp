@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-void SolveRecorder::Attach(SolveReport* report, std::string lpFolder) {
+void SolveRecorder::Attach(SolveReport* report, LpWatcher watcher) {
   report_ = report;
-  lpFolder_ = std::move(lpFolder);
+  watcher_ = std::move(watcher);
   postopt_ = stopped_ = failed_ = false;
 }
 
@@ -56,9 +56,9 @@ void SolveRecorder::Chose(float kendall, float error, bool hasThreshold, float t
   report_->threshold = threshold;
 }
 
-std::string SolveRecorder::LpFileName() const {
-  if (!report_ || lpFolder_.empty()) return {};
+void SolveRecorder::Watch(const LpData& lp) const {
+  if (!report_ || !watcher_) return;
   const auto& rows = postopt_ ? report_->postopt : report_->passes;
   const int number = rows.empty() ? 1 : rows.back().number;
-  return lpFolder_ + "/" + (postopt_ ? "postopt" : "pass") + std::to_string(number) + ".lp";
+  watcher_((postopt_ ? "postopt" : "pass") + std::to_string(number), lp);
 }

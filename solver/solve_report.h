@@ -1,6 +1,7 @@
 #pragma once
 // What a solve run found, as a value: the outcome, the chosen function's
 // figures and one row per LP as the progress dialog showed it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,14 @@ struct SolveReport {
   std::vector<EngineKind> engines;  // every engine whose solution was taken, in the order first used
 };
 
+// Sees an LP of a run before it is solved, with its name (pass1, postopt2, …).
+using LpWatcher = std::function<void(const std::string& name, const LpData& lp)>;
+
 // Where a solve run keeps its report while the modes run; the problem holds
 // one, attached to a report only for the length of a run.
 class SolveRecorder {
  public:
-  void Attach(SolveReport* report, std::string lpFolder);
+  void Attach(SolveReport* report, LpWatcher watcher);
   void Detach() { Attach(nullptr, {}); }
 
   // A new row (NextStep), the move to the post-optimality rows (PrepPost), the
@@ -61,15 +65,14 @@ class SolveRecorder {
 
   bool WasStopped() const { return stopped_; }
   bool HasFailed() const { return failed_; }
-  // The file the current row's LP is written to, or empty when none is asked for:
-  // pass1.lp … pass4.lp, postopt1.lp … postopt3.lp in the run's LP folder.
-  std::string LpFileName() const;
+  // Shows the current row's LP to the run's watcher: pass1 … pass4, postopt1 … postopt3.
+  void Watch(const LpData& lp) const;
 
  private:
   SolveStepReport* Current();
 
   SolveReport* report_ = nullptr;
-  std::string lpFolder_;
+  LpWatcher watcher_;
   bool postopt_ = false;
   bool stopped_ = false;
   bool failed_ = false;

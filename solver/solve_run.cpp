@@ -9,8 +9,8 @@ namespace {
 // Attaches the report to the problem's recorder for the length of a run.
 class Recording {
  public:
-  Recording(MAIN& problem, SolveReport& report, const std::string& lpFolder) : recorder_(problem.Recorder) {
-    recorder_.Attach(&report, lpFolder);
+  Recording(MAIN& problem, SolveReport& report, const LpWatcher& watcher) : recorder_(problem.Recorder) {
+    recorder_.Attach(&report, watcher);
   }
   ~Recording() { recorder_.Detach(); }
   Recording(const Recording&) = delete;
@@ -31,7 +31,7 @@ SolveOutcome OutcomeOf(const SolveRecorder& recorder, const SolveReport& report,
 
 SolveReport SolveRun(MAIN& problem, kor::Owner mainWindow, kor::Owner progressBar, const SolveRunOptions& options) {
   SolveReport report;
-  Recording recording(problem, report, options.lpFolder);
+  Recording recording(problem, report, options.lpWatcher);
   CurrentPlatform().SetSolveCaption(progressBar, "Solving the problem!");
   problem.FuncOK = 0;
   // Every run starts its LPs afresh.

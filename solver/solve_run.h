@@ -1,6 +1,7 @@
 #pragma once
 // The solve run: what the progress dialog's Solve button does, for the desktop
 // program and korplus-cli alike.
+#include <functional>
 #include <string>
 
 #include "model/problem.h"
@@ -10,7 +11,9 @@
 struct SolveRunOptions {
   bool userThreshold = false;
   float threshold = 0.0f;
-  std::string lpFolder;  // when set, every LP the run solves is written there
+  // When set, sees every LP of the run before it is solved, named pass1 …
+  // pass4, postopt1 … postopt3 after the row it belongs to.
+  LpWatcher lpWatcher;
 };
 
 // The progress dialog's Solve button: runs the mode the options choose, sets

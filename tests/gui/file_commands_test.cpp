@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/gui_platform.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "desktop/gui_platform.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
 #include "support/modal_answerer.h"

@@ -9,13 +9,13 @@
 #include <QTest>
 #include <deque>
 
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
 #include "dialog_probes.h"
 #include "functions/function_print.h"
 #include "functions/workspace.h"
 #include "model/criterion.h"
 #include "model/problem.h"
-#include "results/printer_dialog.h"
-#include "results/printer_port.h"
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 #include "support/scripted_file_chooser.h"

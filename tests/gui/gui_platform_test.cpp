@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/ask_dialog.h"
-#include "app/gui_platform.h"
-#include "app/info_dialog.h"
-#include "app/owner.h"
+#include "desktop/ask_dialog.h"
+#include "desktop/gui_platform.h"
+#include "desktop/info_dialog.h"
+#include "desktop/owner.h"
 #include "port/messages.h"
 #include "support/modal_answerer.h"
 

@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-#include "app/gui_platform.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
+#include "desktop/gui_platform.h"
 #include "support/modal_answerer.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "app/threshold_dialog.h"
+#include "desktop/help.h"
 #include "dialog_driving.h"
 #include "model/problem.h"
 #include "support/fake_platform.h"

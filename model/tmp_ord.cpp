@@ -1,4 +1,4 @@
-#include "ranking/tmp_ord.h"
+#include "model/tmp_ord.h"
 
 int TmpORD::SetMaxSize(int n) {
   MaxSize = 0;

@@ -1,7 +1,7 @@
-#include "app/info_dialog.h"
+#include "desktop/info_dialog.h"
 
-#include "app/message_glyph.h"
-#include "ui_MDIALOK.h"
+#include "desktop/message_glyph.h"
+#include "ui_info_dialog.h"
 
 Info_Dialog::Info_Dialog(QWidget* parent, const QString& text) : QDialog(parent), cInfo(text), ui_(new Ui::MDIALOK) {
   ui_->setupUi(this);

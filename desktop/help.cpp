@@ -1,4 +1,4 @@
-#include "app/help.h"
+#include "desktop/help.h"
 
 #include <QFile>
 #include <QHBoxLayout>

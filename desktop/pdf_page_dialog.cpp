@@ -1,8 +1,8 @@
-#include "results/pdf_page_dialog.h"
+#include "desktop/pdf_page_dialog.h"
 
 #include <QPageSize>
 
-#include "ui_D_PDFPAGE.h"
+#include "ui_pdf_page_dialog.h"
 
 namespace {
 constexpr QPageSize::PageSizeId kPaperSizes[] = {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3,

@@ -1,10 +1,10 @@
-#include "results/printer_dialog.h"
+#include "desktop/printer_dialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "results/printer_port.h"
-#include "ui_DLGPRINTER.h"
+#include "desktop/printer_port.h"
+#include "ui_printer_dialog.h"
 
 MyPrinter::MyPrinter(QWidget* parent, int* status)
     : QDialog(parent), ui_(std::make_unique<Ui::DLGPRINTER>()), pStatus(status) {

@@ -1,4 +1,4 @@
-#include "results/printer_port.h"
+#include "desktop/printer_port.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <map>
 
-#include "app/file_chooser.h"
-#include "app/owner.h"
+#include "desktop/file_chooser.h"
+#include "desktop/owner.h"
+#include "desktop/pdf_page_dialog.h"
 #include "port/messages.h"
-#include "results/pdf_page_dialog.h"
 
 namespace {
 

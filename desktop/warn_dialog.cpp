@@ -1,7 +1,7 @@
-#include "app/warn_dialog.h"
+#include "desktop/warn_dialog.h"
 
-#include "app/message_glyph.h"
-#include "ui_DIALWARN.h"
+#include "desktop/message_glyph.h"
+#include "ui_warn_dialog.h"
 
 Warn_Dialog::Warn_Dialog(QWidget* parent, const QString& text) : QDialog(parent), cInfo(text), ui_(new Ui::DIALWARN) {
   ui_->setupUi(this);

@@ -1,7 +1,7 @@
-#include "app/error_dialog.h"
+#include "desktop/error_dialog.h"
 
-#include "app/message_glyph.h"
-#include "ui_DIALERR.h"
+#include "desktop/message_glyph.h"
+#include "ui_error_dialog.h"
 
 Err_Dialog::Err_Dialog(QWidget* parent, const QString& text) : QDialog(parent), cInfo(text), ui_(new Ui::DIALERR) {
   ui_->setupUi(this);

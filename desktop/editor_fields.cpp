@@ -1,4 +1,4 @@
-#include "app/editor_fields.h"
+#include "desktop/editor_fields.h"
 
 #include <charconv>
 #include <cmath>

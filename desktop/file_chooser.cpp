@@ -1,4 +1,4 @@
-#include "app/file_chooser.h"
+#include "desktop/file_chooser.h"
 
 #include <filesystem>
 

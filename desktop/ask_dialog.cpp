@@ -1,7 +1,7 @@
-#include "app/ask_dialog.h"
+#include "desktop/ask_dialog.h"
 
-#include "app/message_glyph.h"
-#include "ui_DIALASK.h"
+#include "desktop/message_glyph.h"
+#include "ui_ask_dialog.h"
 
 Ask_Dialog::Ask_Dialog(QWidget* parent, const QString& text, int* answer)
     : QDialog(parent), cAsk(text), plYes(answer), ui_(new Ui::DIALASK) {

@@ -1,4 +1,4 @@
-#include "app/gui_platform.h"
+#include "desktop/gui_platform.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -6,12 +6,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
-#include "app/ask_dialog.h"
-#include "app/error_dialog.h"
-#include "app/info_dialog.h"
-#include "app/owner.h"
-#include "app/solve_bar.h"
-#include "app/warn_dialog.h"
+#include "desktop/ask_dialog.h"
+#include "desktop/error_dialog.h"
+#include "desktop/info_dialog.h"
+#include "desktop/owner.h"
+#include "desktop/solve_progress.h"
+#include "desktop/warn_dialog.h"
 
 GuiPlatform::GuiPlatform() : previous_(kor::InstallPlatform(this)) {}
 
@@ -96,7 +96,7 @@ int GuiPlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::str
 
 namespace {
 // The progress calls arrive with the progress dialog as owner; anything else is ignored.
-SolveBar* BarOf(kor::Owner owner) { return qobject_cast<SolveBar*>(WindowOf(owner)); }
+SolveProgress* BarOf(kor::Owner owner) { return dynamic_cast<SolveProgress*>(WindowOf(owner)); }
 }  // namespace
 
 void GuiPlatform::NextStep(kor::Owner bar, float threshold) {
@@ -112,7 +112,7 @@ void GuiPlatform::DispIter(kor::Owner bar, int iteration) {
   if (auto* b = BarOf(bar)) b->DispIter(iteration);
 }
 void GuiPlatform::SetSolveCaption(kor::Owner bar, const std::string& caption) {
-  if (auto* b = BarOf(bar)) b->setWindowTitle(QString::fromStdString(caption));
+  if (auto* b = BarOf(bar)) b->SetSolveCaption(QString::fromStdString(caption));
 }
 void GuiPlatform::SetSolveButtonText(kor::Owner bar, const std::string& text) {
   if (auto* b = BarOf(bar)) b->SetSolveButtonText(QString::fromStdString(text));

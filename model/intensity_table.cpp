@@ -1,4 +1,4 @@
-#include "ranking/intensity_table.h"
+#include "model/intensity_table.h"
 
 #include <cmath>
 

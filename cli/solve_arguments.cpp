@@ -1,0 +1,233 @@
+#include "cli/solve_arguments.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "cli/cli_platform.h"
+#include "cli/commands.h"
+#include "files/lp_file.h"
+#include "files/ranking_file.h"
+#include "model/problem.h"
+#include "port/messages.h"
+#include "solver/solve_run.h"
+
+namespace {
+
+// --intensities with this value takes the intensities stored in the --ranking file.
+constexpr const char* kIntensitiesFromRanking = "ranking";
+
+
+// A usage error: the message names what is wrong.
+struct UsageError {
+  std::string text;
+};
+
+std::string Trimmed(const std::string& text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto begin = std::find_if_not(text.begin(), text.end(), blank);
+  auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+  return begin < end ? std::string(begin, end) : std::string();
+}
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+int AlternativeNamed(const MAIN& problem, const std::string& name) {
+  const std::string wanted = Folded(name);
+  for (int i = 0; i < problem.AlNumber; ++i)
+    if (Folded(problem.Alt[i].Name) == wanted) return i;
+  return -1;
+}
+
+// "A > B = C > D": classes left to right from the most preferred, their flags alternating from 0.
+std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
+  std::vector<int> alternatives;
+  std::vector<int> flags;
+  int flag = 0;
+  std::string name;
+  auto take = [&](char separator) -> std::optional<UsageError> {
+    const std::string trimmed = Trimmed(name);
+    name.clear();
+    if (trimmed.empty()) return UsageError{"--order: an empty name in \"" + order + "\""};
+    const int alt = AlternativeNamed(problem, trimmed);
+    if (alt < 0) return UsageError{"--order: no alternative is named \"" + trimmed + "\""};
+    if (std::find(alternatives.begin(), alternatives.end(), alt) != alternatives.end())
+      return UsageError{"--order: \"" + trimmed + "\" is ranked twice"};
+    alternatives.push_back(alt);
+    flags.push_back(flag);
+    if (separator == '>') flag = 1 - flag;
+    return std::nullopt;
+  };
+  for (char c : order) {
+    if (c == '>' || c == '=') {
+      if (auto error = take(c)) return error;
+    } else {
+      name.push_back(c);
+    }
+  }
+  if (auto error = take('>')) return error;
+  if (alternatives.size() < 2) return UsageError{"--order: the reference ranking needs at least two alternatives"};
+  if (!problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())))
+    return UsageError{"--order: the ranking does not fit into memory"};
+  for (size_t k = 0; k < alternatives.size(); ++k) {
+    problem.KOROrd.RealIndex[static_cast<int>(k)] = alternatives[k];
+    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
+  }
+  return std::nullopt;
+}
+
+// Loads the reference ranking of a ranking file; whether its intensities are
+// used is an option of the command line, as of the solve options dialog.
+bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
+  int status = -1;
+  LoadRank(&problem, path, &status);
+  if (status != kRankLoaded) {
+    ErroR(RankLoadMessage(status));
+    return false;
+  }
+  hasIntensities = problem.USESCALE != 0;
+  problem.USESCALE = 0;
+  return true;
+}
+
+std::optional<UsageError> UseRankingIntensities(MAIN& problem, bool fileHasIntensities) {
+  if (!fileHasIntensities)
+    return UsageError{"--intensities ranking: the --ranking file holds no preference intensities"};
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
+std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list) {
+  std::vector<float> values;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    const std::string item = Trimmed(list.substr(start, comma - start));
+    char* end = nullptr;
+    const float v = std::strtof(item.c_str(), &end);
+    if (item.empty() || *end != '\0' || !std::isfinite(v))
+      return UsageError{"--intensities: \"" + item + "\" is not a number"};
+    values.push_back(v);
+    start = comma + 1;
+  }
+  if (static_cast<int>(values.size()) != problem.KOROrd.AltNumber)
+    return UsageError{"--intensities: " + std::to_string(values.size()) + " values for " +
+                      std::to_string(problem.KOROrd.AltNumber) + " ranked alternatives"};
+  for (size_t k = 0; k < values.size(); ++k) problem.KOROrd.SCALE[static_cast<int>(k)] = values[k];
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
+  command->add_option("PROBLEM", args.problemPath, "the problem file")->required();
+  auto* order = command->add_option(
+      "--order", args.order, "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
+  auto* ranking = command->add_option("--ranking", args.rankingFile, "take the reference ranking from a ranking file");
+  order->excludes(ranking);
+  auto* threshold = command->add_option_function<float>(
+      "--threshold", [&args](float v) { args.threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
+  auto* intensities =
+      command->add_option("--intensities", args.intensities,
+                          "preference intensities V1,V2,... in ranking order, or 'ranking' for those of the --ranking file");
+  threshold->excludes(intensities);
+  command->add_flag("--concave", args.concave, "look for concave marginal utilities");
+  command->add_flag("--ideal", args.ideal, "add the ideal alternative to the ranking while solving");
+  command->add_flag("--anti-ideal", args.antiIdeal, "add the anti-ideal alternative to the ranking while solving");
+  command->add_flag("--sound", args.sound, "beep when the solve ends");
+  command->add_flag("--yes", args.yes, "answer Yes to every question (No by default)");
+  command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
+      ->check(CLI::PositiveNumber);
+  command->add_flag("--json", args.json, "print one JSON object");
+  const std::map<std::string, EngineKind> engines = {
+      {EngineName(EngineKind::Auto), EngineKind::Auto},
+      {EngineName(EngineKind::Tableau), EngineKind::Tableau},
+      {EngineName(EngineKind::Library), EngineKind::Library}};
+  command->add_option("--engine", args.engine, "the LP engine: auto (by the LP's size), tableau or library")
+      ->transform(CLI::CheckedTransformer(engines, CLI::ignore_case));
+  command->add_option("--write-lp", args.lpFolder, "write every LP the run solves into this folder (CPLEX LP format)")
+      ->check(CLI::ExistingDirectory);
+}
+
+void PrintMessagesOnly(const CliPlatform& platform) {
+  for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+}
+
+int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
+  if (!problem.TakeProblem(args.problemPath)) {
+    PrintMessagesOnly(platform);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform,
+                           const char* command) {
+  if (args.order.empty() && args.rankingFile.empty()) {
+    std::fprintf(stderr, "korplus-cli %s: a reference ranking is needed (--order or --ranking)\n", command);
+    return kExitUsage;
+  }
+  bool fileHasIntensities = false;
+  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities)) {
+    PrintMessagesOnly(platform);
+    return kExitFailed;
+  }
+  std::optional<UsageError> error;
+  if (args.rankingFile.empty()) error = ReadOrder(problem, args.order);
+  if (!error && args.intensities == kIntensitiesFromRanking) {
+    error = args.rankingFile.empty() ? UsageError{"--intensities ranking needs a --ranking file"}
+                                     : UseRankingIntensities(problem, fileHasIntensities);
+  } else if (!error && !args.intensities.empty()) {
+    error = ReadIntensities(problem, args.intensities);
+  }
+  if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
+    error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
+  if (error) {
+    std::fprintf(stderr, "korplus-cli %s: %s\n", command, error->text.c_str());
+    return kExitUsage;
+  }
+  problem.Concave = args.concave;
+  problem.IDE = args.ideal;
+  problem.ANTI = args.antiIdeal;
+  problem.BeepAfterAll = args.sound;
+
+  return kExitOk;
+}
+
+int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command) {
+  const int loaded = LoadProblemFile(problem, args, platform);
+  return loaded != kExitOk ? loaded : ApplyRankingAndOptions(problem, args, platform, command);
+}
+
+RunResult RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform&) {
+  RunResult result;
+  result.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
+  problem.LpEngine = args.engine;
+  SolveRunOptions options;
+  options.userThreshold = args.threshold.has_value();
+  options.threshold = args.threshold.value_or(0.0f);
+  if (!args.lpFolder.empty())
+    options.lpWatcher = [folder = args.lpFolder](const std::string& name, const LpData& lp) {
+      const std::string path = folder + "/" + name + ".lp";
+      if (!WriteLpFile(path, lp)) std::fprintf(stderr, "korplus-cli: cannot write %s\n", path.c_str());
+    };
+
+  // The main window's Solve command checks the problem before the progress dialog opens.
+  if (problem.GLOBALCheck()) {
+    int mainWindow = 0, progressBar = 0;
+    result.report = SolveRun(problem, &mainWindow, &progressBar, options);
+    problem.SetActiveAlts();
+  }
+  return result;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the commands that solve share: the problem, the reference ranking and
+// the solve options on the command line, reading them into a problem, and the
+// solve run itself.
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "solver/lp_engine.h"
+#include "solver/solve_report.h"
+
+class MAIN;
+class CliPlatform;
+
+struct SolveOptionArguments {
+  std::string problemPath;
+  std::string order;
+  std::string rankingFile;
+  std::optional<float> threshold;
+  std::string intensities;
+  bool concave = false;
+  bool ideal = false;
+  bool antiIdeal = false;
+  bool sound = false;
+  bool yes = false;
+  int stopAfter = 0;
+  bool json = false;
+  EngineKind engine = EngineKind::Auto;
+  std::string lpFolder;  // --write-lp: every LP the run solves is written there
+};
+
+// PROBLEM, --order, --ranking, --threshold, --intensities, --concave, --ideal,
+// --anti-ideal, --sound, --yes, --stop-after, --json, --engine and --write-lp. args must outlive the command.
+void AddSolveOptions(CLI::App* command, SolveOptionArguments& args);
+
+// Loads the problem file: kExitOk, or the exit code to end with.
+int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform);
+// Puts the reference ranking and the solve options into the problem: kExitOk,
+// or the exit code to end with (usage errors are named after command).
+int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform,
+                           const char* command);
+// Both of the above.
+int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command);
+
+void PrintMessagesOnly(const CliPlatform& platform);
+
+// A run as the command line shows it: the mode and the solve run's report,
+// which is empty when the problem did not pass the check before the run.
+struct RunResult {
+  std::string mode;
+  SolveReport report;
+  bool Accepted() const { return report.outcome == SolveOutcome::Accepted; }
+};
+
+// The progress dialog's Solve button on the prepared problem, after the main
+// window's check of the problem.
+RunResult RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform);
