@@ -1,9 +1,19 @@
 #include "solver/lp_runner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "solver/clp_engine.h"
 #include "solver/tableau_engine.h"
+
+std::unique_ptr<LpSession> LpRunner::OpenEngine(EngineKind engine, const LpData& lp, PL* tableau) {
+  return engine == EngineKind::Library ? OpenClpLp(lp) : OpenTableauLp(lp, tableau);
+}
+
+void LpRunner::OpenWith(Opener opener) {
+  Reset();
+  opener_ = std::move(opener);
+}
 
 LpSession& LpRunner::SessionFor(EngineKind kind, const LpData& lp, PL* tableau) {
   Warm& warm = warm_[kind == EngineKind::Library ? 1 : 0];
@@ -15,7 +25,7 @@ LpSession& LpRunner::SessionFor(EngineKind kind, const LpData& lp, PL* tableau) 
     warm.lp.cost = lp.cost;
     return *warm.session;
   }
-  warm.session = kind == EngineKind::Library ? OpenClpLp(lp) : OpenTableauLp(lp, tableau);
+  warm.session = opener_(kind, lp, tableau);
   warm.lp = lp;
   return *warm.session;
 }

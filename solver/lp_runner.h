@@ -24,6 +24,10 @@ class LpRunner {
  public:
   // The model's own check of a solution, on top of CheckSolution.
   using Acceptance = std::function<bool(const std::vector<double>& x)>;
+  // Opens the session of an engine (never Auto) on lp; the tableau engine works in tableau.
+  using Opener = std::function<std::unique_ptr<LpSession>(EngineKind engine, const LpData& lp, PL* tableau)>;
+  // The engines' own sessions.
+  static std::unique_ptr<LpSession> OpenEngine(EngineKind engine, const LpData& lp, PL* tableau);
 
   // Solves lp with the engine kind asks for; the tableau engine works in
   // tableau (MAIN's own, so that a pivot hook set on it stays).
@@ -31,6 +35,8 @@ class LpRunner {
               const Acceptance& accept = {});
   // Forgets the sessions and the last solution.
   void Reset();
+  // Opens sessions with opener from now on (the tests wrap the engines' sessions).
+  void OpenWith(Opener opener);
 
   // The last accepted solution, every value at least 0, and its objective
   // summed in single precision over the columns with a cost, in column order.
@@ -45,6 +51,7 @@ class LpRunner {
   LpSession& SessionFor(EngineKind kind, const LpData& lp, PL* tableau);
   void Keep(const LpData& lp, const std::vector<double>& x);
 
+  Opener opener_ = &LpRunner::OpenEngine;
   Warm warm_[2];  // the tableau's, the library's
   std::vector<double> solution_;
   float goalValue_ = 0.0f;

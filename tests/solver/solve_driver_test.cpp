@@ -500,26 +500,6 @@ TEST(SolveRun, IntensityModeBeforeAnyThresholdSearchAsksForTheStartingThreshold)
   EXPECT_EQ(E, 0.0f);
 }
 
-// Random problems of the size the tests can afford, ranked in random classes.
-void RandomProblem(std::mt19937& random, MAIN& problem, int alternatives, int criteria) {
-  std::uniform_int_distribution<int> breaks(2, 5), kind(0, 1), value(0, 20), classBreak(0, 2);
-  std::vector<CritSpec> specs;
-  for (int j = 0; j < criteria; ++j) specs.push_back({kind(random), breaks(random)});
-  std::vector<std::vector<float>> values(static_cast<size_t>(alternatives));
-  for (auto& row : values)
-    for (int j = 0; j < criteria; ++j) row.push_back(static_cast<float>(value(random)) * 0.5f);
-  MakeProblem(problem, specs, values);
-  std::vector<int> order(static_cast<size_t>(alternatives));
-  for (int i = 0; i < alternatives; ++i) order[i] = i;
-  std::shuffle(order.begin(), order.end(), random);
-  std::vector<std::vector<int>> classes(1);
-  for (int alt : order) {
-    if (!classes.back().empty() && classBreak(random) > 0) classes.emplace_back();
-    classes.back().push_back(alt);
-  }
-  SetRanking(problem, classes);
-}
-
 TEST(SkippingPivot, MatchesTheDenseReferenceOnWholeSolves) {
   std::mt19937 random(7);
   for (int round = 0; round < 12; ++round) {
