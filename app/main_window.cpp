@@ -234,11 +234,10 @@ void TMyWindow::SaveR() {
   if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
   int status = kRankSaveFailed;
   SaveRank(&MyProblem, *path, &status);
-  switch (status) {
-    case kRankSaved: Info1(OwnerOf(this), "User ranking saved"); break;
-    case kRankNothingToSave: Err1(OwnerOf(this), "No ranking"); break;
-    default: Err1(OwnerOf(this), "Error opening file"); break;
-  }
+  if (status == kRankSaved)
+    Info1(OwnerOf(this), RankSaveMessage(status));
+  else
+    Err1(OwnerOf(this), RankSaveMessage(status));
 }
 
 void TMyWindow::LoadR() {
@@ -271,36 +270,35 @@ void TMyWindow::LoadF() {
     return;
   }
   Info1(OwnerOf(this), FunctionLoadMessage(status));
-  MyProblem.UCrNumber = MyProblem.CritForUse();
+  AdoptLoadedModel(MyProblem);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
-  FUNStatus = 4;
-  MyProblem.FuncOK = 1;
+  FUNStatus = ModelStatus::Loaded;
 }
 
-int TMyWindow::RunSolveOptions(float& threshold) {
+SolveMode TMyWindow::RunSolveOptions(float& threshold) {
   SolveRunOptions options;
-  const int status = ::RunSolveOptions(this, MyProblem, options);
+  const SolveMode mode = ::RunSolveOptions(this, MyProblem, options);
   if (options.userThreshold) threshold = options.threshold;
-  return status;
+  return mode;
 }
 
 int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
 void TMyWindow::NorvSolve() {
-  FUNStatus = 2;
+  FUNStatus = ModelStatus::DefaultThreshold;
   const bool checked = MyProblem.GLOBALCheck() != 0;
   float threshold = 0;
-  const int status = checked ? RunSolveOptions(threshold) : 0;
-  bool run = status == 1 || status == 2;
-  if (status == 1 && MyProblem.USESCALE) {
-    FUNStatus = 3;
+  const SolveMode mode = checked ? RunSolveOptions(threshold) : SolveMode::NoSolve;
+  bool run = mode != SolveMode::NoSolve;
+  if (mode == SolveMode::DefaultThreshold && MyProblem.USESCALE) {
+    FUNStatus = ModelStatus::Intensities;
     run = ShowScale() != 0;
   }
   if (run) {
-    if (status == 2) FUNStatus = 1;
-    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == 1, runner_);
+    if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
+    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
   }

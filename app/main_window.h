@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/solve_bar.h"
+#include "app/solve_options_dialog.h"
 #include "desktop/command_table.h"
+#include "model/model_status.h"
 #include "model/problem.h"
 
 class QAction;
@@ -63,7 +65,7 @@ class TMyWindow : public QMainWindow {
   MAIN MyProblem;
   QPointer<QWidget> Md;
   TRibbon* Ribbon = nullptr;
-  int FUNStatus = 0;
+  ModelStatus FUNStatus = ModelStatus::None;
   std::string cFileName;
 
  protected:
@@ -77,7 +79,7 @@ class TMyWindow : public QMainWindow {
   void BuildMenu();
   QAction* AddCommand(QWidget* menu, int id);
   void SetItem(int id, bool enabled);
-  int RunSolveOptions(float& threshold);
+  SolveMode RunSolveOptions(float& threshold);
 
   CommandTable commands_;
   SolveRunner runner_;

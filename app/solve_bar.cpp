@@ -32,14 +32,14 @@ SolveBar::SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float th
       fNewTHRESH(threshold),
       lUserSolve(userThreshold ? 1 : 0),
       runner_(std::move(runner)),
-      ui_(new Ui::D_SOLVEBAR) {
+      ui_(std::make_unique<Ui::D_SOLVEBAR>()) {
   ui_->setupUi(this);
   connect(ui_->id107, &QPushButton::clicked, this, &SolveBar::Start);
   connect(ui_->id109, &QPushButton::clicked, this, &SolveBar::Cancell);
   connect(ui_->id110, &QPushButton::clicked, this, &SolveBar::MyHelp);
 }
 
-SolveBar::~SolveBar() { delete ui_; }
+SolveBar::~SolveBar() = default;
 
 void SolveBar::Start() {
   if (!lFirst) {

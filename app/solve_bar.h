@@ -4,6 +4,7 @@
 // the same button, relabelled "&Done", closes it.
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <functional>
 
 #include "desktop/solve_progress.h"
@@ -63,5 +64,5 @@ class SolveBar : public QDialog, public SolveProgress {
   int lFirst = 1;
   SolveRunner runner_;
   SolveReport report_;
-  Ui::D_SOLVEBAR* ui_;
+  std::unique_ptr<Ui::D_SOLVEBAR> ui_;
 };

@@ -4,7 +4,7 @@
 #include "ui_ask_dialog.h"
 
 Ask_Dialog::Ask_Dialog(QWidget* parent, const QString& text, int* answer)
-    : QDialog(parent), cAsk(text), plYes(answer), ui_(new Ui::DIALASK) {
+    : QDialog(parent), cAsk(text), plYes(answer), ui_(std::make_unique<Ui::DIALASK>()) {
   ui_->setupUi(this);
   ui_->id110->setText(cAsk);
   ShowGlyph(ui_->id902, QStyle::SP_MessageBoxQuestion);
@@ -12,7 +12,7 @@ Ask_Dialog::Ask_Dialog(QWidget* parent, const QString& text, int* answer)
   connect(ui_->id103, &QPushButton::clicked, this, &Ask_Dialog::MyNo);
 }
 
-Ask_Dialog::~Ask_Dialog() { delete ui_; }
+Ask_Dialog::~Ask_Dialog() = default;
 
 // Every button closes the same way; the answer travels only through plYes.
 void Ask_Dialog::MyYes() {

@@ -3,6 +3,7 @@
 // answer pointer; any other way of closing it leaves the caller's answer alone.
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 namespace Ui { class DIALASK; }
 
@@ -18,5 +19,5 @@ class Ask_Dialog : public QDialog {
  private:
   QString cAsk;
   int* plYes;
-  Ui::DIALASK* ui_;
+  std::unique_ptr<Ui::DIALASK> ui_;
 };

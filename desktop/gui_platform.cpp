@@ -7,11 +7,9 @@
 #include <QMouseEvent>
 
 #include "desktop/ask_dialog.h"
-#include "desktop/error_dialog.h"
-#include "desktop/info_dialog.h"
+#include "desktop/message_dialog.h"
 #include "desktop/owner.h"
 #include "desktop/solve_progress.h"
-#include "desktop/warn_dialog.h"
 
 GuiPlatform::GuiPlatform() : previous_(kor::InstallPlatform(this)) {}
 
@@ -69,24 +67,16 @@ int GuiPlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::str
     case kor::MessageKind::SystemInfo:
     case kor::MessageKind::SystemQuestion:
       return SystemMessageBox(kind, message);
-    case kor::MessageKind::Information: {
-      Info_Dialog dialog(parent, message);
-      dialog.exec();
-      return 0;
-    }
     case kor::MessageKind::Question: {
       int answer = 0;
       Ask_Dialog dialog(parent, message, &answer);
       dialog.exec();
       return answer;
     }
-    case kor::MessageKind::Warning: {
-      Warn_Dialog dialog(parent, message);
-      dialog.exec();
-      return 0;
-    }
+    case kor::MessageKind::Information:
+    case kor::MessageKind::Warning:
     case kor::MessageKind::Error: {
-      Err_Dialog dialog(parent, message);
+      MessageDialog dialog(parent, kind, message);
       dialog.exec();
       return 0;
     }

@@ -174,3 +174,8 @@ const char* FunctionLoadMessage(int status) {
     default: return "Unable to open a file";
   }
 }
+
+void AdoptLoadedModel(MAIN& problem) {
+  problem.UCrNumber = problem.CritForUse();
+  problem.FuncOK = 1;
+}

@@ -136,3 +136,11 @@ const char* RankLoadMessage(int status) {
     default: return "Unable to open a file";
   }
 }
+
+const char* RankSaveMessage(int status) {
+  switch (status) {
+    case kRankSaved: return "User ranking saved";
+    case kRankNothingToSave: return "No ranking";
+    default: return "Error opening file";
+  }
+}

@@ -22,6 +22,8 @@ inline constexpr int kRankBadFormat = 3;
 
 // What the user is told for each outcome of LoadRank.
 const char* RankLoadMessage(int status);
+// What the user is told for each outcome of SaveRank.
+const char* RankSaveMessage(int status);
 
 // One entry as the file holds it.
 struct RankingFileEntry {

@@ -51,7 +51,7 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 
 }  // namespace
 
-MDIF::MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* parent)
+MDIF::MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       CritNumber(problem->UCrNumber),
       DataM(problem),
@@ -75,10 +75,10 @@ MDIF::MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* pare
       if (window && WindowOf(i) == window) ActChild = i;
   });
   OpenAll();
-  if (DataM->lCOMPENS && FS != kStatusLoaded) DoAverage();
+  if (DataM->lCOMPENS && FS != ModelStatus::Loaded) DoAverage();
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &MDIF::TestDoTile);
-  if (FS == kStatusLoaded) GreyForLoadedModel();
+  if (FS == ModelStatus::Loaded) GreyForLoadedModel();
 }
 
 MDIF::~MDIF() = default;
@@ -147,7 +147,7 @@ void MDIF::CreateChild() {
     kor::CurrentPlatform().Beep(0);
     return;
   }
-  auto* chart = new UTM(nullptr, &criterion, this, CritToOpen, FS != kStatusLoaded ? 1 : 0);
+  auto* chart = new UTM(nullptr, &criterion, this, CritToOpen, FS != ModelStatus::Loaded ? 1 : 0);
   QMdiSubWindow* window = client_->addSubWindow(
       chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -302,7 +302,7 @@ void MDIF::EndModification() {
 
 void MDIF::Ranking() {
   if (!DataM->FuncOK) return;
-  if (FS != kStatusLoaded) DataM->CalcUtilitys();
+  if (FS != ModelStatus::Loaded) DataM->CalcUtilitys();
   RunFinalRanking(this, *DataM, cFile);
 }
 
@@ -364,9 +364,9 @@ void MDIF::LoadF() {
       ZoneON = 0;
       SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
       if (ChangeOn) EndModification();
-      DataM->UCrNumber = DataM->CritForUse();
+      AdoptLoadedModel(*DataM);
       GreyForLoadedModel();
-      FS = kStatusLoaded;
+      FS = ModelStatus::Loaded;
       for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
         if (UTM* chart = Chart(i)) {
           chart->lDblMouse = 0;

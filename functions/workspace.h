@@ -39,12 +39,6 @@ inline constexpr const char* kSensitivityOnText = "&Sensitivity on ";
 inline constexpr const char* kSensitivityOffText = "&Sensitivity off";
 }  // namespace menu2
 
-// The model statuses the main window hands over.
-inline constexpr int kStatusUserThreshold = 1;
-inline constexpr int kStatusDefaultThreshold = 2;
-inline constexpr int kStatusIntensities = 3;
-inline constexpr int kStatusLoaded = 4;
-
 struct DATAChild {
   UTM* Ptr = nullptr;
 };
@@ -53,7 +47,7 @@ class MDIF : public QMainWindow {
   Q_OBJECT
 
  public:
-  MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* parent = nullptr);
+  MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr);
   ~MDIF() override;
 
   void OpenAll();
@@ -99,7 +93,7 @@ class MDIF : public QMainWindow {
   FunctionBounds Bounds;
   std::vector<DATAChild> Tab;
   std::string cFile;
-  int FS;
+  ModelStatus FS;
   int CanExit = 0;
   int ActChild = 0;
 

@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
 #include "model/problem.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
+#include "solver/postoptimality.h"
 
 using kor::CurrentPlatform;
 
@@ -11,7 +14,15 @@ namespace {
 // Slots of the analysis: the starting function and one per pass.
 constexpr int kPostoptSlots = 4;
 constexpr int kPostoptPasses = 3;
+// The margin of the error bound, relative to F, and its least size.
+constexpr double kBoundMargin = 1.0e-6;
+constexpr double kLeastBoundMargin = 1.0e-7;
 }  // namespace
+
+double PostoptErrorBound(float F, float Teta) {
+  const double sum = static_cast<double>(F) + Teta;
+  return sum + std::max(kBoundMargin * std::fabs(static_cast<double>(F)), kLeastBoundMargin);
+}
 
 int MAIN::FormPostAnal(float F, float Teta) {
   int P = 0, C = 0;
@@ -27,7 +38,7 @@ int MAIN::FormPostAnal(float F, float Teta) {
     Lp.Add(n, ErrIndex(k, 0), 1.0f);
   }
   Lp.Add(n, V + 1, 1.0f);
-  Lp.rhs[n] = static_cast<float>(F + Teta);
+  Lp.rhs[n] = PostoptErrorBound(F, Teta);
 
   // z is at least every single error.
   for (int k = 0; k < n; ++k) {

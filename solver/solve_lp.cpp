@@ -4,13 +4,12 @@
 
 #include "model/problem.h"
 #include "port/messages.h"
+#include "solver/solve_driver.h"
 
 using kor::CurrentPlatform;
 
 namespace {
 
-// The message when no engine found a solution that passes the checks.
-constexpr const char* kUnreliableText = "The problem could not be solved reliably";
 // How far the weights of a solution may sum away from 1.
 constexpr double kWeightTolerance = 1e-6;
 
@@ -69,7 +68,7 @@ int MAIN::SolveLp(kor::Owner pObj, kor::Owner pSB) {
   if (run.status == LpStatus::Stopped) Recorder.Stopped();
   if (run.unreliable) {
     Recorder.Failed();
-    Err1(pSB, kUnreliableText);
+    Err1(pSB, kNotSolvedReliably);
     return -1;
   }
   return static_cast<int>(run.status);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "persistence_fixture.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr const char* kTinyLpText =
 TEST(LpFile, WritesEveryRowColumnAndCostInCplexLpFormat) { EXPECT_EQ(LpFileText(TinyLp()), kTinyLpText); }
 
 TEST(LpFile, SavesTheTextAndReportsAFolderThatTakesNoFile) {
-  fixture::ScratchDir dir;
+  ScratchDir dir;
   const std::string path = dir.File("pass1.lp");
   ASSERT_EQ(WriteLpFile(path, TinyLp()), 1);
   std::ifstream in(path);

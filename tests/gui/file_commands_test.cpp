@@ -223,7 +223,7 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   QCOMPARE(window.ItemEnabled(menu1::kFunction), modelValid);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), modelValid);
   if (modelValid) {
-    QCOMPARE(window.FUNStatus, 4);
+    QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
     QCOMPARE(window.MyProblem.KOROrd.AltNumber, 3);
     QCOMPARE(window.MyProblem.UCrNumber, 6);
   }

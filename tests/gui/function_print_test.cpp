@@ -454,7 +454,7 @@ void FunctionPrintTest::workspacePrintCommand() {
   problem.KOROrd.ClassPref[0] = 0;
   problem.KOROrd.ClassPref[1] = 1;
   problem.FuncOK = 1;
-  auto* frame = new MDIF(&problem, "/data/CARS.kor", kStatusDefaultThreshold);
+  auto* frame = new MDIF(&problem, "/data/CARS.kor", ModelStatus::DefaultThreshold);
   frame->show();
   QAction* print = frame->Command(menu2::kPrint);
   QVERIFY(print->isEnabled());

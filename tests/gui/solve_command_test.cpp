@@ -84,7 +84,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QCOMPARE(rows[4], QString("pass 2"));  // the search ended after the first pass
   QCOMPARE(rows[5], QString());
   QCOMPARE(window.MyProblem.FuncOK, 1);
-  QCOMPARE(window.FUNStatus, 2);
+  QCOMPARE(window.FUNStatus, ModelStatus::DefaultThreshold);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 }
