@@ -99,7 +99,7 @@ class MAIN {
   float GetTIK(int cr, int al);
   void VerifyRight();
   int TakeSolution(int WijNumber);
-  // The sum of the error variables of the last solution, in single precision.
+  // The sum of the error variables of the last solution (summed in double, rounded to float).
   float ErrorSum();
   // What FormKORStar and FormPostAnal share: the layout of the columns (WIJ,
   // FirstWeek, FirstError) with the number of surplus columns P of the

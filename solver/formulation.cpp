@@ -162,10 +162,9 @@ void MAIN::VerifyRight() {
 
 float MAIN::ErrorSum() {
   const std::vector<double>& x = Solver.Solution();
-  float sum = 0.0f;
-  for (int j = FirstError; j < FirstError + 2 * AltInUse && j < static_cast<int>(x.size()); ++j)
-    sum = static_cast<float>(sum + static_cast<float>(x[j]));
-  return sum;
+  double sum = 0.0;
+  for (int j = FirstError; j < FirstError + 2 * AltInUse && j < static_cast<int>(x.size()); ++j) sum += x[j];
+  return static_cast<float>(sum);
 }
 
 int MAIN::TakeSolution(int WijNumber) {

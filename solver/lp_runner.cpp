@@ -60,13 +60,7 @@ void LpRunner::Keep(const LpData& lp, const std::vector<double>& x) {
   solution_.resize(x.size());
   // Within the check's tolerance a value may lie just below 0: the model reads it as 0.
   std::transform(x.begin(), x.end(), solution_.begin(), [](double v) { return std::max(v, 0.0); });
-  float sum = 0.0f;
-  for (int j = 0; j < lp.cols; ++j) {
-    if (lp.cost[j] == 0.0) continue;
-    sum = static_cast<float>(sum + static_cast<long double>(static_cast<float>(lp.cost[j])) *
-                                       static_cast<float>(solution_[j]));
-  }
-  goalValue_ = sum;
+  goalValue_ = static_cast<float>(ObjectiveOf(lp, solution_));
 }
 
 void LpRunner::Reset() {

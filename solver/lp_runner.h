@@ -39,7 +39,7 @@ class LpRunner {
   void OpenWith(Opener opener);
 
   // The last accepted solution, every value at least 0, and its objective
-  // summed in single precision over the columns with a cost, in column order.
+  // (summed in double, rounded to float).
   const std::vector<double>& Solution() const { return solution_; }
   float GoalValue() const { return goalValue_; }
 
