@@ -167,6 +167,12 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
       ->check(CLI::ExistingDirectory);
 }
 
+void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool echo) {
+  platform.echo = echo;
+  platform.answerYes = args.yes ? 1 : 0;
+  platform.stopAtPoll = args.stopAfter;
+}
+
 void PrintMessagesOnly(const CliPlatform& platform) {
   for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
 }

@@ -178,8 +178,7 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
   if (!args.saveRanking.empty()) {
     int status = -1;
     SaveRank(&problem, args.saveRanking, &status);
-    if (status == kRankSaveFailed) ErroR("Error opening file");
-    if (status == kRankNothingToSave) ErroR("No ranking");
+    if (status != kRankSaved) ErroR(RankSaveMessage(status));
     ok = ok && status == kRankSaved;
   }
   const bool wantsModel = !args.saveFunction.empty() || !args.finalRankingText.empty() ||
@@ -204,9 +203,7 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
 }
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
-  platform.echo = false;
-  platform.answerYes = args.yes ? 1 : 0;
-  platform.stopAtPoll = args.stopAfter;
+  SetAnswers(platform, args, false);
 
   MAIN problem;
   if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) return exit;
