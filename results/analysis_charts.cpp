@@ -53,7 +53,8 @@ void WeightRangeChart::paintEvent(QPaintEvent*) {
   int labelWidth = fm.horizontalAdvance(QStringLiteral("Criterion"));
   for (const Row& r : rows_) labelWidth = std::max(labelWidth, fm.horizontalAdvance(r.criterion));
   const int left = kMargin + labelWidth + 10;
-  const int right = width() - kMargin - 10;
+  const int valueWidth = fm.horizontalAdvance(QStringLiteral("0.000 - 0.000"));
+  const int right = width() - kMargin - 16 - valueWidth;
   const int top = kMargin + kLegendHeight;
   const int bottom = top + static_cast<int>(rows_.size()) * kRowHeight;
   auto xOf = [&](double w) { return left + std::clamp(w, 0.0, 1.0) * (right - left); };
@@ -93,6 +94,8 @@ void WeightRangeChart::paintEvent(QPaintEvent*) {
     DrawTriangle(p, QPointF(xOf(r.average), y + 9), 4);
     p.setBrush(CurrentColour());
     DrawDiamond(p, QPointF(xOf(r.current), y), 6);
+    p.drawText(QPointF(right + 16, y + fm.ascent() / 2.0 - 1),
+               QStringLiteral("%1 - %2").arg(r.min, 0, 'f', 3).arg(r.max, 0, 'f', 3));
   }
 }
 

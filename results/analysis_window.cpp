@@ -1,6 +1,7 @@
 #include "results/analysis_window.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -79,7 +80,7 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, MAIN& problem)
   ui_->progressBar->setRange(0, kPermille);
   auto* table = ui_->disagreementTable;
   table->setColumnCount(6);
-  table->setHorizontalHeaderLabels({QStringLiteral("Ranked better"), QStringLiteral("Statement"),
+  table->setHorizontalHeaderLabels({QStringLiteral("Ranked better"), QStringLiteral("Stated"),
                                     QStringLiteral("Ranked worse"), QStringLiteral("Its utility"),
                                     QStringLiteral("Their utility"), QStringLiteral("Gap")});
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -95,6 +96,11 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, MAIN& problem)
   connect(ui_->closeButton, &QPushButton::clicked, this, &AnalysisWindow::reject);
   ui_->solveWithoutButton->setEnabled(false);
   ui_->adoptAverageButton->setEnabled(false);
+  // The notes keep to their text; the pictures take the rest of their tab.
+  for (QLabel* note : {ui_->disagreementsNote, ui_->resolutionsNote, ui_->weightsNote, ui_->preferencesNote})
+    note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  for (QWidget* picture : std::initializer_list<QWidget*>{ui_->weightChart, ui_->preferenceMatrix})
+    picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   resize(760, 560);
 }
 
