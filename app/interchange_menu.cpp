@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/main_window.h"
+#include "app/problem_desk.h"
 #include "desktop/file_chooser.h"
 #include "desktop/owner.h"
 #include "files/csv_file.h"
@@ -13,8 +14,6 @@
 #include "port/messages.h"
 
 namespace {
-
-constexpr const char* kOverwriteProblem = "File already exists. Overwrite?";
 
 // The problem's own name with another extension, or a pattern when it has none.
 std::string Proposed(const TMyWindow& window, const char* extension) {
@@ -27,6 +26,7 @@ std::string Proposed(const TMyWindow& window, const char* extension) {
 // The imported problem becomes the window's: its name shows, the commands follow it.
 void Adopted(TMyWindow& window, const std::string& path, bool model, const char* message) {
   window.ShowFileCaption(path);
+  window.Desk().ProblemReplaced(path);
   if (model) window.FUNStatus = ModelStatus::Loaded;
   window.UpdateCheck();
   Info1(OwnerOf(&window), message);
@@ -35,7 +35,7 @@ void Adopted(TMyWindow& window, const std::string& path, bool model, const char*
 std::optional<std::string> ExportTarget(TMyWindow& window, const char* extension) {
   const auto path = CurrentFileChooser().Save(&window, Proposed(window, extension));
   if (!path) return std::nullopt;
-  if (FileExists(*path) && !Ask1(OwnerOf(&window), kOverwriteProblem)) return std::nullopt;
+  if (FileExists(*path) && !Ask1(OwnerOf(&window), kOverwriteProblemQuestion)) return std::nullopt;
   return path;
 }
 
@@ -49,12 +49,14 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, TMyWindow* win
 }  // namespace
 
 void ImportCsvCommand(TMyWindow& window) {
+  if (!window.Desk().MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(&window, "*.csv");
   if (!path || !ImportCsvProblem(window.MyProblem, *path)) return;
   Adopted(window, *path, false, "Problem imported.");
 }
 
 void ImportXmcdaCommand(TMyWindow& window) {
+  if (!window.Desk().MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(&window, "*.xml");
   if (!path) return;
   XmcdaFound found;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 #include <filesystem>
@@ -226,7 +227,7 @@ bool TMyWindow::SaveProblem() {
   // The dialog proposes the problem's own file.
   const auto path = CurrentFileChooser().Save(this, cFileName.empty() ? "*.kor" : cFileName);
   if (!path) return false;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), "File already exists. Overwrite?")) return false;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteProblemQuestion)) return false;
   if (!MyProblem.SwapProblem(*path)) return false;
   Info1(OwnerOf(this), "Problem saved.");
   ShowFileCaption(*path);
@@ -365,6 +366,8 @@ void TMyWindow::AttachWorkspace(QWidget* workspace) {
   };
   block(true);
   connect(workspace, &QObject::destroyed, this, [block] { block(false); });
+  // Without a window manager to maximise it, it takes the screen as the main window does.
+  workspace->setGeometry(screen()->availableGeometry());
   workspace->show();
   workspace->showMaximized();
   workspace->activateWindow();

@@ -48,7 +48,7 @@ class TMyWindow : public QMainWindow {
   int ShowScale();
   void ShowUTValues(int mode);
 
-  // The menu item of a command, and its greyed state as the commands keep it.
+  // The menu item of a command, and whether it is enabled.
   QAction* Command(int id) const;
   bool ItemEnabled(int id) const;
 

@@ -42,6 +42,7 @@ class PerformanceTableView : public QTableView {
  private:
   QAction* AddAction(const QString& name, const QString& text, void (PerformanceTableView::*handler)());
   void UpdateActions();
+  void PlaceResultColumns();
   // Asks for a name in a small dialog; false when cancelled.
   bool AskName(const QString& caption, const QString& label, QString* name);
 

@@ -22,13 +22,15 @@ void AutomaticSolve(benchmark::State& state, bool dense) {
   GenerateProblem(problem, alternatives, alternatives, 1000u + static_cast<unsigned>(alternatives));
   problem.Concave = static_cast<int>(state.range(1));
   if (dense) UseDenseReference(problem.Problem);
-  int accepted = 0;
+  // The dense reference replaces the tableau's pivot: the tableau must solve every LP.
+  problem.LpEngine = EngineKind::Tableau;
+  SolveReport report;
   for (auto _ : state) {
-    accepted = SolveRun(problem, nullptr, nullptr, {});
-    benchmark::DoNotOptimize(accepted);
+    report = SolveRun(problem, nullptr, nullptr, {});
+    benchmark::DoNotOptimize(report);
   }
   state.counters["solves/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["kendall"] = problem.SolvedKendall;
+  state.counters["kendall"] = report.kendall;
 }
 
 void BM_AutomaticSolve(benchmark::State& state) { AutomaticSolve(state, false); }

@@ -164,7 +164,7 @@ int TakeModel(MAIN& problem, const ExplainArguments& args, CliPlatform& platform
     return kExitOk;
   }
   if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-  if (!RunSolve(problem, args, platform).hasFunction) {
+  if (!RunSolve(problem, args, platform).report.hasFunction) {
     std::fprintf(stderr, "korplus-cli explain: no model was found to explain\n");
     return kExitFailed;
   }

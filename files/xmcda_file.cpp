@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
@@ -478,10 +479,17 @@ bool ReadCriteriaValues(const XmcdaReader& reader, const IdTable& criteria, cons
   return true;
 }
 
+// Reads the performance table into loaded's alternatives (which have no
+// evaluations yet). Every alternative needs a value on every criterion; the
+// evaluations are only allocated once the file has shown them all, so that a
+// table of a few lines cannot claim the memory of a huge one.
 bool ReadPerformances(const XmcdaReader& reader, const ValueReader& values, const IdTable& alternatives,
                       const IdTable& criteria, MAIN& loaded) {
-  const size_t n = criteria.ids.size();
-  std::vector<std::vector<bool>> seen(alternatives.ids.size(), std::vector<bool>(n, false));
+  struct Performance {
+    int criterion;
+    float value;
+  };
+  std::vector<std::vector<Performance>> rows(alternatives.ids.size());
   for (const Located& row : Entries(reader, {"performanceTable"}, {"alternativePerformances"}, nullptr)) {
     int i = 0;
     if (!Reference(reader, row, "alternativeID", alternatives, "alternative", i)) return false;
@@ -490,15 +498,28 @@ bool ReadPerformances(const XmcdaReader& reader, const ValueReader& values, cons
       int j = 0;
       float v = 0;
       if (!Reference(reader, here, "criterionID", criteria, "criterion", j) || !values.EntryNumber(here, v)) return false;
-      loaded.Alt[i].Value[j] = v;
-      seen[i][j] = true;
+      rows[i].push_back({j, v});
     }
   }
-  for (size_t i = 0; i < seen.size(); ++i)
-    for (size_t j = 0; j < n; ++j)
-      if (!seen[i][j])
-        return reader.Fail(alternatives.nodes[i], FormatMessage("no value of the alternative \"%s\" on the criterion \"%s\"",
-                                                                alternatives.ids[i].c_str(), criteria.ids[j].c_str()));
+  const int n = static_cast<int>(criteria.ids.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::vector<int> given;
+    for (const Performance& p : rows[i]) given.push_back(p.criterion);
+    std::sort(given.begin(), given.end());
+    given.erase(std::unique(given.begin(), given.end()), given.end());
+    if (static_cast<int>(given.size()) == n) continue;
+    int missing = 0;
+    while (missing < static_cast<int>(given.size()) && given[missing] == missing) ++missing;
+    return reader.Fail(alternatives.nodes[i], FormatMessage("no value of the alternative \"%s\" on the criterion \"%s\"",
+                                                            alternatives.ids[i].c_str(), criteria.ids[missing].c_str()));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ALT& alt = loaded.Alt[i];
+    alt.Value.assign(static_cast<size_t>(n), 0.0f);
+    alt.CritNumber = n;
+    // A later value of the same pair replaces an earlier one.
+    for (const Performance& p : rows[i]) alt.Value[p.criterion] = p.value;
+  }
   return true;
 }
 
@@ -531,24 +552,28 @@ bool ReadRanks(const XmcdaReader& reader, const ValueReader& values, const Alter
     float intensity;
   };
   std::vector<Ranked> ranked;
+  std::vector<bool> isRanked;
   for (const Located& entry : Entries(reader, {"alternativesValues"}, {"alternativeValue", "alternativeValues"}, mcdaConcept)) {
     int alt = 0, rank = 0;
     if (!resolve(entry, alt) || !values.EntryWhole(entry, rank)) return false;
-    if (std::any_of(ranked.begin(), ranked.end(), [alt](const Ranked& r) { return r.alternative == alt; }))
-      return reader.Fail(entry, "the alternative is ranked twice");
+    if (static_cast<size_t>(alt) >= isRanked.size()) isRanked.resize(static_cast<size_t>(alt) + 1, false);
+    if (isRanked[alt]) return reader.Fail(entry, "the alternative is ranked twice");
+    isRanked[alt] = true;
     ranked.push_back({alt, rank, 0.0f});
   }
   const std::vector<Located> intensities =
       Entries(reader, {"alternativesValues"}, {"alternativeValue", "alternativeValues"}, C::kIntensities);
   std::vector<bool> hasIntensity(ranked.size(), false);
+  std::map<int, size_t> position;
+  for (size_t k = 0; k < ranked.size(); ++k) position[ranked[k].alternative] = k;
   for (const Located& entry : intensities) {
     int alt = 0;
     float v = 0;
     if (!resolve(entry, alt) || !values.EntryNumber(entry, v)) return false;
-    const auto found = std::find_if(ranked.begin(), ranked.end(), [alt](const Ranked& r) { return r.alternative == alt; });
-    if (found == ranked.end()) return reader.Fail(entry, "an intensity for an alternative that is not ranked");
-    found->intensity = v;
-    hasIntensity[found - ranked.begin()] = true;
+    const auto found = position.find(alt);
+    if (found == position.end()) return reader.Fail(entry, "an intensity for an alternative that is not ranked");
+    ranked[found->second].intensity = v;
+    hasIntensity[found->second] = true;
   }
   if (!intensities.empty() && std::find(hasIntensity.begin(), hasIntensity.end(), false) != hasIntensity.end())
     return reader.Fail(intensities.front(), "not every ranked alternative has a preference intensity");
@@ -578,6 +603,7 @@ bool ReadPoint(const ValueReader& values, const XmcdaReader& reader, const Locat
 
 bool ReadFunctions(const XmcdaReader& reader, const ValueReader& values, const IdTable& criteria,
                    std::vector<FunctionRead>& functions) {
+  std::set<int> withFunction;
   for (const Located& entry : Entries(reader, {"criteriaFunctions"}, {"criterionFunction", "criterionFunctions"}, nullptr)) {
     FunctionRead f;
     if (!Reference(reader, entry, "criterionID", criteria, "criterion", f.criterion)) return false;
@@ -602,8 +628,7 @@ bool ReadFunctions(const XmcdaReader& reader, const ValueReader& values, const I
     const int breaks = static_cast<int>(f.x.size());
     if (breaks < 2 || breaks > kMaxBreaks)
       return reader.Fail(entry, FormatMessage("a function needs 1 to %d segments", kMaxBreaks - 1));
-    if (std::any_of(functions.begin(), functions.end(), [&](const FunctionRead& g) { return g.criterion == f.criterion; }))
-      return reader.Fail(entry, "a second function for the same criterion");
+    if (!withFunction.insert(f.criterion).second) return reader.Fail(entry, "a second function for the same criterion");
     functions.push_back(std::move(f));
   }
   return true;
@@ -654,7 +679,7 @@ bool ReadProblem(const XmcdaReader& reader, MAIN& loaded, XmcdaFound& found) {
   loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
   loaded.AlNumber = m;
   for (int i = 0; i < m; ++i) {
-    loaded.Alt[i].Produce(altNames[i], n);
+    loaded.Alt[i].SetName(altNames[i]);
     loaded.Alt[i].IsUsed = altActive[i] ? 1 : 0;
   }
 

@@ -1,6 +1,7 @@
 #include "model/reference_ranking.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 int KOROrder::IniAtOnce(int count) {
@@ -215,4 +216,35 @@ void KOROrder::Swap(KOROrder& other) noexcept {
   SCALE.Swap(other.SCALE);
   std::swap(AltNumber, other.AltNumber);
   std::swap(ScaleOn, other.ScaleOn);
+}
+
+int KOROrder::SetClassIntensities(const std::vector<float>& values) {
+  if (static_cast<int>(values.size()) != NumberOfDiffClasses()) return 0;
+  int c = 0;
+  for (int k = 0; k < AltNumber; ++k) {
+    if (k > 0 && ClassPref[k] != ClassPref[k - 1]) ++c;
+    SCALE[k] = values[static_cast<size_t>(c)];
+  }
+  return 1;
+}
+
+std::string IntensityListFault(const std::vector<float>& values, int classes) {
+  const int n = static_cast<int>(values.size());
+  if (n != classes)
+    return std::to_string(n) + (n == 1 ? " value" : " values") + " for " + std::to_string(classes) +
+           (classes == 1 ? " class" : " classes") + " of the ranking";
+  char text[96];
+  for (int c = 0; c < n; ++c) {
+    const float v = values[static_cast<size_t>(c)];
+    if (!(v > 0.0f && v <= 1.0f)) {
+      std::snprintf(text, sizeof text, "%g (class %d) does not lie within (0, 1]", static_cast<double>(v), c + 1);
+      return text;
+    }
+    if (c > 0 && !(v < values[static_cast<size_t>(c - 1)])) {
+      std::snprintf(text, sizeof text, "%g (class %d) is not below %g of the class before",
+                    static_cast<double>(v), c + 1, static_cast<double>(values[static_cast<size_t>(c - 1)]));
+      return text;
+    }
+  }
+  return {};
 }

@@ -14,6 +14,8 @@
 
 #include "app/interchange_menu.h"
 #include "app/main_window.h"
+#include "app/problem_desk.h"
+#include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
 #include "files/csv_file.h"
 #include "files/xmcda_file.h"
@@ -46,6 +48,7 @@ class InterchangeTest : public QObject {
   void theFileMenuHoldsImportAndExport();
   void importReplacesTheProblem_data();
   void importReplacesTheProblem();
+  void importAsksBeforeUnsavedChangesAreDropped();
   void exportWritesWhatTheProblemHolds();
   void theFinalRankingSavesAsCsv();
   void theWorkspaceExportsItsFunctionsAndCharts_data();
@@ -115,6 +118,19 @@ void InterchangeTest::importReplacesTheProblem() {
   QCOMPARE(window.ItemEnabled(602), model);  // Final ranking
   QCOMPARE(window.ItemEnabled(507), ranked > 1);  // Solve
   QCOMPARE(window.cFileName, file == "bad" ? std::string() : path);
+}
+
+void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  QVERIFY(window.Desk().Edits().RenameAlternative(0, "Old Town attic"));
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "Cancel");
+  ImportXmcdaCommand(window);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(chooser.offered.empty());
+  QCOMPARE(window.MyProblem.Alt[0].Name, std::string("Old Town attic"));
 }
 
 void InterchangeTest::exportWritesWhatTheProblemHolds() {

@@ -167,3 +167,30 @@ TEST(ReferenceRanking, NoSuchRealIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReferenceRanking, ClassIntensitiesAreCheckedAsTheScalePlacesThem) {
+  struct Row {
+    std::vector<float> values;
+    int classes;
+    bool usable;
+  };
+  const Row rows[] = {
+      {{0.9f, 0.5f}, 2, true},       {{1.0f, 0.7f, 0.4f, 0.1f}, 4, true}, {{0.2f, 0.9f}, 2, false},
+      {{5.0f, -3.0f}, 2, false},     {{0.5f, 0.5f}, 2, false},            {{0.9f, 0.0f}, 2, false},
+      {{1.0f, 0.5f, 0.1f}, 2, false}, {{0.5f}, 2, false},                 {{std::nanf(""), 0.1f}, 2, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(IntensityListFault(r.values, r.classes).empty(), r.usable) << r.values[0];
+}
+
+TEST(ReferenceRanking, EveryEntryTakesItsClassIntensity) {
+  KOROrder r;
+  Make(r, {0, 1, 1, 0, 1});
+  ASSERT_EQ(r.SetClassIntensities({0.9f, 0.6f, 0.4f, 0.2f}), 1);
+  EXPECT_EQ(std::vector<float>(r.SCALE.Row, r.SCALE.Row + 5), (std::vector<float>{0.9f, 0.6f, 0.6f, 0.4f, 0.2f}));
+  EXPECT_EQ(r.SetClassIntensities({0.9f, 0.6f}), 0);
+  EXPECT_EQ(r.SCALE.Row[0], 0.9f);
+}
+
+}  // namespace
