@@ -13,3 +13,7 @@ expect_json GET weight_ranges.0.criterion Rent
 expect_json TYPE weight_ranges.2.min NUMBER
 expect_json TYPE weight_ranges.2.max NUMBER
 expect_json TYPE weight_ranges.2.current NUMBER
+# The analyses can run on the tableau too.
+run 0 explain "$FLAT" --ranking "$KOR_EXAMPLES/flat.r01" --function "$KOR_EXAMPLES/flat.f01" --json --engine tableau
+expect_json LENGTH resolutions 3
+expect_stdout '"criterion": "Travel time",'$'\n''  *"min": 0\.3313989'
