@@ -149,7 +149,9 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
                  captionDuringRun = barSeen->windowTitle();
                  kor::CurrentPlatform().NextStep(b, threshold);
                  kor::CurrentPlatform().SetSolveCaption(b, "");
-                 return 1;
+                 SolveReport report;
+                 report.outcome = SolveOutcome::Accepted;
+                 return report;
                });
   ModalAnswerer answerer;
   answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })
@@ -167,6 +169,7 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
   QCOMPARE(captionDuringRun, QString("Solving the problem!"));
   QCOMPARE(bar.windowTitle(), QString());
   QCOMPARE(bar.TextOf(121), QString("0.300"));
+  QVERIFY(bar.Report().outcome == SolveOutcome::Accepted);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
 }
@@ -176,7 +179,7 @@ void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
   problem_.FuncOK = 1;
   SolveBar bar(nullptr, problem_, nullptr, 0, false, [&runs](MAIN&, kor::Owner, kor::Owner, bool, float) {
     ++runs;
-    return 1;
+    return SolveReport{};
   });
   ModalAnswerer answerer;
   answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id109"); });
@@ -203,7 +206,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
       }
       if (kor::CurrentPlatform().PollStopRequests(false) > 0 && Ask1(owner, "Stop calculation?")) ++stops;
     }
-    return 1;
+    return SolveReport{};
   });
   ModalAnswerer answerer;
   answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })
