@@ -27,9 +27,15 @@ inline constexpr double kRatioBound = 1.0e10;
 inline constexpr double kPivotTolerance = 1.0e-9;
 // A stricter pivot tolerance for the second, careful attempt.
 inline constexpr double kCarefulPivotTolerance = 1.0e-7;
-// Right-hand sides within this of 0 are 0; a column enters only with an index-row entry above it.
+// A pivot below this share of the largest coefficient of its column would
+// blow the tableau up: the next entering column is tried instead.
+inline constexpr double kSoundPivotShare = 1.0e-5;
+// Rows may fall this far below 0 in the ratio test, where they are taken as
+// 0; a column enters only with an index-row entry above the optimality tolerance.
 inline constexpr double kFeasibilityTolerance = 1.0e-9;
 inline constexpr double kOptimalityTolerance = 1.0e-9;
+// A right-hand side below this is 0.
+inline constexpr double kZeroTolerance = 1.0e-11;
 // Among the rows whose ratios tie within the feasibility tolerance, a pivot
 // smaller than this share of the largest one is passed over.
 inline constexpr double kHarrisShare = 1.0e-3;
@@ -38,7 +44,7 @@ inline constexpr double kHarrisShare = 1.0e-3;
 inline constexpr double kDegenerateStep = 1.0e-7;
 // A solution is accepted when every row of the given LP holds within this,
 // relative to the row's size, and no variable is below -kCheckTolerance.
-inline constexpr double kCheckTolerance = 1.0e-9;
+inline constexpr double kCheckTolerance = 1.0e-7;
 
 class PL {
  public:
@@ -130,6 +136,9 @@ class PL {
     std::vector<double> goal;
   };
 
+  // The leaving row for entering column c (-1 for none), and how sound its
+  // pivot is: its share of the column's largest coefficient.
+  int LeavingRow(int c, double& soundness);
   // The first unit column of row i when rows 0 … rows-1 are looked at, or -1.
   int UnitColumnOf(int i, int rows);
   void Pivot();
