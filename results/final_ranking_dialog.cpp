@@ -19,7 +19,6 @@
 
 namespace {
 const char* const kRunTimeCaption = "Ranking of all alternatives";
-const char* const kLoadCancelled = "Operation cancelled";
 constexpr char kFinalRankingLetter = 'z';
 constexpr char kTextExportLetter = 't';
 
@@ -96,10 +95,8 @@ void ShowUT::Print() { PrintFinalRanking(this, *Data, cFileName); }
 void ShowUT::Load() {
   if (cFileName.empty()) return;
   const std::optional<std::string> chosen = CurrentFileChooser().Open(this, SavedListPattern(cFileName));
-  if (!chosen) {
-    Err1(OwnerOf(this), kLoadCancelled);
-    return;
-  }
+  // A cancelled dialog cancels silently, as every other file dialog does.
+  if (!chosen) return;
   std::vector<std::string> lines;
   if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != kFinalRankingDone) return;
   LB->clear();
