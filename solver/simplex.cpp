@@ -46,7 +46,7 @@ void PL::KillProblem() {
   BaseVector.Kill();
   VarNumber = ConstrNumber = 0;
   firstPhase_ = 0;
-  indexRowIsSum_ = 0;
+  indexRowFresh_ = 0;
   breakingCycle_ = 0;
 }
 
@@ -150,7 +150,7 @@ void PL::ProduceIndexRow() {
     for (int j = 0; j < VarNumber; ++j) index[j] += row[j] * cb;
   }
   for (int j = 0; j < VarNumber; ++j) index[j] -= Goal.Row[j];
-  indexRowIsSum_ = 1;
+  indexRowFresh_ = 1;
 }
 
 int PL::IniFirstIteration() {
@@ -342,26 +342,26 @@ void PL::TRTransformAll() {
   X.Ar[CenR].Row[CenC] = 1.0;
 
   UpDateBaseCB();
-  IndexRowAfterPivot();
+  UpdateIndexRow();
 }
 
-void PL::IndexRowAfterPivot() {
-  if (!indexRowIsSum_) {
-    ProduceIndexRow();
-    return;
-  }
-  // A column whose pivot-row coefficient was 0 kept every coefficient, and the
-  // one CB that changed meets a 0 in it: its sum is the one it had.
-  cols_.push_back(CenC);
+void PL::UpdateIndexRow() {
+  // The index row is one more row of the tableau: Δj less Δc times the pivot row.
   double* index = IndxRow.Row;
-  for (int j : cols_) index[j] = 0.0;
-  for (int i = 0; i < ConstrNumber; ++i) {
-    const double cb = CB.Row[i];
-    if (cb == 0.0) continue;  // adds a zero to a sum that is never -0
-    const double* row = X.Ar[i].Row;
-    for (int j : cols_) index[j] += row[j] * cb;
-  }
-  for (int j : cols_) index[j] -= Goal.Row[j];
+  const double* pivotRow = X.Ar[CenR].Row;
+  const double d = index[CenC];
+  for (int j : cols_) index[j] -= d * pivotRow[j];
+  index[CenC] = 0.0;
+  indexRowFresh_ = 0;
+}
+
+int PL::NextPivot() {
+  if (NextCentral()) return 1;
+  if (indexRowFresh_) return 0;
+  // Updated pivot by pivot, the index row may have drifted: it is summed
+  // afresh before the basis is taken as final.
+  ProduceIndexRow();
+  return NextCentral();
 }
 
 void PL::UpDateBaseCB() {
@@ -384,7 +384,7 @@ int PL::BackToNormal() {
   VarNumber = OldVarNumber;
   ConstrNumber -= 1;
   for (int i = 0; i < ConstrNumber; ++i) BaseVector[i] = CheckVector(i);
-  indexRowIsSum_ = 0;
+  indexRowFresh_ = 0;
   return 1;
 }
 
@@ -465,7 +465,7 @@ int PL::Attempt(kor::Owner pObj, kor::Owner pSB) {
     if (result) {
       firstPhase_ = 1;
       StartCycleWatch();
-      while (!stopped_ && ArtiInBase() && NextCentral())
+      while (!stopped_ && ArtiInBase() && NextPivot())
         if (!Step(pObj, pSB)) break;
       if (!stopped_ && !capped_ && ArtiInBase()) DriveOutArtificials(pObj, pSB);
       // An artificial variable still basic, even at value 0, leaves no basis of the problem's own.
@@ -478,7 +478,7 @@ int PL::Attempt(kor::Owner pObj, kor::Owner pSB) {
   }
 
   if (result == 1) StartCycleWatch();
-  while (result == 1 && !stopped_ && NextCentral())
+  while (result == 1 && !stopped_ && NextPivot())
     if (!Step(pObj, pSB)) result = 0;
   return stopped_ ? -1 : result;
 }

@@ -107,6 +107,11 @@ class PL {
   // The index row from scratch: every row's CB times its coefficients, summed
   // row by row, less the goal.
   void ProduceIndexRow();
+  // The index row after the pivot, from the normalised pivot row, over the
+  // columns in ColumnsOfPivot (and the pivot column, which becomes 0).
+  void UpdateIndexRow();
+  // The columns other than CenC whose pivot-row coefficient is not 0, as the last pivot found them.
+  std::vector<int>& ColumnsOfPivot() { return cols_; }
   int BackToNormal();
 
   int InFirstPhase() const { return firstPhase_; }
@@ -144,8 +149,9 @@ class PL {
   void Pivot();
   // Polls for stop requests; for each one asks whether to stop. Returns 1 on a Yes.
   int PollForStop(kor::Owner pObj, bool oneMessageAtMost);
-  // The index row after a pivot: only the columns the pivot changed are summed again.
-  void IndexRowAfterPivot();
+  // NextCentral, and when it finds no pivot on an index row that was updated
+  // pivot by pivot, NextCentral once more on the index row summed afresh.
+  int NextPivot();
   // One solve of the tableau as it stands: the two phases of the method.
   int Attempt(kor::Owner pObj, kor::Owner pSB);
   // One pivot of a phase's loop with its bookkeeping; 0 (and capped_) when the cap is reached.
@@ -174,9 +180,8 @@ class PL {
   // 1 in the careful attempt: the smallest-subscript rule throughout.
   int careful_ = 0;
   double pivotTolerance_ = kPivotTolerance;
-  // 1 while IndxRow is the row-by-row sum over CB, so that a pivot only needs to
-  // recompute the columns it changed; 0 after the first phase handed over its spare row.
-  int indexRowIsSum_ = 0;
+  // 1 while IndxRow is the sum ProduceIndexRow made, not yet updated by a pivot.
+  int indexRowFresh_ = 0;
   int breakingCycle_ = 0;
   int degenerateRun_ = 0;
   uint64_t basisHash_ = 0;
