@@ -1,6 +1,9 @@
 #include "functions/utility_chart.h"
 
 #include <QMouseEvent>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +56,7 @@ void UTM::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle());
+  DrawHandles(painter);
   if (MyPar->ZoneON) ShowZONES(painter);
   if (CompMaxON) DrawFUN(painter);
   if (static_cast<int>(Modified.size()) == Breaks) {
@@ -60,6 +64,74 @@ void UTM::paintEvent(QPaintEvent*) {
     const auto points = PolylineOf(*DataC, Geometry(), Modified.data(), 1.0f);
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
   }
+}
+
+namespace {
+constexpr int kHandle = 6;  // side of a breakpoint's handle, in pixels
+}  // namespace
+
+void UTM::DrawHandles(QPainter& painter) const {
+  if (DataC->UTValue.VarNumber < Breaks || DataC->Alfa.VarNumber < Breaks) return;
+  const ChartGeometry g = Geometry();
+  const float maxUT = MaxUT();
+  for (int j = 0; j < Breaks; ++j) {
+    const QPoint p = PointOfBreak(*DataC, g, j, DataC->UTValue[j], maxUT);
+    const bool edited = ButDown && j == BreakToMove;
+    const int side = edited ? kHandle + 2 : kHandle;
+    painter.setPen(QPen(edited ? QColor(0, 60, 170) : Qt::black, 1));
+    painter.setBrush(edited ? QColor(0, 90, 220) : QColor(Qt::white));
+    painter.drawRect(p.x() - side / 2, p.y() - side / 2, side, side);
+  }
+  painter.setBrush(Qt::NoBrush);
+}
+
+void UTM::SelectByKey(int step) {
+  if (MyPar->CritToChange != CritNr || MyPar->ChangeOn != 1 || Breaks < 2) return;
+  // Positions run left to right; breakpoint 0 holds utility 0 and is never edited.
+  int position = ButDown ? PositionOfBreak(*DataC, BreakToMove) : (step > 0 ? -1 : Breaks);
+  int B = 0;
+  do {
+    position += step;
+    if (position < 0 || position >= Breaks) return;
+    B = DataC->CrKind == 1 ? position : Breaks - 1 - position;
+  } while (B == 0);
+  // An edit moves on as a click on the next breakpoint would move it.
+  if (ButDown) WMLButtonDown(0, 0);
+  const QPoint p = PointOfBreak(*DataC, Geometry(), B, DataC->UTValue[B], MaxUT());
+  WMLButtonDown(p.x(), p.y());
+  update();
+}
+
+void UTM::keyPressEvent(QKeyEvent* event) {
+  const bool modifying = MyPar->CritToChange == CritNr && MyPar->ChangeOn == 1;
+  switch (modifying ? event->key() : 0) {
+    case Qt::Key_Left: SelectByKey(-1); return;
+    case Qt::Key_Right: SelectByKey(1); return;
+    case Qt::Key_Up:
+      if (ButDown) MoveUp();
+      return;
+    case Qt::Key_Down:
+      if (ButDown) MoveDown();
+      return;
+    default: QWidget::keyPressEvent(event);
+  }
+}
+
+bool UTM::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+  int B = 0;
+  if (CalcBreak(*DataC, Geometry(), at.x(), at.y(), B)) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       QStringLiteral("%1: utility %2")
+                           .arg(QString::asprintf("%.*f", DataC->DigNumber, static_cast<double>(DataC->Alfa[B])))
+                           .arg(QString::asprintf("%.3f", static_cast<double>(DataC->UTValue[B]))),
+                       this);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 void UTM::ShowZONES(QPainter& painter) {

@@ -72,9 +72,19 @@ class UTM : public QWidget {
   // The dotted preview of a compensation (empty when none is shown).
   std::vector<float> Modified;
 
+ private:
+  // The breakpoints as handles; the edited one filled.
+  void DrawHandles(QPainter& painter) const;
+  // The breakpoint drawn at position, left to right, from a key.
+  void SelectByKey(int step);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // In modification mode: left and right select the breakpoint to edit, up and down step it.
+  void keyPressEvent(QKeyEvent* event) override;
+  // The breakpoint under the mouse tells its value and utility.
+  bool event(QEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 

@@ -41,13 +41,21 @@ void DrawGrid(QPainter& painter, const ChartGeometry& g, const CRIT& c, const Ch
     const int y = g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
     painter.drawLine(g.LeftX - 2, y, g.LeftX + 3, y);
     for (int t = g.LeftX; t < right; t += 5) painter.drawPoint(t, y);
-    if (u == 0.5f) {
+    // On the screen the axis reads 0, .5 and 1; on paper .5 alone, as the layout has it.
+    const char* label = u == 0.5f ? ".5" : (style.screenParts && u == 1.0f ? "1" : nullptr);
+    if (label) {
       // Text takes the text colour, not the grid's pen.
       const QPen gridPen = painter.pen();
       painter.setPen(Qt::black);
-      DrawTextTop(painter, style.halfMarkX, y - 3, ".5");
+      DrawTextTop(painter, style.halfMarkX, y - 3, label);
       painter.setPen(gridPen);
     }
+  }
+  if (style.screenParts) {
+    const QPen gridPen = painter.pen();
+    painter.setPen(Qt::black);
+    DrawTextTop(painter, style.halfMarkX, g.BottomY - 8, "0");
+    painter.setPen(gridPen);
   }
   painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DotLine));
   for (int i = 1; i < c.Breaks; ++i) {

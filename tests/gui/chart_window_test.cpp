@@ -13,6 +13,7 @@
 #include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
 #include "functions/utility_chart.h"
+#include "functions/utility_chart_painter.h"
 #include "functions/workspace.h"
 #include "model/problem.h"
 #include "model/problem_snapshot.h"
@@ -94,6 +95,7 @@ class ChartWindowTest : public QObject {
   void workspaceFillsItsArea();
   void undoneStepsAndTransfersGiveTheModelBack_data();
   void undoneStepsAndTransfersGiveTheModelBack();
+  void keysSelectAndStepTheBreakpoints();
   void exitAsksWhenTheFunctionsChanged_data();
   void exitAsksWhenTheFunctionsChanged();
 };
@@ -239,6 +241,46 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   QVERIFY(FunctionSnapshot::Of(problem) == after);
   QVERIFY(SameBits(KendallOf(problem), kendallAfter));
   stack.setClean();
+  frame->Exit();
+}
+
+void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
+  FakePlatform platform;
+  MAIN problem;
+  TwoHalves(problem);
+  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
+  frame->resize(900, 600);
+  frame->show();
+  QTest::qWait(20);
+  frame->ActChild = 1;
+  frame->Change();
+  UTM* chart = frame->Chart(1);
+  // Right opens an edit on the first breakpoint that can move, then the next.
+  QTest::keyClick(chart, Qt::Key_Right);
+  QCOMPARE(chart->ButDown, 1);
+  QCOMPARE(chart->BreakToMove, 1);
+  const float before = problem.Crit[1].UTValue[1];
+  QTest::keyClick(chart, Qt::Key_Up);
+  QVERIFY(problem.Crit[1].UTValue[1] > before);
+  QTest::keyClick(chart, Qt::Key_Down);
+  QTest::keyClick(chart, Qt::Key_Down);
+  QVERIFY(problem.Crit[1].UTValue[1] < before);
+  QCOMPARE(frame->FunctionSteps().count(), 3);
+  QTest::keyClick(chart, Qt::Key_Right);
+  QCOMPARE(chart->BreakToMove, 2);
+  QTest::keyClick(chart, Qt::Key_Right);  // no breakpoint further right
+  QCOMPARE(chart->BreakToMove, 2);
+  QTest::keyClick(chart, Qt::Key_Left);
+  QCOMPARE(chart->BreakToMove, 1);
+  QTest::keyClick(chart, Qt::Key_Left);  // breakpoint 0 is never edited
+  QCOMPARE(chart->BreakToMove, 1);
+  // The edited breakpoint's handle is filled.
+  const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 1, problem.Crit[1].UTValue[1], chart->MaxUT());
+  QCOMPARE(chart->grab().toImage().pixelColor(p), QColor(0, 90, 220));
+  // Another chart, not in modification, takes no keys.
+  QTest::keyClick(frame->Chart(0), Qt::Key_Right);
+  QCOMPARE(frame->Chart(0)->ButDown, 0);
+  frame->FunctionSteps().setClean();
   frame->Exit();
 }
 
