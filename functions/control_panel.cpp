@@ -14,6 +14,11 @@ UpDownD::UpDownD(UTM* chart, int X, int Y)
   setAutoFillBackground(true);
   adjustSize();
   move(X, Y);
+  ui_->id101->setToolTip(tr("Raise the breakpoint's utility by one pixel's worth (Up key)"));
+  ui_->id102->setToolTip(tr("Lower the breakpoint's utility by one pixel's worth (Down key)"));
+  ui_->id103->setToolTip(tr("Close this breakpoint's edit"));
+  ui_->id107->setToolTip(tr("Search how far the breakpoint can move without changing Kendall's coefficient"));
+  ui_->id108->setToolTip(tr("Help on the control panel"));
   connect(ui_->id101, &QPushButton::clicked, chart, &UTM::MoveUp);
   connect(ui_->id102, &QPushButton::clicked, chart, &UTM::MoveDown);
   connect(ui_->id103, &QPushButton::clicked, chart, &UTM::HideDial);

@@ -13,6 +13,10 @@ SubControl::SubControl(UTM* chart, int X, int Y)
   setAutoFillBackground(true);
   adjustSize();
   move(X, Y);
+  ui_->id101->setToolTip(tr("The highest utility that keeps Kendall's coefficient and the bounds"));
+  ui_->id102->setToolTip(tr("The lowest utility that keeps Kendall's coefficient and the bounds"));
+  ui_->id105->setToolTip(tr("Back to the control panel"));
+  ui_->id106->setToolTip(tr("Help on the sub-control panel"));
   connect(ui_->id101, &QPushButton::clicked, this, &SubControl::CalcMax);
   connect(ui_->id102, &QPushButton::clicked, this, &SubControl::CalcMin);
   connect(ui_->id105, &QPushButton::clicked, chart, &UTM::HideControl);

@@ -227,6 +227,11 @@ void UTM::Step(int dir) {
   const int B = BreakToMove;
   if (B == Breaks - 1) {
     TryToChangeUT(dir);
+    // The panel shows the transfer's result: the new maximum and its coefficient.
+    if (Button) {
+      Button->SetUT(DataC->UTValue[B]);
+      Button->ShowKendall(CurrentKendall(*MyPar->DataM));
+    }
     return;
   }
   if (!CanMove(dir, B)) return;

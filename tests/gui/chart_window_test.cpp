@@ -1,6 +1,7 @@
 // The chart windows of the function workspace as a user meets them: their own
 // icon and cross-hair cursor, and what the workspace's Load says of a file whose
 // ranking names an alternative the problem does not have.
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "files/function_file.h"
 #include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
+#include "functions/control_panel.h"
 #include "functions/utility_chart.h"
 #include "functions/utility_chart_painter.h"
 #include "functions/workspace.h"
@@ -96,6 +98,7 @@ class ChartWindowTest : public QObject {
   void undoneStepsAndTransfersGiveTheModelBack_data();
   void undoneStepsAndTransfersGiveTheModelBack();
   void keysSelectAndStepTheBreakpoints();
+  void panelShowsTheTransfersResult();
   void exitAsksWhenTheFunctionsChanged_data();
   void exitAsksWhenTheFunctionsChanged();
 };
@@ -280,6 +283,31 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   // Another chart, not in modification, takes no keys.
   QTest::keyClick(frame->Chart(0), Qt::Key_Right);
   QCOMPARE(frame->Chart(0)->ButDown, 0);
+  frame->FunctionSteps().setClean();
+  frame->Exit();
+}
+
+void ChartWindowTest::panelShowsTheTransfersResult() {
+  FakePlatform platform;
+  MAIN problem;
+  TwoHalves(problem);
+  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
+  frame->resize(900, 600);
+  frame->show();
+  QTest::qWait(20);
+  frame->ActChild = 1;
+  frame->Change();
+  UTM* chart = frame->Chart(1);
+  const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.Crit[1].UTValue[2], chart->MaxUT());
+  chart->WMLButtonDown(p.x(), p.y());
+  QVERIFY(chart->Button);
+  QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.500"));
+  ModalAnswerer answerer;
+  answerer.OnWidget("Compens", [](QWidget* dialog) { PressButton(dialog, "id105"); });
+  chart->Button->findChild<QPushButton*>("id101")->click();
+  QVERIFY(answerer.Pending().isEmpty());
+  QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.510"));
+  QCOMPARE(chart->Button->findChild<QLabel*>("id106")->text(), QString("1.000"));
   frame->FunctionSteps().setClean();
   frame->Exit();
 }
