@@ -17,8 +17,8 @@ constexpr double kWeightTolerance = 1e-6;
 // iteration count the progress display was given.
 class IterationTap : public kor::Platform {
  public:
-  IterationTap() : next_(kor::InstallPlatform(this)) {}
-  ~IterationTap() override { kor::InstallPlatform(next_); }
+  IterationTap() : next_(&kor::CurrentPlatform()), replaced_(kor::InstallPlatform(this)) {}
+  ~IterationTap() override { kor::InstallPlatform(replaced_); }
   IterationTap(const IterationTap&) = delete;
   IterationTap& operator=(const IterationTap&) = delete;
 
@@ -42,7 +42,8 @@ class IterationTap : public kor::Platform {
   void Beep(int type) override { next_->Beep(type); }
 
  private:
-  kor::Platform* next_;
+  kor::Platform* next_;      // the platform in force, the silent one when none was installed
+  kor::Platform* replaced_;  // what was installed, put back at the end
 };
 
 }  // namespace
@@ -64,7 +65,7 @@ int MAIN::SolveLp(kor::Owner pObj, kor::Owner pSB) {
     run = Solver.Solve(Lp, LpEngine, {pObj, pSB}, &Problem, weightsSumToOne);
     shown = tap.shown;
   }
-  Recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown);
+  Recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown, Solver.Objective());
   if (run.status == LpStatus::Stopped) Recorder.Stopped();
   if (run.unreliable) {
     Recorder.Failed();
