@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "files/csv_file.h"
+#include "files/xmcda_file.h"
+
 double JsonFloat(float value) {
   char digits[32];
   std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
@@ -31,4 +34,11 @@ std::string FinalRankingJson(const std::vector<FinalRankingLine>& lines) {
   out["ranking"] = FinalRankingJsonArray(lines);
   // Names from older files may hold bytes that are not UTF-8: replace them instead of failing.
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool SaveInterchangeFiles(MAIN& problem, const std::string& xmcdaPath, const std::string& csvPath) {
+  bool ok = true;
+  if (!xmcdaPath.empty()) ok = SaveXmcda(problem, xmcdaPath, AvailableXmcdaParts(problem)) && ok;
+  if (!csvPath.empty()) ok = SaveFinalRankingCsv(problem, csvPath) && ok;
+  return ok;
 }

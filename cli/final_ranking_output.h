@@ -20,3 +20,8 @@ class MAIN;
 // Loads a function file as the main window does, reporting its outcome; the
 // model is then the accepted one. 1 on success.
 int LoadFunctionIntoProblem(MAIN& problem, const std::string& path);
+
+// Writes the XMCDA file (problem, ranking, model, final ranking) and the final
+// ranking CSV that were asked for (an empty path: not asked for); true when
+// every file asked for was written.
+bool SaveInterchangeFiles(MAIN& problem, const std::string& xmcdaPath, const std::string& csvPath);

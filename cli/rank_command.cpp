@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
+#include "cli/problem_files.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
 #include "model/problem.h"
@@ -16,6 +17,8 @@ struct RankOptions {
   std::string problem;
   std::string function;
   std::string finalRanking;
+  std::string saveXmcda;
+  std::string finalRankingCsv;
   bool json = false;
 };
 
@@ -29,8 +32,13 @@ void ReportFunctionLoad(int status) {
 
 int Rank(const RankOptions& options) {
   MAIN problem;
-  if (!problem.TakeProblem(options.problem)) return kExitFailed;
-  if (!LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
+  if (!ReadProblemFile(problem, options.problem)) return kExitFailed;
+  // An XMCDA problem may bring its model; a function file replaces it.
+  if (!options.function.empty() && !LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
+  if (problem.FuncOK != 1) {
+    std::fprintf(stderr, "korplus-cli rank: no model: give a --function file or an XMCDA problem with its functions\n");
+    return kExitUsage;
+  }
   const std::vector<FinalRankingLine> lines = ComputeFinalRanking(problem);
   if (options.json)
     std::printf("%s\n", FinalRankingJson(lines).c_str());
@@ -39,7 +47,7 @@ int Rank(const RankOptions& options) {
   if (!options.finalRanking.empty() &&
       SaveFinalRankingText(options.finalRanking, problem, nullptr) != kFinalRankingDone)
     return kExitFailed;
-  return kExitOk;
+  return SaveInterchangeFiles(problem, options.saveXmcda, options.finalRankingCsv) ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -58,9 +66,12 @@ int LoadFunctionIntoProblem(MAIN& problem, const std::string& path) {
 void AddRankCommand(CLI::App& app, CommandResult& result) {
   auto* command = app.add_subcommand("rank", "Load a function file into a problem and print the final ranking");
   auto options = std::make_shared<RankOptions>();
-  command->add_option("PROBLEM", options->problem, "the problem file")->required();
-  command->add_option("--function", options->function, "the function file (.f01 ...) to load")->required();
+  command->add_option("PROBLEM", options->problem, "the problem (.kor, .pc, .csv or .xml)")->required();
+  command->add_option("--function", options->function,
+                      "the function file (.f01 ...) to load; an XMCDA problem may hold its functions instead");
   command->add_flag("--json", options->json, "print {\"ranking\": [...]} instead of the listed lines");
   command->add_option("--final-ranking", options->finalRanking, "also export the final ranking as text to this file");
+  command->add_option("--save-xmcda", options->saveXmcda, "save the problem, ranking, model and final ranking as XMCDA");
+  command->add_option("--final-ranking-csv", options->finalRankingCsv, "export the final ranking as CSV");
   command->callback([options, &result] { result.exitCode = Rank(*options); });
 }

@@ -15,12 +15,18 @@
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
+#include "desktop/undo_step.h"
+#include "desktop/unsaved_question.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
+#include "functions/chart_export.h"
+#include "functions/chart_look.h"
+#include "functions/control_panel.h"
 #include "functions/function_print.h"
 #include "functions/utility_chart.h"
 #include "model/problem.h"
+#include "model/problem_snapshot.h"
 #include "port/messages.h"
 #include "port/platform.h"
 #include "results/final_ranking_dialog.h"
@@ -69,6 +75,8 @@ MDIF::MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidg
   client_->setObjectName(QStringLiteral("MDIClient"));
   client_->setBackground(QApplication::palette().color(QPalette::Dark));
   setCentralWidget(client_);
+  // The charts follow every change of the area: they fill it as it opens and as it is resized.
+  client_->viewport()->installEventFilter(this);
   BuildMenu();
   connect(client_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     for (int i = 0; i < static_cast<int>(Tab.size()); ++i)
@@ -89,9 +97,11 @@ void MDIF::BuildMenu() {
     return actions_.Add(where, item.id, QString::fromLatin1(item.text));
   };
   for (const Item& item : kBarBefore) add(bar, item);
+  AddEditMenu(bar);
   QMenu* window = bar->addMenu(QStringLiteral("&Window"));
   for (const Item& item : kWindowItems) add(window, item);
   for (const Item& item : kBarAfter) add(bar, item);
+  AddWorkspaceExportMenu(this, bar);
   auto* helpBar = new QMenuBar(bar);
   add(helpBar, {menu2::kHelp, "&Help"});
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);
@@ -153,7 +163,7 @@ void MDIF::CreateChild() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   window->setObjectName(QStringLiteral("chart%1").arg(CritToOpen));
   window->setWindowTitle(TitleOf(CritToOpen));
-  window->setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
+  window->setWindowIcon(ChartIcon());
   window->installEventFilter(this);
   window->setGeometry(400, 200, 200, 200);
   Tab[static_cast<size_t>(CritToOpen)].Ptr = chart;
@@ -339,16 +349,57 @@ void MDIF::Sensibility() {
   }
 }
 
-void MDIF::SaveF() {
+void MDIF::SaveF() { SaveFunctions(); }
+
+bool MDIF::SaveFunctions() {
   std::string name;
   GenFileName(cFile, 'f', name);
   const auto path = CurrentFileChooser().Save(this, name);
-  if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
+  if (!path) return false;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return false;
   int status = 0;
   SaveUTF(DataM, *path, &status);
   // A failed write has shown its own message.
-  if (status == 1) Info1(OwnerOf(this), "Function saved");
+  if (status != 1) return false;
+  Info1(OwnerOf(this), "Function saved");
+  steps_.setClean();
+  return true;
+}
+
+void MDIF::AddEditMenu(QMenuBar* bar) {
+  QAction* undo = steps_.createUndoAction(this, tr("&Undo"));
+  undo->setObjectName(QStringLiteral("undo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = steps_.createRedoAction(this, tr("&Redo"));
+  redo->setObjectName(QStringLiteral("redo"));
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  QMenu* edit = bar->addMenu(tr("&Edit"));
+  edit->addAction(undo);
+  edit->addAction(redo);
+  addAction(undo);
+  addAction(redo);
+}
+
+bool MDIF::RecordFunctions(const QString& text, const std::function<void()>& change) {
+  return RecordStep<FunctionSnapshot>(steps_, text, *DataM, change, [this] { FunctionsRestored(); });
+}
+
+void MDIF::FunctionsRestored() {
+  DataM->CalcUtilitys();
+  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+    UTM* chart = Chart(i);
+    if (chart && chart->Button && !chart->MoreOn) chart->Button->Refresh();
+  }
+  GlobalUpdate();
+}
+
+bool MDIF::MaySetFunctionsAside() {
+  if (steps_.isClean()) return true;
+  switch (AskUnsavedChanges(this, tr("The functions have changed.\nSave them?"))) {
+    case UnsavedAnswer::Save: return SaveFunctions();
+    case UnsavedAnswer::Discard: return true;
+    default: return false;
+  }
 }
 
 void MDIF::LoadF() {
@@ -382,6 +433,7 @@ void MDIF::LoadF() {
     case kFunctionCannotOpen: Err1(OwnerOf(this), "Unable to open a file"); break;
     case kFunctionDifferentCriteria: Err1(OwnerOf(this), "Different criteria"); break;
     case kFunctionBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    case kFunctionBadAlternative: Err1(OwnerOf(this), FunctionLoadMessage(kFunctionBadAlternative)); break;
     default: break;
   }
 }
@@ -389,6 +441,7 @@ void MDIF::LoadF() {
 void MDIF::PrintFunction() { ::PrintFunction(this, *DataM, cFile); }
 
 void MDIF::Exit() {
+  if (!MaySetFunctionsAside()) return;
   CanExit = 1;
   close();
 }
@@ -403,6 +456,7 @@ void MDIF::closeEvent(QCloseEvent* event) {
 }
 
 bool MDIF::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_->viewport() && event->type() == QEvent::Resize) DoTile();
   // A chart closes only with the workspace.
   if (event->type() == QEvent::Close && !CanExit && qobject_cast<QMdiSubWindow*>(watched)) {
     event->ignore();
