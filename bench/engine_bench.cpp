@@ -14,7 +14,7 @@ namespace {
 void AutomaticSolve(benchmark::State& state, EngineKind engine) {
   const int alternatives = static_cast<int>(state.range(0));
   MAIN problem;
-  GenerateProblem(problem, alternatives, BenchSeed(alternatives));
+  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   problem.LpEngine = engine;
   SolveReport report;
   for (auto _ : state) {
@@ -44,7 +44,7 @@ void BM_Auto(benchmark::State& state) { AutomaticSolve(state, EngineKind::Auto);
 void OneLp(benchmark::State& state, EngineKind engine, bool postopt) {
   const int alternatives = static_cast<int>(state.range(0));
   MAIN problem;
-  GenerateProblem(problem, alternatives, BenchSeed(alternatives));
+  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   problem.UCrNumber = problem.CritForUse();
   problem.MakeAlfa();
   problem.RightVAL = 0.05f;

@@ -4,6 +4,11 @@
 // reference pivot, to see what skipping the unchanged rows and columns buys.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "bench/generated_problem.h"
 #include "model/problem.h"
 #include "solver/dense_reference.h"
@@ -14,7 +19,7 @@ namespace {
 void AutomaticSolve(benchmark::State& state, bool dense) {
   const int alternatives = static_cast<int>(state.range(0));
   MAIN problem;
-  GenerateProblem(problem, alternatives, BenchSeed(alternatives));
+  GenerateProblem(problem, alternatives, alternatives, 1000u + static_cast<unsigned>(alternatives));
   problem.Concave = static_cast<int>(state.range(1));
   if (dense) UseDenseReference(problem.Problem);
   // The dense reference replaces the tableau's pivot: the tableau must solve every LP.

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   }
   const std::string stem = std::string(argv[2]) + "/bench" + std::to_string(alternatives);
   MAIN problem;
-  GenerateProblem(problem, alternatives, BenchSeed(alternatives));
+  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   if (!problem.SwapProblem(stem + ".kor")) return 1;
   int status = -1;
   SaveRank(&problem, stem + ".r01", &status);

@@ -71,7 +71,7 @@ int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB) {
 int UserThresholdVerdict(int a, float K, kor::Owner pSB) {
   if (a == -1) return a;
   if (K == 1.0f) {
-    Info1(pSB, "The function found fits your prefrences!");
+    Info1(pSB, "The function found fits your preferences!");
     return a;
   }
   if (K >= kUserAcceptBound) return Ask1(pSB, FormatMessage("The Kendall=%.3f .Do you accept the function?", K));
@@ -89,18 +89,18 @@ int IntensityVerdict(int a, float K, float E, kor::Owner pSB) {
     return a;
   }
   return Ask1(pSB,
-              "The function found fits your preferences and intensities\nbut doesn't fit your intesities.\n"
+              "The function found fits your preferences and intensities\nbut doesn't fit your intensities.\n"
               "Do you accept the function?");
 }
 
 int MAIN::GLOBALCheck() {
   UCrNumber = CritForUse();
   if (AlNumber < 2) {
-    Info("To small number of alternatives ");
+    Info("Too small number of alternatives ");
     return 0;
   }
   if (UCrNumber < 2) {
-    Info("To small number of activated criteria");
+    Info("Too small number of activated criteria");
     return 0;
   }
   return 1;
@@ -192,11 +192,11 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
 int MAIN::GlobalSOLVE(kor::Owner pObj, kor::Owner pSB) {
   UCrNumber = CritForUse();
   if (AlNumber < 2) {
-    Info1(pSB, "To small number of alternatives ");
+    Info1(pSB, "Too small number of alternatives ");
     return 0;
   }
   if (UCrNumber < 2) {
-    Info1(pSB, "To small number of activated criteria");
+    Info1(pSB, "Too small number of activated criteria");
     return 0;
   }
   if (!CheckRank()) return 0;

@@ -17,8 +17,9 @@ constexpr double kWeightTolerance = 1e-6;
 // iteration count the progress display was given.
 class IterationTap : public kor::Platform {
  public:
-  IterationTap() : next_(&kor::CurrentPlatform()), replaced_(kor::InstallPlatform(this)) {}
-  ~IterationTap() override { kor::InstallPlatform(replaced_); }
+  // Without an installed platform the messages go where they go then: nowhere.
+  IterationTap() : previous_(kor::InstallPlatform(this)), next_(previous_ ? previous_ : &kor::SilentPlatform()) {}
+  ~IterationTap() override { kor::InstallPlatform(previous_); }
   IterationTap(const IterationTap&) = delete;
   IterationTap& operator=(const IterationTap&) = delete;
 
@@ -42,8 +43,8 @@ class IterationTap : public kor::Platform {
   void Beep(int type) override { next_->Beep(type); }
 
  private:
-  kor::Platform* next_;      // the platform in force, the silent one when none was installed
-  kor::Platform* replaced_;  // what was installed, put back at the end
+  kor::Platform* previous_;
+  kor::Platform* next_;
 };
 
 }  // namespace
