@@ -10,8 +10,15 @@ namespace {
 // The bound on the sum of errors leaves this much room for the rounding of the optimum itself.
 constexpr double kBoundRoom = 1e-7;
 
-// Every solution is checked to this tolerance before it is used.
-constexpr double kSolutionTolerance = 1e-6;
+// Every solution is checked to this tolerance before it is used: the library
+// engine's scaled feasibility leaves values of about -1e-6 in larger LPs.
+constexpr double kSolutionTolerance = 1e-5;
+
+// A checked solution's increments, what it left below 0 by rounding put at 0.
+std::vector<double> NonNegative(std::vector<double> x) {
+  for (double& v : x) v = std::max(0.0, v);
+  return x;
+}
 
 std::vector<double> CurrentModel(const AnalysisProblem& p) {
   std::vector<double> x;
@@ -31,7 +38,7 @@ double LeastErrorSum(const RankingLp& r, int entries, EngineKind engine, std::ve
   if (!session) return -1;
   const LpResult result = session->Solve(LpProgress{});
   if (result.status != LpStatus::Optimal || !CheckSolution(r.lp, result.x, kSolutionTolerance)) return -1;
-  if (x) *x = result.x;
+  if (x) *x = NonNegative(result.x);
   return std::max(0.0, ErrorSum(r, result.x, entries));
 }
 
@@ -65,7 +72,7 @@ class FittingSet {
     const LpResult result = session_->Solve(LpProgress{});
     if (result.status != LpStatus::Optimal || !CheckSolution(lp_.lp, result.x, kSolutionTolerance))
       return false;
-    x = lp_.Increments(result.x);
+    x = NonNegative(lp_.Increments(result.x));
     return true;
   }
 

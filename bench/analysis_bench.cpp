@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ AnalysisProblem Analysed(MAIN& problem, int ranked) {
   problem.RightVAL = 0.01f;
   AnalysisProblem snapshot;
   TakeAnalysisProblem(problem, snapshot);
-  AdoptModel(problem, snapshot, SolveWithout(snapshot, {}));
+  if (!AdoptModel(problem, snapshot, SolveWithout(snapshot, {}))) std::abort();
   TakeAnalysisProblem(problem, snapshot);
   return snapshot;
 }

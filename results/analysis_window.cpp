@@ -305,7 +305,7 @@ void AnalysisWindow::AdoptAverage() {
 }
 
 void AnalysisWindow::Adopt(const std::vector<double>& increments) {
-  AdoptModel(problem_, job_->snapshot, increments);
+  if (!AdoptModel(problem_, job_->snapshot, increments)) return;
   problem_.FuncOK = 1;
   emit modelChanged();
   Start();

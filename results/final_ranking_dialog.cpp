@@ -1,5 +1,7 @@
 #include "results/final_ranking_dialog.h"
 
+#include <QLabel>
+
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
+#include "model/reference_fit.h"
 #include "port/messages.h"
 #include "results/analysis_window.h"
 #include "results/final_ranking_csv.h"
@@ -19,7 +22,6 @@
 
 namespace {
 const char* const kRunTimeCaption = "Ranking of all alternatives";
-const char* const kLoadCancelled = "Operation cancelled";
 constexpr char kFinalRankingLetter = 'z';
 constexpr char kTextExportLetter = 't';
 
@@ -56,6 +58,21 @@ void ShowUT::FillLB() {
   setWindowTitle(QString::fromLatin1(kRunTimeCaption));
   LB->clear();
   for (const FinalRankingLine& line : ComputeFinalRanking(*Data)) LB->addItem(QString::fromStdString(line.text));
+  ShowFit();
+}
+
+// How the model fits the reference ranking, under the list.
+void ShowUT::ShowFit() {
+  QLabel* fit = findChild<QLabel*>(QStringLiteral("fitLine"));
+  if (!fit) return;
+  if (!Data->FuncOK || Data->KOROrd.AltNumber < 2) {
+    fit->clear();
+    return;
+  }
+  Data->CalcUtilitys();
+  const float kendall = Data->KOROrd.GiveKendall();
+  fit->setText(QString::asprintf("Kendall's coefficient %.3f, ", static_cast<double>(kendall)) +
+               QString::fromStdString(InvertedPairsText(FitToReference(*Data).invertedPairs)));
 }
 
 std::vector<std::string> ShowUT::Lines() const {
@@ -96,10 +113,8 @@ void ShowUT::Print() { PrintFinalRanking(this, *Data, cFileName); }
 void ShowUT::Load() {
   if (cFileName.empty()) return;
   const std::optional<std::string> chosen = CurrentFileChooser().Open(this, SavedListPattern(cFileName));
-  if (!chosen) {
-    Err1(OwnerOf(this), kLoadCancelled);
-    return;
-  }
+  // A cancelled dialog cancels silently, as every other file dialog does.
+  if (!chosen) return;
   std::vector<std::string> lines;
   if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != kFinalRankingDone) return;
   LB->clear();

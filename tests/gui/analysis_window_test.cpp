@@ -10,9 +10,13 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 #include "analysis/inconsistency.h"
+#include "app/main_window.h"
+#include "app/performance_table_view.h"
+#include "app/problem_desk.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
 #include "model/problem.h"
@@ -159,6 +163,36 @@ class AnalysisWindowTest : public QObject {
     for (int s : report.sets[0]) dropped[s] = true;
     QVERIFY(ReproducesStatements(snapshot, x, dropped, 1e-5));
     QCOMPARE(problem.FuncOK, 1);
+  }
+
+  void TheMainWindowsTableSelectsThePickedAlternatives() {
+    FakePlatform platform;
+    TMyWindow main;
+    MAIN& problem = main.MyProblem;
+    QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
+    int status = -1;
+    LoadUTF(&problem, (kExamples + "/flat.f01").toStdString(), &status);
+    QCOMPARE(status, kFunctionLoaded);
+    problem.UCrNumber = problem.CritForUse();
+    problem.SetActiveAlts();
+    problem.FuncOK = 1;
+    RankAgainstTheModel(problem);
+    AnalysisWindow window(nullptr, problem);
+    emit AnalysisWindowsAnnouncer().opened(&window);
+    QVERIFY(Analysed(window));
+    auto* disagreements = window.findChild<QTableWidget*>("disagreementTable");
+    disagreements->selectRow(1);
+    PerformanceTableView* table = main.Desk().Table();
+    QList<int> selected;
+    for (const QModelIndex& row : table->selectionModel()->selectedRows()) selected << table->AlternativeAt(row);
+    std::sort(selected.begin(), selected.end());
+    QList<int> expected;
+    for (int column : {0, 2})
+      for (int a = 0; a < problem.AlNumber; ++a)
+        if (QString::fromStdString(problem.Alt[a].Name) == disagreements->item(1, column)->text()) expected << a;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(expected.size(), 2);
+    QCOMPARE(selected, expected);
   }
 
   void ClosingWhileBusyCancelsAndWaits() {
