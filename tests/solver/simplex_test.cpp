@@ -248,8 +248,7 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnRandomLps) {
     FakePlatform fake;
     PL pl;
     LoadLp(pl, a, b, c);
-    // Without tolerances, a random LP can pivot on the rounding left of a
-    // cancellation; what matters here is that both pivots do the same.
+    // A random LP need not have a solution; what matters here is that both pivots do the same.
     if (pl.SolveTR(nullptr, nullptr) == 1) ++solved;
   }
   // The generator must give the comparison real work, not only failed first phases.
