@@ -66,6 +66,17 @@ void TwoHalves(MAIN& problem) {
   problem.FuncOK = 1;
 }
 
+// A workspace on screen with chart n in modification mode.
+MDIF* OpenModifying(MAIN& problem, int n) {
+  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
+  frame->resize(900, 600);
+  frame->show();
+  QTest::qWait(20);
+  frame->ActChild = n;
+  frame->Change();
+  return frame;
+}
+
 float KendallOf(MAIN& problem) {
   problem.CalcUtilitys();
   return problem.KOROrd.GiveKendall();
@@ -251,12 +262,7 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   FakePlatform platform;
   MAIN problem;
   TwoHalves(problem);
-  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
-  frame->ActChild = 1;
-  frame->Change();
+  MDIF* frame = OpenModifying(problem, 1);
   UTM* chart = frame->Chart(1);
   // Right opens an edit on the first breakpoint that can move, then the next.
   QTest::keyClick(chart, Qt::Key_Right);
@@ -291,12 +297,7 @@ void ChartWindowTest::panelShowsTheTransfersResult() {
   FakePlatform platform;
   MAIN problem;
   TwoHalves(problem);
-  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
-  frame->ActChild = 1;
-  frame->Change();
+  MDIF* frame = OpenModifying(problem, 1);
   UTM* chart = frame->Chart(1);
   const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.Crit[1].UTValue[2], chart->MaxUT());
   chart->WMLButtonDown(p.x(), p.y());
