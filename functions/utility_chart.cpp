@@ -55,7 +55,7 @@ int UTM::GetYForUt(float u) const { return ::GetYForUt(u, MaxUT(), Geometry().YS
 void UTM::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle());
+  DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle(size()));
   DrawHandles(painter);
   if (MyPar->ZoneON) ShowZONES(painter);
   if (CompMaxON) DrawFUN(painter);

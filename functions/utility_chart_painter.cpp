@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <QPen>
 #include <cstdlib>
 
@@ -9,6 +10,12 @@
 #include "solver/function_edit.h"
 
 namespace {
+
+// How the screen chart's font and function pen grow with the chart.
+constexpr int kSidePerFontPixel = 40;
+constexpr int kLargestFontPixels = 13;
+constexpr int kSidePerCurvePixel = 150;
+constexpr int kWidestCurve = 4;
 
 // A click counts for a breakpoint less than this many pixels away, on both axes.
 constexpr int kHitDistance = 5;
@@ -214,5 +221,14 @@ void DrawTextTop(QPainter& painter, int x, int y, const QString& text) {
 ChartStyle ScreenChartStyle() {
   ChartStyle style;
   style.font = ChartFont();
+  return style;
+}
+
+ChartStyle ScreenChartStyle(const QSize& size) {
+  ChartStyle style = ScreenChartStyle();
+  const int side = std::min(size.width(), size.height());
+  // Up to the size the margins of the chart have room for.
+  style.font.setPixelSize(std::clamp(side / kSidePerFontPixel, style.font.pixelSize(), kLargestFontPixels));
+  style.curveWidth = std::clamp(side / kSidePerCurvePixel, style.curveWidth, kWidestCurve);
   return style;
 }

@@ -39,6 +39,9 @@ struct ChartStyle {
 QFont ChartFont();
 // How a chart is drawn on the screen.
 ChartStyle ScreenChartStyle();
+// The same, its font and its function pen grown for a chart of that size (a
+// chart of 400 pixels or less keeps them as they are).
+ChartStyle ScreenChartStyle(const QSize& size);
 
 // Horizontal offset of position i from the vertical axis.
 int GetXForBreak(int breaks, int i, int xSize);

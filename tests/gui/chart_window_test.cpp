@@ -109,6 +109,8 @@ class ChartWindowTest : public QObject {
   void undoneStepsAndTransfersGiveTheModelBack_data();
   void undoneStepsAndTransfersGiveTheModelBack();
   void keysSelectAndStepTheBreakpoints();
+  void chartFontAndPenGrowWithTheChart_data();
+  void chartFontAndPenGrowWithTheChart();
   void panelShowsTheTransfersResult();
   void exitAsksWhenTheFunctionsChanged_data();
   void exitAsksWhenTheFunctionsChanged();
@@ -286,11 +288,33 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   // The edited breakpoint's handle is filled.
   const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 1, problem.Crit[1].UTValue[1], chart->MaxUT());
   QCOMPARE(chart->grab().toImage().pixelColor(p), QColor(0, 90, 220));
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/modify_chart.png");
   // Another chart, not in modification, takes no keys.
   QTest::keyClick(frame->Chart(0), Qt::Key_Right);
   QCOMPARE(frame->Chart(0)->ButDown, 0);
   frame->FunctionSteps().setClean();
   frame->Exit();
+}
+
+void ChartWindowTest::chartFontAndPenGrowWithTheChart_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("fontPixels");
+  QTest::addColumn<int>("curveWidth");
+  QTest::newRow("a tiled chart keeps them") << QSize(300, 290) << 10 << 2;
+  QTest::newRow("the criterion dialog's chart") << QSize(200, 200) << 10 << 2;
+  QTest::newRow("a larger chart") << QSize(700, 480) << 12 << 3;
+  QTest::newRow("the full-window Modify chart, up to its margins") << QSize(1280, 760) << 13 << 4;
+}
+
+void ChartWindowTest::chartFontAndPenGrowWithTheChart() {
+  QFETCH(QSize, size);
+  QFETCH(int, fontPixels);
+  QFETCH(int, curveWidth);
+  const ChartStyle style = ScreenChartStyle(size);
+  QCOMPARE(style.font.pixelSize(), fontPixels);
+  QCOMPARE(style.curveWidth, curveWidth);
+  QCOMPARE(style.font.family(), ScreenChartStyle().font.family());
 }
 
 void ChartWindowTest::panelShowsTheTransfersResult() {
