@@ -121,6 +121,14 @@ bool UTM::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   const QPoint at = static_cast<QHelpEvent*>(event)->pos();
   int B = 0;
+  // Over the zone marks (the end that holds the maximum): the zone's bounds.
+  const ChartGeometry g = Geometry();
+  const bool atRight = DataC->CrKind == 1 && (MaxZONE > 0 || MinZONE > 0);
+  const int markX = g.LeftX + (atRight ? g.XSize + 5 : 0);
+  if (MyPar->ZoneON && !ZoneTexts().isEmpty() && std::abs(at.x() - markX) <= 12) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ZoneTexts().join(u'\n'), this);
+    return true;
+  }
   if (CalcBreak(*DataC, Geometry(), at.x(), at.y(), B)) {
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
                        QStringLiteral("%1: utility %2")
@@ -157,6 +165,28 @@ void UTM::ShowZONES(QPainter& painter) {
     const float u = M - MinZONE;
     mark(heightOf(u, u >= 0.0f), Qt::red);
   }
+  // The legend: the bounds as numbers, in the marks' colours, at the top left
+  // beside the axis (the marks of a gain criterion stand at the right).
+  const QStringList lines = ZoneTexts();
+  painter.setFont(ScreenChartStyle(size()).font);
+  const QFontMetrics metrics(painter.font());
+  int y = 2;
+  for (int i = 0; i < lines.size(); ++i) {
+    painter.setPen(lines[i].startsWith(u'\u2191') ? QColor(Qt::blue) : QColor(Qt::red));
+    painter.drawText(QRect(g.LeftX + 8, y, width() - g.LeftX - 8, metrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                     lines[i]);
+    y += metrics.height();
+  }
+}
+
+QStringList UTM::ZoneTexts() const {
+  QStringList lines;
+  const float M = MaxUT();
+  if (MaxZONE > 0)
+    lines << QString::asprintf("\u2191 up to %.3f", static_cast<double>(std::min(1.0f, M + MaxZONE)));
+  if (MinZONE > 0)
+    lines << QString::asprintf("\u2193 down to %.3f", static_cast<double>(std::max(0.0f, M - MinZONE)));
+  return lines;
 }
 
 void UTM::DrawFUN(QPainter& painter) {

@@ -4,6 +4,7 @@
 // panels, and the workspace's extra drawings (sensitivity zones, previews).
 // The chart works on its criterion's UTValue in place.
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -75,6 +76,11 @@ class UTM : public QWidget {
  private:
   // The breakpoints as handles; the edited one filled.
   void DrawHandles(QPainter& painter) const;
+ public:
+  // The sensitivity zone's bounds as the legend and the marks' tooltip read
+  // them: "↑ up to 0.700", "↓ down to 0.000"; empty without a zone.
+  QStringList ZoneTexts() const;
+ private:
   // The breakpoint drawn at position, left to right, from a key.
   void SelectByKey(int step);
 

@@ -112,6 +112,7 @@ class ChartWindowTest : public QObject {
   void chartFontAndPenGrowWithTheChart_data();
   void chartFontAndPenGrowWithTheChart();
   void panelShowsTheTransfersResult();
+  void zonesTellTheirBounds();
   void exitAsksWhenTheFunctionsChanged_data();
   void exitAsksWhenTheFunctionsChanged();
 };
@@ -315,6 +316,24 @@ void ChartWindowTest::chartFontAndPenGrowWithTheChart() {
   QCOMPARE(style.font.pixelSize(), fontPixels);
   QCOMPARE(style.curveWidth, curveWidth);
   QCOMPARE(style.font.family(), ScreenChartStyle().font.family());
+}
+
+void ChartWindowTest::zonesTellTheirBounds() {
+  FakePlatform platform;
+  MAIN problem;
+  TwoHalves(problem);
+  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
+  frame->resize(900, 600);
+  frame->show();
+  QTest::qWait(20);
+  QVERIFY(frame->Chart(0)->ZoneTexts().isEmpty());
+  frame->Sensibility();
+  // Every transfer keeps the coefficient: either maximum can take all of the other's.
+  for (int i = 0; i < 2; ++i)
+    QCOMPARE(frame->Chart(i)->ZoneTexts(), (QStringList{"\u2191 up to 1.000", "\u2193 down to 0.000"}));
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/zones.png");
+  frame->Exit();
 }
 
 void ChartWindowTest::panelShowsTheTransfersResult() {
