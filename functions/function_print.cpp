@@ -93,7 +93,6 @@ void prnDrawScale(QPainter& painter, const CRIT& crit, int x0, int top, int widt
   chart.gridWidth = style.npixAxis;
   chart.curveWidth = style.npixCurve;
   chart.labelDistance = style.ndist1;
-  chart.halfMarkX = ndx + 6;
   chart.screenParts = false;
   DrawUtilityChart(painter, geometry, crit, chart);
   painter.save();

@@ -118,6 +118,8 @@ void MDIF::BuildMenu() {
   connect(Command(menu2::kLoad), &QAction::triggered, this, &MDIF::LoadF);
   connect(Command(menu2::kPrint), &QAction::triggered, this, &MDIF::PrintFunction);
   connect(Command(menu2::kHelp), &QAction::triggered, this, &MDIF::HLP);
+  Command(menu2::kHelp)->setShortcut(QKeySequence::HelpContents);
+  Command(menu2::kHelp)->setShortcutContext(Qt::WindowShortcut);
 }
 
 QAction* MDIF::Command(int id) const { return actions_.Command(id); }
@@ -291,6 +293,8 @@ void MDIF::Change() {
     ChangeOn = 1;
     CritToChange = ActChild = active;
     if (QMdiSubWindow* window = WindowOf(active)) client_->setActiveSubWindow(window);
+    // The chart takes the keys that select and step its breakpoints.
+    if (UTM* chart = Chart(active)) chart->setFocus();
     SetText(menu2::kModify, menu2::kDoneText);
     if (QMdiSubWindow* window = WindowOf(CritToChange))
       window->setWindowTitle(QString::fromLatin1(kModifiedCaption).arg(TitleOf(CritToChange)));

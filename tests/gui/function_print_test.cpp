@@ -83,6 +83,23 @@ QStringList VerticalAxes(const Printout& out) {
   return axes;
 }
 
+// The texts of the vertical axis whose right end is at right: "0 on y" for
+// the text whose foot is at y, "t at y" for one centred on y.
+QStringList UtilityLabels(const Printout& out, int page, int right) {
+  QStringList labels;
+  for (const RecordedText& text : out.texts) {
+    if (text.page != page || !QStringList{"0", ".5", "1"}.contains(text.text)) continue;
+    const QFontMetricsF metrics(text.font);
+    if (qAbs(text.baseline.x() + metrics.horizontalAdvance(text.text) - right) > 1) continue;
+    // The chart places texts by whole-pixel metrics.
+    const QFontMetrics whole(text.font);
+    const int top = qRound(text.baseline.y()) - whole.ascent();
+    labels << (text.text == "0" ? QStringLiteral("0 on %1").arg(top + whole.height())
+                                : QStringLiteral("%1 at %2").arg(text.text).arg(top + whole.height() / 2));
+  }
+  return labels;
+}
+
 const RecordedLine* FindLine(const Printout& out, const QLineF& wanted) {
   for (const RecordedLine& line : out.lines)
     if (line.line == wanted) return &line;
@@ -247,11 +264,10 @@ void FunctionPrintTest::oneChartOnPaper() {
     QCOMPARE(up->pen.style(), Qt::DotLine);
   }
   QVERIFY(!FindLine(out, QLineF(108, 1550, 108, 100)));
-  // ".5" beside the axis at the half, in black; titles with and without a unit.
-  const RecordedText* half = out.Find(".5");
-  QVERIFY(half);
-  QCOMPARE(half->baseline.x(), 114.0);
-  QCOMPARE(TextTop(*half), qreal(1550 - 720 - 3));
+  // 0, .5 and 1 left of the axis, 4 pixels from it: 0 on the axis's level,
+  // the others centred on their grid lines.
+  QCOMPARE(UtilityLabels(out, 1, 108 - 4), (QStringList{"0 on 1550", ".5 at 830", "1 at 110", "0 on 3200",
+                                                         ".5 at 2480", "1 at 1760"}));
   QCOMPARE(TitlePlaces(out), (QStringList{"1: 113,1580", "1: 113,3230"}));
   QVERIFY(out.Find(QString::fromUtf8("vélocité  [km/h]   U max=(0.500)")));
   QVERIFY(out.Find("price   U max=(0.400)"));

@@ -2,7 +2,22 @@
 // and loading, and how the main window opens it.
 #include <QtTest>
 
+#include "desktop/help.h"
+#include "support/recording_printer.h"
 #include "workspace_fixture.h"
+
+namespace {
+// The texts a widget paints, as a recording device receives them.
+QStringList TextsPainted(QWidget& widget) {
+  RecordingPrinterPort port;
+  std::unique_ptr<PrintDocument> document;
+  port.Open(PrinterEntry{}, "widget", nullptr, document);
+  widget.render(document->Device());
+  QStringList texts;
+  for (const RecordedText& text : port.printouts.at(0).texts) texts << text.text;
+  return texts;
+}
+}  // namespace
 
 class FunctionWorkspaceTest : public QObject {
   Q_OBJECT
@@ -21,6 +36,7 @@ class FunctionWorkspaceTest : public QObject {
   void loadFailuresAreReported();
   void rankingNeedsAnAcceptedModel();
   void mainWindowOpensTheWorkspaceOnce();
+  void f1OpensTheWorkspacesHelp();
 };
 
 void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
@@ -133,10 +149,26 @@ void FunctionWorkspaceTest::sensitivityShowsZones() {
   const ChartGeometry g = w.frame->Chart(0)->Geometry();
   const int y = g.BottomY - static_cast<int>(1.0f * static_cast<float>(g.YSize - 10));
   QCOMPARE(image.pixelColor(g.LeftX + g.XSize + 7, y), QColor(Qt::blue));
+  // The legend gives the bounds as numbers.
+  const QStringList texts = TextsPainted(*w.frame->Chart(0));
+  QVERIFY2(texts.contains("U* up to 1.000") && texts.contains("U* down to 0.000"), qPrintable(texts.join(", ")));
   w.frame->Sensibility();
   QCOMPARE(w.frame->ZoneON, 0);
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity on "));
   QVERIFY(w.frame->Chart(0)->grab().toImage().pixelColor(g.LeftX + g.XSize + 7, y) != QColor(Qt::blue));
+  QVERIFY(!TextsPainted(*w.frame->Chart(0)).contains("U* up to 1.000"));
+}
+
+void FunctionWorkspaceTest::f1OpensTheWorkspacesHelp() {
+  MAIN problem;
+  ThreeCriteria(problem);
+  Workspace w(problem);
+  w.frame->activateWindow();
+  w.frame->Chart(1)->setFocus();
+  QTest::keyClick(w.frame->Chart(1), Qt::Key_F1);
+  auto* help = w.frame->findChild<HelpWindow*>();
+  QVERIFY(help);
+  QCOMPARE(help->Browser()->source(), HelpPage(kWorkspaceHelp));
 }
 
 void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
