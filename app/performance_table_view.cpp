@@ -63,6 +63,18 @@ int PerformanceTableView::AlternativeAt(const QModelIndex& viewIndex) const {
   return proxy_->mapToSource(viewIndex).row();
 }
 
+void PerformanceTableView::SelectAlternatives(const QList<int>& alternatives) {
+  clearSelection();
+  bool first = true;
+  for (int alt : alternatives) {
+    if (alt < 0 || alt >= model_->rowCount()) continue;
+    const QModelIndex row = proxy_->mapFromSource(model_->index(alt, 0));
+    selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (first) scrollTo(row);
+    first = false;
+  }
+}
+
 int PerformanceTableView::CriterionAt(const QModelIndex& viewIndex) const {
   if (!viewIndex.isValid()) return -1;
   const int column = proxy_->mapToSource(viewIndex).column();

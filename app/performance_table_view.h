@@ -21,6 +21,8 @@ class PerformanceTableView : public QTableView {
   int CriterionAt(const QModelIndex& viewIndex) const;
   // The selected cells as tab-separated lines, in the order the view shows them.
   QString SelectedBlock() const;
+  // Selects the rows of these alternatives (the problem's numbers), the first made current.
+  void SelectAlternatives(const QList<int>& alternatives);
   // Pastes a block with its top left cell at the current cell.
   void PasteBlock(const QString& block);
 

@@ -11,6 +11,7 @@
 #include "app/problem_edits.h"
 #include "desktop/unsaved_question.h"
 #include "model/problem.h"
+#include "results/analysis_window.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ ProblemDesk::ProblemDesk(QMainWindow& window, MAIN& problem, QWidget* client, st
   });
   ShowCaption();
   ShowTable();
+  // An analysis window's picks show in the table.
+  connect(&AnalysisWindowsAnnouncer(), &AnalysisWindows::opened, this, [this](AnalysisWindow* analysis) {
+    connect(analysis, &AnalysisWindow::alternativesSelected, table_, &PerformanceTableView::SelectAlternatives);
+  });
 }
 
 void ProblemDesk::AddEditMenu(QMenuBar* bar) {

@@ -169,35 +169,19 @@ PrnCalib CurrentCalibration() {
   return values;
 }
 
-namespace {
-// Sets font's pixel size so that its character cell, ascent and descent
-// together, is height pixels on device: lines printed a font's height apart
-// do not touch.
-void FitCellHeight(QFont& font, int height, QPaintDevice* device) {
-  font.setPixelSize(std::max(1, height));
-  const qreal cell = QFontMetricsF(font, device).height();
-  if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
-}
-}  // namespace
-
 QFont PrinterFont(int width, int height, int weight, QPaintDevice* device) {
   QFont font(QStringLiteral("DejaVu Sans Mono"));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
-  FitCellHeight(font, height, device);
+  // The height is that of the character cell, ascent and descent together,
+  // so that lines printed a font's height apart do not touch.
+  font.setPixelSize(std::max(1, height));
+  const qreal cell = QFontMetricsF(font, device).height();
+  if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
   // The width is the average character width: the stretch scales the face's own.
   const qreal natural = QFontMetricsF(font, device).averageCharWidth();
   if (natural > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), 1, 4000));
-  return font;
-}
-
-
-QFont ProportionalPrinterFont(int height, int weight, QPaintDevice* device) {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
-  FitCellHeight(font, height, device);
   return font;
 }
 
@@ -205,7 +189,6 @@ void TextAt(QPainter& painter, int x, int y, const QString& text) {
   painter.drawText(QPointF(x, y + QFontMetricsF(painter.font(), painter.device()).ascent()), text);
 }
 
-int ReadableHeight(int height, const QPaintDevice* device) {
-  const int readable = static_cast<int>(std::lround(kReadablePoints * device->logicalDpiY() / 72.0));
-  return std::max(height, readable);
+int ReadableHeight(int height, int points, const QPaintDevice* device) {
+  return std::max(height, static_cast<int>(std::lround(points * device->logicalDpiY() / 72.0)));
 }

@@ -81,15 +81,10 @@ PrnCalib CurrentCalibration();
 // fixed pitch, of the modern family, in the given weight (300 thin, 800 bold).
 QFont PrinterFont(int width, int height, int weight, QPaintDevice* device);
 
-// A proportional printer font (DejaVu Sans) whose character cell is height
-// device pixels, in the given weight.
-QFont ProportionalPrinterFont(int height, int weight, QPaintDevice* device);
-
 // Writes text with the top left corner of its first character cell at (x, y).
 void TextAt(QPainter& painter, int x, int y, const QString& text);
 
-// The smallest text a printout uses, in points: a calibration whose font is
-// smaller on the device is raised to it, so that labels can be read.
-inline constexpr int kReadablePoints = 8;
-// height (device pixels) raised to kReadablePoints at the device's resolution.
-int ReadableHeight(int height, const QPaintDevice* device);
+// height (device pixels) raised to the height of a font of points points at
+// the device's resolution, so that a printout stays readable however small
+// its calibration.
+int ReadableHeight(int height, int points, const QPaintDevice* device);

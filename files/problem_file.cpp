@@ -1,5 +1,7 @@
 #include "files/problem_file.h"
 
+#include <filesystem>
+
 #include <memory>
 
 #include "files/atomic_file.h"
@@ -95,18 +97,27 @@ int MAIN::SwapProblem(const std::string& path) {
   return ok && out.Commit();
 }
 
+namespace {
+
+// A refused problem file says what failed and names the file (without its folders).
+int RefuseProblemFile(const char* what, const std::string& path) {
+  ErroR(std::string(what) + "\n" + std::filesystem::path(path).filename().string());
+  return 0;
+}
+
+constexpr const char* kCannotOpen = "Can't open the file";
+constexpr const char* kBadCriteria = "Can't read the criteria of the file";
+constexpr const char* kBadAlternatives = "Can't read the alternatives of the file";
+
+}  // namespace
+
 int MAIN::TakeProblem(const std::string& path) {
   InputFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    ErroR("Can't open the file");
-    return 0;
-  }
+  if (!file) return RefuseProblemFile(kCannotOpen, path);
   int n = 0;
   if (!ReadTag(file.get(), kProblemVersionTag) || !ReadTag(file.get(), kCriteriaTag) ||
-      !ReadFromInt(file.get(), &n) || n <= 0) {
-    ErroR("Can't open the file");
-    return 0;
-  }
+      !ReadFromInt(file.get(), &n) || n <= 0)
+    return RefuseProblemFile(kCannotOpen, path);
   // Everything is read into a fresh problem: a file that fails half way leaves
   // the user's problem as it was.
   MAIN loaded;
@@ -118,9 +129,10 @@ int MAIN::TakeProblem(const std::string& path) {
   }
   loaded.CrNumber = n;
   for (int j = 0; j < n; ++j)
-    if (!loaded.Crit[j].Read(file.get())) return 0;
+    if (!loaded.Crit[j].Read(file.get())) return RefuseProblemFile(kBadCriteria, path);
   int m = 0;
-  if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m)) return 0;
+  if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m))
+    return RefuseProblemFile(kBadAlternatives, path);
   if (m > 0) {
     try {
       loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
@@ -130,8 +142,8 @@ int MAIN::TakeProblem(const std::string& path) {
     }
     loaded.AlNumber = m;
     for (int i = 0; i < m; ++i)
-      if (!loaded.Alt[i].Read(file.get())) return 0;
-    if (!ReadTag(file.get(), kEndTag)) return 0;
+      if (!loaded.Alt[i].Read(file.get())) return RefuseProblemFile(kBadAlternatives, path);
+    if (!ReadTag(file.get(), kEndTag)) return RefuseProblemFile(kBadAlternatives, path);
   }
   AdoptContents(loaded);
   KOROrd.Destroy();

@@ -4,10 +4,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFontMetrics>
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <filesystem>
 
 #include "desktop/owner.h"
 #include "desktop/print_errors.h"
@@ -39,6 +38,9 @@ constexpr int kHeadingTop = 20;
 constexpr int kChartsTop = 100;
 constexpr int kCellHeightKept = 200;  // room below each chart for its values and title
 constexpr int kCurveOverGrid = 3;     // the function's pen is at least this many grid pens wide
+// The smallest text on a chart's page, in points: a calibrated font smaller on
+// the device is raised to it.
+constexpr int kReadablePoints = 8;
 
 // Names and units are UTF-8, as the printf family of QString reads its %s.
 QString ChartTitle(const CRIT& crit, float maxUT) {
@@ -49,7 +51,7 @@ QString ChartTitle(const CRIT& crit, float maxUT) {
 // A printer font of the calibrated width and height, its height raised to a
 // readable one.
 QFont ReadableFont(int width, int height, int weight, QPaintDevice* device) {
-  return PrinterFont(width, ReadableHeight(height, device), weight, device);
+  return PrinterFont(width, ReadableHeight(height, kReadablePoints, device), weight, device);
 }
 
 // font, narrowed where text would be wider than room pixels, so that a title
@@ -73,7 +75,7 @@ ChartPrintStyle PrintStyleOf(const PrnCalib& calibration, QPaintDevice* device) 
   style.npixCurve = std::max(calibration.npixC, kCurveOverGrid * calibration.npixA);
   style.ndist1 = calibration.ndist1;
   style.ndist2 = calibration.ndist2;
-  style.nV1 = ReadableHeight(calibration.nV1, device);
+  style.nV1 = ReadableHeight(calibration.nV1, kReadablePoints, device);
   return style;
 }
 
@@ -158,7 +160,8 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
   ChartPrintStyle style = PrintStyleOf(calibration, device);
   const int nXSize = device->width() / nHorPic;
   const int nYSize = device->height() / nVerPic;
-  const int prnHor = 2 * (style.ndist1 + style.nV1 + style.ndist2 + ReadableHeight(calibration.nV2, device));
+  const int prnHor =
+      2 * (style.ndist1 + style.nV1 + style.ndist2 + ReadableHeight(calibration.nV2, kReadablePoints, device));
   style.titleRoom = prnHor;
   int nActX = 0;
   int nActY = 0;
@@ -170,7 +173,9 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
       pageOpen = true;
     }
     if (i == 0) {
-      const QString heading = QString::fromStdString(FormatMessage(kFunctionHeading, cFile.c_str()));
+      // The heading names the problem's file, without the folders it lies in.
+      const std::string shownName = std::filesystem::path(cFile).filename().string();
+      const QString heading = QString::fromStdString(FormatMessage(kFunctionHeading, shownName.c_str()));
       painter.setFont(NarrowedToFit(style.titleFont, heading, device->width() - 2 * kHeadingLeft, device));
       painter.setPen(Qt::black);
       TextAt(painter, kHeadingLeft, kHeadingTop, heading);

@@ -29,6 +29,7 @@
 #include "model/problem_snapshot.h"
 #include "port/messages.h"
 #include "port/platform.h"
+#include "results/analysis_window.h"
 #include "results/final_ranking_dialog.h"
 
 namespace {
@@ -50,7 +51,8 @@ constexpr Item kBarBefore[] = {{menu2::kExit, "&Exit"},
                                {menu2::kSensitivity, menu2::kSensitivityOnText}};
 constexpr Item kWindowItems[] = {{menu2::kTile, "Tile"}, {menu2::kCascade, "Cascade"},
                                  {menu2::kArrangeIcons, "Arrange icons"}};
-constexpr Item kBarAfter[] = {{menu2::kSave, "Sa&ve"}, {menu2::kLoad, "&Load"}, {menu2::kPrint, "&Print"}};
+constexpr Item kBarAfter[] = {{menu2::kSave, "Sa&ve"}, {menu2::kLoad, "&Load"}, {menu2::kPrint, "&Print"},
+                              {menu2::kAnalysis, "A&nalysis"}};
 
 // Items greyed for a model that was loaded and not computed.
 constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave};
@@ -109,6 +111,7 @@ void MDIF::BuildMenu() {
   connect(Command(menu2::kExit), &QAction::triggered, this, &MDIF::Exit);
   connect(Command(menu2::kModify), &QAction::triggered, this, &MDIF::Change);
   connect(Command(menu2::kRanking), &QAction::triggered, this, &MDIF::Ranking);
+  connect(Command(menu2::kAnalysis), &QAction::triggered, this, &MDIF::Analysis);
   connect(Command(menu2::kAdvanced), &QAction::triggered, this, &MDIF::TakeTresh);
   connect(Command(menu2::kSensitivity), &QAction::triggered, this, &MDIF::Sensibility);
   connect(Command(menu2::kTile), &QAction::triggered, this, &MDIF::DoTile);
@@ -318,6 +321,11 @@ void MDIF::Ranking() {
   if (!DataM->FuncOK) return;
   if (FS != ModelStatus::Loaded) DataM->CalcUtilitys();
   RunFinalRanking(this, *DataM, cFile);
+}
+
+void MDIF::Analysis() {
+  if (!DataM->FuncOK) return;
+  if (RunAnalysis(this, *DataM)) GlobalUpdate();
 }
 
 void MDIF::TakeTresh() {

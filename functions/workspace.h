@@ -33,6 +33,7 @@ inline constexpr int kArrangeIcons = 24335;
 inline constexpr int kSave = 200;
 inline constexpr int kLoad = 201;
 inline constexpr int kPrint = 202;
+inline constexpr int kAnalysis = 203;
 inline constexpr int kHelp = 120;
 
 inline constexpr const char* kModifyText = "&Modify ";
@@ -74,6 +75,7 @@ class MDIF : public QMainWindow {
   void Exit();
   void Change();
   void Ranking();
+  void Analysis();
   void TakeTresh();
   void Sensibility();
   void SaveF();

@@ -1,5 +1,7 @@
 #include "results/final_ranking_dialog.h"
 
+#include <QLabel>
+
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,14 +13,15 @@
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
+#include "model/reference_fit.h"
 #include "port/messages.h"
+#include "results/analysis_window.h"
 #include "results/final_ranking_csv.h"
 #include "results/final_ranking_print.h"
 #include "ui_final_ranking_dialog.h"
 
 namespace {
 const char* const kRunTimeCaption = "Ranking of all alternatives";
-const char* const kLoadCancelled = "Operation cancelled";
 constexpr char kFinalRankingLetter = 'z';
 constexpr char kTextExportLetter = 't';
 
@@ -42,6 +45,9 @@ ShowUT::ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& file
   connect(ui_->id107, &QPushButton::clicked, this, &ShowUT::Load);
   connect(ui_->id110, &QPushButton::clicked, this, &ShowUT::SaveTXT);
   connect(ui_->id108, &QPushButton::clicked, this, &ShowUT::Print);
+  connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
+    if (RunAnalysis(this, *Data)) FillLB();
+  });
   AddSaveCsvButton(this, Data, cFileName);
   FillLB();
 }
@@ -52,6 +58,21 @@ void ShowUT::FillLB() {
   setWindowTitle(QString::fromLatin1(kRunTimeCaption));
   LB->clear();
   for (const FinalRankingLine& line : ComputeFinalRanking(*Data)) LB->addItem(QString::fromStdString(line.text));
+  ShowFit();
+}
+
+// How the model fits the reference ranking, under the list.
+void ShowUT::ShowFit() {
+  QLabel* fit = findChild<QLabel*>(QStringLiteral("fitLine"));
+  if (!fit) return;
+  if (!Data->FuncOK || Data->KOROrd.AltNumber < 2) {
+    fit->clear();
+    return;
+  }
+  Data->CalcUtilitys();
+  const float kendall = Data->KOROrd.GiveKendall();
+  fit->setText(QString::asprintf("Kendall's coefficient %.3f, ", static_cast<double>(kendall)) +
+               QString::fromStdString(InvertedPairsText(FitToReference(*Data).invertedPairs)));
 }
 
 std::vector<std::string> ShowUT::Lines() const {
@@ -92,10 +113,8 @@ void ShowUT::Print() { PrintFinalRanking(this, *Data, cFileName); }
 void ShowUT::Load() {
   if (cFileName.empty()) return;
   const std::optional<std::string> chosen = CurrentFileChooser().Open(this, SavedListPattern(cFileName));
-  if (!chosen) {
-    Err1(OwnerOf(this), kLoadCancelled);
-    return;
-  }
+  // A cancelled dialog cancels silently, as every other file dialog does.
+  if (!chosen) return;
   std::vector<std::string> lines;
   if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != kFinalRankingDone) return;
   LB->clear();

@@ -1,10 +1,10 @@
 #include "results/final_ranking_print.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintDevice>
+#include <QFontMetricsF>
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -18,121 +18,91 @@
 #include "port/messages.h"
 
 namespace {
-constexpr int kLeft = 10;
+// Share of the page's width kept free on each side.
+constexpr double kSideMargin = 0.06;
 constexpr int kTitleTop = 10;
 constexpr int kLinesTop = 70;
 // Room kept free at the top of every page, for the title on the first.
 constexpr int kPageHead = 90;
-constexpr int kBold = 800;
-constexpr int kBody = 400;
+// The smallest size of the table's text on paper, in points.
+constexpr int kReadablePoints = 11;
 
-// The widest texts of the first three columns, and the share of the page's
-// width each column takes at least (the alternatives' names the rest).
-constexpr std::array<const char*, 3> kWidestCells = {"9999.", "0.000", "Reference"};
-constexpr std::array<double, 3> kColumnShares = {0.12, 0.16, 0.16};
-// The title's height in rows of the table.
-constexpr double kTitleRows = 1.5;
+// Where the columns stand, as shares of the width between the margins: the
+// rank and the utility are right-aligned at their ends, the reference mark and
+// the name start at theirs.
+constexpr double kRankEnd = 0.08;
+constexpr double kUtilityEnd = 0.26;
+constexpr double kMarkStart = 0.32;
+constexpr double kNameStart = 0.42;
 
-// One table row's texts; all but the alternative's name stand centred in their columns.
-struct Row {
-  std::array<QString, 4> cells;
-};
-constexpr std::array<bool, 4> kCentred = {true, true, true, false};
-
-Row RowOf(const FinalRankingLine& line) {
-  return {{QStringLiteral("%1.").arg(line.rank), QString::asprintf("%.3f", line.utility),
-           line.reference ? QString::fromLatin1(kReferenceMark) : QString(), QString::fromStdString(line.name)}};
+// A proportional face whose character cell is height pixels high on device.
+QFont TableFont(int height, QFont::Weight weight, QPaintDevice* device) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setWeight(weight);
+  font.setPixelSize(std::max(1, height));
+  const qreal cell = QFontMetricsF(font, device).height();
+  if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
+  return font;
 }
 
-Row HeadRow() {
-  Row head;
-  for (size_t c = 0; c < head.cells.size(); ++c) head.cells[c] = kFinalRankingColumns[static_cast<int>(c)];
-  return head;
-}
+struct RankingTable {
+  int left = 0;
+  int width = 0;
+  int X(double share) const { return left + static_cast<int>(share * width); }
 
-// The table's columns across the page: each of the first three its share of
-// the page, or more when its widest text needs more, the alternatives' names
-// the rest.
-struct Table {
-  std::array<int, 5> edges{};  // the columns' left edges, then the table's right edge
-  int padding = 0;
-  int height = 0;  // of a row's text
-  int step = 0;    // from one row's top to the next
-  QFont body;
-  QFont head;
-  QFont title;
-};
-
-Table TableOf(QPaintDevice* device, int height, int spacing) {
-  Table table;
-  table.body = ProportionalPrinterFont(height, kBody, device);
-  table.head = ProportionalPrinterFont(height, kBold, device);
-  table.height = height;
-  table.step = height + spacing;
-  const QFontMetricsF metrics(table.head, device);
-  table.padding = static_cast<int>(metrics.averageCharWidth());
-  const int across = device->width() - 2 * kLeft;
-  table.edges[0] = kLeft;
-  for (size_t c = 0; c < kWidestCells.size(); ++c) {
-    const qreal widest = std::max(metrics.horizontalAdvance(QString::fromLatin1(kWidestCells[c])),
-                                  metrics.horizontalAdvance(kFinalRankingColumns[static_cast<int>(c)]));
-    const int share = static_cast<int>(kColumnShares[c] * across);
-    table.edges[c + 1] = table.edges[c] + std::max(share, static_cast<int>(widest) + 2 * table.padding);
+  void RightAt(QPainter& painter, double share, int y, const QString& text) const {
+    const int advance = static_cast<int>(std::ceil(QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text)));
+    TextAt(painter, X(share) - advance, y, text);
   }
-  table.edges[4] = std::max(table.edges[3] + table.padding, kLeft + across);
-  table.title = ProportionalPrinterFont(static_cast<int>(kTitleRows * height), kBold, device);
-  return table;
-}
-
-void PrintRow(QPainter& painter, const Table& table, const Row& row, int top) {
-  const QFontMetricsF metrics(painter.font(), painter.device());
-  for (size_t c = 0; c < row.cells.size(); ++c) {
-    if (row.cells[c].isEmpty()) continue;
-    const int x = kCentred[c] ? (table.edges[c] + table.edges[c + 1] -
-                                 static_cast<int>(metrics.horizontalAdvance(row.cells[c]))) / 2
-                              : table.edges[c] + table.padding;
-    TextAt(painter, x, top, row.cells[c]);
+  void Row(QPainter& painter, int y, const QString& rank, const QString& utility, const QString& mark,
+           const QString& name) const {
+    RightAt(painter, kRankEnd, y, rank);
+    RightAt(painter, kUtilityEnd, y, utility);
+    if (!mark.isEmpty()) TextAt(painter, X(kMarkStart), y, mark);
+    TextAt(painter, X(kNameStart), y, name);
   }
+  void Heading(QPainter& painter, int y) const {
+    const QFont rows = painter.font();
+    QFont bold = rows;
+    bold.setWeight(QFont::Bold);
+    painter.setFont(bold);
+    Row(painter, y, QObject::tr("Rank"), QObject::tr("Utility"), QObject::tr("Ref."), QObject::tr("Alternative"));
+    painter.setFont(rows);
+  }
+};
+
+RankingTable TableOn(QPaintDevice* device) {
+  const int margin = static_cast<int>(kSideMargin * device->width());
+  return {margin, device->width() - 2 * margin};
 }
 
-// The head of the table at top, with a rule under it across the table.
-void PrintHead(QPainter& painter, const Table& table, int top) {
-  painter.setFont(table.head);
-  PrintRow(painter, table, HeadRow(), top);
-  const int rule = top + table.height + (table.step - table.height) / 2;
-  painter.setPen(QPen(Qt::black, std::max(1, table.step / 20)));
-  painter.drawLine(table.edges.front(), rule, table.edges.back(), rule);
-  painter.setPen(Qt::black);
-  painter.setFont(table.body);
-}
+}  // namespace
 
-// The file's name without its folder.
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, const Table& table, int top,
-               int linesPerPage) {
-  int onPage = 0;
+bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int top, int linesPerPage, int step) {
+  const RankingTable table = TableOn(painter.device());
+  // Each page's column heads stand in the row above its first line.
+  table.Heading(painter, top);
   int y = top;
-  PrintHead(painter, table, y);
+  int onPage = 0;
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {
     if (onPage == linesPerPage) {
       if (!document.NewPage()) return false;
       y = top;
       onPage = 0;
-      PrintHead(painter, table, y);
+      table.Heading(painter, top);
     }
-    y += table.step;
-    PrintRow(painter, table, RowOf(line), y);
+    y += step;
+    table.Row(painter, y, QString::number(line.rank) + u'.', QString::asprintf("%.3f", static_cast<double>(line.utility)),
+              line.reference ? QStringLiteral("R") : QString(), QString::fromStdString(line.name));
     ++onPage;
   }
   return true;
 }
 
-}  // namespace
-
 int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileName) {
   const PrnCalib calibration = CurrentCalibration();
-  const int nChar_H = calibration.nV3;
+  const int calibratedHeight = calibration.nV3;
   const int nChar_D = calibration.ndistR;
 
   PrinterEntry entry;
@@ -151,16 +121,21 @@ int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileNam
     PrnInfo(parent, kSpoolGeneralError);
     return 0;
   }
-  QPaintDevice* device = document->Device();
-  const Table table = TableOf(device, ReadableHeight(nChar_H, device), nChar_D);
+  // Only the calibrated height counts: a proportional face keeps its own widths.
   painter.setPen(Qt::black);
-  const int pageHeight = device->height();
-  // A page always takes one row below the head, however large the calibrated font.
-  const int linesPerPage = std::max(1, (pageHeight - kPageHead) / table.step - 1);
-  painter.setFont(table.title);
-  TextAt(painter, kLeft, kTitleTop,
-         QString::fromStdString(FormatMessage(kFinalRankingTitle, FileNameOf(fileName).c_str())));
-  bool printed = prnFillLB(painter, *document, problem, table, kLinesTop, linesPerPage);
+  const int pageHeight = document->Device()->height();
+  // The calibrated height, but never below a readable size on this device.
+  const int nChar_H = std::max(calibratedHeight, kReadablePoints * document->Device()->logicalDpiY() / 72);
+  // A page always takes at least one line, however large the calibrated font.
+  const int linesPerPage = std::max(1, (pageHeight - kPageHead) / (nChar_H + nChar_D));
+  // The title names the problem's file, without the folders it lies in.
+  const std::string shownName = std::filesystem::path(fileName).filename().string();
+  // The title stands above the table's first row, in the head kept free.
+  painter.setFont(TableFont(std::min(nChar_H * 5 / 4, kLinesTop - kTitleTop - 4), QFont::Bold, document->Device()));
+  TextAt(painter, TableOn(document->Device()).left, kTitleTop,
+         QString::fromStdString(FormatMessage(kFinalRankingTitle, shownName.c_str())));
+  painter.setFont(TableFont(nChar_H, QFont::Normal, document->Device()));
+  bool printed = prnFillLB(painter, *document, problem, kLinesTop, linesPerPage, nChar_H + nChar_D);
   printed = painter.end() && printed;
   printed = document->Finish() && printed;
   if (!printed) PrnInfo(parent, kSpoolGeneralError);

@@ -1,21 +1,22 @@
 #pragma once
-// The final ranking on paper: a title naming the problem's file, then a table
-// across the page (rank, utility, reference mark, alternative) with its head
-// on every page, as many rows to a page as the calibrated font leaves room for.
-#include <QStringList>
+// The final ranking on paper: a title, then one line per alternative in use,
+// as many lines to a page as the calibrated font leaves room for.
 #include <string>
 
 class MAIN;
+class QPainter;
 class QWidget;
+class PrintDocument;
 
 inline constexpr const char* kFinalRankingDocument = "KOR+ ranking";
 inline constexpr const char* kFinalRankingTitle = "KOR+ : final ranking for %s";
-// The table's head, one text per column.
-inline const QStringList kFinalRankingColumns = {"Rank", "Utility", "Reference", "Alternative"};
-// The mark of a reference alternative in its column.
-inline constexpr const char* kReferenceMark = "R";
 
 // Prints the final ranking of problem on the default printer after the user
-// confirmed it; fileName is the problem's file, whose name (without its
-// folder) the title gives. 1 when a document was printed.
+// confirmed it; fileName is the problem's file, named in the title. 1 when a
+// document was printed.
 int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileName);
+
+// Prints the ranking lines below top, step pixels apart, linesPerPage to a
+// page, starting the next page of document when one is full. false when the
+// printer refused a page.
+bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int top, int linesPerPage, int step);

@@ -1,6 +1,7 @@
 #include "solver/solve_driver.h"
 
 #include "model/problem.h"
+#include "model/reference_fit.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
 
@@ -61,7 +62,9 @@ int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB) {
   // The bound is a double: a coefficient of 0.7 computed in single precision lies below it.
   if (!problem.USESCALE && static_cast<double>(K) >= kAcceptBound) {
     BeepIf(problem.BeepAfterAll, 0);
-    return Ask1(pSB, FormatMessage("The function found has Kendall's coeff.=%.2f\n%s", K, "Do you accept it?"));
+    return Ask1(pSB, FormatMessage("The function found has Kendall's coeff.=%.2f\n%s\n%s", K,
+                                   InvertedPairsText(FitToReference(problem).invertedPairs).c_str(),
+                                   "Do you accept it?"));
   }
   BeepIf(problem.BeepAfterAll, 0);
   Info1(pSB, "No function found!");
@@ -71,7 +74,7 @@ int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB) {
 int UserThresholdVerdict(int a, float K, kor::Owner pSB) {
   if (a == -1) return a;
   if (K == 1.0f) {
-    Info1(pSB, "The function found fits your prefrences!");
+    Info1(pSB, "The function found fits your preferences!");
     return a;
   }
   if (K >= kUserAcceptBound) return Ask1(pSB, FormatMessage("The Kendall=%.3f .Do you accept the function?", K));
@@ -89,18 +92,18 @@ int IntensityVerdict(int a, float K, float E, kor::Owner pSB) {
     return a;
   }
   return Ask1(pSB,
-              "The function found fits your preferences and intensities\nbut doesn't fit your intesities.\n"
+              "The function found fits your preferences and intensities\nbut doesn't fit your intensities.\n"
               "Do you accept the function?");
 }
 
 int MAIN::GLOBALCheck() {
   UCrNumber = CritForUse();
   if (AlNumber < 2) {
-    Info("To small number of alternatives ");
+    Info("Too small number of alternatives ");
     return 0;
   }
   if (UCrNumber < 2) {
-    Info("To small number of activated criteria");
+    Info("Too small number of activated criteria");
     return 0;
   }
   return 1;
@@ -192,11 +195,11 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
 int MAIN::GlobalSOLVE(kor::Owner pObj, kor::Owner pSB) {
   UCrNumber = CritForUse();
   if (AlNumber < 2) {
-    Info1(pSB, "To small number of alternatives ");
+    Info1(pSB, "Too small number of alternatives ");
     return 0;
   }
   if (UCrNumber < 2) {
-    Info1(pSB, "To small number of activated criteria");
+    Info1(pSB, "Too small number of activated criteria");
     return 0;
   }
   if (!CheckRank()) return 0;

@@ -17,8 +17,9 @@ constexpr double kWeightTolerance = 1e-6;
 // iteration count the progress display was given.
 class IterationTap : public kor::Platform {
  public:
-  IterationTap() : next_(kor::InstallPlatform(this)) {}
-  ~IterationTap() override { kor::InstallPlatform(next_); }
+  // Without an installed platform the messages go where they go then: nowhere.
+  IterationTap() : previous_(kor::InstallPlatform(this)), next_(previous_ ? previous_ : &kor::SilentPlatform()) {}
+  ~IterationTap() override { kor::InstallPlatform(previous_); }
   IterationTap(const IterationTap&) = delete;
   IterationTap& operator=(const IterationTap&) = delete;
 
@@ -42,6 +43,7 @@ class IterationTap : public kor::Platform {
   void Beep(int type) override { next_->Beep(type); }
 
  private:
+  kor::Platform* previous_;
   kor::Platform* next_;
 };
 
@@ -64,7 +66,7 @@ int MAIN::SolveLp(kor::Owner pObj, kor::Owner pSB) {
     run = Solver.Solve(Lp, LpEngine, {pObj, pSB}, &Problem, weightsSumToOne);
     shown = tap.shown;
   }
-  Recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown);
+  Recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown, Solver.Objective());
   if (run.status == LpStatus::Stopped) Recorder.Stopped();
   if (run.unreliable) {
     Recorder.Failed();

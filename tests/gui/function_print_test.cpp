@@ -509,7 +509,7 @@ void FunctionPrintTest::workspacePrintCommand() {
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(1));
-  QCOMPARE(printer.printouts[0].TextsOn(1).first(), QString("KOR+ functions for problem /data/CARS.kor"));
+  QCOMPARE(printer.printouts[0].TextsOn(1).first(), QString("KOR+ functions for problem CARS.kor"));
   QCOMPARE(TitlePlaces(printer.printouts[0]), (QStringList{"1: 161,1595", "1: 1361,1595"}));
   QVERIFY(printer.printouts[0].Find("Price  [EUR]   U max=(0.600)"));
   QVERIFY(printer.printouts[0].Find("Comfort   U max=(0.400)"));

@@ -211,7 +211,10 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName_data() {
   QTest::addColumn<bool>("loaded");
   QTest::newRow("problem file") << "" << QStringList{} << true;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << false;
-  QTest::newRow("not a problem file") << "hello" << QStringList{"Error!: Can't open the file"} << false;
+  // A refused file says what failed and names the file.
+  QTest::newRow("not a problem file") << "hello" << QStringList{"Error!: Can't open the file\nbad.kor"} << false;
+  QTest::newRow("cut short in its alternatives")
+      << "cut" << QStringList{"Error!: Can't read the alternatives of the file\nbad.kor"} << false;
 }
 
 void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
@@ -225,7 +228,11 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   if (content == "cancel") {
     chooser.answers.push_back(std::nullopt);
   } else {
-    if (!content.isEmpty()) {
+    if (content == "cut") {
+      path = Path("bad.kor").toStdString();
+      const QByteArray whole = Bytes(QString::fromStdString(kExample));
+      std::ofstream(path, std::ios::binary) << whole.left(whole.size() - 20).toStdString();
+    } else if (!content.isEmpty()) {
       path = Path("bad.kor").toStdString();
       std::ofstream(path) << content.toStdString();
     }

@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VerdictCase{"Fits", 1.0f, 0, 0, 1, {"The function found fits your ranking "}},
         VerdictCase{"FitsSilentlyWithIntensities", 1.0f, 1, 0, 1, {}},
-        VerdictCase{"AcceptedOnYes", 0.8f, 0, 1, 1, {"The function found has Kendall's coeff.=0.80\nDo you accept it?"}},
-        VerdictCase{"RefusedOnNo", 0.8f, 0, 0, 0, {"The function found has Kendall's coeff.=0.80\nDo you accept it?"}},
+        VerdictCase{"AcceptedOnYes", 0.8f, 0, 1, 1, {"The function found has Kendall's coeff.=0.80\n0 reference pairs inverted\nDo you accept it?"}},
+        VerdictCase{"RefusedOnNo", 0.8f, 0, 0, 0, {"The function found has Kendall's coeff.=0.80\n0 reference pairs inverted\nDo you accept it?"}},
         VerdictCase{"BelowTheBound", 0.65f, 0, 1, 0, {"No function found!"}},
         VerdictCase{"SevenTenthsInSinglePrecisionIsBelowTheBound", KendallOfOnePairReversedAndOneTieBroken(), 0, 1, 0,
                     {"No function found!"}},
@@ -252,13 +252,13 @@ TEST_P(ModeVerdict, ReportsTheModesResult) {
 }
 
 const char* const kIntensityQuestion =
-    "The function found fits your preferences and intensities\nbut doesn't fit your intesities.\n"
+    "The function found fits your preferences and intensities\nbut doesn't fit your intensities.\n"
     "Do you accept the function?";
 
 INSTANTIATE_TEST_SUITE_P(
     SolveRun, ModeVerdict,
     ::testing::Values(
-        ModeVerdictCase{"UserFits", false, 1, 1.0f, 0, 0, 1, {"The function found fits your prefrences!"}},
+        ModeVerdictCase{"UserFits", false, 1, 1.0f, 0, 0, 1, {"The function found fits your preferences!"}},
         ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760 .Do you accept the function?"}},
         ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760 .Do you accept the function?"}},
         ModeVerdictCase{"UserBelowTheBound", false, 1, 0.74f, 0, 1, 0, {"No function found..."}},
@@ -295,13 +295,13 @@ TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     SolveDriver, GlobalCheck,
-    ::testing::Values(CheckCase{"OneAlternative", {{1, 2}, {1, 2}}, {{1, 2}}, 0, {"To small number of alternatives "}},
+    ::testing::Values(CheckCase{"OneAlternative", {{1, 2}, {1, 2}}, {{1, 2}}, 0, {"Too small number of alternatives "}},
                       // The second criterion does not discriminate: all alternatives agree on it.
                       CheckCase{"OneCriterionInUse",
                                 {{1, 2}, {1, 2}},
                                 {{1, 3}, {2, 3}},
                                 0,
-                                {"To small number of activated criteria"}},
+                                {"Too small number of activated criteria"}},
                       CheckCase{"Enough", {{1, 2}, {0, 2}}, {{1, 3}, {2, 4}}, 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -312,7 +312,7 @@ TEST(SolveDriver, TooFewAlternativesEndTheAutomaticModeWithItsMessage) {
   int bar = 0;
   EXPECT_EQ(problem.GlobalSOLVE(nullptr, &bar), 0);
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "To small number of alternatives ");
+  EXPECT_EQ(fake.messages[0].text, "Too small number of alternatives ");
   EXPECT_EQ(fake.messages[0].owner, &bar);
   EXPECT_TRUE(NextSteps(fake).empty());
 }
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(SolveRun, UserThresholdRun,
                                                        kReproducible,
                                                        1,
                                                        {"NextStep 0.05"},
-                                                       {"The function found fits your prefrences!"}},
+                                                       {"The function found fits your preferences!"}},
                                            UserRunCase{"PostOptimalityThenBelowTheBound",
                                                        kImpossible,
                                                        0,
