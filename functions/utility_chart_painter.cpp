@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,10 +38,27 @@ void DrawMargins(QPainter& painter, const ChartGeometry& g) {
   painter.drawLine(1, g.BottomY, g.LeftX - 2, g.BottomY);
 }
 
+// The arrowheads of a chart drawn larger than at scale 1: solid triangles of
+// the scaled size, their tips where the small heads have theirs.
+void DrawScaledArrows(QPainter& painter, const ChartGeometry& g) {
+  const int size = Scaled(5, g.scale);
+  const QPoint up(g.LeftX, g.BottomY - g.YSize);
+  const QPoint right(g.LeftX + g.XSize + 25, g.BottomY);
+  painter.setBrush(Qt::black);
+  painter.drawPolygon(QPolygon({up, up + QPoint(size, size), up + QPoint(-size, size)}));
+  painter.drawPolygon(QPolygon({right, right + QPoint(-size, size), right + QPoint(-size, -size)}));
+  painter.setBrush(Qt::NoBrush);
+}
+
 void DrawAxes(QPainter& painter, const ChartGeometry& g) {
-  painter.setPen(QPen(Qt::black, 1));
+  painter.setPen(QPen(Qt::black, Scaled(1, g.scale)));
   painter.drawLine(g.LeftX, g.BottomY - g.YSize, g.LeftX, g.BottomY);
   painter.drawLine(g.LeftX, g.BottomY, g.LeftX + g.XSize + 20, g.BottomY);
+  if (g.scale > 1.0) {
+    painter.setPen(QPen(Qt::black, 1));
+    DrawScaledArrows(painter, g);
+    return;
+  }
   DrawVerArrow(painter, g.LeftX, g.BottomY - g.YSize);
   DrawHorArrow(painter, g.LeftX + g.XSize + 20, g.BottomY, 1);
 }
