@@ -130,8 +130,6 @@ void MDIF::BuildMenu() {
   connect(Command(menu2::kLoad), &QAction::triggered, this, &MDIF::LoadF);
   connect(Command(menu2::kPrint), &QAction::triggered, this, &MDIF::PrintFunction);
   connect(Command(menu2::kHelp), &QAction::triggered, this, &MDIF::HLP);
-  Command(menu2::kHelp)->setShortcut(QKeySequence::HelpContents);
-  Command(menu2::kHelp)->setShortcutContext(Qt::WindowShortcut);
 }
 
 QAction* MDIF::Command(int id) const { return actions_.Command(id); }

@@ -2,7 +2,6 @@
 // and loading, and how the main window opens it.
 #include <QtTest>
 
-#include "desktop/help.h"
 #include "support/recording_printer.h"
 #include "workspace_fixture.h"
 
@@ -36,7 +35,6 @@ class FunctionWorkspaceTest : public QObject {
   void loadFailuresAreReported();
   void rankingNeedsAnAcceptedModel();
   void mainWindowOpensTheWorkspaceOnce();
-  void f1OpensTheWorkspacesHelp();
 };
 
 void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
@@ -157,18 +155,6 @@ void FunctionWorkspaceTest::sensitivityShowsZones() {
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity on "));
   QVERIFY(w.frame->Chart(0)->grab().toImage().pixelColor(g.LeftX + g.XSize + 7, y) != QColor(Qt::blue));
   QVERIFY(!TextsPainted(*w.frame->Chart(0)).contains("U* up to 1.000"));
-}
-
-void FunctionWorkspaceTest::f1OpensTheWorkspacesHelp() {
-  MAIN problem;
-  ThreeCriteria(problem);
-  Workspace w(problem);
-  w.frame->activateWindow();
-  w.frame->Chart(1)->setFocus();
-  QTest::keyClick(w.frame->Chart(1), Qt::Key_F1);
-  auto* help = w.frame->findChild<HelpWindow*>();
-  QVERIFY(help);
-  QCOMPARE(help->Browser()->source(), HelpPage(kWorkspaceHelp));
 }
 
 void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
