@@ -22,6 +22,8 @@ class UTM : public QWidget {
   ~UTM() override;
 
   ChartGeometry Geometry() const { return ScreenGeometry(size()); }
+  // How the chart is drawn at its size, with the edited breakpoint highlighted.
+  ChartStyle Style() const;
   float MaxUT() const;
   int GetYForUt(float u) const;
 
@@ -29,6 +31,13 @@ class UTM : public QWidget {
   // switches modification mode (Modify).
   void WMLButtonDown(int x, int y);
   void DblClk();
+  // The keys of a chart in modification mode: left and right select the
+  // breakpoint drawn next to the selected one (opening an edit of it), up and
+  // down step it as the control panel's Up and Down do.
+  void SelectBeside(int side);
+  // What the tooltip says at a point: the breakpoint whose handle is there, or
+  // the sensitivity zone's bound marked there; empty when none.
+  QString TipAt(const QPoint& at) const;
 
   // The breakpoint edit (Up, Down, Min/Max, OK, Main).
   int CanMove(int dir, int B) const;
@@ -77,11 +86,17 @@ class UTM : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void Step(int dir);
   int FindRange(int dir, float& value, int& pix);
+  void OpenEdit(int B, int clickX);
+  bool InModification() const;
   void ShowZONES(QPainter& painter);
+  void ShowZoneLegend(QPainter& painter);
+
   void DrawFUN(QPainter& painter);
   void RefreshPanel();
   void AfterTransfer(bool madeOne);

@@ -22,5 +22,5 @@ UTShape::UTShape(QWidget* parent, const QString& title, CRIT* criterion)
 void UTShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle());
+  DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle(size()));
 }
