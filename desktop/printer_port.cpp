@@ -188,3 +188,7 @@ QFont PrinterFont(int width, int height, int weight, QPaintDevice* device) {
 void TextAt(QPainter& painter, int x, int y, const QString& text) {
   painter.drawText(QPointF(x, y + QFontMetricsF(painter.font(), painter.device()).ascent()), text);
 }
+
+int ReadableHeight(int height, int points, const QPaintDevice* device) {
+  return std::max(height, static_cast<int>(std::lround(points * device->logicalDpiY() / 72.0)));
+}

@@ -83,3 +83,8 @@ QFont PrinterFont(int width, int height, int weight, QPaintDevice* device);
 
 // Writes text with the top left corner of its first character cell at (x, y).
 void TextAt(QPainter& painter, int x, int y, const QString& text);
+
+// height (device pixels) raised to the height of a font of points points at
+// the device's resolution, so that a printout stays readable however small
+// its calibration.
+int ReadableHeight(int height, int points, const QPaintDevice* device);

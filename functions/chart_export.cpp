@@ -40,7 +40,8 @@ void PaintChart(QPainter& painter, const CRIT& criterion, const QRect& cell) {
   painter.setPen(Qt::black);
   painter.drawLine(0, kTitleBand, cell.width() - 1, kTitleBand);
   painter.translate(0, kTitleBand);
-  DrawUtilityChart(painter, QRect(0, 0, cell.width(), cell.height() - kTitleBand), criterion, ScreenChartStyle());
+  DrawUtilityChart(painter, QRect(0, 0, cell.width(), cell.height() - kTitleBand), criterion,
+                   ScreenChartStyle(QSize(cell.width(), cell.height() - kTitleBand)));
   painter.restore();
 }
 

@@ -1,11 +1,12 @@
 #include "functions/function_print.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
-#include <algorithm>
-#include <filesystem>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "desktop/owner.h"
 #include "desktop/print_errors.h"
@@ -19,8 +20,6 @@
 #include "ui_function_print.h"
 
 namespace {
-
-constexpr int kCurveOverGrid = 3;
 
 constexpr std::array<FunctionLayout, 6> kLayouts = {{{1, 2}, {1, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}}};
 constexpr int kFirstLayoutButton = 102;
@@ -38,6 +37,10 @@ constexpr int kHeadingLeft = 1;
 constexpr int kHeadingTop = 20;
 constexpr int kChartsTop = 100;
 constexpr int kCellHeightKept = 200;  // room below each chart for its values and title
+constexpr int kCurveOverGrid = 3;     // the function's pen is at least this many grid pens wide
+// The smallest text on a chart's page, in points: a calibrated font smaller on
+// the device is raised to it.
+constexpr int kReadablePoints = 8;
 
 // Names and units are UTF-8, as the printf family of QString reads its %s.
 QString ChartTitle(const CRIT& crit, float maxUT) {
@@ -45,7 +48,36 @@ QString ChartTitle(const CRIT& crit, float maxUT) {
   return QString::asprintf("%s  [%s]   U max=(%.3f)", crit.CritName.c_str(), crit.CritUnit.c_str(), maxUT);
 }
 
+// A printer font of the calibrated width and height, its height raised to a
+// readable one.
+QFont ReadableFont(int width, int height, int weight, QPaintDevice* device) {
+  return PrinterFont(width, ReadableHeight(height, kReadablePoints, device), weight, device);
+}
+
+// font, narrowed where text would be wider than room pixels, so that a title
+// keeps to its cell.
+QFont NarrowedToFit(QFont font, const QString& text, int room, QPaintDevice* device) {
+  const qreal wide = QFontMetricsF(font, device).horizontalAdvance(text);
+  if (room <= 0 || wide <= room) return font;
+  const int stretch = font.stretch() > 0 ? font.stretch() : 100;
+  font.setStretch(std::max(1, static_cast<int>(stretch * room / wide)));
+  return font;
+}
+
 }  // namespace
+
+ChartPrintStyle PrintStyleOf(const PrnCalib& calibration, QPaintDevice* device) {
+  ChartPrintStyle style;
+  style.valueFont = ReadableFont(calibration.nH1, calibration.nV1, kThin, device);
+  style.titleFont = ReadableFont(calibration.nH2, calibration.nV2, kBold, device);
+  style.npixAxis = calibration.npixA;
+  // The function stands out from the grid however thin the calibrated pen.
+  style.npixCurve = std::max(calibration.npixC, kCurveOverGrid * calibration.npixA);
+  style.ndist1 = calibration.ndist1;
+  style.ndist2 = calibration.ndist2;
+  style.nV1 = ReadableHeight(calibration.nV1, kReadablePoints, device);
+  return style;
+}
 
 FunctionLayout LayoutOf(int answer) { return kLayouts.at(static_cast<size_t>(answer - 1)); }
 
@@ -97,14 +129,13 @@ void prnDrawScale(QPainter& painter, const CRIT& crit, int x0, int top, int widt
   chart.gridWidth = style.npixAxis;
   chart.curveWidth = style.npixCurve;
   chart.labelDistance = style.ndist1;
-  chart.halfMarkX = ndx + 6;
   chart.screenParts = false;
   DrawUtilityChart(painter, geometry, crit, chart);
   painter.save();
   painter.setPen(Qt::black);
-  painter.setFont(style.titleFont);
-  TextAt(painter, ndx + 5, geometry.BottomY + style.ndist1 + style.ndist2 + style.nV1,
-         ChartTitle(crit, crit.UTValue[crit.Breaks - 1]));
+  const QString title = ChartTitle(crit, crit.UTValue[crit.Breaks - 1]);
+  painter.setFont(NarrowedToFit(style.titleFont, title, width + style.titleRoom - 5, painter.device()));
+  TextAt(painter, ndx + 5, geometry.BottomY + style.ndist1 + style.ndist2 + style.nV1, title);
   painter.restore();
 }
 
@@ -126,19 +157,12 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
   QPainter painter;
   if (!painter.begin(device)) return 0;
 
-  ChartPrintStyle style;
-  style.valueFont = PrinterFont(calibration.nH1, calibration.nV1, kThin, device);
-  style.titleFont = PrinterFont(calibration.nH2, calibration.nV2, kBold, device);
-  style.npixAxis = calibration.npixA;
-  // The function stands out from its grid: at least three times its pen.
-  style.npixCurve = std::max(calibration.npixC, kCurveOverGrid * calibration.npixA);
-  style.ndist1 = calibration.ndist1;
-  style.ndist2 = calibration.ndist2;
-  style.nV1 = calibration.nV1;
-
+  ChartPrintStyle style = PrintStyleOf(calibration, device);
   const int nXSize = device->width() / nHorPic;
   const int nYSize = device->height() / nVerPic;
-  const int prnHor = 2 * (calibration.ndist1 + calibration.nV1 + calibration.ndist2 + calibration.nV2);
+  const int prnHor =
+      2 * (style.ndist1 + style.nV1 + style.ndist2 + ReadableHeight(calibration.nV2, kReadablePoints, device));
+  style.titleRoom = prnHor;
   int nActX = 0;
   int nActY = 0;
   bool pageOpen = true;  // the painter opened the first page
@@ -149,12 +173,12 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
       pageOpen = true;
     }
     if (i == 0) {
-      painter.setFont(style.titleFont);
-      painter.setPen(Qt::black);
       // The heading names the problem's file, without the folders it lies in.
       const std::string shownName = std::filesystem::path(cFile).filename().string();
-      TextAt(painter, kHeadingLeft, kHeadingTop,
-             QString::fromStdString(FormatMessage(kFunctionHeading, shownName.c_str())));
+      const QString heading = QString::fromStdString(FormatMessage(kFunctionHeading, shownName.c_str()));
+      painter.setFont(NarrowedToFit(style.titleFont, heading, device->width() - 2 * kHeadingLeft, device));
+      painter.setPen(Qt::black);
+      TextAt(painter, kHeadingLeft, kHeadingTop, heading);
     }
     if (nActX == nHorPic) {
       nActX = 1;

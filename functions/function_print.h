@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "files/printer_calibration.h"
+
 class CRIT;
 class MAIN;
+class QPaintDevice;
 class QPainter;
 class QWidget;
 
@@ -56,7 +59,13 @@ struct ChartPrintStyle {
   int ndist1 = 4;     // from the horizontal axis down to the values
   int ndist2 = 8;     // from the values down to the title
   int nV1 = 18;       // height of the value font
+  int titleRoom = 0;  // how far a title may reach beyond the chart's right end
 };
+
+// The fonts and pens of the charts on device from the calibration: its sizes
+// in device pixels, fonts raised to a readable size, the function's pen at
+// least three times the grid's.
+ChartPrintStyle PrintStyleOf(const PrnCalib& calibration, QPaintDevice* device);
 
 // Draws the chart of crit with its vertical axis at x0, its top at top and its
 // horizontal axis height pixels lower; the breakpoints span width pixels. ndx

@@ -1,10 +1,10 @@
 #include "functions/utility_chart.h"
 
-#include <QMouseEvent>
-#include <QToolTip>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +24,40 @@
 namespace {
 
 constexpr const char* kLoadedNotCalculated = "Function loaded, not calculated. Option is not supported.";
+
+constexpr const char* kUpperZoneText = "U* up to %1";
+constexpr const char* kLowerZoneText = "U* down to %1";
+
+// A mark of a sensitivity zone: where it stands and the bound it shows.
+struct ZoneMark {
+  bool upper;
+  float bound;  // the maximum utility it marks
+  int y;        // -1: outside the window
+  int left;     // the mark's horizontal extent
+  int right;
+  QColor color;
+};
+
+// The zone marks of a chart: at the end of the function that holds its
+// maximum (the right end of a gain criterion's), upper one first.
+std::vector<ZoneMark> ZoneMarks(const CRIT& c, const ChartGeometry& g, float M, float maxZone, float minZone) {
+  const bool atRight = c.CrKind == 1 && (maxZone > 0 || minZone > 0);
+  const int d = atRight ? g.XSize + 5 : 0;
+  const int s = atRight ? -5 : 0;
+  const auto heightOf = [&](float u, bool inside) {
+    return inside ? g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)) : -1;
+  };
+  const int left = std::min(g.LeftX + d + s - 5, g.LeftX + d - 10 - 2 * s);
+  const int right = std::max(g.LeftX + d + s + 5, g.LeftX + d - 5 - 2 * s);
+  std::vector<ZoneMark> marks;
+  if (maxZone > 0) marks.push_back({true, M + maxZone, heightOf(M + maxZone, M + maxZone <= 1.0f), left, right, Qt::blue});
+  if (minZone > 0) marks.push_back({false, M - minZone, heightOf(M - minZone, M - minZone >= 0.0f), left, right, Qt::red});
+  return marks;
+}
+
+QString ZoneText(const ZoneMark& mark) {
+  return QString::fromLatin1(mark.upper ? kUpperZoneText : kLowerZoneText).arg(mark.bound, 0, 'f', 3);
+}
 
 template <class Panel>
 void ClosePanel(QPointer<Panel>& panel) {
@@ -52,12 +86,20 @@ float UTM::MaxUT() const { return ::MaxUT(*DataC); }
 
 int UTM::GetYForUt(float u) const { return ::GetYForUt(u, MaxUT(), Geometry().YSize); }
 
+ChartStyle UTM::Style() const {
+  ChartStyle style = ScreenChartStyle(size());
+  if (ButDown) style.selected = BreakToMove;
+  return style;
+}
+
 void UTM::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle(size()));
-  DrawHandles(painter);
-  if (MyPar->ZoneON) ShowZONES(painter);
+  DrawUtilityChart(painter, rect(), *DataC, Style());
+  if (MyPar->ZoneON) {
+    ShowZONES(painter);
+    ShowZoneLegend(painter);
+  }
   if (CompMaxON) DrawFUN(painter);
   if (static_cast<int>(Modified.size()) == Breaks) {
     painter.setPen(QPen(Qt::blue, 2, Qt::DotLine));
@@ -66,127 +108,73 @@ void UTM::paintEvent(QPaintEvent*) {
   }
 }
 
-namespace {
-constexpr int kHandle = 6;  // side of a breakpoint's handle, in pixels
-}  // namespace
-
-void UTM::DrawHandles(QPainter& painter) const {
-  if (DataC->UTValue.VarNumber < Breaks || DataC->Alfa.VarNumber < Breaks) return;
-  const ChartGeometry g = Geometry();
-  const float maxUT = MaxUT();
-  for (int j = 0; j < Breaks; ++j) {
-    const QPoint p = PointOfBreak(*DataC, g, j, DataC->UTValue[j], maxUT);
-    const bool edited = ButDown && j == BreakToMove;
-    const int side = edited ? kHandle + 2 : kHandle;
-    painter.setPen(QPen(edited ? QColor(0, 60, 170) : Qt::black, 1));
-    painter.setBrush(edited ? QColor(0, 90, 220) : QColor(Qt::white));
-    painter.drawRect(p.x() - side / 2, p.y() - side / 2, side, side);
-  }
-  painter.setBrush(Qt::NoBrush);
-}
-
-void UTM::SelectByKey(int step) {
-  if (MyPar->CritToChange != CritNr || MyPar->ChangeOn != 1 || Breaks < 2) return;
-  // Positions run left to right; breakpoint 0 holds utility 0 and is never edited.
-  int position = ButDown ? PositionOfBreak(*DataC, BreakToMove) : (step > 0 ? -1 : Breaks);
-  int B = 0;
-  do {
-    position += step;
-    if (position < 0 || position >= Breaks) return;
-    B = DataC->CrKind == 1 ? position : Breaks - 1 - position;
-  } while (B == 0);
-  // An edit moves on as a click on the next breakpoint would move it.
-  if (ButDown) WMLButtonDown(0, 0);
-  const QPoint p = PointOfBreak(*DataC, Geometry(), B, DataC->UTValue[B], MaxUT());
-  WMLButtonDown(p.x(), p.y());
-  update();
-}
-
-void UTM::keyPressEvent(QKeyEvent* event) {
-  const bool modifying = MyPar->CritToChange == CritNr && MyPar->ChangeOn == 1;
-  switch (modifying ? event->key() : 0) {
-    case Qt::Key_Left: SelectByKey(-1); return;
-    case Qt::Key_Right: SelectByKey(1); return;
-    case Qt::Key_Up:
-      if (ButDown) MoveUp();
-      return;
-    case Qt::Key_Down:
-      if (ButDown) MoveDown();
-      return;
-    default: QWidget::keyPressEvent(event);
-  }
-}
-
-bool UTM::event(QEvent* event) {
-  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-  const QPoint at = static_cast<QHelpEvent*>(event)->pos();
-  int B = 0;
-  // Over the zone marks (the end that holds the maximum): the zone's bounds.
-  const ChartGeometry g = Geometry();
-  const bool atRight = DataC->CrKind == 1 && (MaxZONE > 0 || MinZONE > 0);
-  const int markX = g.LeftX + (atRight ? g.XSize + 5 : 0);
-  if (MyPar->ZoneON && !ZoneTexts().isEmpty() && std::abs(at.x() - markX) <= 12) {
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ZoneTexts().join(u'\n'), this);
-    return true;
-  }
-  if (CalcBreak(*DataC, Geometry(), at.x(), at.y(), B)) {
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                       QStringLiteral("%1: utility %2")
-                           .arg(QString::asprintf("%.*f", DataC->DigNumber, static_cast<double>(DataC->Alfa[B])))
-                           .arg(QString::asprintf("%.3f", static_cast<double>(DataC->UTValue[B]))),
-                       this);
-  } else {
-    QToolTip::hideText();
-    event->ignore();
-  }
-  return true;
-}
-
 void UTM::ShowZONES(QPainter& painter) {
   const ChartGeometry g = Geometry();
-  const float M = MaxUT();
   const bool atRight = DataC->CrKind == 1 && (MaxZONE > 0 || MinZONE > 0);
   const int d = atRight ? g.XSize + 5 : 0;
   const int s = atRight ? -5 : 0;
   const int head = atRight ? 0 : 1;
-  auto heightOf = [&](float u, bool inside) {
-    return inside ? g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)) : -1;
-  };
-  auto mark = [&](int y, const QColor& color) {
-    painter.setPen(QPen(color, 1));
-    DrawHorArrow(painter, g.LeftX + d + s - 5, y, head);
-    painter.drawLine(g.LeftX + d - 10 - 2 * s, y, g.LeftX + d - 5 - 2 * s, y);
-  };
-  if (MaxZONE > 0) {
-    const float u = M + MaxZONE;
-    mark(heightOf(u, u <= 1.0f), Qt::blue);
-  }
-  if (MinZONE > 0) {
-    const float u = M - MinZONE;
-    mark(heightOf(u, u >= 0.0f), Qt::red);
-  }
-  // The legend: the bounds as numbers, in the marks' colours, at the top left
-  // beside the axis (the marks of a gain criterion stand at the right).
-  const QStringList lines = ZoneTexts();
-  painter.setFont(ScreenChartStyle(size()).font);
-  const QFontMetrics metrics(painter.font());
-  int y = 2;
-  for (int i = 0; i < lines.size(); ++i) {
-    painter.setPen(lines[i].startsWith(u'\u2191') ? QColor(Qt::blue) : QColor(Qt::red));
-    painter.drawText(QRect(g.LeftX + 8, y, width() - g.LeftX - 8, metrics.height()), Qt::AlignLeft | Qt::AlignTop,
-                     lines[i]);
-    y += metrics.height();
+  for (const ZoneMark& mark : ZoneMarks(*DataC, g, MaxUT(), MaxZONE, MinZONE)) {
+    painter.setPen(QPen(mark.color, 1));
+    DrawHorArrow(painter, g.LeftX + d + s - 5, mark.y, head);
+    painter.drawLine(g.LeftX + d - 10 - 2 * s, mark.y, g.LeftX + d - 5 - 2 * s, mark.y);
   }
 }
 
-QStringList UTM::ZoneTexts() const {
-  QStringList lines;
-  const float M = MaxUT();
-  if (MaxZONE > 0)
-    lines << QString::asprintf("\u2191 up to %.3f", static_cast<double>(std::min(1.0f, M + MaxZONE)));
-  if (MinZONE > 0)
-    lines << QString::asprintf("\u2193 down to %.3f", static_cast<double>(std::max(0.0f, M - MinZONE)));
-  return lines;
+// The zone's bounds as numbers, in the marks' colours, in the top corner away
+// from the marks.
+void UTM::ShowZoneLegend(QPainter& painter) {
+  const std::vector<ZoneMark> marks = ZoneMarks(*DataC, Geometry(), MaxUT(), MaxZONE, MinZONE);
+  if (marks.empty()) return;
+  const ChartGeometry g = Geometry();
+  painter.setFont(Style().font);
+  const QFontMetrics metrics(painter.font());
+  int width = 0;
+  for (const ZoneMark& mark : marks) width = std::max(width, metrics.horizontalAdvance(ZoneText(mark)));
+  const int pad = Scaled(3, g.scale);
+  const bool marksAtRight = DataC->CrKind == 1;
+  const int x = marksAtRight ? g.LeftX + Scaled(10, g.scale) : g.LeftX + g.XSize - width - 2 * pad;
+  QRect box(x, g.BottomY - g.YSize, width + 2 * pad, static_cast<int>(marks.size()) * metrics.height() + 2 * pad);
+  painter.setPen(QPen(Qt::gray, 1));
+  painter.setBrush(Qt::white);
+  painter.drawRect(box);
+  painter.setBrush(Qt::NoBrush);
+  int top = box.top() + pad;
+  for (const ZoneMark& mark : marks) {
+    painter.setPen(mark.color);
+    DrawTextTop(painter, box.left() + pad, top, ZoneText(mark));
+    top += metrics.height();
+  }
+}
+
+QString UTM::TipAt(const QPoint& at) const {
+  const ChartGeometry g = Geometry();
+  if (MyPar->ZoneON) {
+    const int reach = Scaled(5, g.scale);
+    for (const ZoneMark& mark : ZoneMarks(*DataC, g, MaxUT(), MaxZONE, MinZONE))
+      if (mark.y >= 0 && std::abs(at.y() - mark.y) < reach && at.x() >= mark.left - reach && at.x() <= mark.right + reach)
+        return ZoneText(mark);
+  }
+  int B = 0;
+  if (!CalcBreak(*DataC, g, at.x(), at.y(), B)) return {};
+  QString value = QString::asprintf("%.*f", DataC->DigNumber, DataC->Alfa[B]);
+  if (!DataC->CritUnit.empty()) value += QLatin1Char(' ') + QString::fromStdString(DataC->CritUnit);
+  QString tip = tr("Breakpoint %1: %2, U = %3").arg(B).arg(value).arg(DataC->UTValue[B], 0, 'f', 3);
+  if (B != 0 && InModification()) tip += QLatin1Char('\n') + tr("Click to edit; Left/Right select, Up/Down step");
+  return tip;
+}
+
+bool UTM::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = TipAt(help->pos());
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void UTM::DrawFUN(QPainter& painter) {
@@ -194,12 +182,13 @@ void UTM::DrawFUN(QPainter& painter) {
   painter.setPen(QPen(Qt::blue, 2));
   const auto points = PolylineOf(*DataC, g, MemUT.data(), 1.0f);
   painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-  painter.setFont(ChartFont());
+  painter.setFont(Style().font);
   const QString text = QString::asprintf("U*=%.3f", MemUT.empty() ? 0.0 : MemUT.back());
   const QFontMetrics metrics(painter.font());
-  painter.fillRect(QRect(5, g.BottomY + 17, metrics.horizontalAdvance(text) + 2, metrics.height()), Qt::white);
+  const QPoint place(Scaled(5, g.scale), g.BottomY + Scaled(17, g.scale));
+  painter.fillRect(QRect(place, QSize(metrics.horizontalAdvance(text) + 2, metrics.height())), Qt::white);
   painter.setPen(Qt::blue);
-  DrawTextTop(painter, 5, g.BottomY + 17, text);
+  DrawTextTop(painter, place.x(), place.y(), text);
 }
 
 void UTM::mousePressEvent(QMouseEvent* event) {
@@ -216,24 +205,70 @@ void UTM::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
 }
 
+bool UTM::InModification() const { return MyPar->CritToChange == CritNr && MyPar->ChangeOn == 1; }
+
 void UTM::WMLButtonDown(int x, int y) {
   if (ButDown) {
     if (MoreOn) HideControl();
     ButDown = 0;
     ClosePanel(Button);
+    update();
     return;
   }
   int B = 0;
-  if (MyPar->CritToChange != CritNr || MyPar->ChangeOn != 1) return;
+  if (!InModification()) return;
   if (!CalcBreak(*DataC, Geometry(), x, y, B) || B == 0) return;
+  OpenEdit(B, x);
+}
+
+// An edit of breakpoint B, its control panel beside x; the Kendall reference
+// is the coefficient of the functions as they are now.
+void UTM::OpenEdit(int B, int clickX) {
   ButDown = 1;
   BreakToMove = B;
-  Button = new UpDownD(this, PanelXForClick(x, width()), 0);
-  Button->show();
+  if (!Button) {
+    Button = new UpDownD(this, PanelXForClick(clickX, width()), 0);
+    Button->show();
+  } else {
+    Button->move(PanelXForClick(clickX, width()), 0);
+  }
   setFocus();
   Button->SetUT(DataC->UTValue[B]);
   MyPar->Bounds.ActKK = CurrentKendall(*MyPar->DataM);
   Button->ShowKendall(MyPar->Bounds.ActKK);
+  update();
+}
+
+void UTM::SelectBeside(int side) {
+  if (!InModification() || Breaks < 2) return;
+  // Positions run left to right; breakpoint 0's position cannot be selected.
+  const int zeroAt = PositionOfBreak(*DataC, 0);
+  int position = ButDown ? PositionOfBreak(*DataC, BreakToMove) : (side > 0 ? -1 : Breaks);
+  do position += side;
+  while (position == zeroAt);
+  if (position < 0 || position >= Breaks) return;
+  const int B = PositionOfBreak(*DataC, position);  // the mapping is its own inverse
+  if (MoreOn) HideControl();
+  OpenEdit(B, GetXForBreak(Breaks, position, Geometry().XSize) + Geometry().LeftX);
+}
+
+void UTM::keyPressEvent(QKeyEvent* event) {
+  if (!InModification()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Left: SelectBeside(-1); break;
+    case Qt::Key_Right: SelectBeside(1); break;
+    case Qt::Key_Up:
+      if (ButDown) MoveUp();
+      break;
+    case Qt::Key_Down:
+      if (ButDown) MoveDown();
+      break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
 }
 
 void UTM::DblClk() {
@@ -318,6 +353,7 @@ void UTM::ChangeFunction(float value) {
 void UTM::HideDial() {
   ButDown = 0;
   ClosePanel(Button);
+  update();
 }
 
 void UTM::HideControl() {
@@ -345,6 +381,7 @@ void UTM::EndSession() {
     ClosePanel(Button);
   }
   MoreOn = 0;
+  update();
 }
 
 void UTM::RefreshPanel() {

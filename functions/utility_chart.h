@@ -4,7 +4,6 @@
 // panels, and the workspace's extra drawings (sensitivity zones, previews).
 // The chart works on its criterion's UTValue in place.
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -23,6 +22,8 @@ class UTM : public QWidget {
   ~UTM() override;
 
   ChartGeometry Geometry() const { return ScreenGeometry(size()); }
+  // How the chart is drawn at its size, with the edited breakpoint highlighted.
+  ChartStyle Style() const;
   float MaxUT() const;
   int GetYForUt(float u) const;
 
@@ -30,6 +31,13 @@ class UTM : public QWidget {
   // switches modification mode (Modify).
   void WMLButtonDown(int x, int y);
   void DblClk();
+  // The keys of a chart in modification mode: left and right select the
+  // breakpoint drawn next to the selected one (opening an edit of it), up and
+  // down step it as the control panel's Up and Down do.
+  void SelectBeside(int side);
+  // What the tooltip says at a point: the breakpoint whose handle is there, or
+  // the sensitivity zone's bound marked there; empty when none.
+  QString TipAt(const QPoint& at) const;
 
   // The breakpoint edit (Up, Down, Min/Max, OK, Main).
   int CanMove(int dir, int B) const;
@@ -73,31 +81,22 @@ class UTM : public QWidget {
   // The dotted preview of a compensation (empty when none is shown).
   std::vector<float> Modified;
 
- private:
-  // The breakpoints as handles; the edited one filled.
-  void DrawHandles(QPainter& painter) const;
- public:
-  // The sensitivity zone's bounds as the legend and the marks' tooltip read
-  // them: "↑ up to 0.700", "↓ down to 0.000"; empty without a zone.
-  QStringList ZoneTexts() const;
- private:
-  // The breakpoint drawn at position, left to right, from a key.
-  void SelectByKey(int step);
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  // In modification mode: left and right select the breakpoint to edit, up and down step it.
-  void keyPressEvent(QKeyEvent* event) override;
-  // The breakpoint under the mouse tells its value and utility.
-  bool event(QEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void Step(int dir);
   int FindRange(int dir, float& value, int& pix);
+  void OpenEdit(int B, int clickX);
+  bool InModification() const;
   void ShowZONES(QPainter& painter);
+  void ShowZoneLegend(QPainter& painter);
+
   void DrawFUN(QPainter& painter);
   void RefreshPanel();
   void AfterTransfer(bool madeOne);

@@ -2,23 +2,27 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <algorithm>
 #include <QPen>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "model/criterion.h"
 #include "solver/function_edit.h"
 
 namespace {
 
-// How the screen chart's font and function pen grow with the chart.
-constexpr int kSidePerFontPixel = 40;
-constexpr int kLargestFontPixels = 13;
-constexpr int kSidePerCurvePixel = 150;
-constexpr int kWidestCurve = 4;
-
-// A click counts for a breakpoint less than this many pixels away, on both axes.
+// A click counts for a breakpoint less than this many pixels away, on both
+// axes, in a chart of scale 1.
 constexpr int kHitDistance = 5;
+// The screen's chart has scale 1 up to this many pixels on its shorter side.
+constexpr double kScaleOneSide = 300.0;
+constexpr double kLargestScale = 2.5;
+constexpr int kHandleSide = 7;
+const QColor kSelectedHandle(255, 140, 0);
+const QColor kSelectedHandleEdge(160, 60, 0);
 
 float UtilityAt(const CRIT& c, int j) { return c.UTValue.Row[j]; }
 
@@ -26,17 +30,35 @@ void DrawMargins(QPainter& painter, const ChartGeometry& g) {
   painter.setPen(QPen(Qt::black, 1));
   painter.setBrush(Qt::white);
   // Both reach beyond the client area and are clipped.
-  painter.drawRect(QRect(QPoint(0, 0), QPoint(g.LeftX - 1, g.BottomY + 59)));
-  painter.drawRect(QRect(QPoint(0, g.BottomY), QPoint(g.XSize + 69, g.BottomY + 59)));
+  const int below = Scaled(59, g.scale);
+  painter.drawRect(QRect(QPoint(0, 0), QPoint(g.LeftX - 1, g.BottomY + below)));
+  painter.drawRect(QRect(QPoint(0, g.BottomY), QPoint(g.LeftX + g.XSize + Scaled(39, g.scale), g.BottomY + below)));
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::white, 1));
   painter.drawLine(1, g.BottomY, g.LeftX - 2, g.BottomY);
 }
 
+// The arrowheads of a chart drawn larger than at scale 1: solid triangles of
+// the scaled size, their tips where the small heads have theirs.
+void DrawScaledArrows(QPainter& painter, const ChartGeometry& g) {
+  const int size = Scaled(5, g.scale);
+  const QPoint up(g.LeftX, g.BottomY - g.YSize);
+  const QPoint right(g.LeftX + g.XSize + 25, g.BottomY);
+  painter.setBrush(Qt::black);
+  painter.drawPolygon(QPolygon({up, up + QPoint(size, size), up + QPoint(-size, size)}));
+  painter.drawPolygon(QPolygon({right, right + QPoint(-size, size), right + QPoint(-size, -size)}));
+  painter.setBrush(Qt::NoBrush);
+}
+
 void DrawAxes(QPainter& painter, const ChartGeometry& g) {
-  painter.setPen(QPen(Qt::black, 1));
+  painter.setPen(QPen(Qt::black, Scaled(1, g.scale)));
   painter.drawLine(g.LeftX, g.BottomY - g.YSize, g.LeftX, g.BottomY);
   painter.drawLine(g.LeftX, g.BottomY, g.LeftX + g.XSize + 20, g.BottomY);
+  if (g.scale > 1.0) {
+    painter.setPen(QPen(Qt::black, 1));
+    DrawScaledArrows(painter, g);
+    return;
+  }
   DrawVerArrow(painter, g.LeftX, g.BottomY - g.YSize);
   DrawHorArrow(painter, g.LeftX + g.XSize + 20, g.BottomY, 1);
 }
@@ -48,21 +70,6 @@ void DrawGrid(QPainter& painter, const ChartGeometry& g, const CRIT& c, const Ch
     const int y = g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
     painter.drawLine(g.LeftX - 2, y, g.LeftX + 3, y);
     for (int t = g.LeftX; t < right; t += 5) painter.drawPoint(t, y);
-    // On the screen the axis reads 0, .5 and 1; on paper .5 alone, as the layout has it.
-    const char* label = u == 0.5f ? ".5" : (style.screenParts && u == 1.0f ? "1" : nullptr);
-    if (label) {
-      // Text takes the text colour, not the grid's pen.
-      const QPen gridPen = painter.pen();
-      painter.setPen(Qt::black);
-      DrawTextTop(painter, style.halfMarkX, y - 3, label);
-      painter.setPen(gridPen);
-    }
-  }
-  if (style.screenParts) {
-    const QPen gridPen = painter.pen();
-    painter.setPen(Qt::black);
-    DrawTextTop(painter, style.halfMarkX, g.BottomY - 8, "0");
-    painter.setPen(gridPen);
   }
   painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DotLine));
   for (int i = 1; i < c.Breaks; ++i) {
@@ -85,22 +92,61 @@ void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const CRIT& c, 
   }
 }
 
+// 0, .5 and 1 left of the vertical axis, each centred on its height; 0 stands
+// on the axis's level so that it keeps clear of the values under it.
+void DrawUtilityLabels(QPainter& painter, const ChartGeometry& g, const ChartStyle& style) {
+  const QFontMetrics metrics(painter.font());
+  painter.setPen(Qt::black);
+  for (size_t k = 0; k < std::size(kUtilityLabels); ++k) {
+    const QString text = QString::fromLatin1(kUtilityLabels[k]);
+    const int y = g.BottomY - static_cast<int>(kUtilityLabelValues[k] * static_cast<float>(g.YSize - 10));
+    const int top = k == 0 ? y - metrics.height() : y - metrics.height() / 2;
+    DrawTextTop(painter, g.LeftX - style.labelDistance - metrics.horizontalAdvance(text), top, text);
+  }
+}
+
+// A square handle on every breakpoint: white where it can be edited, grey on
+// breakpoint 0 (its utility is always 0), filled in the highlight colour on
+// the selected one, which is drawn larger.
+void DrawHandles(QPainter& painter, const ChartGeometry& g, const CRIT& c, const ChartStyle& style) {
+  const auto points = PolylineOf(c, g, c.UTValue.Row, MaxUT(c));
+  for (int j = 0; j < static_cast<int>(points.size()); ++j) {
+    const bool selected = j == style.selected;
+    const int side = selected ? style.handleSize + style.handleSize / 2 : style.handleSize;
+    QRect handle(0, 0, side, side);
+    handle.moveCenter(points[static_cast<size_t>(j)]);
+    painter.setPen(QPen(selected ? kSelectedHandleEdge : Qt::black, 1));
+    painter.setBrush(selected ? kSelectedHandle : j == 0 ? QColor(Qt::lightGray) : QColor(Qt::white));
+    painter.drawRect(handle);
+  }
+  painter.setBrush(Qt::NoBrush);
+}
+
 void DrawFunction(QPainter& painter, const ChartGeometry& g, const CRIT& c, const ChartStyle& style) {
   const auto points = PolylineOf(c, g, c.UTValue.Row, MaxUT(c));
   painter.setPen(QPen(Qt::black, style.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+  if (style.handleSize > 0) DrawHandles(painter, g, c, style);
 }
 
 }  // namespace
 
-ChartGeometry ScreenGeometry(const QSize& client) {
-  return {30, client.height() - 33, client.width() - 62, client.height() - 43};
+double ScreenScale(const QSize& client) {
+  return std::clamp(std::min(client.width(), client.height()) / kScaleOneSide, 1.0, kLargestScale);
 }
 
-QFont ChartFont() {
+int Scaled(int pixels, double scale) { return static_cast<int>(std::lround(pixels * scale)); }
+
+ChartGeometry ScreenGeometry(const QSize& client) {
+  const double s = ScreenScale(client);
+  return {Scaled(30, s), client.height() - Scaled(33, s), client.width() - Scaled(62, s),
+          client.height() - Scaled(43, s), s};
+}
+
+QFont ChartFont(double scale) {
   QFont font(QStringLiteral("DejaVu Sans Mono"));
   font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(10);
+  font.setPixelSize(Scaled(10, scale));
   return font;
 }
 
@@ -132,11 +178,12 @@ std::vector<QPoint> PolylineOf(const CRIT& criterion, const ChartGeometry& g, co
 }
 
 int CalcBreak(const CRIT& criterion, const ChartGeometry& g, int x, int y, int& B) {
+  const int reach = Scaled(kHitDistance, g.scale);
   for (int i = 0; i < criterion.Breaks; ++i) {
-    if (std::abs(g.LeftX + GetXForBreak(criterion.Breaks, i, g.XSize) - x) >= kHitDistance) continue;
+    if (std::abs(g.LeftX + GetXForBreak(criterion.Breaks, i, g.XSize) - x) >= reach) continue;
     B = criterion.CrKind == 1 ? i : criterion.Breaks - 1 - i;
     const int at = g.BottomY - GetYForUt(UtilityAt(criterion, B), MaxUT(criterion), g.YSize);
-    return std::abs(at - y) < kHitDistance ? 1 : 0;
+    return std::abs(at - y) < reach ? 1 : 0;
   }
   return 0;
 }
@@ -177,15 +224,17 @@ void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const CRIT& cri
   DrawAxes(painter, g);
   if (style.screenParts) {
     painter.setPen(Qt::black);
-    DrawTextTop(painter, 5, g.BottomY + 17, QString::asprintf("U*=%.3f", MaxUT(criterion)));
+    DrawTextTop(painter, Scaled(5, g.scale), g.BottomY + Scaled(17, g.scale),
+                QString::asprintf("U*=%.3f", MaxUT(criterion)));
   }
   DrawGrid(painter, g, criterion, style);
+  DrawUtilityLabels(painter, g, style);
   DrawBottomValues(painter, g, criterion, style);
   if (style.screenParts && !criterion.CritUnit.empty()) {
     const QString unit = QString::fromStdString(criterion.CritUnit);
     painter.setPen(Qt::black);
-    DrawTextTop(painter, g.LeftX + g.XSize + 30 - QFontMetrics(painter.font()).horizontalAdvance(unit), g.BottomY + 20,
-                unit);
+    DrawTextTop(painter, g.LeftX + g.XSize + Scaled(30, g.scale) - QFontMetrics(painter.font()).horizontalAdvance(unit),
+                g.BottomY + Scaled(20, g.scale), unit);
   }
   DrawFunction(painter, g, criterion, style);
   painter.restore();
@@ -218,17 +267,12 @@ void DrawTextTop(QPainter& painter, int x, int y, const QString& text) {
   painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), text);
 }
 
-ChartStyle ScreenChartStyle() {
+ChartStyle ScreenChartStyle(const QSize& client) {
+  const double s = ScreenScale(client);
   ChartStyle style;
-  style.font = ChartFont();
-  return style;
-}
-
-ChartStyle ScreenChartStyle(const QSize& size) {
-  ChartStyle style = ScreenChartStyle();
-  const int side = std::min(size.width(), size.height());
-  // Up to the size the margins of the chart have room for.
-  style.font.setPixelSize(std::clamp(side / kSidePerFontPixel, style.font.pixelSize(), kLargestFontPixels));
-  style.curveWidth = std::clamp(side / kSidePerCurvePixel, style.curveWidth, kWidestCurve);
+  style.font = ChartFont(s);
+  style.curveWidth = Scaled(2, s);
+  style.labelDistance = Scaled(4, s);
+  style.handleSize = Scaled(kHandleSide, s);
   return style;
 }

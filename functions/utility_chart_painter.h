@@ -21,27 +21,37 @@ struct ChartGeometry {
   int BottomY = 0;
   int XSize = 0;
   int YSize = 0;
+  // How much larger than a chart of 300 pixels the screen's chart is drawn:
+  // its margins, fonts, pens, handles and the reach of a click grow with it.
+  double scale = 1.0;
 };
 
+// The scale of a chart on the screen: 1 up to a client area of 300 pixels
+// on its shorter side, growing with the area beyond that.
+double ScreenScale(const QSize& client);
 // The geometry of a chart on the screen, from its client area.
 ChartGeometry ScreenGeometry(const QSize& client);
+// A distance of the chart of 300 pixels in a chart of that scale.
+int Scaled(int pixels, double scale);
 
 struct ChartStyle {
   QFont font;               // the breakpoints' values, ".5", the maximum and the unit
   int gridWidth = 1;        // pens of the grid (the axes are always one pixel wide)
   int curveWidth = 2;       // pen of the function
-  int labelDistance = 4;    // from the horizontal axis to the top of the values
-  int halfMarkX = 6;        // x of the ".5" label
+  int labelDistance = 4;    // from the horizontal axis to the top of the values, and
+                            // from the vertical axis to the right end of 0, .5 and 1
   bool screenParts = true;  // the margin panels, "U*=..." and the unit (the screen's chart)
+  int handleSize = 0;       // side of the breakpoints' handles; 0: none
+  int selected = -1;        // the breakpoint whose handle is highlighted; -1: none
 };
 
-// The chart font of the screen: small, fixed pitch.
-QFont ChartFont();
-// How a chart is drawn on the screen.
-ChartStyle ScreenChartStyle();
-// The same, its font and its function pen grown for a chart of that size (a
-// chart of 400 pixels or less keeps them as they are).
-ChartStyle ScreenChartStyle(const QSize& size);
+// The chart font of the screen: fixed pitch, 10 pixels at scale 1.
+QFont ChartFont(double scale = 1.0);
+// How a chart of the given client area is drawn on the screen.
+ChartStyle ScreenChartStyle(const QSize& client);
+// The texts of the vertical axis, bottom to top, and the utilities they stand at.
+inline constexpr const char* kUtilityLabels[] = {"0", ".5", "1"};
+inline constexpr float kUtilityLabelValues[] = {0.0f, 0.5f, 1.0f};
 
 // Horizontal offset of position i from the vertical axis.
 int GetXForBreak(int breaks, int i, int xSize);

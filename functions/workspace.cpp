@@ -303,6 +303,8 @@ void MDIF::Change() {
     ChangeOn = 1;
     CritToChange = ActChild = active;
     if (QMdiSubWindow* window = WindowOf(active)) client_->setActiveSubWindow(window);
+    // The chart takes the keys that select and step its breakpoints.
+    if (UTM* chart = Chart(active)) chart->setFocus();
     SetText(menu2::kModify, menu2::kDoneText);
     if (QMdiSubWindow* window = WindowOf(CritToChange))
       window->setWindowTitle(QString::fromLatin1(kModifiedCaption).arg(TitleOf(CritToChange)));

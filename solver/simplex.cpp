@@ -99,6 +99,13 @@ int PL::UnitColumnOf(int i, int rows) {
 
 int PL::CheckVector(int i) { return UnitColumnOf(i, ConstrNumber); }
 
+bool PL::IsUnitColumnOf(int i, int j) {
+  if (j < 0 || j >= VarNumber || X.Ar[i].Row[j] != 1.0) return false;
+  for (int k = 0; k < ConstrNumber; ++k)
+    if (k != i && X.Ar[k].Row[j] != 0.0) return false;
+  return true;
+}
+
 int PL::ArtifNumber() {
   int missing = 0;
   for (int i = 0; i < ConstrNumber; ++i) {
@@ -375,7 +382,6 @@ int PL::BackToNormal() {
   TmpGoal.Kill();
 
   const int spare = ConstrNumber - 1;
-  for (int i = 0; i < spare; ++i) CB[i] = Goal[BaseVector[i]];
   if (!IndxRow.Resize(OldVarNumber)) return 0;
   // After the pivots of the first phase the spare row holds the true objective's index row.
   for (int j = 0; j < OldVarNumber; ++j) IndxRow.Row[j] = X.Ar[spare].Row[j];
@@ -383,7 +389,13 @@ int PL::BackToNormal() {
   if (!X.ResizeRows(OldVarNumber) || !TmpX.ResizeRows(OldVarNumber)) return 0;
   VarNumber = OldVarNumber;
   ConstrNumber -= 1;
-  for (int i = 0; i < ConstrNumber; ++i) BaseVector[i] = CheckVector(i);
+  // The basis the first phase ended with stays: the spare row's index row is
+  // that basis's. Two equal unit columns (increments that only the
+  // normalisation row holds) would otherwise let the first one take the place
+  // of the basic one, with a cost the index row does not know.
+  for (int i = 0; i < ConstrNumber; ++i)
+    if (!IsUnitColumnOf(i, BaseVector[i])) BaseVector[i] = CheckVector(i);
+  for (int i = 0; i < ConstrNumber; ++i) CB[i] = BaseVector[i] < 0 ? 0.0 : Goal[BaseVector[i]];
   indexRowFresh_ = 0;
   return 1;
 }

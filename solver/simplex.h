@@ -146,6 +146,8 @@ class PL {
   int LeavingRow(int c, double& soundness);
   // The first unit column of row i when rows 0 … rows-1 are looked at, or -1.
   int UnitColumnOf(int i, int rows);
+  // Whether column j is a unit column of row i among all constraint rows.
+  bool IsUnitColumnOf(int i, int j);
   void Pivot();
   // Polls for stop requests; for each one asks whether to stop. Returns 1 on a Yes.
   int PollForStop(kor::Owner pObj, bool oneMessageAtMost);

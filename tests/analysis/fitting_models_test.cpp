@@ -105,11 +105,7 @@ TEST(WeightRanges, TheCurrentModelFitsEvenWhenItIsNotTheBest) {
 
 // Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
 // alternatives with values on a grid (so that ties and dominance occur), all
-// of them ranked, and sometimes the concavity option. Ranking them all gives
-// every increment a row that tells it apart: the tableau reads its final basis
-// by the first unit column of each row, so two increments that only the
-// normalisation row holds would let it name the wrong one of them (the library
-// engine is the analyses' own for that reason).
+// or some of them ranked, and sometimes the concavity option.
 void RandomProblem(std::mt19937& random, MAIN& problem) {
   std::uniform_int_distribution<int> crits(2, 3), breaks(2, 4), alts(4, 8), value(0, 5), coin(0, 1);
   std::vector<CritSpec> criteria;
@@ -124,11 +120,14 @@ void RandomProblem(std::mt19937& random, MAIN& problem) {
   problem.RightVAL = std::uniform_real_distribution<float>(0.02f, 0.2f)(random);
 }
 
-// Any order of all alternatives in random classes.
+// Any order of two or more of the alternatives in random classes. An
+// alternative left out leaves increments that only the normalisation row
+// holds: equal unit columns, of which the tableau must keep the basic one.
 void RandomRanking(std::mt19937& random, MAIN& problem) {
   std::vector<int> order(problem.AlNumber);
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::shuffle(order.begin(), order.end(), random);
+  order.resize(std::uniform_int_distribution<size_t>(2, order.size())(random));
   std::vector<std::vector<int>> classes;
   for (int alt : order) {
     if (classes.empty() || std::uniform_int_distribution<int>(0, 3)(random) > 0) classes.emplace_back();

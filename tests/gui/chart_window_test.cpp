@@ -109,10 +109,7 @@ class ChartWindowTest : public QObject {
   void undoneStepsAndTransfersGiveTheModelBack_data();
   void undoneStepsAndTransfersGiveTheModelBack();
   void keysSelectAndStepTheBreakpoints();
-  void chartFontAndPenGrowWithTheChart_data();
-  void chartFontAndPenGrowWithTheChart();
   void panelShowsTheTransfersResult();
-  void zonesTellTheirBounds();
   void exitAsksWhenTheFunctionsChanged_data();
   void exitAsksWhenTheFunctionsChanged();
 };
@@ -286,53 +283,18 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   QCOMPARE(chart->BreakToMove, 1);
   QTest::keyClick(chart, Qt::Key_Left);  // breakpoint 0 is never edited
   QCOMPARE(chart->BreakToMove, 1);
-  // The edited breakpoint's handle is filled.
-  const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 1, problem.Crit[1].UTValue[1], chart->MaxUT());
-  QCOMPARE(chart->grab().toImage().pixelColor(p), QColor(0, 90, 220));
+  // The edited breakpoint's handle stands out from the others.
+  const auto handle = [&](int b) {
+    return PointOfBreak(*chart->DataC, chart->Geometry(), b, problem.Crit[1].UTValue[b], chart->MaxUT());
+  };
+  const QImage image = chart->grab().toImage();
+  QVERIFY(image.pixelColor(handle(1)) != image.pixelColor(handle(2)));
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/modify_chart.png");
   // Another chart, not in modification, takes no keys.
   QTest::keyClick(frame->Chart(0), Qt::Key_Right);
   QCOMPARE(frame->Chart(0)->ButDown, 0);
   frame->FunctionSteps().setClean();
-  frame->Exit();
-}
-
-void ChartWindowTest::chartFontAndPenGrowWithTheChart_data() {
-  QTest::addColumn<QSize>("size");
-  QTest::addColumn<int>("fontPixels");
-  QTest::addColumn<int>("curveWidth");
-  QTest::newRow("a tiled chart keeps them") << QSize(300, 290) << 10 << 2;
-  QTest::newRow("the criterion dialog's chart") << QSize(200, 200) << 10 << 2;
-  QTest::newRow("a larger chart") << QSize(700, 480) << 12 << 3;
-  QTest::newRow("the full-window Modify chart, up to its margins") << QSize(1280, 760) << 13 << 4;
-}
-
-void ChartWindowTest::chartFontAndPenGrowWithTheChart() {
-  QFETCH(QSize, size);
-  QFETCH(int, fontPixels);
-  QFETCH(int, curveWidth);
-  const ChartStyle style = ScreenChartStyle(size);
-  QCOMPARE(style.font.pixelSize(), fontPixels);
-  QCOMPARE(style.curveWidth, curveWidth);
-  QCOMPARE(style.font.family(), ScreenChartStyle().font.family());
-}
-
-void ChartWindowTest::zonesTellTheirBounds() {
-  FakePlatform platform;
-  MAIN problem;
-  TwoHalves(problem);
-  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
-  QVERIFY(frame->Chart(0)->ZoneTexts().isEmpty());
-  frame->Sensibility();
-  // Every transfer keeps the coefficient: either maximum can take all of the other's.
-  for (int i = 0; i < 2; ++i)
-    QCOMPARE(frame->Chart(i)->ZoneTexts(), (QStringList{"\u2191 up to 1.000", "\u2193 down to 0.000"}));
-  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/zones.png");
   frame->Exit();
 }
 

@@ -234,7 +234,7 @@ void CriterionDialogTest::functionButton() {
   expected.fill(Qt::white);
   {
     QPainter painter(&expected);
-    DrawUtilityChart(painter, expected.rect(), price, ScreenChartStyle());
+    DrawUtilityChart(painter, expected.rect(), price, ScreenChartStyle(expected.size()));
   }
   QCOMPARE(shape->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
   QVERIFY(button->isChecked());

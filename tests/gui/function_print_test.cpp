@@ -83,6 +83,23 @@ QStringList VerticalAxes(const Printout& out) {
   return axes;
 }
 
+// The texts of the vertical axis whose right end is at right: "0 on y" for
+// the text whose foot is at y, "t at y" for one centred on y.
+QStringList UtilityLabels(const Printout& out, int page, int right) {
+  QStringList labels;
+  for (const RecordedText& text : out.texts) {
+    if (text.page != page || !QStringList{"0", ".5", "1"}.contains(text.text)) continue;
+    const QFontMetricsF metrics(text.font);
+    if (qAbs(text.baseline.x() + metrics.horizontalAdvance(text.text) - right) > 1) continue;
+    // The chart places texts by whole-pixel metrics.
+    const QFontMetrics whole(text.font);
+    const int top = qRound(text.baseline.y()) - whole.ascent();
+    labels << (text.text == "0" ? QStringLiteral("0 on %1").arg(top + whole.height())
+                                : QStringLiteral("%1 at %2").arg(text.text).arg(top + whole.height() / 2));
+  }
+  return labels;
+}
+
 const RecordedLine* FindLine(const Printout& out, const QLineF& wanted) {
   for (const RecordedLine& line : out.lines)
     if (line.line == wanted) return &line;
@@ -102,6 +119,7 @@ class FunctionPrintTest : public QObject {
   void oneChartOnPaper();
   void breakpointValues_data();
   void breakpointValues();
+  void calibrationSetsPensAndFonts_data();
   void calibrationSetsPensAndFonts();
   void stops_data();
   void stops();
@@ -158,16 +176,17 @@ void FunctionPrintTest::chartsFillTheCellsRowByRow_data() {
   QTest::addColumn<int>("rows");
   QTest::addColumn<int>("pages");
   QTest::addColumn<QStringList>("titles");
-  // A page of 2400 x 3300 and the default calibration: side margin 108, the
-  // title 30 pixels below the axis, the axis 200 pixels above the cell's foot
-  // less the 100 of the page's head.
+  // A page of 2400 x 3300 at 300 pixels per inch and the default calibration,
+  // its fonts of 18 and 24 pixels raised to 8 points (33 pixels): side margin
+  // 2 x (4 + 33 + 8 + 33) = 156, the title 45 pixels below the axis, the axis
+  // 200 pixels above the cell's foot less the 100 of the page's head.
   QTest::newRow("five in 2x2")
       << 5 << 2 << 2 << 2
-      << QStringList{"1: 113,1580", "1: 1313,1580", "1: 113,3230", "1: 1313,3230", "2: 113,1580"};
+      << QStringList{"1: 161,1595", "1: 1361,1595", "1: 161,3245", "1: 1361,3245", "2: 161,1595"};
   QTest::newRow("four in 2x2: one page") << 4 << 2 << 2 << 1
-                                         << QStringList{"1: 113,1580", "1: 1313,1580", "1: 113,3230", "1: 1313,3230"};
-  QTest::newRow("three in 1x2") << 3 << 1 << 2 << 2 << QStringList{"1: 113,1580", "1: 113,3230", "2: 113,1580"};
-  QTest::newRow("two in 2x4: one row") << 2 << 2 << 4 << 1 << QStringList{"1: 113,755", "1: 1313,755"};
+                                         << QStringList{"1: 161,1595", "1: 1361,1595", "1: 161,3245", "1: 1361,3245"};
+  QTest::newRow("three in 1x2") << 3 << 1 << 2 << 2 << QStringList{"1: 161,1595", "1: 161,3245", "2: 161,1595"};
+  QTest::newRow("two in 2x4: one row") << 2 << 2 << 4 << 1 << QStringList{"1: 161,770", "1: 1361,770"};
 }
 
 void FunctionPrintTest::chartsFillTheCellsRowByRow() {
@@ -215,45 +234,43 @@ void FunctionPrintTest::oneChartOnPaper() {
   QCOMPARE(ProcessPrint(nullptr, {&criteria[0], &criteria[1]}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
   QCOMPARE(out.pages, 1);
-  // 2400 - 216 pixels wide, 1650 - 200 high; tops at 100 and 1750.
-  QCOMPARE(VerticalAxes(out), (QStringList{"1: 108,100-1550", "1: 108,1750-3200"}));
-  for (const QLineF& axis : {QLineF(108, 1550, 2312, 1550), QLineF(108, 3200, 2312, 3200)}) {
+  // 2400 - 312 pixels wide, 1650 - 200 high; tops at 100 and 1750.
+  QCOMPARE(VerticalAxes(out), (QStringList{"1: 156,100-1550", "1: 156,1750-3200"}));
+  for (const QLineF& axis : {QLineF(156, 1550, 2264, 1550), QLineF(156, 3200, 2264, 3200)}) {
     const RecordedLine* line = FindLine(out, axis);
     QVERIFY(line);
     QCOMPARE(line->pen.width(), 1);
   }
-  // The curves: positions 0, 1092 and 2184 right of the axis, a utility of 1
+  // The curves: positions 0, 1044 and 2088 right of the axis, a utility of 1
   // 1440 pixels up; a zero utility one pixel above the axis, breakpoint 0 one
   // pixel right of its position. The cost criterion falls from left to right.
   QCOMPARE(out.polylines.size(), size_t(2));
-  QCOMPARE(out.polylines[0].points, QPolygonF(QList<QPointF>{{109, 1549}, {1200, 1550 - 288}, {2292, 1550 - 720}}));
+  QCOMPARE(out.polylines[0].points, QPolygonF(QList<QPointF>{{157, 1549}, {1200, 1550 - 288}, {2244, 1550 - 720}}));
   QCOMPARE(out.polylines[1].points,
-           QPolygonF(QList<QPointF>{{2293, 3199}, {1564, 3200 - 144}, {836, 3200 - 144}, {108, 3200 - 576}}));
+           QPolygonF(QList<QPointF>{{2245, 3199}, {1548, 3200 - 144}, {852, 3200 - 144}, {156, 3200 - 576}}));
   for (const RecordedPolyline& curve : out.polylines) {
-    // The calibration's 2 pixels are raised to three times the grid's one pixel.
-    QCOMPARE(curve.pen.width(), 3);
+    QCOMPARE(curve.pen.width(), 3);  // three grid pens
     QCOMPARE(curve.pen.color(), QColor(Qt::black));
     QCOMPARE(curve.pen.style(), Qt::SolidLine);
   }
   // The grid: red dash-dot-dot ticks at the quarters, dotted red lines up from every breakpoint but the first.
   for (int y : {1550 - 360, 1550 - 720, 1550 - 1080, 1550 - 1440}) {
-    const RecordedLine* tick = FindLine(out, QLineF(106, y, 111, y));
+    const RecordedLine* tick = FindLine(out, QLineF(154, y, 159, y));
     QVERIFY2(tick, qPrintable(QString::number(y)));
     QCOMPARE(tick->pen.color(), QColor(Qt::red));
     QCOMPARE(tick->pen.style(), Qt::DashDotDotLine);
   }
-  for (int x : {108 + 1092, 108 + 2184}) {
+  for (int x : {156 + 1044, 156 + 2088}) {
     const RecordedLine* up = FindLine(out, QLineF(x, 1550, x, 100));
     QVERIFY(up);
     QCOMPARE(up->pen.style(), Qt::DotLine);
   }
-  QVERIFY(!FindLine(out, QLineF(108, 1550, 108, 100)));
-  // ".5" beside the axis at the half, in black; titles with and without a unit.
-  const RecordedText* half = out.Find(".5");
-  QVERIFY(half);
-  QCOMPARE(half->baseline.x(), 114.0);
-  QCOMPARE(TextTop(*half), qreal(1550 - 720 - 3));
-  QCOMPARE(TitlePlaces(out), (QStringList{"1: 113,1580", "1: 113,3230"}));
+  QVERIFY(!FindLine(out, QLineF(156, 1550, 156, 100)));
+  // 0, .5 and 1 left of the axis, 4 pixels from it: 0 on the axis's level,
+  // the others centred on their grid lines.
+  QCOMPARE(UtilityLabels(out, 1, 156 - 4), (QStringList{"0 on 1550", ".5 at 830", "1 at 110", "0 on 3200",
+                                                         ".5 at 2480", "1 at 1760"}));
+  QCOMPARE(TitlePlaces(out), (QStringList{"1: 161,1595", "1: 161,3245"}));
   QVERIFY(out.Find(QString::fromUtf8("vélocité  [km/h]   U max=(0.500)")));
   QVERIFY(out.Find("price   U max=(0.400)"));
   // The values under the axis, 4 pixels below it, increasing from left to right.
@@ -267,10 +284,10 @@ void FunctionPrintTest::oneChartOnPaper() {
 void FunctionPrintTest::breakpointValues_data() {
   QTest::addColumn<int>("breaks");
   QTest::addColumn<QStringList>("labels");
-  // Two columns leave charts 1200 - 216 = 984 pixels wide; characters of the
+  // One column leaves charts 2400 - 312 = 2088 pixels wide; characters of the
   // value font are 24 pixels wide.
-  QTest::newRow("room for 6 characters") << 7 << QStringList{"1234.5", "2345.6"};  // 984 / 6 - 8 = 156
-  QTest::newRow("room for 4: the point goes") << 10 << QStringList{"1234", "2345"};  // 984 / 9 - 8 = 101
+  QTest::newRow("room for 6 characters") << 13 << QStringList{"1234.5", "2345.6"};  // 2088 / 12 - 8 = 166
+  QTest::newRow("room for 5: the point goes") << 15 << QStringList{"1234", "2345"};  // 2088 / 14 - 8 = 141
   QTest::newRow("room for all") << 2 << QStringList{"1234.57", "2345.68"};
 }
 
@@ -288,7 +305,7 @@ void FunctionPrintTest::breakpointValues() {
   }
   CRIT crit;
   MakeCriterion(crit, "cut", "", 1, alfa, utilities);
-  QCOMPARE(ProcessPrint(nullptr, {&crit}, "CARS.kor", 2, 2), 1);
+  QCOMPARE(ProcessPrint(nullptr, {&crit}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
   QStringList under;
   for (const RecordedText& text : out.texts)
@@ -296,20 +313,40 @@ void FunctionPrintTest::breakpointValues() {
   QCOMPARE(under.mid(0, 2), labels);
   // Each label is centred on its breakpoint.
   const RecordedText* first = out.Find(labels[1]);
-  const qreal centre = 108 + 984 / (breaks - 1);
+  const qreal centre = 156 + 2088 / (breaks - 1);
   QVERIFY(qAbs(first->baseline.x() + QFontMetricsF(first->font).horizontalAdvance(labels[1]) / 2 - centre) <= 1);
 }
 
+void FunctionPrintTest::calibrationSetsPensAndFonts_data() {
+  QTest::addColumn<int>("nV1");
+  QTest::addColumn<int>("nV2");
+  QTest::addColumn<int>("npixA");
+  QTest::addColumn<int>("npixC");
+  QTest::addColumn<int>("valueHeight");  // as printed
+  QTest::addColumn<int>("titleHeight");
+  QTest::addColumn<int>("curve");
+  QTest::newRow("readable fonts, a wide curve: all as calibrated") << 40 << 50 << 1 << 5 << 40 << 50 << 5;
+  QTest::newRow("a thin curve: three grid pens") << 40 << 50 << 3 << 5 << 40 << 50 << 9;
+  QTest::newRow("small fonts: raised to 8 points") << 20 << 30 << 1 << 2 << 33 << 33 << 3;
+}
+
 void FunctionPrintTest::calibrationSetsPensAndFonts() {
+  QFETCH(int, nV1);
+  QFETCH(int, nV2);
+  QFETCH(int, npixA);
+  QFETCH(int, npixC);
+  QFETCH(int, valueHeight);
+  QFETCH(int, titleHeight);
+  QFETCH(int, curve);
   InFolder folder;
   RecordingPrinterPort printer;
   PrnCalib calibration;
   calibration.nH1 = 14;
-  calibration.nV1 = 20;
+  calibration.nV1 = nV1;
   calibration.nH2 = 20;
-  calibration.nV2 = 30;
-  calibration.npixA = 3;
-  calibration.npixC = 5;
+  calibration.nV2 = nV2;
+  calibration.npixA = npixA;
+  calibration.npixC = npixC;
   calibration.ndist1 = 10;
   calibration.ndist2 = 12;
   QCOMPARE(SavePrnCalib("LASERJET", calibration), 0);
@@ -318,20 +355,23 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   Charts set(1);
   QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
-  // Side margin 2 x (10 + 20 + 12 + 30) = 144; the title 10 + 12 + 20 below the axis.
-  QCOMPARE(VerticalAxes(out), QStringList{"1: 144,100-1550"});
-  QCOMPARE(TitlePlaces(out), QStringList{"1: 149,1592"});
-  QCOMPARE(out.polylines.at(0).pen.width(), 9);  // three times the grid's 3, above the calibrated 5
-  QCOMPARE(FindLine(out, QLineF(142, 1550 - 720, 147, 1550 - 720))->pen.width(), 3);
+  // Side margin 2 x (10 + values + 12 + title); the title 10 + 12 + values below the axis.
+  const int axis = 2 * (10 + valueHeight + 12 + titleHeight);
+  QCOMPARE(VerticalAxes(out), QStringList{QStringLiteral("1: %1,100-1550").arg(axis)});
+  QCOMPARE(TitlePlaces(out), QStringList{QStringLiteral("1: %1,%2").arg(axis + 5).arg(1550 + 22 + valueHeight)});
+  QCOMPARE(out.polylines.at(0).pen.width(), curve);
+  QVERIFY(out.polylines.at(0).pen.width() >= 3 * npixA);
+  QCOMPARE(FindLine(out, QLineF(axis - 2, 1550 - 720, axis + 3, 1550 - 720))->pen.width(), npixA);
   const RecordedText* value = out.Find("10.00");
   QCOMPARE(TextTop(*value), 1560.0);
-  QVERIFY(qAbs(CellHeight(*value) - 20) <= 1);
+  QVERIFY(qAbs(CellHeight(*value) - valueHeight) <= 1);
   QVERIFY(qAbs(CharWidth(*value) - 14) <= 1);
   QCOMPARE(int(value->font.weight()), 300);
   const RecordedText* title = out.Find("C1   U max=(0.100)");
-  QVERIFY(qAbs(CellHeight(*title) - 30) <= 1);
+  QVERIFY(qAbs(CellHeight(*title) - titleHeight) <= 1);
   QVERIFY(qAbs(CharWidth(*title) - 20) <= 1);
   QCOMPARE(int(title->font.weight()), 800);
+  QCOMPARE(UtilityLabels(out, 1, axis - 10), (QStringList{"0 on 1550", ".5 at 830", "1 at 110"}));
 }
 
 void FunctionPrintTest::stops_data() {
@@ -470,7 +510,7 @@ void FunctionPrintTest::workspacePrintCommand() {
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(1));
   QCOMPARE(printer.printouts[0].TextsOn(1).first(), QString("KOR+ functions for problem CARS.kor"));
-  QCOMPARE(TitlePlaces(printer.printouts[0]), (QStringList{"1: 113,1580", "1: 1313,1580"}));
+  QCOMPARE(TitlePlaces(printer.printouts[0]), (QStringList{"1: 161,1595", "1: 1361,1595"}));
   QVERIFY(printer.printouts[0].Find("Price  [EUR]   U max=(0.600)"));
   QVERIFY(printer.printouts[0].Find("Comfort   U max=(0.400)"));
   frame->Exit();

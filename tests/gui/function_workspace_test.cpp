@@ -2,7 +2,21 @@
 // and loading, and how the main window opens it.
 #include <QtTest>
 
+#include "support/recording_printer.h"
 #include "workspace_fixture.h"
+
+namespace {
+// The texts a widget paints, as a recording device receives them.
+QStringList TextsPainted(QWidget& widget) {
+  RecordingPrinterPort port;
+  std::unique_ptr<PrintDocument> document;
+  port.Open(PrinterEntry{}, "widget", nullptr, document);
+  widget.render(document->Device());
+  QStringList texts;
+  for (const RecordedText& text : port.printouts.at(0).texts) texts << text.text;
+  return texts;
+}
+}  // namespace
 
 class FunctionWorkspaceTest : public QObject {
   Q_OBJECT
@@ -133,10 +147,14 @@ void FunctionWorkspaceTest::sensitivityShowsZones() {
   const ChartGeometry g = w.frame->Chart(0)->Geometry();
   const int y = g.BottomY - static_cast<int>(1.0f * static_cast<float>(g.YSize - 10));
   QCOMPARE(image.pixelColor(g.LeftX + g.XSize + 7, y), QColor(Qt::blue));
+  // The legend gives the bounds as numbers.
+  const QStringList texts = TextsPainted(*w.frame->Chart(0));
+  QVERIFY2(texts.contains("U* up to 1.000") && texts.contains("U* down to 0.000"), qPrintable(texts.join(", ")));
   w.frame->Sensibility();
   QCOMPARE(w.frame->ZoneON, 0);
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity on "));
   QVERIFY(w.frame->Chart(0)->grab().toImage().pixelColor(g.LeftX + g.XSize + 7, y) != QColor(Qt::blue));
+  QVERIFY(!TextsPainted(*w.frame->Chart(0)).contains("U* up to 1.000"));
 }
 
 void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {

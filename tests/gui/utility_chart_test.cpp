@@ -1,14 +1,51 @@
 // The utility charts: their drawing geometry, mouse selection and the breakpoint
 // edit through the panels.
 #include <QtTest>
+#include <QPainter>
+#include <QToolTip>
+#include <cstring>
 
+#include "support/recording_printer.h"
 #include "workspace_fixture.h"
+
+namespace {
+
+// The texts of a chart drawn at size, as a recording device receives them.
+std::vector<RecordedText> TextsOfChart(const CRIT& criterion, const QSize& size) {
+  RecordingPrinterPort port;
+  std::unique_ptr<PrintDocument> document;
+  port.Open(PrinterEntry{}, "chart", nullptr, document);
+  {
+    QPainter painter(document->Device());
+    DrawUtilityChart(painter, QRect(QPoint(0, 0), size), criterion, ScreenChartStyle(size));
+  }
+  return port.printouts.at(0).texts;
+}
+
+// Two gain criteria; A (5, 0) above B (0, 5) while the inner breakpoint of Y
+// stays below that of X: stepping it up far enough inverts them.
+void CrossingModel(MAIN& problem) {
+  MakeModel(problem, {{"X", 1, {0, 0.3f, 0.6f}}, {"Y", 1, {0, 0.2f, 0.4f}}}, {{5, 0}, {0, 5}}, {0, 1});
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
 
 class UtilityChartTest : public QObject {
   Q_OBJECT
 
  private slots:
   void chartGeometry();
+  void chartScalesWithItsSize_data();
+  void chartScalesWithItsSize();
+  void utilityAxisLabels_data();
+  void utilityAxisLabels();
+  void keysSelectABreakpoint_data();
+  void keysSelectABreakpoint();
+  void keysStepLikeTheButtons_data();
+  void keysStepLikeTheButtons();
+  void tooltipsNameHandlesAndZones();
   void costCriterionRunsRightToLeft();
   void labelsAreCutToTheirRoom_data();
   void labelsAreCutToTheirRoom();
@@ -33,6 +70,204 @@ void UtilityChartTest::chartGeometry() {
   QCOMPARE(PointOfBreak(problem.Crit[0], g, 1, 0.0f, 0.5f), QPoint(30 + 169, 266));
   QCOMPARE(PanelXForClick(300, 400), 165);
   QCOMPARE(PanelXForClick(100, 400), 115);
+  // At this size a click 4 pixels beside a breakpoint hits it, 5 pixels beside misses.
+  int B = -1;
+  const int y = g.BottomY - GetYForUt(0.5f, 0.5f, g.YSize);
+  QCOMPARE(CalcBreak(problem.Crit[0], g, 30 + 338 + 4, y, B), 1);
+  QCOMPARE(CalcBreak(problem.Crit[0], g, 30 + 338 + 5, y, B), 0);
+}
+
+void UtilityChartTest::chartScalesWithItsSize_data() {
+  QTest::addColumn<QSize>("client");
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<QList<int>>("geometry");  // LeftX, BottomY, XSize, YSize
+  QTest::addColumn<int>("fontPixels");
+  QTest::addColumn<int>("curve");
+  QTest::newRow("small: as at 300") << QSize(250, 180) << 1.0 << QList<int>{30, 147, 188, 137} << 10 << 2;
+  QTest::newRow("400 x 300") << QSize(400, 300) << 1.0 << QList<int>{30, 267, 338, 257} << 10 << 2;
+  QTest::newRow("twice") << QSize(900, 600) << 2.0 << QList<int>{60, 534, 776, 514} << 20 << 4;
+  QTest::newRow("the largest scale") << QSize(2000, 1500) << 2.5 << QList<int>{75, 1417, 1845, 1392} << 25 << 5;
+}
+
+void UtilityChartTest::chartScalesWithItsSize() {
+  QFETCH(QSize, client);
+  QFETCH(double, scale);
+  QFETCH(QList<int>, geometry);
+  QFETCH(int, fontPixels);
+  QFETCH(int, curve);
+  const ChartGeometry g = ScreenGeometry(client);
+  QCOMPARE(g.scale, scale);
+  QCOMPARE(QList<int>({g.LeftX, g.BottomY, g.XSize, g.YSize}), geometry);
+  const ChartStyle style = ScreenChartStyle(client);
+  QCOMPARE(style.font.pixelSize(), fontPixels);
+  QCOMPARE(style.curveWidth, curve);
+  QVERIFY(style.handleSize > 0);
+}
+
+void UtilityChartTest::utilityAxisLabels_data() {
+  QTest::addColumn<QSize>("client");
+  QTest::newRow("400 x 300") << QSize(400, 300);
+  QTest::newRow("full window") << QSize(980, 640);
+}
+
+// 0, .5 and 1 left of the vertical axis, .5 and 1 centred on their grid lines,
+// 0 standing on the axis's level; none reaches into the drawing.
+void UtilityChartTest::utilityAxisLabels() {
+  QFETCH(QSize, client);
+  MAIN problem;
+  MakeModel(problem, {{"G", 1, {0, 0.25f, 0.7f}}}, {{10}}, {});
+  const ChartGeometry g = ScreenGeometry(client);
+  const ChartStyle style = ScreenChartStyle(client);
+  QStringList labels;
+  for (const RecordedText& text : TextsOfChart(problem.Crit[0], client)) {
+    if (!QStringList{"0", ".5", "1"}.contains(text.text)) continue;
+    const QFontMetricsF metrics(text.font);
+    QCOMPARE(qRound(text.baseline.x() + metrics.horizontalAdvance(text.text)), g.LeftX - style.labelDistance);
+    const int top = static_cast<int>(TextTop(text));
+    labels << QStringLiteral("%1 %2").arg(text.text).arg(text.text == "0" ? top + CellHeight(text)
+                                                                           : top + CellHeight(text) / 2);
+  }
+  const auto at = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
+  const QStringList expected{QStringLiteral("0 %1").arg(g.BottomY), QStringLiteral(".5 %1").arg(at(0.5f)),
+                             QStringLiteral("1 %1").arg(at(1.0f))};
+  QCOMPARE(labels.size(), 3);
+  for (int k = 0; k < 3; ++k) {
+    // Centring rounds by a pixel either way.
+    const int got = labels[k].section(' ', 1).toInt();
+    QVERIFY2(qAbs(got - expected[k].section(' ', 1).toInt()) <= 1, qPrintable(labels.join(", ")));
+    QCOMPARE(labels[k].section(' ', 0, 0), expected[k].section(' ', 0, 0));
+  }
+}
+
+void UtilityChartTest::keysSelectABreakpoint_data() {
+  QTest::addColumn<int>("chart");
+  QTest::addColumn<QString>("keys");  // L and R
+  QTest::addColumn<int>("selected");  // -1: no edit open
+  // Chart 1 is a gain criterion of 4 breakpoints, chart 0 a cost criterion
+  // of 3, whose breakpoint 0 stands at the right.
+  QTest::newRow("gain: right opens the leftmost one beside 0") << 1 << "R" << 1;
+  QTest::newRow("gain: right, right") << 1 << "RR" << 2;
+  QTest::newRow("gain: stops at the right end") << 1 << "RRRRR" << 3;
+  QTest::newRow("gain: left opens the rightmost") << 1 << "L" << 3;
+  QTest::newRow("gain: breakpoint 0 is never selected") << 1 << "RL" << 1;
+  QTest::newRow("cost: right opens the leftmost, the last breakpoint") << 0 << "R" << 2;
+  QTest::newRow("cost: right, right") << 0 << "RR" << 1;
+  QTest::newRow("cost: breakpoint 0 at the right is skipped") << 0 << "RRR" << 1;
+  QTest::newRow("cost: left") << 0 << "L" << 1;
+  QTest::newRow("nothing pressed") << 1 << "" << -1;
+}
+
+void UtilityChartTest::keysSelectABreakpoint() {
+  QFETCH(int, chart);
+  QFETCH(QString, keys);
+  QFETCH(int, selected);
+  MAIN problem;
+  ThreeCriteria(problem);
+  Workspace w(problem);
+  UTM& c = *w.frame->Chart(chart);
+  QTest::keyClick(&c, Qt::Key_Right);
+  QCOMPARE(c.ButDown, 0);  // not in modification mode: the keys do nothing
+  w.frame->ActChild = chart;
+  w.frame->Change();
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&c));
+  for (const QChar key : keys) QTest::keyClick(&c, key == 'R' ? Qt::Key_Right : Qt::Key_Left);
+  QCOMPARE(selected >= 0 ? c.BreakToMove : -1, selected);
+  QCOMPARE(c.ButDown, selected >= 0 ? 1 : 0);
+  QCOMPARE(c.Style().selected, selected);
+  if (selected < 0) return;
+  // The selection is an open edit: its panel shows the breakpoint.
+  QVERIFY(c.Button && c.Button->isVisible());
+  QCOMPARE(TextOf(c.Button, "id105"), QString::asprintf("%.3f", problem.Crit[chart].UTValue[selected]));
+  // A click closes it as it closes any edit.
+  c.WMLButtonDown(0, 0);
+  QCOMPARE(c.ButDown, 0);
+  QCOMPARE(c.Style().selected, -1);
+}
+
+void UtilityChartTest::keysStepLikeTheButtons_data() {
+  QTest::addColumn<int>("presses");
+  QTest::addColumn<bool>("up");
+  QTest::newRow("one up") << 1 << true;
+  QTest::newRow("far enough up to invert A and B") << 80 << true;
+  QTest::newRow("down to the lower neighbour") << 120 << false;
+}
+
+// The same presses of Up/Down on the keyboard and on the control panel leave
+// bit-identical utilities, Kendall's coefficient, panel texts and beeps; undo
+// takes each key step back as it does a button's.
+void UtilityChartTest::keysStepLikeTheButtons() {
+  QFETCH(int, presses);
+  QFETCH(bool, up);
+  FakePlatform platform;
+  MAIN problem;
+  CrossingModel(problem);
+  Workspace w(problem);
+  const float start = problem.Crit[1].UTValue[1];
+  const float startKendall = (problem.CalcUtilitys(), problem.KOROrd.GiveKendall());
+  struct Outcome {
+    float utility, kendall;
+    QString shownUtility, shownKendall;
+    int beeps, steps;
+  };
+  const auto run = [&](bool keys) {
+    platform.beeps = 0;
+    const int before = w.frame->FunctionSteps().count();
+    w.OpenEdit(1, 1);
+    UTM& chart = *w.frame->Chart(1);
+    for (int i = 0; i < presses; ++i) {
+      if (keys)
+        QTest::keyClick(&chart, up ? Qt::Key_Up : Qt::Key_Down);
+      else
+        Press(chart.Button, up ? "id101" : "id102");
+    }
+    problem.CalcUtilitys();
+    Outcome o{problem.Crit[1].UTValue[1], problem.KOROrd.GiveKendall(), TextOf(chart.Button, "id105"),
+              TextOf(chart.Button, "id106"), platform.beeps, w.frame->FunctionSteps().count() - before};
+    w.frame->Change();  // Done
+    return o;
+  };
+  const Outcome byKeys = run(true);
+  QVERIFY(!SameBits(byKeys.utility, start));
+  if (presses == 80) QVERIFY(byKeys.kendall < startKendall);
+  // Undo every key step: back to the very bits of the start.
+  while (w.frame->FunctionSteps().canUndo()) w.frame->FunctionSteps().undo();
+  QVERIFY(SameBits(problem.Crit[1].UTValue[1], start));
+  problem.CalcUtilitys();
+  QVERIFY(SameBits(problem.KOROrd.GiveKendall(), startKendall));
+  w.frame->FunctionSteps().clear();
+  const Outcome byButtons = run(false);
+  QVERIFY(SameBits(byKeys.utility, byButtons.utility));
+  QVERIFY(SameBits(byKeys.kendall, byButtons.kendall));
+  QCOMPARE(byKeys.shownUtility, byButtons.shownUtility);
+  QCOMPARE(byKeys.shownKendall, byButtons.shownKendall);
+  QCOMPARE(byKeys.beeps, byButtons.beeps);
+  QCOMPARE(byKeys.steps, byButtons.steps);
+}
+
+// A handle's tooltip names its breakpoint's value and utility; with the
+// sensitivity display on, a zone mark's gives the bound it marks.
+void UtilityChartTest::tooltipsNameHandlesAndZones() {
+  MAIN problem;
+  ThreeCriteria(problem);
+  problem.Crit[1].CritUnit = "km";
+  Workspace w(problem);
+  UTM& chart = *w.frame->Chart(1);
+  const auto tipAt = [&chart](const QPoint& p) { return chart.TipAt(p); };
+  QCOMPARE(tipAt(PointOf(chart, 2)), QString("Breakpoint 2: 6.67 km, U = 0.400"));
+  // The tooltip event shows it.
+  QHelpEvent help(QEvent::ToolTip, PointOf(chart, 2), chart.mapToGlobal(PointOf(chart, 2)));
+  QApplication::sendEvent(&chart, &help);
+  QCOMPARE(QToolTip::text(), QString("Breakpoint 2: 6.67 km, U = 0.400"));
+  QCOMPARE(tipAt(QPoint(chart.width() / 2, 3)), QString());
+  chart.MaxZONE = 0.25f;
+  chart.MinZONE = 0.125f;
+  w.frame->ZoneON = 1;
+  const ChartGeometry g = chart.Geometry();
+  const auto markY = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
+  // A gain criterion's marks stand at its right end, at 0.5 + 0.25 and 0.5 - 0.125.
+  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.75f))), QString("U* up to 0.750"));
+  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.375f))), QString("U* down to 0.375"));
+  w.frame->ZoneON = 0;
 }
 
 void UtilityChartTest::costCriterionRunsRightToLeft() {
@@ -82,10 +317,13 @@ void UtilityChartTest::clicksOpenAndCloseAnEdit() {
   QCOMPARE(chart.ButDown, 0);  // not in modification mode
   w.frame->ActChild = 1;
   w.frame->Change();
+  // The reach of a click is 5 pixels in a chart of scale 1 and grows with the chart.
   const QPoint q = PointOf(chart, 2);
-  chart.WMLButtonDown(q.x() + 5, q.y());
+  const int reach = Scaled(5, chart.Geometry().scale);
+  QVERIFY(reach > 5);
+  chart.WMLButtonDown(q.x() + reach, q.y());
   QCOMPARE(chart.ButDown, 0);
-  chart.WMLButtonDown(q.x() + 4, q.y() - 4);
+  chart.WMLButtonDown(q.x() + reach - 1, q.y() - reach + 1);
   QCOMPARE(chart.ButDown, 1);
   QCOMPARE(chart.BreakToMove, 2);
   QVERIFY(chart.Button && chart.Button->isVisible());
