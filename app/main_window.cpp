@@ -170,7 +170,10 @@ void TMyWindow::UpdateCheck() {
 }
 
 void TMyWindow::ShowFileCaption(const std::string& name) {
-  Ribbon->SetHelpText(QString::fromStdString(name));
+  // The status line shows every file in one form: its whole path, without "." or "..".
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
+  Ribbon->SetHelpText(QString::fromStdString(name.empty() || error ? name : whole.string()));
   cFileName = name;
 }
 

@@ -22,6 +22,7 @@
 #include "app/performance_table_view.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
+#include "app/ribbon.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
 #include "support/modal_answerer.h"
@@ -426,6 +427,10 @@ void PerformanceTableTest::captionShowsTheFileAndTheUnsavedMark() {
   QVERIFY(window.isWindowModified());
   window.Desk().Stack().undo();
   QVERIFY(!window.isWindowModified());
+  // The status line shows the whole path in one form, whatever form was chosen.
+  QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/../examples/./flat.kor"));
+  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(kExample));
+  QCOMPARE(window.windowTitle(), QString::fromUtf8("flat.kor[*] \u2014 KOR+ method"));
   // The Edit menu stands after the File menu.
   QCOMPARE(window.menuBar()->actions()[1]->text(), QString("&Edit"));
 }
