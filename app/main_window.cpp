@@ -253,11 +253,11 @@ void TMyWindow::SaveR() {
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return;
   if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
-  int status = kRankSaveFailed;
+  RankSave status = RankSave::kFailed;
   SaveRank(&MyProblem, *path, &status);
   switch (status) {
-    case kRankSaved: Info1(OwnerOf(this), "User ranking saved"); break;
-    case kRankNothingToSave: Err1(OwnerOf(this), "No ranking"); break;
+    case RankSave::kSaved: Info1(OwnerOf(this), "User ranking saved"); break;
+    case RankSave::kNothingToSave: Err1(OwnerOf(this), "No ranking"); break;
     default: Err1(OwnerOf(this), "Error opening file"); break;
   }
 }
@@ -268,9 +268,9 @@ void TMyWindow::LoadR() {
   GetFileName(cFileName, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".r??"));
   if (!path) return;
-  int status = kRankCannotOpen;
+  RankLoad status = RankLoad::kCannotOpen;
   LoadRank(&MyProblem, *path, &status);
-  if (status != kRankLoaded) {
+  if (status != RankLoad::kLoaded) {
     Err1(OwnerOf(this), RankLoadMessage(status));
     return;
   }
@@ -285,9 +285,9 @@ void TMyWindow::LoadF() {
   GetFileName(cFileName, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".f??"));
   if (!path) return;
-  int status = kFunctionCannotOpen;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&MyProblem, *path, &status);
-  if (status != kFunctionLoaded) {
+  if (status != FunctionLoad::kLoaded) {
     Err1(OwnerOf(this), FunctionLoadMessage(status));
     return;
   }

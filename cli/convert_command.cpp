@@ -4,7 +4,10 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "files/file_text.h"
+#include "files/pc_import.h"
 #include "model/problem.h"
+#include "port/messages.h"
 
 namespace {
 
@@ -17,6 +20,12 @@ bool IsPcFile(const std::string& path) {
 
 int Convert(const std::string& input, const std::string& output) {
   MAIN problem;
+  // On the command line an input that cannot be opened is an error, whatever
+  // kind of box the import shows for it.
+  if (IsPcFile(input) && !OpenForReading(input)) {
+    ErroR(IsFolder(input) ? FolderMessage(kPcCannotOpen, input) : kPcCannotOpen);
+    return kExitFailed;
+  }
   const int read = IsPcFile(input) ? problem.TakeProblemPC(input) : problem.TakeProblem(input);
   if (!read) return kExitFailed;
   return problem.SwapProblem(output) ? kExitOk : kExitFailed;

@@ -20,8 +20,8 @@ struct RankOptions {
 };
 
 // The messages the main window shows for the outcomes of loading a function file.
-void ReportFunctionLoad(int status) {
-  if (status == kFunctionLoaded)
+void ReportFunctionLoad(FunctionLoad status) {
+  if (status == FunctionLoad::kLoaded)
     Info(FunctionLoadMessage(status));
   else
     ErroR(FunctionLoadMessage(status));
@@ -37,7 +37,7 @@ int Rank(const RankOptions& options) {
   else
     PrintFinalRankingText(lines);
   if (!options.finalRanking.empty() &&
-      SaveFinalRankingText(options.finalRanking, problem, nullptr) != kFinalRankingDone)
+      SaveFinalRankingText(options.finalRanking, problem, nullptr) != FinalRankingSave::kDone)
     return kExitFailed;
   return kExitOk;
 }
@@ -45,10 +45,10 @@ int Rank(const RankOptions& options) {
 }  // namespace
 
 int LoadFunctionIntoProblem(MAIN& problem, const std::string& path) {
-  int status = -1;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&problem, path, &status);
   ReportFunctionLoad(status);
-  if (status != kFunctionLoaded) return 0;
+  if (status != FunctionLoad::kLoaded) return 0;
   // As after a solve: the criteria in use first, the alternatives their ranges allow.
   problem.UCrNumber = problem.CritForUse();
   problem.SetActiveAlts();

@@ -69,7 +69,7 @@ int ShowRanking(std::FILE* file, const std::string& path) {
 
 int ShowFunction(std::FILE* file, const std::string& path) {
   FunctionFileData data;
-  if (ReadFunctionFile(file, kMaxFunctionRecords, data) != kFunctionLoaded) {
+  if (ReadFunctionFile(file, kMaxFunctionRecords, data) != FunctionLoad::kLoaded) {
     ErroR("Bad file format");
     return kExitFailed;
   }
@@ -82,7 +82,7 @@ int ShowFunction(std::FILE* file, const std::string& path) {
 
 int ShowFinalRanking(const std::string& path) {
   std::vector<std::string> lines;
-  if (LoadFinalRankingFile(path, lines, nullptr) != kFinalRankingDone) return kExitFailed;
+  if (LoadFinalRankingFile(path, lines, nullptr) != FinalRankingLoad::kDone) return kExitFailed;
   std::printf("Final ranking file %s\n", path.c_str());
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   return kExitOk;

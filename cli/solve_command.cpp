@@ -113,9 +113,9 @@ std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
 // Loads the reference ranking of a ranking file; whether its intensities are
 // used is an option of the command line, as of the solve options dialog.
 bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
-  int status = -1;
+  RankLoad status = RankLoad::kCannotOpen;
   LoadRank(&problem, path, &status);
-  if (status != kRankLoaded) {
+  if (status != RankLoad::kLoaded) {
     ErroR(RankLoadMessage(status));
     return false;
   }
@@ -281,11 +281,11 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
   platform.echo = true;
   bool ok = true;
   if (!args.saveRanking.empty()) {
-    int status = -1;
+    RankSave status = RankSave::kFailed;
     SaveRank(&problem, args.saveRanking, &status);
-    if (status == kRankSaveFailed) ErroR("Error opening file");
-    if (status == kRankNothingToSave) ErroR("No ranking");
-    ok = ok && status == kRankSaved;
+    if (status == RankSave::kFailed) ErroR("Error opening file");
+    if (status == RankSave::kNothingToSave) ErroR("No ranking");
+    ok = ok && status == RankSave::kSaved;
   }
   const bool wantsModel =
       !args.saveFunction.empty() || !args.finalRankingText.empty() || !args.finalRankingFile.empty();
@@ -294,16 +294,16 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
     return false;
   }
   if (!args.saveFunction.empty()) {
-    int status = 0;
+    FunctionSave status = FunctionSave::kFailed;
     SaveUTF(&problem, args.saveFunction, &status);
-    ok = ok && status == 1;
+    ok = ok && status == FunctionSave::kSaved;
   }
   if (!args.finalRankingText.empty())
-    ok = SaveFinalRankingText(args.finalRankingText, problem, nullptr) == kFinalRankingDone && ok;
+    ok = SaveFinalRankingText(args.finalRankingText, problem, nullptr) == FinalRankingSave::kDone && ok;
   if (!args.finalRankingFile.empty()) {
-    const int result =
+    const FinalRankingSave result =
         SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)), nullptr);
-    ok = ok && result == kFinalRankingDone;
+    ok = ok && result == FinalRankingSave::kDone;
   }
   return ok;
 }

@@ -1,17 +1,18 @@
 #include "files/problem_file.h"
 
+#include <cmath>
 #include <memory>
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_text.h"
 #include "model/problem.h"
+#include "port/messages.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using InputFile = std::unique_ptr<std::FILE, FileCloser>;
+constexpr const char* kCannotOpen = "Can't open the file";
+constexpr const char* kCannotWrite = "Can't write the file";
 
 int ReadTag(std::FILE* file, const char* tag) {
   std::string text;
@@ -24,6 +25,32 @@ int ReadTag(std::FILE* file, const char* tag) {
 // that the next save stores it again instead of a name too long to be kept.
 void KeepIfFits(const std::string& bytes, int length, int limit, std::string& target) {
   if (length >= 1 && length <= limit) target = CutToBytes(DecodeFileText(bytes), static_cast<size_t>(limit));
+}
+
+// How a message names an alternative or a criterion: by its name, or by its
+// number when it has none.
+std::string Named(const std::string& name, int index) {
+  return name.empty() ? FormatMessage("number %d", index + 1) : name;
+}
+
+// Every alternative needs a number for every criterion: a file that gives one
+// fewer values, or a value that is not a number, is refused with one message.
+int CheckEvaluations(const MAIN& loaded) {
+  for (int i = 0; i < loaded.AlNumber; ++i) {
+    const ALT& a = loaded.Alt[i];
+    if (a.CritNumber < loaded.CrNumber) {
+      ErroR(FormatMessage("Alternative %s has fewer values than there are criteria", Named(a.Name, i).c_str()));
+      return 0;
+    }
+    for (int j = 0; j < a.CritNumber; ++j) {
+      if (std::isfinite(a.Value[j])) continue;
+      const std::string criterion = j < loaded.CrNumber ? Named(loaded.Crit[j].CritName, j) : Named("", j);
+      ErroR(FormatMessage("The value of alternative %s on criterion %s is not a number", Named(a.Name, i).c_str(),
+                          criterion.c_str()));
+      return 0;
+    }
+  }
+  return 1;
 }
 
 }  // namespace
@@ -84,7 +111,7 @@ int MAIN::SwapProblem(const std::string& path) {
   AtomicFile out(path);
   std::FILE* file = out.get();
   if (!file) {
-    ErroR("Can't open the file");
+    ErroR(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
     return 0;
   }
   int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, CrNumber);
@@ -92,19 +119,22 @@ int MAIN::SwapProblem(const std::string& path) {
   ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, AlNumber);
   for (int i = 0; ok && i < AlNumber; ++i) ok = Alt[i].Write(file);
   ok = ok && WriteText(file, kEndTag);
-  return ok && out.Commit();
+  if (ok && out.Commit()) return 1;
+  // The previous file, if any, is kept as it was.
+  ErroR(kCannotWrite);
+  return 0;
 }
 
 int MAIN::TakeProblem(const std::string& path) {
-  InputFile file(std::fopen(path.c_str(), "rb"));
+  InputFile file = OpenForReading(path);
   if (!file) {
-    ErroR("Can't open the file");
+    ErroR(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
     return 0;
   }
   int n = 0;
   if (!ReadTag(file.get(), kProblemVersionTag) || !ReadTag(file.get(), kCriteriaTag) ||
       !ReadFromInt(file.get(), &n) || n <= 0) {
-    ErroR("Can't open the file");
+    ErroR(kCannotOpen);
     return 0;
   }
   // Everything is read into a fresh problem: a file that fails half way leaves
@@ -131,7 +161,7 @@ int MAIN::TakeProblem(const std::string& path) {
     loaded.AlNumber = m;
     for (int i = 0; i < m; ++i)
       if (!loaded.Alt[i].Read(file.get())) return 0;
-    if (!ReadTag(file.get(), kEndTag)) return 0;
+    if (!ReadTag(file.get(), kEndTag) || !CheckEvaluations(loaded)) return 0;
   }
   AdoptContents(loaded);
   KOROrd.Destroy();

@@ -92,47 +92,47 @@ int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector
   return 1;
 }
 
-SaveRank::SaveRank(MAIN* problem, const std::string& path, int* status) {
-  *status = kRankSaveFailed;
+SaveRank::SaveRank(MAIN* problem, const std::string& path, RankSave* status) {
+  *status = RankSave::kFailed;
   // A single ranked alternative says nothing about preferences.
   if (SavableRankEntries(*problem) < 2) {
-    *status = kRankNothingToSave;
+    *status = RankSave::kNothingToSave;
     return;
   }
   AtomicFile out(path);
   if (!out.get()) return;
-  if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = kRankSaved;
+  if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = RankSave::kSaved;
 }
 
-LoadRank::LoadRank(MAIN* problem, const std::string& path, int* status) {
-  *status = kRankDifferentAlternatives;
+LoadRank::LoadRank(MAIN* problem, const std::string& path, RankLoad* status) {
+  *status = RankLoad::kDifferentAlternatives;
   InputFile file = OpenForReading(path);
   if (!file) {
-    *status = kRankCannotOpen;
+    *status = RankLoad::kCannotOpen;
     return;
   }
   RankingFileData data;
   const RankingPartRead read = ReadRankingPart(file.get(), data);
   if (read == RankingPartRead::kNotRanking) {
-    *status = kRankBadFormat;
+    *status = RankLoad::kBadFormat;
     return;
   }
   std::vector<int> numbers;
   if (read != RankingPartRead::kOk || data.entries.empty() || !MatchRankingNames(*problem, data, numbers)) return;
   if (!ReplaceRanking(*problem, data, numbers)) return;
   problem->FuncOK = 0;
-  *status = kRankLoaded;
+  *status = RankLoad::kLoaded;
 }
 
 int LoadRank::AltPresent(MAIN* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
 }
 
-const char* RankLoadMessage(int status) {
+const char* RankLoadMessage(RankLoad status) {
   switch (status) {
-    case kRankLoaded: return "Ranking loaded";
-    case kRankDifferentAlternatives: return "Different alternatives!";
-    case kRankBadFormat: return "Bad file format";
+    case RankLoad::kLoaded: return "Ranking loaded";
+    case RankLoad::kDifferentAlternatives: return "Different alternatives!";
+    case RankLoad::kBadFormat: return "Bad file format";
     default: return "Unable to open a file";
   }
 }

@@ -94,7 +94,7 @@ void ShowUT::Load() {
     return;
   }
   std::vector<std::string> lines;
-  if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != kFinalRankingDone) return;
+  if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != FinalRankingLoad::kDone) return;
   LB->clear();
   for (const std::string& line : lines) LB->addItem(QString::fromStdString(line));
 }

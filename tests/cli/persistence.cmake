@@ -5,9 +5,9 @@ function(kor_file_cli_test name script)
   kor_cli_shell_test(${name} "scratch=$(mktemp -d); trap 'rm -rf \"$scratch\"' EXIT; cd \"$scratch\"; ${script}")
 endfunction()
 
-# The documented PC example, and the problem file its data make.
+# A PC example, and the problem file its data make (PRICE: three pieces of a cost, four breakpoints).
 set(KOR_PC_EXAMPLE [[PROBLEM1\nPRICE COMFORT SPEED NB.MOR.LINEAIRES\n-3 2 4\nMAX 300 10 200\nMIN 100 0 120\nCar A           210 7 180\nCar B           175 5 150\n]])
-set(KOR_PC_EXAMPLE_KOR [[\x07KOR*1.0\x00\x05CrTab\x00\x03\x00\x05PRICE\x00\x00\x02\x00\x07COMFORT\x00\x00\x03\x01\x05SPEED\x00\x00\x05\x01\x05AlTab\x00\x02\x00\x05Car A\x00\x03\x00\x00\x00\x52\x43\x00\x00\xe0\x40\x00\x00\x34\x43\x05Car B\x00\x03\x00\x00\x00\x2f\x43\x00\x00\xa0\x40\x00\x00\x16\x43\x02Ok\x00]])
+set(KOR_PC_EXAMPLE_KOR [[\x07KOR*1.0\x00\x05CrTab\x00\x03\x00\x05PRICE\x00\x00\x04\x00\x07COMFORT\x00\x00\x03\x01\x05SPEED\x00\x00\x05\x01\x05AlTab\x00\x02\x00\x05Car A\x00\x03\x00\x00\x00\x52\x43\x00\x00\xe0\x40\x00\x00\x34\x43\x05Car B\x00\x03\x00\x00\x00\x2f\x43\x00\x00\xa0\x40\x00\x00\x16\x43\x02Ok\x00]])
 # A function file for that problem: PRICE (cost, 2 breakpoints: 210 -> 0, 175 -> 0.75) and the
 # ranking "car b" before "Car A" (names in another letter case than the problem's).
 set(KOR_PC_RANKING_PART [[\x0aKORranking\x00\x02\x00\x00\x00\x05car b\x00\x00\x00\x05Car A\x00\x01\x00]])
@@ -21,7 +21,7 @@ kor_file_cli_test(convert_reports_an_unreadable_pc_file
   "printf 'P\\nA B C\\n1 2 3\\n' > broken.pc; rm -f broken_out.kor;
    set +e; \"$KOR_CLI\" convert broken.pc broken_out.kor 2> broken.err; rc=$?; set -e;
    test $rc -eq 1; grep -qx \"Information: Can't read the file\" broken.err; test ! -e broken_out.kor")
-kor_cli_test(convert_reports_a_missing_pc_file EXIT 1 STDERR "Information: Unable to open the file"
+kor_cli_test(convert_reports_a_missing_pc_file EXIT 1 STDERR "^Error!: Unable to open the file $"
   ARGS convert nowhere.pc nowhere.kor)
 
 kor_file_cli_test(rank_prints_the_final_ranking_of_a_function_file

@@ -252,7 +252,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   calibration.nV3 = 40;   // height of the ranking's font
   calibration.nH3 = 20;   // its width
   calibration.ndistR = 12;
-  QCOMPARE(SavePrnCalib("LASERJET", calibration), 0);
+  QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
   MAIN problem;
