@@ -15,6 +15,7 @@
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
+#include "cli/reference_order.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
@@ -58,56 +59,6 @@ std::string Trimmed(const std::string& text) {
   auto begin = std::find_if_not(text.begin(), text.end(), blank);
   auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
   return begin < end ? std::string(begin, end) : std::string();
-}
-
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
-int AlternativeNamed(const MAIN& problem, const std::string& name) {
-  const std::string wanted = Folded(name);
-  for (int i = 0; i < problem.AlNumber; ++i)
-    if (Folded(problem.Alt[i].Name) == wanted) return i;
-  return -1;
-}
-
-// "A > B = C > D": classes left to right from the most preferred, their flags alternating from 0.
-std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
-  std::vector<int> alternatives;
-  std::vector<int> flags;
-  int flag = 0;
-  std::string name;
-  auto take = [&](char separator) -> std::optional<UsageError> {
-    const std::string trimmed = Trimmed(name);
-    name.clear();
-    if (trimmed.empty()) return UsageError{"--order: an empty name in \"" + order + "\""};
-    const int alt = AlternativeNamed(problem, trimmed);
-    if (alt < 0) return UsageError{"--order: no alternative is named \"" + trimmed + "\""};
-    if (std::find(alternatives.begin(), alternatives.end(), alt) != alternatives.end())
-      return UsageError{"--order: \"" + trimmed + "\" is ranked twice"};
-    alternatives.push_back(alt);
-    flags.push_back(flag);
-    if (separator == '>') flag = 1 - flag;
-    return std::nullopt;
-  };
-  for (char c : order) {
-    if (c == '>' || c == '=') {
-      if (auto error = take(c)) return error;
-    } else {
-      name.push_back(c);
-    }
-  }
-  if (auto error = take('>')) return error;
-  if (alternatives.size() < 2) return UsageError{"--order: the reference ranking needs at least two alternatives"};
-  if (!problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())))
-    return UsageError{"--order: the ranking does not fit into memory"};
-  for (size_t k = 0; k < alternatives.size(); ++k) {
-    problem.KOROrd.RealIndex[static_cast<int>(k)] = alternatives[k];
-    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
-  }
-  return std::nullopt;
 }
 
 // Loads the reference ranking of a ranking file; whether its intensities are
@@ -328,7 +279,8 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
     return kExitFailed;
   }
   std::optional<UsageError> error;
-  if (args.rankingFile.empty()) error = ReadOrder(problem, args.order);
+  if (args.rankingFile.empty())
+    if (auto refused = ReadOrder(problem, args.order)) error = UsageError{"--order: " + *refused};
   if (!error && args.intensities == kIntensitiesFromRanking) {
     error = args.rankingFile.empty() ? UsageError{"--intensities ranking needs a --ranking file"}
                                      : UseRankingIntensities(problem, fileHasIntensities);

@@ -88,7 +88,8 @@ int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector
       if (data.scale != 0) ranking.SCALE[k] = data.entries[k].intensity;
     }
   }
-  problem.USESCALE = data.scale;
+  // Any S other than 0 means that every entry carries an intensity.
+  problem.USESCALE = data.scale != 0 ? 1 : 0;
   return 1;
 }
 

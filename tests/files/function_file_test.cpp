@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "persistence_fixture.h"
 
 using namespace fixture;
@@ -115,6 +117,10 @@ struct RefusedFunctionCase {
 
 class RefusedFunctionFile : public FunctionFileTest, public ::testing::WithParamInterface<RefusedFunctionCase> {};
 
+std::string NotANumberAtTheEnd(const std::string& record) {
+  return record.substr(0, record.size() - 4) + Float(std::numeric_limits<float>::infinity());
+}
+
 TEST_P(RefusedFunctionFile, ChangesNothing) {
   problem.Crit[1].Active = 0;
   SetFunction(problem.Crit[2], {1, 2, 3}, {0, 0.1f, 0.2f});
@@ -148,9 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFunctionCase{"direction_2", kTag + Int(1) + PriceRecord(2, 2) + RankingPart(), FunctionLoad::kBadFormat},
         RefusedFunctionCase{"ranking_tag_missing", kTag + Int(1) + PriceRecord() + Text("KORfinalranking") +
                                                        Int(0) + Int(0), FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"missing_criterion_before_a_bad_ranking_part",
+                            kTag + Int(1) + Text("Weight") + PriceRecord().substr(7) + Text("KORrank"),
+                            FunctionLoad::kDifferentCriteria},
+        RefusedFunctionCase{"criterion_given_twice", kTag + Int(2) + PriceRecord() + PriceRecord() + RankingPart(),
+                            FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"utility_not_a_number", kTag + Int(1) + NotANumberAtTheEnd(PriceRecord()) + RankingPart(),
+                            FunctionLoad::kBadFormat},
         RefusedFunctionCase{"negative_ranking_count", kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(-1) +
                                                           Int(0), FunctionLoad::kBadFormat}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FunctionFileTest, AValueThatIsNotANumberIsNamedByItsCriterion) {
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+    platform.messages.clear();
+    const std::string record = PriceRecord();
+    WriteBytes(dir.File("nan.f01"), kTag + Int(1) + record.substr(0, record.size() - 12) + Float(bad) +
+                                        record.substr(record.size() - 8) + RankingPart());
+    EXPECT_EQ(Load(problem, dir.File("nan.f01")), FunctionLoad::kBadFormat);
+    EXPECT_EQ(platform.Texts(),
+              std::vector<std::string>{"The function of criterion Price holds a value that is not a number"});
+  }
+}
 
 TEST_F(FunctionFileTest, TheRankingPartMayHoldOneEntryOrNone) {
   SetRanking(problem, {{3, 1}, {2, 0}});
