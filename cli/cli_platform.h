@@ -39,6 +39,8 @@ class CliPlatform : public kor::Platform {
   PL* lp = nullptr;         // the LP whose objective a row records
 
   int Message(kor::MessageKind kind, kor::Owner owner, const std::string& text) override;
+  // A message of the command line itself ("korplus-cli solve: ..."), kept and echoed like the others.
+  void Note(const std::string& caption, const std::string& text);
   int PollStopRequests(bool oneMessageAtMost) override;
   void NextStep(kor::Owner bar, float threshold) override;
   void PrepPost(kor::Owner bar) override;

@@ -17,4 +17,4 @@ int ShowFile(const std::string& path);
 void AddConvertCommand(CLI::App& app, CommandResult& result);
 class CliPlatform;
 void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);
-void AddRankCommand(CLI::App& app, CommandResult& result);
+void AddRankCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);

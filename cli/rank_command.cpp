@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
 #include "files/final_ranking_file.h"
@@ -27,19 +28,35 @@ void ReportFunctionLoad(FunctionLoad status) {
     ErroR(FunctionLoadMessage(status));
 }
 
-int Rank(const RankOptions& options) {
+// What rank does; its messages reach the platform. ranked: the final ranking
+// was computed (an export may still fail after it).
+int RankInto(const RankOptions& options, std::vector<FinalRankingLine>& lines, bool& ranked) {
   MAIN problem;
   if (!problem.TakeProblem(options.problem)) return kExitFailed;
   if (!LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
-  const std::vector<FinalRankingLine> lines = ComputeFinalRanking(problem);
-  if (options.json)
-    std::printf("%s\n", FinalRankingJson(lines).c_str());
-  else
-    PrintFinalRankingText(lines);
+  lines = ComputeFinalRanking(problem);
+  ranked = true;
   if (!options.finalRanking.empty() &&
       SaveFinalRankingText(options.finalRanking, problem, nullptr) != FinalRankingSave::kDone)
     return kExitFailed;
   return kExitOk;
+}
+
+int Rank(const RankOptions& options, CliPlatform& platform) {
+  // With --json the messages travel in the JSON, and standard output holds nothing else.
+  platform.echo = !options.json;
+  std::vector<FinalRankingLine> lines;
+  bool ranked = false;
+  const int code = RankInto(options, lines, ranked);
+  if (options.json) {
+    nlohmann::ordered_json out;
+    out["messages"] = MessagesJson(platform.messages);
+    out["ranking"] = FinalRankingJsonArray(lines);
+    std::printf("%s\n", JsonText(out).c_str());
+  } else if (ranked) {
+    PrintFinalRankingText(lines);
+  }
+  return code;
 }
 
 }  // namespace
@@ -56,12 +73,13 @@ int LoadFunctionIntoProblem(MAIN& problem, const std::string& path) {
   return 1;
 }
 
-void AddRankCommand(CLI::App& app, CommandResult& result) {
+void AddRankCommand(CLI::App& app, CommandResult& result, CliPlatform& platform) {
   auto* command = app.add_subcommand("rank", "Load a function file into a problem and print the final ranking");
   auto options = std::make_shared<RankOptions>();
   command->add_option("PROBLEM", options->problem, "the problem file")->required();
   command->add_option("--function", options->function, "the function file (.f01 ...) to load")->required();
-  command->add_flag("--json", options->json, "print {\"ranking\": [...]} instead of the listed lines");
+  command->add_flag("--json", options->json,
+                    "print {\"messages\": [...], \"ranking\": [...]} instead of the messages and the listed lines");
   command->add_option("--final-ranking", options->finalRanking, "also export the final ranking as text to this file");
-  command->callback([options, &result] { result.exitCode = Rank(*options); });
+  command->callback([options, &result, &platform] { result.exitCode = Rank(*options, platform); });
 }

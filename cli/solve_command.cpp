@@ -105,15 +105,13 @@ std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list
   return std::nullopt;
 }
 
-// Nine significant digits read back as the same float.
-Json Float9(float v) {
-  if (!std::isfinite(v)) return nullptr;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.9g", v);
-  return std::strtod(buffer, nullptr);
-}
+Json OptionalFloat(bool has, float v) { return has ? JsonFloat(v) : Json(nullptr); }
 
-Json OptionalFloat(bool has, float v) { return has ? Float9(v) : Json(nullptr); }
+// "Rent [EUR/month, cost]", or "Rent [cost]" without a unit.
+std::string CriterionHeading(const CRIT& c) {
+  const std::string kind = c.CrKind == 1 ? "gain" : "cost";
+  return c.CritName + " [" + (c.CritUnit.empty() ? kind : c.CritUnit + ", " + kind) + "]";
+}
 
 struct RunReport {
   std::string mode;
@@ -155,7 +153,7 @@ void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunReport& rep
   std::printf("Criteria in use:\n");
   for (int i = 0; i < problem.UCrNumber; ++i) {
     const CRIT& c = problem.Crit[i];
-    std::printf("  %s [%s, %s]\n", c.CritName.c_str(), c.CritUnit.c_str(), c.CrKind == 1 ? "gain" : "cost");
+    std::printf("  %s\n", CriterionHeading(c).c_str());
     std::printf("    breakpoints");
     for (int t = 0; t < c.Breaks; ++t) std::printf(" %.*f", c.DigNumber, c.Alfa.Row[t]);
     std::printf("\n    utilities  ");
@@ -173,9 +171,9 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& repo
     Json entry;
     if (row.step <= 3) {
       entry["pass"] = row.step + 1;
-      entry["threshold"] = row.threshold < 0 ? Json(nullptr) : Float9(row.threshold);
+      entry["threshold"] = row.threshold < 0 ? Json(nullptr) : JsonFloat(row.threshold);
     } else {
-      entry["tolerance"] = Float9(row.threshold);
+      entry["tolerance"] = JsonFloat(row.threshold);
     }
     entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
     entry["iterations"] = row.iterations;
@@ -184,15 +182,7 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& repo
   }
   out["passes"] = passes;
   out["postopt"] = postopt;
-  Json messages = Json::array();
-  for (const auto& m : platform.messages) {
-    Json entry;
-    entry["caption"] = m.caption;
-    entry["text"] = m.text;
-    entry["answer"] = m.answer < 0 ? Json(nullptr) : Json(m.answer == 1 ? "yes" : "no");
-    messages.push_back(entry);
-  }
-  out["messages"] = messages;
+  out["messages"] = MessagesJson(platform.messages);
   out["accepted"] = report.accepted;
   out["kendall"] = OptionalFloat(report.hasResult, report.kendall);
   out["threshold"] = OptionalFloat(report.hasResult && report.hasThreshold, report.threshold);
@@ -207,8 +197,8 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& repo
       entry["kind"] = c.CrKind == 1 ? "gain" : "cost";
       Json breaks = Json::array(), utilities = Json::array();
       for (int t = 0; t < c.Breaks; ++t) {
-        breaks.push_back(Float9(c.Alfa.Row[t]));
-        utilities.push_back(Float9(c.UTValue.Row[t]));
+        breaks.push_back(JsonFloat(c.Alfa.Row[t]));
+        utilities.push_back(JsonFloat(c.UTValue.Row[t]));
       }
       entry["breakpoints"] = breaks;
       entry["utilities"] = utilities;
@@ -218,18 +208,26 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& repo
   }
   out["criteria"] = criteria;
   out["ranking"] = ranking;
-  // Names are 8-bit text from older files too: replace what is not UTF-8 instead of failing.
-  std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+  std::printf("%s\n", JsonText(out).c_str());
 }
 
-void PrintMessagesOnly(const CliPlatform& platform) {
+constexpr const char* kSolveCaption = "korplus-cli solve";
+
+// A run that ends before solving: its messages on standard error, or with
+// --json in the JSON, which then is all that standard output holds.
+int EndBeforeSolving(MAIN& problem, const CliPlatform& platform, const SolveArguments& args, int code) {
+  if (args.json) {
+    PrintJson(problem, platform, RunReport{});
+    return code;
+  }
   for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+  return code;
 }
 
 // The files asked for after the run; their messages go to standard error. The
 // function and the final ranking exist only for an accepted model.
 bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platform) {
-  platform.echo = true;
+  platform.echo = !args.json;
   bool ok = true;
   if (!args.saveRanking.empty()) {
     RankSave status = RankSave::kFailed;
@@ -241,7 +239,7 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
   const bool wantsModel =
       !args.saveFunction.empty() || !args.finalRankingText.empty() || !args.finalRankingFile.empty();
   if (wantsModel && problem.FuncOK != 1) {
-    std::fprintf(stderr, "korplus-cli solve: no accepted model, so no function or final ranking is written\n");
+    platform.Note(kSolveCaption, "no accepted model, so no function or final ranking is written");
     return false;
   }
   if (!args.saveFunction.empty()) {
@@ -265,19 +263,14 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
   platform.stopAtPoll = args.stopAfter;
 
   MAIN problem;
-  if (!problem.TakeProblem(args.problemPath)) {
-    PrintMessagesOnly(platform);
-    return kExitFailed;
-  }
+  if (!problem.TakeProblem(args.problemPath)) return EndBeforeSolving(problem, platform, args, kExitFailed);
   if (args.order.empty() && args.rankingFile.empty()) {
-    std::fprintf(stderr, "korplus-cli solve: a reference ranking is needed (--order or --ranking)\n");
-    return kExitUsage;
+    platform.Note(kSolveCaption, "a reference ranking is needed (--order or --ranking)");
+    return EndBeforeSolving(problem, platform, args, kExitUsage);
   }
   bool fileHasIntensities = false;
-  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities)) {
-    PrintMessagesOnly(platform);
-    return kExitFailed;
-  }
+  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities))
+    return EndBeforeSolving(problem, platform, args, kExitFailed);
   std::optional<UsageError> error;
   if (args.rankingFile.empty())
     if (auto refused = ReadOrder(problem, args.order)) error = UsageError{"--order: " + *refused};
@@ -290,8 +283,8 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
   if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
     error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
   if (error) {
-    std::fprintf(stderr, "korplus-cli solve: %s\n", error->text.c_str());
-    return kExitUsage;
+    platform.Note(kSolveCaption, error->text);
+    return EndBeforeSolving(problem, platform, args, kExitUsage);
   }
   problem.Concave = args.concave;
   problem.IDE = args.ideal;
@@ -318,11 +311,13 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
     for (const auto& row : platform.rows) report.hasFunction = report.hasFunction || row.hasKendall;
     problem.SetActiveAlts();
   }
+  // With --json the messages of the saves travel in the JSON too.
+  bool saved = !args.json || SaveAfterRun(problem, args, platform);
   if (args.json)
     PrintJson(problem, platform, report);
   else
     PrintHuman(problem, platform, report);
-  const bool saved = SaveAfterRun(problem, args, platform);
+  if (!args.json) saved = SaveAfterRun(problem, args, platform);
   return report.accepted && saved ? kExitOk : kExitFailed;
 }
 

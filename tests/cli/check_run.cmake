@@ -14,6 +14,10 @@ execute_process(COMMAND "${CLI}" ${arguments}
                 WORKING_DIRECTORY "${SOURCE_DIR}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
+# With --json, standard output holds the JSON alone and every message travels in it.
+if(ARGS MATCHES "(^|\\|)--json(\\||$)" AND NOT err STREQUAL "")
+  message(FATAL_ERROR "--json wrote to standard error:\n${err}")
+endif()
 if(NOT code STREQUAL "${EXIT}")
   message(FATAL_ERROR "exit code ${code}, expected ${EXIT}\n${all}")
 endif()

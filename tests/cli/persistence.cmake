@@ -1,10 +1,5 @@
 # korplus-cli on the PC import, ranking, function and final-ranking files.
 
-# Each script runs in a scratch folder of its own, so that tests running side by side share no file.
-function(kor_file_cli_test name script)
-  kor_cli_shell_test(${name} "scratch=$(mktemp -d); trap 'rm -rf \"$scratch\"' EXIT; cd \"$scratch\"; ${script}")
-endfunction()
-
 # A PC example, and the problem file its data make (PRICE: three pieces of a cost, four breakpoints).
 set(KOR_PC_EXAMPLE [[PROBLEM1\nPRICE COMFORT SPEED NB.MOR.LINEAIRES\n-3 2 4\nMAX 300 10 200\nMIN 100 0 120\nCar A           210 7 180\nCar B           175 5 150\n]])
 set(KOR_PC_EXAMPLE_KOR [[\x07KOR*1.0\x00\x05CrTab\x00\x03\x00\x05PRICE\x00\x00\x04\x00\x07COMFORT\x00\x00\x03\x01\x05SPEED\x00\x00\x05\x01\x05AlTab\x00\x02\x00\x05Car A\x00\x03\x00\x00\x00\x52\x43\x00\x00\xe0\x40\x00\x00\x34\x43\x05Car B\x00\x03\x00\x00\x00\x2f\x43\x00\x00\xa0\x40\x00\x00\x16\x43\x02Ok\x00]])
@@ -33,9 +28,11 @@ kor_file_cli_test(rank_prints_the_final_ranking_of_a_function_file
 kor_file_cli_test(rank_prints_json_and_exports_text
   "printf '${KOR_PC_EXAMPLE}' > jcars.pc; \"$KOR_CLI\" convert jcars.pc jcars.kor;
    printf '${KOR_PC_FUNCTION}${KOR_PC_RANKING_PART}' > jcars.f01; rm -f jcars.t01;
-   \"$KOR_CLI\" rank jcars.kor --function jcars.f01 --json --final-ranking jcars.t01 > rank.json 2>/dev/null;
-   tr -d ' \\n' < rank.json > rank.flat;
-   printf '{\"ranking\":[{\"rank\":1,\"name\":\"CarB\",\"utility\":0.75,\"reference\":true},{\"rank\":2,\"name\":\"CarA\",\"utility\":0.0,\"reference\":true}]}' | cmp - rank.flat;
+   \"$KOR_CLI\" rank jcars.kor --function jcars.f01 --json --final-ranking jcars.t01 > rank.json 2> rank.err;
+   test ! -s rank.err; tr -d ' \\n' < rank.json > rank.flat;
+   grep -q '^{\"messages\":\\[{\"caption\":\"Information\",\"text\":\"Functionanduser.srankingloaded.\",\"answer\":null}\\],' rank.flat;
+   sed 's/^.*\"ranking\"/\"ranking\"/' rank.flat > ranking.flat;
+   printf '\"ranking\":[{\"rank\":1,\"name\":\"CarB\",\"utility\":0.75,\"reference\":true},{\"rank\":2,\"name\":\"CarA\",\"utility\":0.0,\"reference\":true}]}' | cmp - ranking.flat;
    printf 'The final ranking [KOR+]\\r\\nr.  1. U=0.750    Car B\\r\\nr.  2. U=0.000    Car A\\r\\n' | cmp - jcars.t01")
 kor_file_cli_test(rank_refuses_a_function_of_other_criteria
   "printf '${KOR_PC_EXAMPLE}' > ocars.pc; \"$KOR_CLI\" convert ocars.pc ocars.kor;

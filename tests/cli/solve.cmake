@@ -40,7 +40,7 @@ cli_case(user_threshold EXIT 0 ARGS solve ${flat} --order ${fits} --threshold 0.
 cli_case(intensities EXIT 0 ARGS solve ${flat} --order ${fits} --intensities 0.9,0.5
          MATCH "Pass 1    threshold ---------" "The function found fits your preferences and intensities")
 cli_case(json EXIT 0 ARGS solve ${flat} --order ${fits} --json
-         MATCH "\"threshold\": 0\\.333333343," "\"kendall\": 1\\.0," "\"objective\": 0\\.0" "\"error\": 0\\.0,"
+         MATCH "\"threshold\": 0\\.33333334," "\"kendall\": 1\\.0," "\"objective\": 0\\.0" "\"error\": 0\\.0,"
          JSON "mode=auto" "accepted=ON" "passes.0.pass=1" "passes.0.iterations=1"
               "messages.0.caption=Information" "messages.0.text=The function found fits your ranking "
               "criteria.0.name=Rent" "criteria.0.unit=EUR/month" "criteria.0.kind=cost"
@@ -49,12 +49,12 @@ cli_case(json EXIT 0 ARGS solve ${flat} --order ${fits} --json
          JSON_LENGTH "passes=1" "postopt=0" "messages=1" "criteria=6" "criteria.0.breakpoints=4"
                      "criteria.0.utilities=4" "ranking=10")
 cli_case(json_refused EXIT 1 ARGS solve ${flat} --order ${refused} --json
-         MATCH "\"tolerance\": 0\\.00100000005,"
+         MATCH "\"tolerance\": 0\\.001,"
          JSON "accepted=OFF" "messages.0.text=No function found!"
          JSON_TYPE "postopt.2.kendall=NULL" "postopt.2.objective=NULL" "postopt.1.kendall=NUMBER"
          JSON_LENGTH "passes=4" "postopt=3")
 cli_case(json_modes EXIT 0 ARGS solve ${flat} --order ${fits} --threshold 0.05 --json
-         MATCH "\"threshold\": 0\\.0500000007,"
+         MATCH "\"threshold\": 0\\.05,"
          JSON "mode=threshold")
 cli_case(unknown_name EXIT 2 ARGS solve ${flat} --order "Park view flat > Nowhere flat"
          MATCH "no alternative is named \"Nowhere flat\"")
