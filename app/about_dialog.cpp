@@ -2,11 +2,12 @@
 
 #include <QIcon>
 
-#include "ui_D_ABOUT.h"
+#include "ui_about_dialog.h"
+#include "version.h"
 
-QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method " KOR_VERSION); }
+QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method ") + QString::fromLatin1(kor::kVersion); }
 
-About_Dialog::About_Dialog(QWidget* parent) : QDialog(parent), ui_(new Ui::D_ABOUT) {
+About_Dialog::About_Dialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::D_ABOUT>()) {
   ui_->setupUi(this);
   setWindowTitle(QStringLiteral("About ") + ProgramNameAndVersion());
   ui_->programName->setText(ProgramNameAndVersion());
@@ -14,4 +15,4 @@ About_Dialog::About_Dialog(QWidget* parent) : QDialog(parent), ui_(new Ui::D_ABO
   connect(ui_->id104, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-About_Dialog::~About_Dialog() { delete ui_; }
+About_Dialog::~About_Dialog() = default;

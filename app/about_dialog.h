@@ -1,6 +1,7 @@
 #pragma once
 // The About box: the program's name and version.
 #include <QDialog>
+#include <memory>
 
 namespace Ui { class D_ABOUT; }
 
@@ -11,7 +12,7 @@ class About_Dialog : public QDialog {
   ~About_Dialog() override;
 
  private:
-  Ui::D_ABOUT* ui_;
+  std::unique_ptr<Ui::D_ABOUT> ui_;
 };
 
 // "KOR+ method 1.0.0"

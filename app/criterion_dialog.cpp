@@ -1,12 +1,12 @@
 #include "app/criterion_dialog.h"
 
 #include "app/criterion_values_dialog.h"
-#include "app/editor_fields.h"
-#include "app/help.h"
+#include "desktop/editor_fields.h"
+#include "desktop/help.h"
 #include "functions/utility_shape.h"
 #include "model/problem.h"
 #include "port/messages.h"
-#include "ui_D_CRITINFO.h"
+#include "ui_criterion_dialog.h"
 
 namespace {
 constexpr int kHelpContext = 1002;

@@ -3,10 +3,10 @@
 #include <QEvent>
 #include <limits>
 
-#include "app/editor_fields.h"
-#include "app/help.h"
+#include "desktop/editor_fields.h"
+#include "desktop/help.h"
 #include "model/problem.h"
-#include "ui_D_CRITVALUES.h"
+#include "ui_criterion_values_dialog.h"
 
 namespace {
 constexpr int kHelpContext = 1006;

@@ -9,17 +9,17 @@
 #include <filesystem>
 
 #include "app/about_dialog.h"
-#include "app/file_chooser.h"
-#include "app/help.h"
 #include "app/main_menu.h"
-#include "app/owner.h"
 #include "app/problem_editor.h"
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
+#include "desktop/file_chooser.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
-#include "functions/workspace.h"
 #include "files/ranking_file.h"
+#include "functions/workspace.h"
 #include "port/messages.h"
 #include "ranking/intensity_scale.h"
 #include "ranking/ranking_editor.h"
@@ -37,7 +37,7 @@ const MenuCommand& Entry(int id) {
 
 }  // namespace
 
-TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), runner_(CoreSolveRunner()) {
+TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), commands_(this), runner_(CoreSolveRunner()) {
   setObjectName(QStringLiteral("KOR*"));
   setWindowTitle(QStringLiteral("KOR+ method"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
@@ -65,24 +65,20 @@ TMyWindow::~TMyWindow() {
 
 QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
   const MenuCommand& entry = Entry(id);
-  auto* action = new QAction(QString::fromUtf8(entry.text), this);
-  action->setObjectName(QStringLiteral("id%1").arg(id));
-  menu->addAction(action);
-  commands_[id] = action;
+  QAction* action = commands_.Add(menu, id, QString::fromUtf8(entry.text));
   // The accelerator table works beside the menu: the item texts carry the key
   // names themselves, and a key of a greyed item does nothing.
   if (entry.key != Qt::Key_unknown) {
     auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
     connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
   }
-  if (!CommandAvailable(id)) action->setEnabled(false);
   return action;
 }
 
 void TMyWindow::BuildMenu() {
   using namespace menu1;
   const auto connectTo = [this](int id, void (TMyWindow::*handler)()) {
-    connect(commands_.at(id), &QAction::triggered, this, handler);
+    connect(commands_.Command(id), &QAction::triggered, this, handler);
   };
   QMenuBar* bar = menuBar();
 
@@ -141,30 +137,13 @@ void TMyWindow::BuildMenu() {
   connectTo(kAbout, &TMyWindow::Ab);
 }
 
-// Solve needs something to run the solve with; every other command always has its handler.
-bool TMyWindow::CommandAvailable(int id) const { return id != menu1::kSolve || static_cast<bool>(runner_); }
+QAction* TMyWindow::Command(int id) const { return commands_.Command(id); }
 
-QAction* TMyWindow::Command(int id) const {
-  const auto found = commands_.find(id);
-  return found == commands_.end() ? nullptr : found->second;
-}
+bool TMyWindow::ItemEnabled(int id) const { return commands_.Enabled(id); }
 
-bool TMyWindow::ItemEnabled(int id) const {
-  const auto found = itemOn_.find(id);
-  if (found != itemOn_.end()) return found->second;
-  const QAction* action = Command(id);
-  return action && action->isEnabled();
-}
+void TMyWindow::SetItem(int id, bool enabled) { commands_.SetEnabled(id, enabled); }
 
-void TMyWindow::SetItem(int id, bool enabled) {
-  itemOn_[id] = enabled;
-  if (QAction* action = Command(id)) action->setEnabled(enabled && CommandAvailable(id));
-}
-
-void TMyWindow::SetSolveRunner(SolveRunner runner) {
-  runner_ = std::move(runner);
-  SetItem(menu1::kSolve, ItemEnabled(menu1::kSolve));
-}
+void TMyWindow::SetSolveRunner(SolveRunner runner) { runner_ = std::move(runner); }
 
 void TMyWindow::UpdateCheck() {
   using namespace menu1;
@@ -255,11 +234,10 @@ void TMyWindow::SaveR() {
   if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
   RankSave status = RankSave::kFailed;
   SaveRank(&MyProblem, *path, &status);
-  switch (status) {
-    case RankSave::kSaved: Info1(OwnerOf(this), "User ranking saved"); break;
-    case RankSave::kNothingToSave: Err1(OwnerOf(this), "No ranking"); break;
-    default: Err1(OwnerOf(this), "Error opening file"); break;
-  }
+  if (status == RankSave::kSaved)
+    Info1(OwnerOf(this), RankSaveMessage(status));
+  else
+    Err1(OwnerOf(this), RankSaveMessage(status));
 }
 
 void TMyWindow::LoadR() {
@@ -292,36 +270,35 @@ void TMyWindow::LoadF() {
     return;
   }
   Info1(OwnerOf(this), FunctionLoadMessage(status));
-  MyProblem.UCrNumber = MyProblem.CritForUse();
+  AdoptLoadedModel(MyProblem);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
-  FUNStatus = 4;
-  MyProblem.FuncOK = 1;
+  FUNStatus = ModelStatus::Loaded;
 }
 
-int TMyWindow::RunSolveOptions(float& threshold) {
+SolveMode TMyWindow::RunSolveOptions(float& threshold) {
   SolveRunOptions options;
-  const int status = ::RunSolveOptions(this, MyProblem, options);
+  const SolveMode mode = ::RunSolveOptions(this, MyProblem, options);
   if (options.userThreshold) threshold = options.threshold;
-  return status;
+  return mode;
 }
 
 int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
 void TMyWindow::NorvSolve() {
-  FUNStatus = 2;
+  FUNStatus = ModelStatus::DefaultThreshold;
   const bool checked = MyProblem.GLOBALCheck() != 0;
   float threshold = 0;
-  const int status = checked ? RunSolveOptions(threshold) : 0;
-  bool run = status == 1 || status == 2;
-  if (status == 1 && MyProblem.USESCALE) {
-    FUNStatus = 3;
+  const SolveMode mode = checked ? RunSolveOptions(threshold) : SolveMode::NoSolve;
+  bool run = mode != SolveMode::NoSolve;
+  if (mode == SolveMode::DefaultThreshold && MyProblem.USESCALE) {
+    FUNStatus = ModelStatus::Intensities;
     run = ShowScale() != 0;
   }
   if (run) {
-    if (status == 2) FUNStatus = 1;
-    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == 1, runner_);
+    if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
+    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
   }

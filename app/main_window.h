@@ -3,10 +3,12 @@
 // turns each command into a dialog, a file reader or writer, or a solve.
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <string>
 
 #include "app/solve_bar.h"
+#include "app/solve_options_dialog.h"
+#include "desktop/command_table.h"
+#include "model/model_status.h"
 #include "model/problem.h"
 
 class QAction;
@@ -48,8 +50,6 @@ class TMyWindow : public QMainWindow {
   // The menu item of a command, and its greyed state as the commands keep it.
   QAction* Command(int id) const;
   bool ItemEnabled(int id) const;
-  // Commands whose dialog is not part of this build stay greyed, whatever their state.
-  bool CommandAvailable(int id) const;
 
   // Takes in the function workspace just opened: from now on the main window
   // hands the focus on to it, until the workspace has been closed (it deletes
@@ -65,7 +65,7 @@ class TMyWindow : public QMainWindow {
   MAIN MyProblem;
   QPointer<QWidget> Md;
   TRibbon* Ribbon = nullptr;
-  int FUNStatus = 0;
+  ModelStatus FUNStatus = ModelStatus::None;
   std::string cFileName;
 
  protected:
@@ -79,9 +79,8 @@ class TMyWindow : public QMainWindow {
   void BuildMenu();
   QAction* AddCommand(QWidget* menu, int id);
   void SetItem(int id, bool enabled);
-  int RunSolveOptions(float& threshold);
+  SolveMode RunSolveOptions(float& threshold);
 
-  std::map<int, QAction*> commands_;
-  std::map<int, bool> itemOn_;
+  CommandTable commands_;
   SolveRunner runner_;
 };

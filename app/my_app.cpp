@@ -4,10 +4,11 @@
 #include <QScreen>
 
 #include "app/main_window.h"
+#include "version.h"
 
 TMyApp::TMyApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("KOR Plus"));
-  setApplicationVersion(QStringLiteral(KOR_VERSION));
+  setApplicationVersion(QString::fromLatin1(kor::kVersion));
   setDesktopFileName(QStringLiteral("korplus"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 }

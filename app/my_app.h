@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/gui_platform.h"
+#include "desktop/gui_platform.h"
 
 class TMyWindow;
 

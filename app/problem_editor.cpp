@@ -3,14 +3,14 @@
 #include <QKeyEvent>
 
 #include "app/criterion_dialog.h"
-#include "app/editor_fields.h"
-#include "app/help.h"
-#include "app/list_selection.h"
-#include "app/owner.h"
 #include "app/values_editor.h"
+#include "desktop/editor_fields.h"
+#include "desktop/help.h"
+#include "desktop/list_selection.h"
+#include "desktop/owner.h"
 #include "model/problem.h"
 #include "port/messages.h"
-#include "ui_D_EDITION.h"
+#include "ui_problem_editor.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "app/rename_dialog.h"
 
-#include "app/editor_fields.h"
-#include "app/list_selection.h"
+#include "desktop/editor_fields.h"
+#include "desktop/list_selection.h"
 #include "model/criterion.h"
 #include "port/messages.h"
-#include "ui_D_CHGCRIT.h"
+#include "ui_rename_dialog.h"
 
 ChangeAltName::ChangeAltName(QWidget* parent, ALT& alternative, QListWidget* list, int row, int* changed)
     : QDialog(parent), ui_(std::make_unique<Ui::D_CHGCRIT>()), Data(&alternative), LB(list), row_(row), Changed(changed) {

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/help.h"
-#include "app/owner.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "model/problem.h"
-#include "ui_D_SOLVEBAR.h"
+#include "ui_solve_bar.h"
 
 #include "solver/solve_run.h"
 
@@ -32,14 +32,14 @@ SolveBar::SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float th
       fNewTHRESH(threshold),
       lUserSolve(userThreshold ? 1 : 0),
       runner_(std::move(runner)),
-      ui_(new Ui::D_SOLVEBAR) {
+      ui_(std::make_unique<Ui::D_SOLVEBAR>()) {
   ui_->setupUi(this);
   connect(ui_->id107, &QPushButton::clicked, this, &SolveBar::Start);
   connect(ui_->id109, &QPushButton::clicked, this, &SolveBar::Cancell);
   connect(ui_->id110, &QPushButton::clicked, this, &SolveBar::MyHelp);
 }
 
-SolveBar::~SolveBar() { delete ui_; }
+SolveBar::~SolveBar() = default;
 
 void SolveBar::Start() {
   if (!lFirst) {

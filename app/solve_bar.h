@@ -4,8 +4,10 @@
 // the same button, relabelled "&Done", closes it.
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <functional>
 
+#include "desktop/solve_progress.h"
 #include "port/platform.h"
 
 class MAIN;
@@ -21,7 +23,7 @@ using SolveRunner = std::function<int(MAIN& problem, kor::Owner mainWindow, kor:
 // The core's solve run.
 SolveRunner CoreSolveRunner();
 
-class SolveBar : public QDialog {
+class SolveBar : public QDialog, public SolveProgress {
   Q_OBJECT
  public:
   SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float threshold, bool userThreshold,
@@ -32,12 +34,13 @@ class SolveBar : public QDialog {
   void Cancell();
   void MyHelp();
 
-  void NextStep(float fThresh);
-  void PrepPost();
-  void DispKendall(float fKendall);
-  void DispIter(int iIter);
+  void NextStep(float fThresh) override;
+  void PrepPost() override;
+  void DispKendall(float fKendall) override;
+  void DispIter(int iIter) override;
   void CalcID();
-  void SetSolveButtonText(const QString& text);
+  void SetSolveCaption(const QString& caption) override { setWindowTitle(caption); }
+  void SetSolveButtonText(const QString& text) override;
 
   // The text of control id<number>, as the user sees it.
   QString TextOf(int id) const;
@@ -57,5 +60,5 @@ class SolveBar : public QDialog {
   int lUserSolve;
   int lFirst = 1;
   SolveRunner runner_;
-  Ui::D_SOLVEBAR* ui_;
+  std::unique_ptr<Ui::D_SOLVEBAR> ui_;
 };

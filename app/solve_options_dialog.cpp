@@ -1,19 +1,19 @@
 #include "app/solve_options_dialog.h"
 
-#include "app/help.h"
 #include "app/threshold_dialog.h"
+#include "desktop/help.h"
 #include "model/problem.h"
 #include "port/messages.h"
-#include "ui_D_EXEC.h"
+#include "ui_solve_options_dialog.h"
 
 namespace {
 constexpr int kHelpContext = 1007;
 }
 
-ExecD::ExecD(QWidget* parent, MAIN& problem, int* status, float* threshold)
+ExecD::ExecD(QWidget* parent, MAIN& problem, SolveMode* status, float* threshold)
     : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), Status(status), NewTresh(threshold) {
   ui_->setupUi(this);
-  *Status = kNoSolve;
+  *Status = SolveMode::NoSolve;
   ui_->id110->setChecked(Global->BeepAfterAll != 0);
   ui_->id108->setChecked(Global->Concave != 0);
   ui_->id101->setChecked(Global->IDE != 0);
@@ -36,12 +36,12 @@ void ExecD::Start() {
   int chosen = 0;
   if (userThreshold) Adv(chosen);
   Global->BeepAfterAll = ui_->id110->isChecked();
-  *Status = chosen ? kUserThresholdSolve : userThreshold ? kNoSolve : kDefaultThresholdSolve;
+  *Status = chosen ? SolveMode::UserThreshold : userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
   accept();
 }
 
 void ExecD::Canc() {
-  *Status = kNoSolve;
+  *Status = SolveMode::NoSolve;
   reject();
 }
 
@@ -61,20 +61,20 @@ void ExecD::Adv(int& ok) {
   }
   if (!accepted) return;
   *NewTresh = threshold;
-  *Status = kUserThresholdSolve;
+  *Status = SolveMode::UserThreshold;
   ok = 1;
 }
 
 void ExecD::HLP() { ShowHelp(this, kHelpContext); }
 
-int RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options) {
-  int status = kNoSolve;
+SolveMode RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options) {
+  SolveMode status = SolveMode::NoSolve;
   float threshold = 0;
   {
     ExecD dialog(parent, problem, &status, &threshold);
     dialog.exec();
   }
-  options.userThreshold = status == kUserThresholdSolve;
+  options.userThreshold = status == SolveMode::UserThreshold;
   if (options.userThreshold) options.threshold = threshold;
   return status;
 }

@@ -10,17 +10,17 @@ class D_EXEC;
 }
 
 // The solve modes the options dialog returns.
-enum SolveMode : int {
-  kNoSolve = 0,
-  kDefaultThresholdSolve = 1,  // with MAIN::USESCALE set, from the preference intensities
-  kUserThresholdSolve = 2,
+enum class SolveMode : int {
+  NoSolve = 0,
+  DefaultThreshold = 1,  // with MAIN::USESCALE set, from the preference intensities
+  UserThreshold = 2,
 };
 
 class ExecD : public QDialog {
   Q_OBJECT
 
  public:
-  ExecD(QWidget* parent, MAIN& problem, int* status, float* threshold);
+  ExecD(QWidget* parent, MAIN& problem, SolveMode* status, float* threshold);
   ~ExecD() override;
 
   void Start();
@@ -31,10 +31,10 @@ class ExecD : public QDialog {
  private:
   std::unique_ptr<Ui::D_EXEC> ui_;
   MAIN* Global;
-  int* Status;
+  SolveMode* Status;
   float* NewTresh;
 };
 
 // The Solve command's options dialog: writes the options into the problem and
 // returns the solve mode; for the user-threshold mode, options hold the threshold.
-int RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options);
+SolveMode RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options);

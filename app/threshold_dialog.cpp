@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/help.h"
-#include "ui_D_ADVANCED.h"
+#include "desktop/help.h"
+#include "ui_threshold_dialog.h"
 
 namespace {
 constexpr int kHelpContext = 1003;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/editor_fields.h"
-#include "app/list_selection.h"
 #include "app/rename_dialog.h"
+#include "desktop/editor_fields.h"
+#include "desktop/list_selection.h"
 #include "model/problem.h"
-#include "ui_D_ALTEDIT.h"
+#include "ui_values_editor.h"
 
 namespace {
 

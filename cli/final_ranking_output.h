@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 
 struct CliMessage;
 

@@ -3,10 +3,11 @@
 
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"KOR+ on the command line: ordinal regression of an additive utility model", "korplus-cli"};
-  app.set_version_flag("--version", std::string("korplus-cli ") + KOR_VERSION);
+  app.set_version_flag("--version", std::string("korplus-cli ") + kor::kVersion);
   app.require_subcommand(1);
 
   CliPlatform platform;

@@ -66,10 +66,9 @@ int LoadFunctionIntoProblem(MAIN& problem, const std::string& path) {
   LoadUTF(&problem, path, &status);
   ReportFunctionLoad(status);
   if (status != FunctionLoad::kLoaded) return 0;
-  // As after a solve: the criteria in use first, the alternatives their ranges allow.
-  problem.UCrNumber = problem.CritForUse();
+  AdoptLoadedModel(problem);
+  // Only the alternatives that the loaded ranges allow are ranked, as after a solve.
   problem.SetActiveAlts();
-  problem.FuncOK = 1;
   return 1;
 }
 

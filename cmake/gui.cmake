@@ -1,34 +1,38 @@
-# The desktop program: thin Qt over the core.
+# The desktop program: thin Qt over the core, in two libraries. kordesktop is
+# the base every window shares; korgui holds the feature folders and the top.
+find_package(Qt6 6.2 COMPONENTS Widgets PrintSupport Test)
+if(NOT Qt6_FOUND)
+  message(FATAL_ERROR "Qt 6 (Widgets, PrintSupport, Test) was not found, and the desktop program needs it. "
+    "Install it (Debian: apt-get install qt6-base-dev) or configure with -DKOR_BUILD_GUI=OFF "
+    "to build only korplus-cli.")
+endif()
 
-file(GLOB KOR_GUI_SOURCES CONFIGURE_DEPENDS
-  app/*.cpp app/*.h ranking/*.cpp ranking/*.h functions/*.cpp functions/*.h
-  results/*.cpp results/*.h)
-list(FILTER KOR_GUI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-# The dialog forms are compiled by explicit rules, so that every edit of a form
-# rebuilds its header at once (the automatic scan finds forms in another folder
-# only on a second build).
-file(GLOB KOR_GUI_FORMS CONFIGURE_DEPENDS resources/dialogs/*.ui)
-qt_wrap_ui(KOR_GUI_FORM_HEADERS ${KOR_GUI_FORMS})
-add_library(korgui STATIC ${KOR_GUI_SOURCES} ${KOR_GUI_FORM_HEADERS})
-set_target_properties(korgui PROPERTIES AUTOMOC ON)
-target_include_directories(korgui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(korgui PUBLIC korcore Qt6::Widgets Qt6::PrintSupport)
+add_library(kordesktop STATIC)
+target_include_directories(kordesktop PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kordesktop PUBLIC korcore Qt6::Widgets Qt6::PrintSupport)
+add_subdirectory(desktop)
 
 # The help pages and the icons are compiled into the program. Added to the
 # static library through qt_add_resources, they are registered in every program
 # that links it (a plain .qrc in a static library would be silently missing).
-file(GLOB KOR_HELP_PAGES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
-  ${CMAKE_SOURCE_DIR}/resources/help/*.html ${CMAKE_SOURCE_DIR}/resources/help/*.css
-  ${CMAKE_SOURCE_DIR}/resources/help/*.png)
-qt_add_resources(korgui korplus_resources
+set(KOR_HELP_PAGES resources/help/index.html)
+foreach(context RANGE 1001 1020)
+  list(APPEND KOR_HELP_PAGES resources/help/${context}.html)
+endforeach()
+qt_add_resources(kordesktop korplus_resources
   PREFIX /
   BASE ${CMAKE_SOURCE_DIR}/resources
   FILES ${KOR_HELP_PAGES} resources/icons/korplus.png)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  add_executable(korplus app/main.cpp)
-  target_link_libraries(korplus PRIVATE korgui)
-  install(TARGETS korplus korplus-cli RUNTIME DESTINATION bin)
-  install(FILES resources/korplus.desktop DESTINATION share/applications)
-  install(FILES resources/icons/korplus.png DESTINATION share/icons/hicolor/128x128/apps)
-endif()
+add_library(korgui STATIC)
+target_link_libraries(korgui PUBLIC kordesktop)
+add_subdirectory(ranking)
+add_subdirectory(results)
+add_subdirectory(functions)
+add_subdirectory(app)
+# Forms sit beside their classes: AUTOUIC finds each ui_<name>.h include its <name>.ui.
+set_target_properties(kordesktop korgui korplus PROPERTIES AUTOMOC ON AUTOUIC ON)
+
+install(TARGETS korplus RUNTIME DESTINATION bin)
+install(FILES resources/korplus.desktop DESTINATION share/applications)
+install(FILES resources/icons/korplus.png DESTINATION share/icons/hicolor/128x128/apps)

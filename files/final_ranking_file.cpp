@@ -5,16 +5,11 @@
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
 #include "files/file_text.h"
+#include "model/final_ranking.h"
 #include "model/problem.h"
 #include "port/messages.h"
 
 namespace {
-
-// An alternative without an evaluation for every criterion in use has no utility.
-bool CanBeRanked(const MAIN& problem, const ALT& alt) {
-  return alt.IsUsed == 1 && alt.CritNumber >= problem.UCrNumber &&
-         static_cast<int>(alt.Value.size()) >= problem.UCrNumber;
-}
 
 int WriteLine(std::FILE* file, const std::string& text) {
   const std::string line = text + "\r\n";
@@ -22,44 +17,6 @@ int WriteLine(std::FILE* file, const std::string& text) {
 }
 
 }  // namespace
-
-std::vector<FinalRankingLine> ComputeFinalRanking(MAIN& problem) {
-  std::vector<FinalRankingLine> lines;
-  for (int k = 0; k < problem.AlNumber && k < static_cast<int>(problem.Alt.size()); ++k) {
-    if (!CanBeRanked(problem, problem.Alt[k])) continue;
-    FinalRankingLine line;
-    line.alternative = k;
-    line.utility = problem.UTForAlt(k);
-    line.reference = problem.FuncOK == 1 && !problem.KOROrd.NoSuchRealIndex(k);
-    line.name = problem.Alt[k].Name;
-    lines.push_back(std::move(line));
-  }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const FinalRankingLine& a, const FinalRankingLine& b) { return a.utility > b.utility; });
-  int rank = 1;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && lines[i].utility != lines[i - 1].utility) ++rank;
-    lines[i].rank = rank;
-    lines[i].text = ListedLine(lines[i]);
-  }
-  return lines;
-}
-
-std::string ListedLine(const FinalRankingLine& line) {
-  return FormatMessage(line.reference ? "r.%3d. U=%.3f    %s" : "  %3d. U=%.3f    %s", line.rank, line.utility,
-                       line.name.c_str());
-}
-
-std::string PrintedLine(const FinalRankingLine& line) {
-  return FormatMessage(line.reference ? "%3d. U=%.3f    [R] %s" : "%3d. U=%.3f    %s", line.rank, line.utility,
-                       line.name.c_str());
-}
-
-std::vector<std::string> ListedTexts(const std::vector<FinalRankingLine>& lines) {
-  std::vector<std::string> texts;
-  for (const FinalRankingLine& line : lines) texts.push_back(line.text);
-  return texts;
-}
 
 FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines, kor::Owner owner) {
   // The count names exactly the texts that follow it, so empty lines are not counted.

@@ -228,3 +228,8 @@ const char* FunctionLoadMessage(FunctionLoad status) {
     default: return "Unable to open a file";
   }
 }
+
+void AdoptLoadedModel(MAIN& problem) {
+  problem.UCrNumber = problem.CritForUse();
+  problem.FuncOK = 1;
+}

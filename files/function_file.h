@@ -105,3 +105,8 @@ class LoadUTF {
   FunctionFileData data_;
   std::vector<int> rankedAlternatives_;
 };
+
+// Takes in the model that LoadUTF has just loaded: the criteria in use come
+// first (MAIN::UCrNumber) and the model counts as accepted (MAIN::FuncOK), as
+// after a solve, though it was not computed.
+void AdoptLoadedModel(MAIN& problem);

@@ -137,3 +137,11 @@ const char* RankLoadMessage(RankLoad status) {
     default: return "Unable to open a file";
   }
 }
+
+const char* RankSaveMessage(RankSave status) {
+  switch (status) {
+    case RankSave::kSaved: return "User ranking saved";
+    case RankSave::kNothingToSave: return "No ranking";
+    default: return "Error opening file";
+  }
+}

@@ -26,6 +26,8 @@ enum class RankLoad {
 
 // What the user is told for each outcome of LoadRank.
 const char* RankLoadMessage(RankLoad status);
+// What the user is told for each outcome of SaveRank.
+const char* RankSaveMessage(RankSave status);
 
 // One entry as the file holds it.
 struct RankingFileEntry {

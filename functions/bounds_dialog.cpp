@@ -1,8 +1,8 @@
 #include "functions/bounds_dialog.h"
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "solver/function_edit.h"
-#include "ui_D_TRESH.h"
+#include "ui_bounds_dialog.h"
 
 namespace {
 constexpr int kAllHundredths = 100;

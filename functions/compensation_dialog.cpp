@@ -2,12 +2,12 @@
 
 #include <QListWidget>
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
 #include "model/criterion.h"
 #include "solver/function_edit.h"
-#include "ui_D_COMPENSATE.h"
+#include "ui_compensation_dialog.h"
 
 Compens::Compens(QWidget* parent, UTM* chart, CRIT* criteria, const std::vector<int>& candidates, int dir,
                  int* answer)

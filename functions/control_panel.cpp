@@ -1,10 +1,10 @@
 #include "functions/control_panel.h"
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
 #include "model/criterion.h"
-#include "ui_D_UPDOWN.h"
+#include "ui_control_panel.h"
 
 UpDownD::UpDownD(UTM* chart, int X, int Y)
     : QDialog(chart), ui_(std::make_unique<Ui::D_UPDOWN>()), ActCrit(chart), X(X), Y(Y) {

@@ -5,15 +5,16 @@
 #include <QRadioButton>
 #include <array>
 
-#include "app/owner.h"
+#include "desktop/owner.h"
+#include "desktop/print_errors.h"
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
 #include "functions/utility_chart_painter.h"
 #include "model/criterion.h"
 #include "model/problem.h"
 #include "port/messages.h"
 #include "results/final_ranking_print.h"
-#include "results/printer_dialog.h"
-#include "results/printer_port.h"
-#include "ui_D_PRN.h"
+#include "ui_function_print.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "solver/function_edit.h"
-#include "ui_D_SETJUMP.h"
+#include "ui_jump_dialog.h"
 
 SetJump::SetJump(QWidget* parent, float fOld, float fNew, int nPix, int lDir, int* nStatus, float* fOut, int X,
                  int Y)

@@ -1,10 +1,10 @@
 #include "functions/sub_control_panel.h"
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "functions/jump_dialog.h"
 #include "functions/utility_chart.h"
 #include "model/criterion.h"
-#include "ui_D_SUBCONTROL.h"
+#include "ui_sub_control_panel.h"
 
 SubControl::SubControl(UTM* chart, int X, int Y)
     : QDialog(chart), ui_(std::make_unique<Ui::D_SUBCONTROL>()), MyP(chart), X(X), Y(Y) {

@@ -4,11 +4,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
 #include "model/criterion.h"
-#include "ui_D_COMPMAX.h"
+#include "ui_transfer_dialog.h"
 
 namespace {
 constexpr const char* kNoAmount = "----";

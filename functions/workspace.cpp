@@ -12,9 +12,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/file_chooser.h"
-#include "app/help.h"
-#include "app/owner.h"
+#include "desktop/file_chooser.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
@@ -51,12 +51,13 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 
 }  // namespace
 
-MDIF::MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* parent)
+MDIF::MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       CritNumber(problem->UCrNumber),
       DataM(problem),
       cFile(fileName),
-      FS(status) {
+      FS(status),
+      actions_(this) {
   setObjectName(QStringLiteral("MDIF"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kCaption));
@@ -74,10 +75,10 @@ MDIF::MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* pare
       if (window && WindowOf(i) == window) ActChild = i;
   });
   OpenAll();
-  if (DataM->lCOMPENS && FS != kStatusLoaded) DoAverage();
+  if (DataM->lCOMPENS && FS != ModelStatus::Loaded) DoAverage();
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &MDIF::TestDoTile);
-  if (FS == kStatusLoaded) GreyForLoadedModel();
+  if (FS == ModelStatus::Loaded) GreyForLoadedModel();
 }
 
 MDIF::~MDIF() = default;
@@ -85,11 +86,7 @@ MDIF::~MDIF() = default;
 void MDIF::BuildMenu() {
   QMenuBar* bar = menuBar();
   auto add = [this](QWidget* where, const Item& item) {
-    auto* action = new QAction(QString::fromLatin1(item.text), this);
-    action->setObjectName(QStringLiteral("id%1").arg(item.id));
-    where->addAction(action);
-    actions_[item.id] = action;
-    return action;
+    return actions_.Add(where, item.id, QString::fromLatin1(item.text));
   };
   for (const Item& item : kBarBefore) add(bar, item);
   QMenu* window = bar->addMenu(QStringLiteral("&Window"));
@@ -113,18 +110,11 @@ void MDIF::BuildMenu() {
   connect(Command(menu2::kHelp), &QAction::triggered, this, &MDIF::HLP);
 }
 
-QAction* MDIF::Command(int id) const {
-  const auto found = actions_.find(id);
-  return found == actions_.end() ? nullptr : found->second;
-}
+QAction* MDIF::Command(int id) const { return actions_.Command(id); }
 
-void MDIF::SetItem(int id, bool enabled) {
-  if (QAction* action = Command(id)) action->setEnabled(enabled);
-}
+void MDIF::SetItem(int id, bool enabled) { actions_.SetEnabled(id, enabled); }
 
-void MDIF::SetText(int id, const char* text) {
-  if (QAction* action = Command(id)) action->setText(QString::fromLatin1(text));
-}
+void MDIF::SetText(int id, const char* text) { actions_.SetText(id, QString::fromLatin1(text)); }
 
 void MDIF::GreyForLoadedModel() {
   for (int id : kComputedOnly) SetItem(id, false);
@@ -157,7 +147,7 @@ void MDIF::CreateChild() {
     kor::CurrentPlatform().Beep(0);
     return;
   }
-  auto* chart = new UTM(nullptr, &criterion, this, CritToOpen, FS != kStatusLoaded ? 1 : 0);
+  auto* chart = new UTM(nullptr, &criterion, this, CritToOpen, FS != ModelStatus::Loaded ? 1 : 0);
   QMdiSubWindow* window = client_->addSubWindow(
       chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -312,7 +302,7 @@ void MDIF::EndModification() {
 
 void MDIF::Ranking() {
   if (!DataM->FuncOK) return;
-  if (FS != kStatusLoaded) DataM->CalcUtilitys();
+  if (FS != ModelStatus::Loaded) DataM->CalcUtilitys();
   RunFinalRanking(this, *DataM, cFile);
 }
 
@@ -374,9 +364,9 @@ void MDIF::LoadF() {
       ZoneON = 0;
       SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
       if (ChangeOn) EndModification();
-      DataM->UCrNumber = DataM->CritForUse();
+      AdoptLoadedModel(*DataM);
       GreyForLoadedModel();
-      FS = kStatusLoaded;
+      FS = ModelStatus::Loaded;
       for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
         if (UTM* chart = Chart(i)) {
           chart->lDblMouse = 0;

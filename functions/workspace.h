@@ -3,10 +3,10 @@
 // criterion in use, with the workspace menu MENU_2. It edits the problem's
 // model in place and deletes itself on Exit.
 #include <QMainWindow>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "desktop/command_table.h"
 #include "solver/function_edit.h"
 
 class MAIN;
@@ -39,12 +39,6 @@ inline constexpr const char* kSensitivityOnText = "&Sensitivity on ";
 inline constexpr const char* kSensitivityOffText = "&Sensitivity off";
 }  // namespace menu2
 
-// The model statuses the main window hands over.
-inline constexpr int kStatusUserThreshold = 1;
-inline constexpr int kStatusDefaultThreshold = 2;
-inline constexpr int kStatusIntensities = 3;
-inline constexpr int kStatusLoaded = 4;
-
 struct DATAChild {
   UTM* Ptr = nullptr;
 };
@@ -53,7 +47,7 @@ class MDIF : public QMainWindow {
   Q_OBJECT
 
  public:
-  MDIF(MAIN* problem, const std::string& fileName, int status, QWidget* parent = nullptr);
+  MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr);
   ~MDIF() override;
 
   void OpenAll();
@@ -99,7 +93,7 @@ class MDIF : public QMainWindow {
   FunctionBounds Bounds;
   std::vector<DATAChild> Tab;
   std::string cFile;
-  int FS;
+  ModelStatus FS;
   int CanExit = 0;
   int ActChild = 0;
 
@@ -121,5 +115,5 @@ class MDIF : public QMainWindow {
   QString TitleOf(int n) const;
 
   QMdiArea* client_;
-  std::map<int, QAction*> actions_;
+  CommandTable actions_;
 };

@@ -56,6 +56,12 @@ class Arr1D {
   }
   const T& operator[](int i) const { return const_cast<Arr1D&>(*this)[i]; }
 
+  // The elements in order, for range-for loops and the standard algorithms.
+  T* begin() { return Row; }
+  T* end() { return Row + VarNumber; }
+  const T* begin() const { return Row; }
+  const T* end() const { return Row + VarNumber; }
+
   // Resizing to 0 never empties an array; Kill does that. A block that cannot
   // be obtained leaves the old elements in place.
   int Resize(int n) {
@@ -97,20 +103,56 @@ class Arr1D {
   T Dummy{};
 };
 
-// A counted set of float rows of equal length.
-class Arr {
+// A counted set of rows of equal length: float rows for the program's data,
+// double rows for the simplex tableau.
+template <class T>
+class ArrOf {
  public:
   int Rows = 0;
   int Vars = 0;
-  Arr1D<float>* Ar = nullptr;
+  Arr1D<T>* Ar = nullptr;
 
-  Arr() = default;
-  ~Arr() { Destroy(); }
-  Arr(const Arr&) = delete;
-  Arr& operator=(const Arr&) = delete;
+  ArrOf() = default;
+  ~ArrOf() { Destroy(); }
+  ArrOf(const ArrOf&) = delete;
+  ArrOf& operator=(const ArrOf&) = delete;
 
-  int Create(int rows, int vars);
-  int ResizeRows(int vars);
-  int Destroy();
-  void Zero();
+  int Create(int rows, int vars) {
+    if (Rows > 0 && Ar) return 1;
+    if (rows <= 0) return 0;
+    Arr1D<T>* block = new (std::nothrow) Arr1D<T>[static_cast<size_t>(rows)];
+    if (!block) return 0;
+    int ok = 1;
+    for (int r = 0; r < rows; ++r) ok = block[r].Produce(vars) && ok;
+    if (!ok) {
+      delete[] block;
+      return 0;
+    }
+    Ar = block;
+    Rows = rows;
+    Vars = vars;
+    return 1;
+  }
+
+  int ResizeRows(int vars) {
+    if (!Ar) return 1;
+    int ok = 1;
+    for (int r = 0; r < Rows; ++r) ok = Ar[r].Resize(vars) && ok;
+    Vars = vars;
+    return ok;
+  }
+
+  int Destroy() {
+    if (!Ar) return 0;
+    delete[] Ar;
+    Ar = nullptr;
+    Rows = Vars = 0;
+    return 1;
+  }
+
+  void Zero() {
+    for (int r = 0; r < Rows; ++r) Ar[r].Zero();
+  }
 };
+
+using Arr = ArrOf<float>;

@@ -8,9 +8,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "port/platform.h"
-#include "ui_D_SCALEPREF.h"
+#include "ui_intensity_scale.h"
 
 namespace {
 constexpr int kTop = 0;

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "model/intensity_table.h"
 #include "model/problem.h"
-#include "ranking/intensity_table.h"
 
 namespace Ui {
 class D_SCALEPREF;

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "ranking/ranking_list_widget.h"
-#include "ui_TEST_TAKEPREF.h"
+#include "ui_ranking_editor.h"
 
 namespace {
 // Lines of the indented classes: wider when the dialog opens than after a redraw.

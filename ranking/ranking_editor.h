@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "model/problem.h"
-#include "ranking/tmp_ord.h"
+#include "model/tmp_ord.h"
 
 namespace Ui {
 class TEST_TAKEPREF;

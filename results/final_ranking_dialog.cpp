@@ -5,14 +5,15 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "app/file_chooser.h"
-#include "app/help.h"
-#include "app/owner.h"
+#include "desktop/file_chooser.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 #include "port/messages.h"
 #include "results/final_ranking_print.h"
-#include "ui_SHOWUT.h"
+#include "ui_final_ranking_dialog.h"
 
 namespace {
 const char* const kRunTimeCaption = "Ranking of all alternatives";

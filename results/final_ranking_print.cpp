@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/owner.h"
+#include "desktop/owner.h"
+#include "desktop/print_errors.h"
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
 #include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 #include "model/problem.h"
 #include "port/messages.h"
-#include "results/printer_dialog.h"
-#include "results/printer_port.h"
 
 namespace {
 constexpr int kLeft = 10;
@@ -20,28 +22,7 @@ constexpr int kLinesTop = 70;
 constexpr int kPageHead = 90;
 constexpr int kBold = 800;
 
-struct SpoolMessage {
-  int code;
-  const char* text;
-  bool error;  // else information
-};
-constexpr SpoolMessage kSpoolMessages[] = {
-    {kSpoolOutOfDisk, "Out of disk space ", true},
-    {kSpoolOutOfMemory, "Out of memory ", true},
-    {kSpoolGeneralError, "General error while printing!", true},
-    {kSpoolUserAbort, "User abort", false},
-};
 }  // namespace
-
-void PrnInfo(QWidget* window, int code) {
-  for (const SpoolMessage& message : kSpoolMessages) {
-    if (message.code != code) continue;
-    if (message.error)
-      Err1(OwnerOf(window), message.text);
-    else
-      Info1(OwnerOf(window), message.text);
-  }
-}
 
 bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int top, int linesPerPage, int step) {
   int y = top;

@@ -8,19 +8,8 @@ class QPainter;
 class QWidget;
 class PrintDocument;
 
-inline constexpr const char* kPrinterDriverNotFound = "Printer's driver not found!";
 inline constexpr const char* kFinalRankingDocument = "KOR+ ranking";
 inline constexpr const char* kFinalRankingTitle = "KOR+ : final ranking for %s";
-
-// The print-spooler outcomes a printout reports.
-inline constexpr int kSpoolGeneralError = -1;
-inline constexpr int kSpoolUserAbort = -3;
-inline constexpr int kSpoolOutOfDisk = -4;
-inline constexpr int kSpoolOutOfMemory = -5;
-
-// Shows the message of a spooler code: errors through Err1, a user's abort
-// through Info1; other codes show nothing.
-void PrnInfo(QWidget* window, int code);
 
 // Prints the final ranking of problem on the default printer after the user
 // confirmed it; fileName is the problem's file, named in the title. 1 when a

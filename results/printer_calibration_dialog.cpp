@@ -6,13 +6,14 @@
 #include <QRadioButton>
 #include <array>
 
-#include "app/help.h"
-#include "app/owner.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
+#include "desktop/print_errors.h"
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
 #include "port/messages.h"
 #include "results/final_ranking_print.h"
-#include "results/printer_dialog.h"
-#include "results/printer_port.h"
-#include "ui_DLGCALIBRATE.h"
+#include "ui_printer_calibration_dialog.h"
 
 namespace {
 const char* const kSetDefaultsQuestion = "Set default values?";

@@ -30,7 +30,7 @@ float MAIN::UTForAlt(int A) {
 }
 
 void MAIN::AddVAR(int Cons, int Var, float Val) {
-  float& x = Problem.X.Ar[Cons][Var];
+  double& x = Problem.X.Ar[Cons][Var];  // the coefficients keep float values
   x = static_cast<float>(Plus ? static_cast<long double>(x) + Val : static_cast<long double>(x) - Val);
 }
 
@@ -109,7 +109,7 @@ void MAIN::SetConcavityRows(int firstRow, int firstColumn) {
   int c = 0;
   for (int i = 0; i < UCrNumber; ++i)
     for (int t = 0; t + 2 < Crit[i].Breaks; ++t, ++c) {
-      Arr1D<float>& row = Problem.X.Ar[firstRow + c];
+      Arr1D<double>& row = Problem.X.Ar[firstRow + c];
       row[wij(i, t)] = 1.0f;
       row[wij(i, t + 1)] = -1.0f;
       row[firstColumn + c] = -1.0f;

@@ -71,9 +71,9 @@ float BestTransferWith(MAIN& problem, const FunctionBounds& bounds, int crit, in
 
 }  // namespace
 
-float ThresholdForStatus(int status, float userThreshold) {
-  if (status == 1) return userThreshold;
-  if (status == 2) return kDefaultThreshold;
+float ThresholdForStatus(ModelStatus status, float userThreshold) {
+  if (status == ModelStatus::UserThreshold) return userThreshold;
+  if (status == ModelStatus::DefaultThreshold) return kDefaultThreshold;
   return 0.0f;
 }
 

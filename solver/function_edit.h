@@ -1,4 +1,5 @@
 #pragma once
+#include "model/model_status.h"
 // Changing an accepted model's marginal utility functions within bounds that
 // keep it consistent: stepping and range search of an inner breakpoint,
 // transfers of utility between the maxima of two criteria, averaging of
@@ -31,9 +32,9 @@ struct FunctionBounds {
   float ActKK = 1;     // Kendall reference value of the current edit
 };
 
-// ActTresh for a model status: 1 user threshold, 2 default threshold,
-// 3 intensities, 4 loaded and not computed.
-float ThresholdForStatus(int status, float userThreshold);
+// ActTresh for a model status: the user's threshold, the default threshold, or
+// 0 for a model from the intensities or loaded and not computed.
+float ThresholdForStatus(ModelStatus status, float userThreshold);
 
 // 1 when the utilities as last computed are acceptable under bounds.
 int AllowedFunction(MAIN& problem, const FunctionBounds& bounds);

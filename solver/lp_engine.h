@@ -64,6 +64,22 @@ class LpSession {
 // Opens a session on lp with the engine kind asks for (Auto picks one by the LP's size).
 std::unique_ptr<LpSession> OpenLp(const LpData& lp, EngineKind kind);
 
+// Up to this many matrix cells (rows times columns) the tableau is as fast as
+// the library (bench/engine_bench): Auto takes the tableau, above it the library.
+inline constexpr long long kTableauCellLimit = 40000;
+// The engine Auto takes for lp.
+EngineKind ChooseEngine(const LpData& lp);
+// The engine to try when the one given failed.
+EngineKind OtherEngine(EngineKind kind);
+// "auto", "tableau", "library": the names on the command line and in reports.
+const char* EngineName(EngineKind kind);
+
+// cost·x.
+double ObjectiveOf(const LpData& lp, const std::vector<double>& x);
+// Whether a and b have the same size and the same coefficients in the same order,
+// so that a session opened on one can solve the other by new right-hand sides and costs.
+bool SameMatrix(const LpData& a, const LpData& b);
+
 // Whether x solves lp within tolerance: x >= -tol and every row's activity within
 // tol (relative to the row's size) of its right-hand side.
 bool CheckSolution(const LpData& lp, const std::vector<double>& x, double tol = 1e-6);

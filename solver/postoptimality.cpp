@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
 #include "model/problem.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
+#include "solver/postoptimality.h"
 
 using kor::CurrentPlatform;
 
@@ -11,7 +14,15 @@ namespace {
 // Slots of the analysis: the starting function and one per pass.
 constexpr int kPostoptSlots = 4;
 constexpr int kPostoptPasses = 3;
+// The margin of the error bound, relative to F, and its least size.
+constexpr double kBoundMargin = 1.0e-6;
+constexpr double kLeastBoundMargin = 1.0e-7;
 }  // namespace
+
+double PostoptErrorBound(float F, float Teta) {
+  const double sum = static_cast<double>(F) + Teta;
+  return sum + std::max(kBoundMargin * std::fabs(static_cast<double>(F)), kLeastBoundMargin);
+}
 
 int MAIN::FormPostAnal(float F, float Teta) {
   int P = 0, C = 0;
@@ -22,21 +33,21 @@ int MAIN::FormPostAnal(float F, float Teta) {
   SetRankingRows();
 
   // The sum of all errors stays within F + Teta.
-  Arr1D<float>& bound = Problem.X.Ar[n];
+  Arr1D<double>& bound = Problem.X.Ar[n];
   for (int k = 0; k < n; ++k) {
     bound[ErrIndex(k, 1)] = 1.0f;
     bound[ErrIndex(k, 0)] = 1.0f;
   }
   bound[V + 1] = 1.0f;
-  Problem.SetRight(n, static_cast<float>(F + Teta));
+  Problem.SetRight(n, PostoptErrorBound(F, Teta));
 
   // z is at least every single error.
   for (int k = 0; k < n; ++k) {
-    Arr1D<float>& up = Problem.X.Ar[n + 1 + 2 * k];
+    Arr1D<double>& up = Problem.X.Ar[n + 1 + 2 * k];
     up[ErrIndex(k, 1)] = -1.0f;
     up[V] = 1.0f;
     up[V + 2 + 2 * k] = -1.0f;
-    Arr1D<float>& down = Problem.X.Ar[n + 2 + 2 * k];
+    Arr1D<double>& down = Problem.X.Ar[n + 2 + 2 * k];
     down[ErrIndex(k, 0)] = -1.0f;
     down[V] = 1.0f;
     down[V + 3 + 2 * k] = -1.0f;

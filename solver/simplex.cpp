@@ -1,8 +1,26 @@
 #include "solver/simplex.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "port/messages.h"
 
 using kor::CurrentPlatform;
+
+namespace {
+// The pivots one attempt may make: far more than any sound path needs.
+int PivotCap(int rows, int cols) { return 1000 + 20 * (rows + cols); }
+// A run of pivots that hardly move the solution and goes on longer than this
+// is treated as a cycle although no basis came back yet.
+int StallLimit(int rows) { return 50 + rows; }
+
+uint64_t MixColumn(int column) {
+  uint64_t z = static_cast<uint64_t>(column) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
 
 int PL::NewProblem(int R, int C) {
   KillProblem();
@@ -32,39 +50,48 @@ void PL::KillProblem() {
   breakingCycle_ = 0;
 }
 
-int PL::SetRight(int i, float v) {
+int PL::SetRight(int i, double v) {
   if (i >= ConstrNumber) return 0;
   RightV[i] = v;
   return 1;
 }
 
-int PL::SetGoal(int j, float v) {
+int PL::SetGoal(int j, double v) {
   if (j >= Goal.VarNumber) return 0;
   Goal[j] = v;
   return 1;
 }
 
-float PL::TakeGoalValue() {
-  float sum = 0.0f;
-  for (int j = 0; j < Goal.VarNumber; ++j) {
-    if (Goal.Row[j] == 0.0f) continue;
-    float value = 0.0f;
-    for (int i = 0; i < ConstrNumber; ++i)
-      if (BaseVector[i] == j) {
-        value = RightV[i];
-        break;
-      }
-    sum = static_cast<float>(sum + static_cast<long double>(Goal.Row[j]) * value);
+std::vector<double> PL::Solution(int columns) const {
+  std::vector<double> x(static_cast<size_t>(std::max(columns, 0)), 0.0);
+  // The first row that holds a column in its basis gives its value.
+  std::vector<char> seen(x.size(), 0);
+  for (int i = 0; i < ConstrNumber && i < BaseVector.VarNumber; ++i) {
+    const int b = BaseVector.Row[i];
+    if (b >= 0 && b < columns && !seen[b]) {
+      x[b] = RightV.Row[i];
+      seen[b] = 1;
+    }
   }
+  return x;
+}
+
+double PL::GoalValue() {
+  const std::vector<double> x = Solution(Goal.VarNumber);
+  double sum = 0.0;
+  for (int j = 0; j < Goal.VarNumber; ++j)
+    if (Goal.Row[j] != 0.0) sum += Goal.Row[j] * x[j];
   return sum;
 }
 
+float PL::TakeGoalValue() { return static_cast<float>(GoalValue()); }
+
 int PL::UnitColumnOf(int i, int rows) {
   for (int j = 0; j < VarNumber; ++j) {
-    if (X.Ar[i].Row[j] != 1.0f) continue;
+    if (X.Ar[i].Row[j] != 1.0) continue;
     int unit = 1;
     for (int k = 0; unit && k < rows; ++k)
-      if (k != i && X.Ar[k].Row[j] != 0.0f) unit = 0;
+      if (k != i && X.Ar[k].Row[j] != 0.0) unit = 0;
     if (unit) return j;
   }
   return -1;
@@ -87,8 +114,8 @@ int PL::TABExpandProblem(int A) {
   for (int j = 0; j < VarNumber; ++j) TmpGoal.Row[j] = Goal.Row[j];
 
   const int spare = ConstrNumber;
-  float* spareRow = X.Ar[spare].Row;
-  for (int j = 0; j < VarNumber; ++j) spareRow[j] = Goal.Row[j] != 0.0f ? -Goal.Row[j] : 0.0f;
+  double* spareRow = X.Ar[spare].Row;
+  for (int j = 0; j < VarNumber; ++j) spareRow[j] = Goal.Row[j] != 0.0 ? -Goal.Row[j] : 0.0;
 
   // A column whose cost now shows in the spare row is no unit column any more:
   // the spare row counts among the rows a unit column must be 0 in.
@@ -101,12 +128,12 @@ int PL::TABExpandProblem(int A) {
 
   const int wide = VarNumber + added;
   if (!Goal.Resize(wide) || !IndxRow.Resize(wide) || !X.ResizeRows(wide) || !TmpX.ResizeRows(wide)) return 0;
-  for (int j = 0; j < wide; ++j) Goal.Row[j] = (j >= VarNumber && j <= wide - 2) ? 1.0f : 0.0f;
+  for (int j = 0; j < wide; ++j) Goal.Row[j] = (j >= VarNumber && j <= wide - 2) ? 1.0 : 0.0;
   int column = VarNumber;
   for (int i = 0; i <= spare; ++i)
-    if (needsColumn[i]) X.Ar[i].Row[column++] = 1.0f;
+    if (needsColumn[i]) X.Ar[i].Row[column++] = 1.0;
 
-  RightV[spare] = 0.0f;
+  RightV[spare] = 0.0;
   OldVarNumber = VarNumber;
   VarNumber = wide;
   BaseVector[spare] = -1;
@@ -115,14 +142,14 @@ int PL::TABExpandProblem(int A) {
 }
 
 void PL::ProduceIndexRow() {
-  for (int j = 0; j < VarNumber; ++j) IndxRow.Row[j] = 0.0f;
+  double* index = IndxRow.Row;
+  for (int j = 0; j < VarNumber; ++j) index[j] = 0.0;
   for (int i = 0; i < ConstrNumber; ++i) {
-    const long double cb = CB.Row[i];
-    const float* row = X.Ar[i].Row;
-    for (int j = 0; j < VarNumber; ++j) IndxRow.Row[j] = static_cast<float>(IndxRow.Row[j] + row[j] * cb);
+    const double cb = CB.Row[i];
+    const double* row = X.Ar[i].Row;
+    for (int j = 0; j < VarNumber; ++j) index[j] += row[j] * cb;
   }
-  for (int j = 0; j < VarNumber; ++j)
-    IndxRow.Row[j] = static_cast<float>(static_cast<long double>(IndxRow.Row[j]) - Goal.Row[j]);
+  for (int j = 0; j < VarNumber; ++j) index[j] -= Goal.Row[j];
   indexRowIsSum_ = 1;
 }
 
@@ -150,25 +177,50 @@ int PL::ArtiInBase() {
 }
 
 int PL::NextCentral() {
-  float best = 0.0f;
+  // Entering column: the greatest index-row entry, the lowest column among
+  // equal ones; while a cycle is broken, the lowest column that qualifies.
+  const double* index = IndxRow.Row;
+  double best = kOptimalityTolerance;
   int column = -1;
   for (int j = 0; j < VarNumber; ++j)
-    if (IndxRow.Row[j] > best) {
-      best = IndxRow.Row[j];
+    if (index[j] > best) {
+      best = index[j];
       column = j;
+      if (breakingCycle_) break;
     }
   if (column < 0) return 0;
   CenC = column;
 
+  // Leaving row. Pass 1: the largest step that keeps every row within the
+  // feasibility tolerance of 0, over the coefficients that can be pivots.
   // In the first phase the spare row keeps its basic variable z.
   const int candidates = firstPhase_ ? ConstrNumber - 1 : ConstrNumber;
-  float smallest = kRatioBound;
+  const double tol = pivotTolerance_;
+  double thetaMax = kRatioBound;
+  for (int i = 0; i < candidates; ++i) {
+    const double a = X.Ar[i].Row[CenC];
+    if (!(a > tol)) continue;
+    const double bound = (std::max(RightV.Row[i], 0.0) + kFeasibilityTolerance) / a;
+    if (bound < thetaMax) thetaMax = bound;
+  }
+  // Pass 2: among the rows whose ratio lies within that step, the smallest
+  // ratio (the lowest row among equal ones, or while a cycle is broken the
+  // lowest basic column), passing over pivots tiny beside the largest.
+  double largest = 0.0;
+  for (int i = 0; i < candidates; ++i) {
+    const double a = X.Ar[i].Row[CenC];
+    if (a > tol && std::max(RightV.Row[i], 0.0) / a <= thetaMax && a > largest) largest = a;
+  }
+  const double sound = std::max(tol, kHarrisShare * largest);
+  double smallest = kRatioBound;
   int row = -1;
   for (int i = 0; i < candidates; ++i) {
-    const float a = X.Ar[i].Row[CenC];
-    if (!(a > 0.0f)) continue;
-    const float ratio = static_cast<float>(static_cast<long double>(RightV.Row[i]) / a);
-    if (ratio < smallest || (breakingCycle_ && row >= 0 && ratio == smallest && LexicographicallyBefore(i, row))) {
+    const double a = X.Ar[i].Row[CenC];
+    if (!(a >= sound && a > tol)) continue;
+    const double ratio = std::max(RightV.Row[i], 0.0) / a;
+    if (ratio > thetaMax) continue;
+    if (ratio < smallest ||
+        (breakingCycle_ && row >= 0 && ratio == smallest && BaseVector.Row[i] < BaseVector.Row[row])) {
       smallest = ratio;
       row = i;
     }
@@ -178,28 +230,9 @@ int PL::NextCentral() {
   return 1;
 }
 
-bool PL::LexicographicallyBefore(int a, int b) {
-  const long double pa = X.Ar[a].Row[CenC];
-  const long double pb = X.Ar[b].Row[CenC];
-  for (int column : lexColumns_) {
-    const float va = static_cast<float>(X.Ar[a].Row[column] / pa);
-    const float vb = static_cast<float>(X.Ar[b].Row[column] / pb);
-    if (va != vb) return va < vb;
-  }
-  return false;
-}
-
-namespace {
-uint64_t MixColumn(int column) {
-  uint64_t z = static_cast<uint64_t>(column) + 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-}  // namespace
-
 void PL::StartCycleWatch() {
-  breakingCycle_ = 0;
+  breakingCycle_ = careful_;
+  degenerateRun_ = 0;
   basisHash_ = 0;
   for (int i = 0; i < ConstrNumber; ++i) basisHash_ ^= MixColumn(BaseVector.Row[i]);
   degenerateBases_.clear();
@@ -210,22 +243,32 @@ void PL::NoteBasis(int leaving, bool degenerate) {
   basisHash_ ^= MixColumn(leaving) ^ MixColumn(CenC);
   if (!degenerate) {
     // The solution moved: no basis met before can come back.
-    breakingCycle_ = 0;
+    breakingCycle_ = careful_;
+    degenerateRun_ = 0;
     degenerateBases_.clear();
     degenerateBases_.insert(basisHash_);
     return;
   }
-  if (breakingCycle_ || degenerateBases_.insert(basisHash_).second) return;
-  // The basis came back: from here the ties of the ratio test are broken
-  // lexicographically, relative to this basis, until the solution moves.
+  ++degenerateRun_;
+  if (breakingCycle_) return;
+  if (degenerateBases_.insert(basisHash_).second && degenerateRun_ <= StallLimit(ConstrNumber)) return;
+  // The basis came back, or the run stalls: from here the smallest subscripts
+  // choose, until the solution moves.
   breakingCycle_ = 1;
-  lexColumns_.assign(BaseVector.Row, BaseVector.Row + ConstrNumber);
+}
+
+void PL::NormalisePivotRow() {
+  double* pivotRow = X.Ar[CenR].Row;
+  const double r = 1.0 / pivotRow[CenC];
+  // Zeros stay +0 whatever the sign of the pivot.
+  for (int j = 0; j < VarNumber; ++j)
+    if (pivotRow[j] != 0.0) pivotRow[j] *= r;
+  RightV.Row[CenR] *= r;
+  if (std::fabs(RightV.Row[CenR]) <= kFeasibilityTolerance || RightV.Row[CenR] < 0.0) RightV.Row[CenR] = 0.0;
 }
 
 void PL::ChangeEl(int i, int j) {
-  const long double p = X.Ar[CenR].Row[CenC];
-  TmpX.Ar[i].Row[j] = static_cast<float>(X.Ar[i].Row[j] - static_cast<long double>(X.Ar[i].Row[CenC]) *
-                                                              X.Ar[CenR].Row[j] / p);
+  TmpX.Ar[i].Row[j] = X.Ar[i].Row[j] - X.Ar[i].Row[CenC] * X.Ar[CenR].Row[j];
 }
 
 void PL::RestoreX() {
@@ -236,29 +279,39 @@ void PL::RestoreX() {
   }
 }
 
+void PL::UpdateRight(int i) {
+  double& b = RightV.Row[i];
+  b -= X.Ar[i].Row[CenC] * RightV.Row[CenR];
+  // The spare row of the first phase holds the objective's value, of any sign.
+  if (firstPhase_ && i == ConstrNumber - 1) return;
+  // The ratio test lets a row fall at most the feasibility tolerance below 0.
+  if (b < kFeasibilityTolerance) b = 0.0;
+}
+
 void PL::TRTransformAll() {
-  float* pivotRow = X.Ar[CenR].Row;
-  const long double p = pivotRow[CenC];
+  NormalisePivotRow();
+  const double* pivotRow = X.Ar[CenR].Row;
 
   rows_.clear();
   cols_.clear();
   for (int i = 0; i < ConstrNumber; ++i)
-    if (i != CenR && X.Ar[i].Row[CenC] != 0.0f) rows_.push_back(i);
+    if (i != CenR && X.Ar[i].Row[CenC] != 0.0) rows_.push_back(i);
   for (int j = 0; j < VarNumber; ++j)
-    if (j != CenC && pivotRow[j] != 0.0f) cols_.push_back(j);
+    if (j != CenC && pivotRow[j] != 0.0) cols_.push_back(j);
 
+  const int* cols = cols_.data();
+  const int count = static_cast<int>(cols_.size());
   for (int i : rows_) {
-    float* row = X.Ar[i].Row;
-    const long double a = row[CenC];
-    for (int j : cols_) row[j] = static_cast<float>(row[j] - a * pivotRow[j] / p);
+    double* row = X.Ar[i].Row;
+    const double a = row[CenC];
+    for (int k = 0; k < count; ++k) {
+      const int j = cols[k];
+      row[j] = row[j] - a * pivotRow[j];
+    }
+    UpdateRight(i);
   }
-  const long double right = RightV.Row[CenR];
-  for (int i : rows_) RightV.Row[i] = static_cast<float>(RightV.Row[i] - right * X.Ar[i].Row[CenC] / p);
-  RightV.Row[CenR] = static_cast<float>(right / p);
-
-  for (int j : cols_) pivotRow[j] = static_cast<float>(pivotRow[j] / p);
-  for (int i = 0; i < ConstrNumber; ++i) X.Ar[i].Row[CenC] = 0.0f;
-  pivotRow[CenC] = 1.0f;
+  for (int i = 0; i < ConstrNumber; ++i) X.Ar[i].Row[CenC] = 0.0;
+  X.Ar[CenR].Row[CenC] = 1.0;
 
   UpDateBaseCB();
   IndexRowAfterPivot();
@@ -272,14 +325,15 @@ void PL::IndexRowAfterPivot() {
   // A column whose pivot-row coefficient was 0 kept every coefficient, and the
   // one CB that changed meets a 0 in it: its sum is the one it had.
   cols_.push_back(CenC);
-  for (int j : cols_) IndxRow.Row[j] = 0.0f;
+  double* index = IndxRow.Row;
+  for (int j : cols_) index[j] = 0.0;
   for (int i = 0; i < ConstrNumber; ++i) {
-    const long double cb = CB.Row[i];
-    if (cb == 0.0L) continue;  // adds a zero to a sum that is never -0
-    const float* row = X.Ar[i].Row;
-    for (int j : cols_) IndxRow.Row[j] = static_cast<float>(IndxRow.Row[j] + row[j] * cb);
+    const double cb = CB.Row[i];
+    if (cb == 0.0) continue;  // adds a zero to a sum that is never -0
+    const double* row = X.Ar[i].Row;
+    for (int j : cols_) index[j] += row[j] * cb;
   }
-  for (int j : cols_) IndxRow.Row[j] = static_cast<float>(static_cast<long double>(IndxRow.Row[j]) - Goal.Row[j]);
+  for (int j : cols_) index[j] -= Goal.Row[j];
 }
 
 void PL::UpDateBaseCB() {
@@ -322,18 +376,60 @@ int PL::PollForStop(kor::Owner pObj, bool oneMessageAtMost) {
   return stop;
 }
 
-int PL::SolveTR(kor::Owner pObj, kor::Owner pSB) {
-  pivots_ = 0;
-  stopped_ = 0;
-  firstPhase_ = 0;
-  const int A = ArtifNumber();
-  CurrentPlatform().DispIter(pSB, 1);
-  PollForStop(pObj, true);
+void PL::ClampRight() {
+  for (int i = 0; i < ConstrNumber; ++i)
+    if (RightV.Row[i] < kFeasibilityTolerance) RightV.Row[i] = 0.0;
+}
 
-  int anyGoal = 0;
-  for (int j = 0; j < Goal.VarNumber; ++j)
-    if (Goal.Row[j] != 0.0f) anyGoal = 1;
-  if (!anyGoal) return 0;
+int PL::Step(kor::Owner pObj, kor::Owner pSB) {
+  if (attemptPivots_ >= pivotCap_) {
+    capped_ = 1;
+    return 0;
+  }
+  const int leaving = BaseVector[CenR];
+  const double step = RightV.Row[CenR] / X.Ar[CenR].Row[CenC];
+  Pivot();
+  UpDateBaseCB();
+  NoteBasis(leaving, step <= kDegenerateStep);
+  ++attemptPivots_;
+  if (++pivots_ % 2 == 0) PollForStop(pObj, false);
+  // The iteration display follows the first phase only.
+  if (firstPhase_) CurrentPlatform().DispIter(pSB, ++iteration_);
+  return 1;
+}
+
+void PL::DriveOutArtificials(kor::Owner pObj, kor::Owner pSB) {
+  const int spare = ConstrNumber - 1;
+  for (int i = 0; i < spare; ++i) {
+    if (BaseVector[i] < OldVarNumber) continue;
+    // An artificial variable above 0 means the problem has no feasible point.
+    if (RightV.Row[i] > kFeasibilityTolerance) return;
+  }
+  for (int i = 0; i < spare && !stopped_; ++i) {
+    if (BaseVector[i] < OldVarNumber) continue;
+    const double* row = X.Ar[i].Row;
+    int column = -1;
+    double largest = pivotTolerance_;
+    for (int j = 0; j < OldVarNumber; ++j)
+      if (std::fabs(row[j]) > largest) {
+        largest = std::fabs(row[j]);
+        column = j;
+      }
+    if (column < 0) continue;
+    RightV.Row[i] = 0.0;
+    CenR = i;
+    CenC = column;
+    if (!Step(pObj, pSB)) return;
+  }
+}
+
+int PL::Attempt(kor::Owner pObj, kor::Owner pSB) {
+  firstPhase_ = 0;
+  capped_ = 0;
+  attemptPivots_ = 0;
+  const int A = ArtifNumber();
+  pivotCap_ = PivotCap(ConstrNumber, VarNumber);
+  ClampRight();
 
   int result = 0;
   if (A > 0) {
@@ -341,18 +437,11 @@ int PL::SolveTR(kor::Owner pObj, kor::Owner pSB) {
     if (result) {
       firstPhase_ = 1;
       StartCycleWatch();
-      int iteration = 1;
-      while (!stopped_ && ArtiInBase() && NextCentral()) {
-        const int leaving = BaseVector[CenR];
-        const bool degenerate = RightV[CenR] == 0.0f;
-        Pivot();
-        UpDateBaseCB();
-        NoteBasis(leaving, degenerate);
-        if (++pivots_ % 2 == 0) PollForStop(pObj, false);
-        CurrentPlatform().DispIter(pSB, ++iteration);
-      }
+      while (!stopped_ && ArtiInBase() && NextCentral())
+        if (!Step(pObj, pSB)) break;
+      if (!stopped_ && !capped_ && ArtiInBase()) DriveOutArtificials(pObj, pSB);
       // An artificial variable still basic, even at value 0, leaves no basis of the problem's own.
-      result = (stopped_ || ArtiInBase()) ? 0 : BackToNormal();
+      result = (stopped_ || capped_ || ArtiInBase()) ? 0 : BackToNormal();
       firstPhase_ = 0;
     }
     if (stopped_) return -1;
@@ -361,13 +450,82 @@ int PL::SolveTR(kor::Owner pObj, kor::Owner pSB) {
   }
 
   if (result == 1) StartCycleWatch();
-  while (result == 1 && !stopped_ && NextCentral()) {
-    const int leaving = BaseVector[CenR];
-    const bool degenerate = RightV[CenR] == 0.0f;
-    Pivot();
-    UpDateBaseCB();
-    NoteBasis(leaving, degenerate);
-    if (++pivots_ % 2 == 0) PollForStop(pObj, false);
-  }
+  while (result == 1 && !stopped_ && NextCentral())
+    if (!Step(pObj, pSB)) result = 0;
   return stopped_ ? -1 : result;
+}
+
+void PL::KeepGivenLp() {
+  given_.rows = ConstrNumber;
+  given_.cols = VarNumber;
+  given_.row.assign(static_cast<size_t>(ConstrNumber), {});
+  given_.rhs.assign(RightV.Row, RightV.Row + ConstrNumber);
+  given_.goal.assign(Goal.Row, Goal.Row + VarNumber);
+  for (int i = 0; i < ConstrNumber; ++i) {
+    const double* row = X.Ar[i].Row;
+    for (int j = 0; j < VarNumber; ++j)
+      if (row[j] != 0.0) given_.row[i].push_back({j, row[j]});
+  }
+}
+
+int PL::RestoreGivenLp() {
+  std::function<void(PL&)> hook = std::move(PivotHook);
+  const int ok = NewProblem(given_.rows, given_.cols);
+  PivotHook = std::move(hook);
+  if (!ok) return 0;
+  for (int i = 0; i < given_.rows; ++i) {
+    for (const GivenEntry& e : given_.row[i]) X.Ar[i].Row[e.col] = e.value;
+    RightV.Row[i] = given_.rhs[i];
+  }
+  for (int j = 0; j < given_.cols; ++j) Goal.Row[j] = given_.goal[j];
+  return 1;
+}
+
+bool PL::SatisfiesGivenLp(const std::vector<double>& x) const {
+  if (static_cast<int>(x.size()) != given_.cols) return false;
+  for (double v : x)
+    if (!(v >= -kCheckTolerance) || !std::isfinite(v)) return false;
+  for (int i = 0; i < given_.rows; ++i) {
+    double activity = 0.0, size = std::fabs(given_.rhs[i]);
+    for (const GivenEntry& e : given_.row[i]) {
+      activity += e.value * x[e.col];
+      size += std::fabs(e.value * x[e.col]);
+    }
+    if (!(std::fabs(activity - given_.rhs[i]) <= kCheckTolerance * (1.0 + size))) return false;
+  }
+  return true;
+}
+
+int PL::SolveTR(kor::Owner pObj, kor::Owner pSB) {
+  pivots_ = 0;
+  stopped_ = 0;
+  firstPhase_ = 0;
+  secondAttempt_ = 0;
+  careful_ = 0;
+  pivotTolerance_ = kPivotTolerance;
+  iteration_ = 1;
+  CurrentPlatform().DispIter(pSB, 1);
+  PollForStop(pObj, true);
+
+  int anyGoal = 0;
+  for (int j = 0; j < Goal.VarNumber; ++j)
+    if (Goal.Row[j] != 0.0) anyGoal = 1;
+  if (!anyGoal) return 0;
+
+  KeepGivenLp();
+  int result = Attempt(pObj, pSB);
+  if (result == -1) return -1;
+  if (result == 1 && SatisfiesGivenLp(Solution(given_.cols))) return 1;
+
+  // A solution that fails its check, a first phase that found no feasible
+  // point (the formulations' LPs always have one) or a solve that ran into
+  // the cap: once more from the LP as given, with the stricter pivot
+  // tolerance and the smallest-subscript rule throughout.
+  secondAttempt_ = 1;
+  careful_ = 1;
+  pivotTolerance_ = kCarefulPivotTolerance;
+  if (!RestoreGivenLp()) return 0;
+  result = Attempt(pObj, pSB);
+  if (result == 1 && !SatisfiesGivenLp(Solution(given_.cols))) result = 0;
+  return result;
 }

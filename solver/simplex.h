@@ -1,5 +1,16 @@
 #pragma once
 // One linear program in equality form, minimised by a dense-tableau primal simplex.
+//
+// The tableau is held in double precision. The formulation writes its
+// coefficients as floats (they keep exactly the values it computed); the
+// pivots run in double with the usual safeguards of a floating-point simplex:
+// no pivot on a coefficient below kPivotTolerance, right-hand sides within
+// kFeasibilityTolerance of 0 taken as 0, a ratio test in two passes that
+// prefers a sound pivot to a tiny one among rows that tie within the
+// feasibility tolerance, an anti-cycling rule (smallest subscripts) once a
+// run of pivots that hardly move the solution comes back to a basis or goes
+// on too long, and a cap on the number of pivots. Every solution found is
+// checked against the LP as it was given before it is reported.
 #include <cstdint>
 #include <functional>
 #include <unordered_set>
@@ -11,20 +22,36 @@
 // The question a stop request (a click during a solve) asks.
 inline constexpr const char* kStopQuestion = "Stop calculation?";
 // The ratio test starts from this bound: a row whose ratio is not below it never leaves.
-inline constexpr float kRatioBound = 1.0e10f;
+inline constexpr double kRatioBound = 1.0e10;
+// No pivot on a coefficient this small: it is rounding left of a cancellation.
+inline constexpr double kPivotTolerance = 1.0e-9;
+// A stricter pivot tolerance for the second, careful attempt.
+inline constexpr double kCarefulPivotTolerance = 1.0e-7;
+// Right-hand sides within this of 0 are 0; a column enters only with an index-row entry above it.
+inline constexpr double kFeasibilityTolerance = 1.0e-9;
+inline constexpr double kOptimalityTolerance = 1.0e-9;
+// Among the rows whose ratios tie within the feasibility tolerance, a pivot
+// smaller than this share of the largest one is passed over.
+inline constexpr double kHarrisShare = 1.0e-3;
+// A pivot whose step is at most this moves the solution too little to count
+// as progress: a cycle can hide in a run of such pivots.
+inline constexpr double kDegenerateStep = 1.0e-7;
+// A solution is accepted when every row of the given LP holds within this,
+// relative to the row's size, and no variable is below -kCheckTolerance.
+inline constexpr double kCheckTolerance = 1.0e-9;
 
 class PL {
  public:
-  Arr X;     // the tableau: ConstrNumber + 1 rows (the last one spare) of VarNumber coefficients
-  Arr TmpX;  // work copy of the same dimensions
+  ArrOf<double> X;     // the tableau: ConstrNumber + 1 rows (the last one spare) of VarNumber coefficients
+  ArrOf<double> TmpX;  // work copy of the same dimensions
   int VarNumber = 0;
   int ConstrNumber = 0;
   int OldVarNumber = 0;
-  Arr1D<float> CB;
-  Arr1D<float> IndxRow;
-  Arr1D<float> RightV;
-  Arr1D<float> Goal;
-  Arr1D<float> TmpGoal;
+  Arr1D<double> CB;
+  Arr1D<double> IndxRow;
+  Arr1D<double> RightV;
+  Arr1D<double> Goal;
+  Arr1D<double> TmpGoal;
   Arr1D<int> BaseVector;
   int CenC = 0;
   int CenR = 0;
@@ -39,10 +66,14 @@ class PL {
 
   int NewProblem(int R, int C);
   void KillProblem();
-  int SetRight(int i, float v);
-  int SetGoal(int j, float v);
+  int SetRight(int i, double v);
+  int SetGoal(int j, double v);
+  // 1 solved (the solution passed its check), 0 no solution found, -1 stopped by the user.
   int SolveTR(kor::Owner pObj, kor::Owner pSB);
+  // The objective value of the current solution, rounded to float.
   float TakeGoalValue();
+  // The same in double.
+  double GoalValue();
 
   // The steps of a solve.
   int ArtifNumber();
@@ -56,10 +87,16 @@ class PL {
   // change, so the others are left alone, which keeps every value bit for bit
   // what the full dense pass would store.
   void TRTransformAll();
-  // TmpX[i][j] for the pivot on (CenR, CenC), and its copy back into X: the
-  // dense form of the pivot that the reference in solver/dense_reference.h runs.
+  // The pivot row divided by the pivot (one reciprocal, then products), which
+  // every pivot does first.
+  void NormalisePivotRow();
+  // TmpX[i][j] for the pivot on (CenR, CenC) once the pivot row is normalised,
+  // and its copy back into X: the dense form of the pivot that the reference
+  // in solver/dense_reference.h runs.
   void ChangeEl(int i, int j);
   void RestoreX();
+  // Right-hand sides after the pivot; those within the feasibility tolerance of 0 become 0.
+  void UpdateRight(int i);
   void UpDateBaseCB();
   // The index row from scratch: every row's CB times its coefficients, summed
   // row by row, less the goal.
@@ -67,12 +104,32 @@ class PL {
   int BackToNormal();
 
   int InFirstPhase() const { return firstPhase_; }
-  // 1 while a cycle of degenerate pivots is being broken.
+  // 1 while the smallest-subscript rule breaks a cycle of pivots that do not move the solution.
   int BreakingCycle() const { return breakingCycle_; }
-  // Pivots made by the last SolveTR, both phases counted.
+  // Pivots made by the last SolveTR, both phases and both attempts counted.
   int PivotCount() const { return pivots_; }
+  // 1 when the last SolveTR needed its careful second attempt.
+  int NeededSecondAttempt() const { return secondAttempt_; }
+  // Whether x (one value per column of the LP as given to the last SolveTR)
+  // satisfies that LP within kCheckTolerance.
+  bool SatisfiesGivenLp(const std::vector<double>& x) const;
+  // The values of the columns 0 … columns-1 in the current basis.
+  std::vector<double> Solution(int columns) const;
 
  private:
+  struct GivenEntry {
+    int col;
+    double value;
+  };
+  // The LP as the formulation gave it: the yardstick of every solution.
+  struct GivenLp {
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::vector<GivenEntry>> row;
+    std::vector<double> rhs;
+    std::vector<double> goal;
+  };
+
   // The first unit column of row i when rows 0 … rows-1 are looked at, or -1.
   int UnitColumnOf(int i, int rows);
   void Pivot();
@@ -80,10 +137,17 @@ class PL {
   int PollForStop(kor::Owner pObj, bool oneMessageAtMost);
   // The index row after a pivot: only the columns the pivot changed are summed again.
   void IndexRowAfterPivot();
-  // Of two rows with the same ratio, whether row a is lexicographically smaller
-  // than row b over the columns of the basis the cycle was met in, each row
-  // divided by its pivot-column coefficient.
-  bool LexicographicallyBefore(int a, int b);
+  // One solve of the tableau as it stands: the two phases of the method.
+  int Attempt(kor::Owner pObj, kor::Owner pSB);
+  // One pivot of a phase's loop with its bookkeeping; 0 (and capped_) when the cap is reached.
+  int Step(kor::Owner pObj, kor::Owner pSB);
+  // After the first phase: an artificial variable still basic at value 0
+  // leaves on the largest sound coefficient of a column of the problem's own
+  // in its row; a row without one is redundant and keeps it.
+  void DriveOutArtificials(kor::Owner pObj, kor::Owner pSB);
+  void ClampRight();
+  void KeepGivenLp();
+  int RestoreGivenLp();
   // Cycle watch: the basis as an order-free hash, and the bases met since the
   // last pivot that moved the solution. A basis met twice in such a run would
   // repeat for ever under the first choice.
@@ -92,14 +156,23 @@ class PL {
 
   int firstPhase_ = 0;
   int pivots_ = 0;
+  int attemptPivots_ = 0;
+  int pivotCap_ = 0;
   int stopped_ = 0;
+  int capped_ = 0;
+  int iteration_ = 0;
+  int secondAttempt_ = 0;
+  // 1 in the careful attempt: the smallest-subscript rule throughout.
+  int careful_ = 0;
+  double pivotTolerance_ = kPivotTolerance;
   // 1 while IndxRow is the row-by-row sum over CB, so that a pivot only needs to
   // recompute the columns it changed; 0 after the first phase handed over its spare row.
   int indexRowIsSum_ = 0;
   int breakingCycle_ = 0;
-  std::vector<int> lexColumns_;
+  int degenerateRun_ = 0;
   uint64_t basisHash_ = 0;
   std::unordered_set<uint64_t> degenerateBases_;
+  GivenLp given_;
   // Work lists of the skipping pivot.
   std::vector<int> rows_;
   std::vector<int> cols_;

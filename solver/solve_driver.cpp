@@ -247,7 +247,11 @@ int MAIN::UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
   const int formed = FormKORStar();
   CurrentPlatform().NextStep(pSB, RV);
   const int S = formed ? Problem.SolveTR(pObj, pSB) : 0;
-  if (S <= 0 || !TakeSolution(FirstWeek)) return -1;
+  if (S <= 0 || !TakeSolution(FirstWeek)) {
+    // A stop is the user's own doing; anything else is said.
+    if (S == 0) Err1(pSB, kNotSolvedReliably);
+    return -1;
+  }
   CalcUtilitys();
   set.LoadFirstFunction();
   const float F = Problem.TakeGoalValue();
@@ -261,8 +265,13 @@ int MAIN::UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
       const int postFormed = FormPostAnal(F, teta);
       CurrentPlatform().NextStep(pSB, teta);
       const int postS = postFormed ? Problem.SolveTR(pObj, pSB) : 0;
-      if (postS <= 0 || !TakeSolution(FirstWeek)) {
+      if (postS < 0) {
         result = -1;
+        break;
+      }
+      // A pass that fails ends the passes; the functions found so far are still chosen from.
+      if (postS == 0 || !TakeSolution(FirstWeek)) {
+        Err1(pSB, kPostoptFailed);
         break;
       }
       CalcUtilitys();

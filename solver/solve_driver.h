@@ -7,6 +7,12 @@
 
 class MAIN;
 
+// A solve mode's LP could not be solved, or its solution failed the check.
+inline constexpr const char* kNotSolvedReliably = "The problem could not be solved reliably";
+// A post-optimality LP of the user-threshold mode failed; the mode goes on with what it found.
+inline constexpr const char* kPostoptFailed =
+    "The post-optimality analysis could not be completed; the functions found so far are compared.";
+
 // Thresholds tried by the automatic search.
 inline constexpr int kSearchSteps = 4;
 

@@ -1,6 +1,7 @@
 # korplus-cli on the PC import, ranking, function and final-ranking files.
 
-# A PC example, and the problem file its data make (PRICE: three pieces of a cost, four breakpoints).
+# A PC file of two cars on three criteria, and the problem file its data make (PRICE: a cost of three
+# pieces, four breakpoints).
 set(KOR_PC_EXAMPLE [[PROBLEM1\nPRICE COMFORT SPEED NB.MOR.LINEAIRES\n-3 2 4\nMAX 300 10 200\nMIN 100 0 120\nCar A           210 7 180\nCar B           175 5 150\n]])
 set(KOR_PC_EXAMPLE_KOR [[\x07KOR*1.0\x00\x05CrTab\x00\x03\x00\x05PRICE\x00\x00\x04\x00\x07COMFORT\x00\x00\x03\x01\x05SPEED\x00\x00\x05\x01\x05AlTab\x00\x02\x00\x05Car A\x00\x03\x00\x00\x00\x52\x43\x00\x00\xe0\x40\x00\x00\x34\x43\x05Car B\x00\x03\x00\x00\x00\x2f\x43\x00\x00\xa0\x40\x00\x00\x16\x43\x02Ok\x00]])
 # A function file for that problem: PRICE (cost, 2 breakpoints: 210 -> 0, 175 -> 0.75) and the

@@ -6,6 +6,7 @@
 
 #include "files/binary_io.h"
 #include "files/file_names.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,8 @@ TEST(FileNames, NameAndStemOfAPath) {
 }
 
 TEST(FileNames, GenFileNameTakesTheFirstFreeNumber) {
-  const fs::path dir = fs::temp_directory_path() / "kor_genfilename";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   const std::string base = (dir / "cars.kor").string();
   std::string result;
   GenFileName(base, 'r', result);
@@ -42,7 +42,6 @@ TEST(FileNames, GenFileNameTakesTheFirstFreeNumber) {
   EXPECT_EQ(result, (dir / "cars.r99").string());
   GenFileName(base, 't', result);
   EXPECT_EQ(result, (dir / "cars.t01").string());
-  fs::remove_all(dir);
 }
 
 TEST(FileNames, CutUpToAndSplitPrinter) {
@@ -70,7 +69,8 @@ TEST(TextEncoding, Utf8KeptWindows1252DecodedAndCutsOnCharacterBoundaries) {
 }
 
 TEST(BinaryPrimitives, EncodingsAndShortReads) {
-  const std::string path = (fs::temp_directory_path() / "kor_primitives.bin").string();
+  const ScratchDir scratch;
+  const std::string path = scratch.File("primitives.bin");
   std::FILE* out = std::fopen(path.c_str(), "wb");
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(WriteAsInt(out, -2), 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/final_ranking.h"
 #include "persistence_fixture.h"
 
 using namespace fixture;

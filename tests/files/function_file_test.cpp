@@ -20,8 +20,6 @@ void SetFunction(CRIT& c, const std::vector<float>& alfa, const std::vector<floa
   }
 }
 
-std::vector<float> Values(const Arr1D<float>& a) { return std::vector<float>(a.Row, a.Row + a.VarNumber); }
-
 // Everything a load may change, for comparing a problem before and after.
 std::string Snapshot(MAIN& p) {
   std::string s;
@@ -30,8 +28,8 @@ std::string Snapshot(MAIN& p) {
     s += c.CritName + " " + std::to_string(c.Active) + " " + std::to_string(c.Breaks) + " " +
          std::to_string(c.CrKind) + " " + std::to_string(c.DigNumber) + " " + std::to_string(c.MaxInUse) +
          std::to_string(c.MinInUse) + " " + std::to_string(c.MinUseVal) + " " + std::to_string(c.MaxUseVal) + " [";
-    for (float v : Values(c.Alfa)) s += std::to_string(v) + " ";
-    for (float v : Values(c.UTValue)) s += std::to_string(v) + " ";
+    for (float v : c.Alfa) s += std::to_string(v) + " ";
+    for (float v : c.UTValue) s += std::to_string(v) + " ";
     s += "]\n";
   }
   for (const Entry& e : RankingOf(p)) s += std::to_string(e.alt) + ":" + std::to_string(e.flag) + " ";
@@ -189,7 +187,7 @@ TEST_F(FunctionFileTest, TheRankingPartMayHoldOneEntryOrNone) {
   ASSERT_EQ(Load(problem, dir.File("none.f01")), FunctionLoad::kLoaded);
   EXPECT_EQ(problem.KOROrd.AltNumber, 0);
   EXPECT_EQ(problem.USESCALE, 0);
-  EXPECT_EQ(Values(problem.Crit[0].UTValue), (std::vector<float>{0, 0.5f}));
+  EXPECT_EQ(std::vector(problem.Crit[0].UTValue.begin(), problem.Crit[0].UTValue.end()), (std::vector<float>{0, 0.5f}));
 }
 
 TEST_F(FunctionFileTest, EveryTruncationIsRefusedAsBadFormatAndChangesNothing) {

@@ -10,6 +10,7 @@
 
 #include "fake_platform.h"
 #include "model/problem.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -17,27 +18,16 @@ using Bytes = std::vector<unsigned char>;
 namespace {
 
 // One cost criterion Price [EUR] with 3 breakpoints and one alternative A = 10.5.
-const Bytes kWorkedExample = {7,   'K', 'O', 'R', '*', '1', '.', '0', 0,   5,   'C', 'r', 'T', 'a', 'b', 0,
+const Bytes kPriceProblem = {7,   'K', 'O', 'R', '*', '1', '.', '0', 0,   5,   'C', 'r', 'T', 'a', 'b', 0,
                               1,   0,   5,   'P', 'r', 'i', 'c', 'e', 0,   3,   'E', 'U', 'R', 0,   3,   0,
                               5,   'A', 'l', 'T', 'a', 'b', 0,   1,   0,   1,   'A', 0,   1,   0,   0x00, 0x00,
                               0x28, 0x41, 2,  'O', 'k', 0};
 
 class ProblemFile : public testing::Test {
  protected:
-  // The running test's full name as one path component (parameterised names hold '/').
-  static std::string TestName() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    return name;
-  }
-
-  fs::path dir = fs::temp_directory_path() / ("kor_problem_" + TestName());
+  ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   FakePlatform fake;
-
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string Write(const std::string& name, const Bytes& bytes) {
     const std::string path = (dir / name).string();
@@ -56,9 +46,9 @@ class ProblemFile : public testing::Test {
   }
 };
 
-TEST_F(ProblemFile, WorkedExampleLoadsAndRoundTripsByteForByte) {
+TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
   MAIN p;
-  ASSERT_EQ(p.TakeProblem(Write("in.kor", kWorkedExample)), 1);
+  ASSERT_EQ(p.TakeProblem(Write("in.kor", kPriceProblem)), 1);
   ASSERT_EQ(p.CrNumber, 1);
   EXPECT_EQ(p.Crit[0].CritName, "Price");
   EXPECT_EQ(p.Crit[0].CritUnit, "EUR");
@@ -73,15 +63,15 @@ TEST_F(ProblemFile, WorkedExampleLoadsAndRoundTripsByteForByte) {
   EXPECT_EQ(p.KOROrd.AltNumber, 0);
   const std::string out = (dir / "out.kor").string();
   ASSERT_EQ(p.SwapProblem(out), 1);
-  EXPECT_EQ(Read(out), kWorkedExample);
+  EXPECT_EQ(Read(out), kPriceProblem);
   EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
-  for (size_t length = 0; length < kWorkedExample.size(); ++length) {
+  for (size_t length = 0; length < kPriceProblem.size(); ++length) {
     MAIN p;
     MakeUserProblem(p);
-    const Bytes cut(kWorkedExample.begin(), kWorkedExample.begin() + length);
+    const Bytes cut(kPriceProblem.begin(), kPriceProblem.begin() + length);
     EXPECT_EQ(p.TakeProblem(Write("cut.kor", cut)), 0) << length;
     EXPECT_EQ(p.CrNumber, 1) << length;
     EXPECT_EQ(p.Crit[0].CritName, "Mine") << length;
@@ -101,7 +91,7 @@ class ProblemFileRefused : public ProblemFile, public testing::WithParamInterfac
 
 TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
   const RefusedCase& c = GetParam();
-  Bytes bytes = kWorkedExample;
+  Bytes bytes = kPriceProblem;
   bytes[c.offset] = c.value;
   MAIN p;
   MakeUserProblem(p);
@@ -150,7 +140,7 @@ TEST_F(ProblemFile, OverlongNamesLoadAsNameless) {
 }
 
 TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
-  Bytes bytes = kWorkedExample;
+  Bytes bytes = kPriceProblem;
   bytes[21] = 0xE9;  // "Price" becomes "Pr\xE9ce" in Windows-1252: "Préce"
   MAIN p;
   ASSERT_EQ(p.TakeProblem(Write("old.kor", bytes)), 1);
@@ -239,14 +229,14 @@ TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
 
 TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefused) {
   MAIN empty;
-  const std::string path = Write("keep.kor", kWorkedExample);
+  const std::string path = Write("keep.kor", kPriceProblem);
   EXPECT_EQ(empty.SwapProblem(path), 0);
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{"No criteria defined"});
   MAIN p;
   p.AppendCrit("C");
   EXPECT_EQ(p.SwapProblem((dir / "missing" / "x.kor").string()), 0);
   EXPECT_EQ(fake.Texts().back(), "Can't open the file");
-  EXPECT_EQ(Read(path), kWorkedExample);
+  EXPECT_EQ(Read(path), kPriceProblem);
   if (fs::exists("/dev/full")) {
     // A write that fails is reported as a failure, never as success.
     EXPECT_EQ(p.SwapProblem("/dev/full"), 0);

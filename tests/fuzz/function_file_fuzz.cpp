@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
+#include "model/model_status.h"
 #include "files/function_file.h"
 #include "fuzz_support.h"
 #include "solver/function_edit.h"
@@ -27,11 +29,10 @@ void MakeProblem(MAIN& p) {
   p.KOROrd.ClassPref[1] = 1;
 }
 
-// As the main window and korplus-cli take a loaded model.
+// As korplus-cli rank takes a loaded model.
 void Adopt(MAIN& p) {
-  p.UCrNumber = p.CritForUse();
+  AdoptLoadedModel(p);
   p.SetActiveAlts();
-  p.FuncOK = 1;
 }
 
 void CheckFunctions(const MAIN& p) {
@@ -47,7 +48,7 @@ void CheckFunctions(const MAIN& p) {
 // The workspace's searches on every inner breakpoint and the zones of every chart.
 void Search(MAIN& p) {
   FunctionBounds bounds;
-  bounds.ActTresh = ThresholdForStatus(4, 0);
+  bounds.ActTresh = ThresholdForStatus(ModelStatus::Loaded, 0);
   bounds.ActKK = CurrentKendall(p);
   const std::string before = fuzz::Snapshot(p);
   for (int j = 0; j < p.UCrNumber; ++j) {

@@ -3,10 +3,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/gui_platform.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
 #include "app/ribbon.h"
+#include "desktop/gui_platform.h"
 
 namespace {
 const char* kExample = KOR_EXAMPLES_DIR "/flat.kor";

@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/help.h"
+#include "desktop/help.h"
 #include "support/modal_answerer.h"
 
 // A step of the answerer for the next modal dialog of class T.

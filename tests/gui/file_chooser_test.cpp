@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <fstream>
 
-#include "app/file_chooser.h"
+#include "desktop/file_chooser.h"
 #include "support/modal_answerer.h"
 
 class FileChooserTest : public QObject {

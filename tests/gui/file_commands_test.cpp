@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/gui_platform.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "desktop/gui_platform.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
 #include "support/modal_answerer.h"
@@ -223,7 +223,7 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   QCOMPARE(window.ItemEnabled(menu1::kFunction), modelValid);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), modelValid);
   if (modelValid) {
-    QCOMPARE(window.FUNStatus, 4);
+    QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
     QCOMPARE(window.MyProblem.KOROrd.AltNumber, 3);
     QCOMPARE(window.MyProblem.UCrNumber, 6);
   }

@@ -9,13 +9,13 @@
 #include <QTest>
 #include <deque>
 
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
 #include "dialog_probes.h"
 #include "functions/function_print.h"
 #include "functions/workspace.h"
 #include "model/criterion.h"
 #include "model/problem.h"
-#include "results/printer_dialog.h"
-#include "results/printer_port.h"
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 #include "support/scripted_file_chooser.h"
@@ -454,7 +454,7 @@ void FunctionPrintTest::workspacePrintCommand() {
   problem.KOROrd.ClassPref[0] = 0;
   problem.KOROrd.ClassPref[1] = 1;
   problem.FuncOK = 1;
-  auto* frame = new MDIF(&problem, "/data/CARS.kor", kStatusDefaultThreshold);
+  auto* frame = new MDIF(&problem, "/data/CARS.kor", ModelStatus::DefaultThreshold);
   frame->show();
   QAction* print = frame->Command(menu2::kPrint);
   QVERIFY(print->isEnabled());

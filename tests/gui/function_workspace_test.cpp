@@ -98,7 +98,7 @@ QPoint PointOf(UTM& chart, int j) {
 
 // A workspace on screen, its charts of a known client size.
 struct Workspace {
-  explicit Workspace(MAIN& problem, int status = kStatusDefaultThreshold)
+  explicit Workspace(MAIN& problem, ModelStatus status = ModelStatus::DefaultThreshold)
       : frame(new MDIF(&problem, "", status)) {
     frame->resize(900, 700);
     frame->show();
@@ -184,7 +184,7 @@ void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
   MAIN problem;
   MakeModel(problem, {{"Tiny", 1, {0, 0.005f}}, {"Big", 1, {0, 0.995f}}}, {{10, 10}, {0, 0}}, {0, 1});
   problem.lCOMPENS = 1;
-  Workspace w(problem, kStatusLoaded);
+  Workspace w(problem, ModelStatus::Loaded);
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
@@ -657,7 +657,7 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
   QCOMPARE(w.frame->ChangeOn, 0);
   QCOMPARE(w.frame->ZoneON, 0);
   QCOMPARE(w.frame->CritToChange, -1);
-  QCOMPARE(w.frame->FS, kStatusLoaded);
+  QCOMPARE(w.frame->FS, ModelStatus::Loaded);
   QVERIFY(!w.frame->Chart(1)->Button);
   QCOMPARE(Titles(*w.frame), (QStringList{"Price", "", "Comfort"}));
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
@@ -692,7 +692,7 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
   w.frame->LoadF();
   QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
   QCOMPARE(w.frame->ChangeOn, 1);  // a failed load leaves the mode and the status
-  QCOMPARE(w.frame->FS, kStatusDefaultThreshold);
+  QCOMPARE(w.frame->FS, ModelStatus::DefaultThreshold);
   QVERIFY(w.frame->Command(menu2::kModify)->isEnabled());
 }
 
@@ -719,7 +719,7 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   TMyWindow window;
   window.show();
   ThreeCriteria(window.MyProblem);
-  window.FUNStatus = kStatusUserThreshold;
+  window.FUNStatus = ModelStatus::UserThreshold;
   window.MyProblem.RightVAL = 0.05f;
   window.UpdateCheck();
   QVERIFY(window.ItemEnabled(menu1::kFunction));

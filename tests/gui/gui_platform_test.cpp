@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/ask_dialog.h"
-#include "app/gui_platform.h"
-#include "app/info_dialog.h"
-#include "app/owner.h"
+#include "desktop/ask_dialog.h"
+#include "desktop/gui_platform.h"
+#include "desktop/message_dialog.h"
+#include "desktop/owner.h"
 #include "port/messages.h"
 #include "support/modal_answerer.h"
 
@@ -58,13 +58,13 @@ class GuiPlatformTest : public QObject {
 void GuiPlatformTest::messageShowsDialogWithCaptionTextAndButtons_data() {
   QTest::addColumn<kor::MessageKind>("kind");
   QTest::addColumn<QString>("caption");
-  QTest::addColumn<QString>("dialogClass");
+  QTest::addColumn<QString>("dialog");  // the template's name, or the class of a system box
   QTest::addColumn<QStringList>("buttons");
   using K = kor::MessageKind;
-  QTest::newRow("Info1") << K::Information << "Information" << "Info_Dialog" << QStringList{"&Ok"};
-  QTest::newRow("Ask1") << K::Question << "Question" << "Ask_Dialog" << QStringList{"&Yes", "&No"};
-  QTest::newRow("Warn1") << K::Warning << "Warning" << "Warn_Dialog" << QStringList{"&Ok"};
-  QTest::newRow("Err1") << K::Error << "Error" << "Err_Dialog" << QStringList{"&Ok"};
+  QTest::newRow("Info1") << K::Information << "Information" << "MDIALOK" << QStringList{"&Ok"};
+  QTest::newRow("Ask1") << K::Question << "Question" << "DIALASK" << QStringList{"&Yes", "&No"};
+  QTest::newRow("Warn1") << K::Warning << "Warning" << "DIALWARN" << QStringList{"&Ok"};
+  QTest::newRow("Err1") << K::Error << "Error" << "DIALERR" << QStringList{"&Ok"};
   QTest::newRow("ErroR") << K::SystemError << "Error!" << "QMessageBox" << QStringList{"OK"};
   QTest::newRow("Info") << K::SystemInfo << "Information" << "QMessageBox" << QStringList{"OK"};
   QTest::newRow("AskOnly") << K::SystemQuestion << "Question" << "QMessageBox" << QStringList{"&Yes", "&No"};
@@ -73,7 +73,7 @@ void GuiPlatformTest::messageShowsDialogWithCaptionTextAndButtons_data() {
 void GuiPlatformTest::messageShowsDialogWithCaptionTextAndButtons() {
   QFETCH(kor::MessageKind, kind);
   QFETCH(QString, caption);
-  QFETCH(QString, dialogClass);
+  QFETCH(QString, dialog);
   QFETCH(QStringList, buttons);
   QString seenClass;
   QStringList seenButtons;
@@ -81,14 +81,15 @@ void GuiPlatformTest::messageShowsDialogWithCaptionTextAndButtons() {
   answerer.When(
       "the message", [](QWidget*) { return true; },
       [&](QWidget* modal) {
-        seenClass = QString::fromLatin1(modal->metaObject()->className());
+        seenClass = qobject_cast<QMessageBox*>(modal) ? QString::fromLatin1(modal->metaObject()->className())
+                                                     : modal->objectName();
         for (auto* button : modal->findChildren<QAbstractButton*>())
           if (button->isVisible()) seenButtons << button->text();
         qobject_cast<QDialog*>(modal)->reject();
       });
   Show(kind, nullptr, "Can't open the file");
   QCOMPARE(answerer.answered, QStringList{caption + ": Can't open the file"});
-  QCOMPARE(seenClass, dialogClass);
+  QCOMPARE(seenClass, dialog);
   seenButtons.sort();
   buttons.sort();
   QCOMPARE(seenButtons, buttons);
@@ -145,8 +146,8 @@ void GuiPlatformTest::errorDialogShowsItsTextInControl104() {
 }
 
 void GuiPlatformTest::lineBreaksGiveSeveralCentredLines() {
-  Info_Dialog one(nullptr, "Ranking loaded");
-  Info_Dialog three(nullptr, "Ranking\nloaded\nagain");
+  MessageDialog one(nullptr, kor::MessageKind::Information, "Ranking loaded");
+  MessageDialog three(nullptr, kor::MessageKind::Information, "Ranking\nloaded\nagain");
   auto* oneText = one.findChild<QLabel*>("id110");
   auto* threeText = three.findChild<QLabel*>("id110");
   QVERIFY(threeText->alignment() & Qt::AlignHCenter);

@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/help.h"
+#include "desktop/help.h"
 
 namespace {
 

@@ -13,11 +13,12 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "app/gui_platform.h"
-#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/ribbon.h"
+#include "version.h"
+#include "desktop/gui_platform.h"
+#include "desktop/help.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
 
@@ -438,7 +439,7 @@ void MainWindowTest::aboutShowsNameAndVersion() {
   window.Ab();
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(caption.contains("KOR+"));
-  QVERIFY(caption.contains(KOR_VERSION));
+  QVERIFY(caption.contains(QString::fromLatin1(kor::kVersion)));
 }
 
 QTEST_MAIN(MainWindowTest)

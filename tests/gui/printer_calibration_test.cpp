@@ -10,10 +10,10 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "desktop/printer_dialog.h"
 #include "dialog_probes.h"
 #include "files/binary_io.h"
 #include "results/printer_calibration_dialog.h"
-#include "results/printer_dialog.h"
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 

@@ -17,14 +17,16 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "desktop/pdf_page_dialog.h"
+#include "desktop/print_errors.h"
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
 #include "dialog_probes.h"
 #include "files/final_ranking_file.h"
+#include "model/final_ranking.h"
 #include "model/problem.h"
 #include "results/final_ranking_dialog.h"
 #include "results/final_ranking_print.h"
-#include "results/pdf_page_dialog.h"
-#include "results/printer_dialog.h"
-#include "results/printer_port.h"
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 #include "support/scripted_file_chooser.h"

@@ -14,15 +14,15 @@
 
 #include "app/criterion_dialog.h"
 #include "app/criterion_values_dialog.h"
-#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/problem_editor.h"
 #include "app/rename_dialog.h"
+#include "app/values_editor.h"
+#include "desktop/help.h"
+#include "dialog_driving.h"
 #include "functions/utility_chart_painter.h"
 #include "functions/utility_shape.h"
-#include "app/values_editor.h"
-#include "dialog_driving.h"
 #include "model/problem.h"
 #include "support/fake_platform.h"
 

@@ -6,10 +6,10 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/gui_platform.h"
-#include "app/help.h"
-#include "app/owner.h"
 #include "app/solve_bar.h"
+#include "desktop/gui_platform.h"
+#include "desktop/help.h"
+#include "desktop/owner.h"
 #include "model/problem.h"
 #include "support/modal_answerer.h"
 

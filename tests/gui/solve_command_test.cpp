@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-#include "app/gui_platform.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
+#include "desktop/gui_platform.h"
 #include "support/modal_answerer.h"
 
 namespace {
@@ -84,7 +84,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QCOMPARE(rows[4], QString("pass 2"));  // the search ended after the first pass
   QCOMPARE(rows[5], QString());
   QCOMPARE(window.MyProblem.FuncOK, 1);
-  QCOMPARE(window.FUNStatus, 2);
+  QCOMPARE(window.FUNStatus, ModelStatus::DefaultThreshold);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 }

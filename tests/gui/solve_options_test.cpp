@@ -7,15 +7,17 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/help.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "app/threshold_dialog.h"
+#include "desktop/help.h"
 #include "dialog_driving.h"
 #include "model/problem.h"
 #include "support/fake_platform.h"
+
+Q_DECLARE_METATYPE(SolveMode)
 
 namespace {
 
@@ -71,12 +73,12 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem_data() {
   QTest::addColumn<bool>("antiIdeal");
   QTest::addColumn<bool>("beep");
   QTest::addColumn<int>("useScaleBefore");
-  QTest::addColumn<int>("status");
+  QTest::addColumn<SolveMode>("status");
 
-  QTest::addRow("everything on, intensities") << true << 117 << true << true << true << true << 0 << 1;
-  QTest::addRow("everything off, default threshold") << false << 115 << false << false << false << false << 1 << 1;
-  QTest::addRow("some on, default threshold") << true << 115 << false << true << false << true << 0 << 1;
-  QTest::addRow("user threshold clears intensities") << true << 116 << true << false << true << false << 1 << 2;
+  QTest::addRow("everything on, intensities") << true << 117 << true << true << true << true << 0 << SolveMode::DefaultThreshold;
+  QTest::addRow("everything off, default threshold") << false << 115 << false << false << false << false << 1 << SolveMode::DefaultThreshold;
+  QTest::addRow("some on, default threshold") << true << 115 << false << true << false << true << 0 << SolveMode::DefaultThreshold;
+  QTest::addRow("user threshold clears intensities") << true << 116 << true << false << true << false << 1 << SolveMode::UserThreshold;
 }
 
 void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
@@ -93,7 +95,7 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
   problem.USESCALE = useScaleBefore;
   problem.BeepAfterAll = problem.Concave = problem.IDE = problem.ANTI = !beep;
 
-  int status = -1;
+  auto status = SolveMode{-1};
   float threshold = -1;
   {
     ExecD dialog(nullptr, problem, &status, &threshold);
@@ -170,7 +172,7 @@ void SolveOptionsTest::thresholdList() {
     Control<QPushButton>(exec, 106)->click();
   });
   SolveRunOptions choice;
-  const int status = RunSolveOptions(nullptr, problem, choice);
+  const SolveMode status = RunSolveOptions(nullptr, problem, choice);
 
   QTEST(entries.value(0), "first");
   QCOMPARE(entries.size(), count);
@@ -179,7 +181,7 @@ void SolveOptionsTest::thresholdList() {
   for (int i = 1; i < entries.size(); ++i)
     QCOMPARE(qRound(entries[i - 1].toDouble() * 100) - qRound(entries[i].toDouble() * 100), 1);
   QCOMPARE(selectedFirst, 0);
-  QCOMPARE(status, int(kUserThresholdSolve));
+  QCOMPARE(status, SolveMode::UserThreshold);
   QVERIFY(choice.userThreshold);
   QTEST(choice.threshold, "threshold");
   QVERIFY(platform.messages.empty());
@@ -201,7 +203,8 @@ void SolveOptionsTest::tabOrderFollowsTheForm() {
   QFETCH(QStringList, order);
   FakePlatform platform;
   MAIN problem;
-  int status = 0, stat = 0;
+  SolveMode status = SolveMode::NoSolve;
+  int stat = 0;
   float value = 0;
   std::unique_ptr<QDialog> shown;
   if (threshold)
@@ -257,9 +260,9 @@ void SolveOptionsTest::pathsWithoutSolve() {
   });
   SolveRunOptions choice;
   choice.threshold = 0.5f;
-  const int status = RunSolveOptions(nullptr, problem, choice);
+  const SolveMode status = RunSolveOptions(nullptr, problem, choice);
 
-  QCOMPARE(status, int(kNoSolve));
+  QCOMPARE(status, SolveMode::NoSolve);
   QVERIFY(!choice.userThreshold);
   QCOMPARE(choice.threshold, 0.5f);
   QCOMPARE(advancedOpened, path == "cancel advanced");
@@ -354,7 +357,8 @@ void SolveOptionsTest::helpButtonsOpenTheirPage() {
   QFETCH(int, button);
   FakePlatform platform;
   MAIN problem;
-  int status = 0, stat = 0;
+  SolveMode status = SolveMode::NoSolve;
+  int stat = 0;
   float value = 0;
   std::unique_ptr<QDialog> shown;
   if (threshold)
@@ -366,7 +370,7 @@ void SolveOptionsTest::helpButtonsOpenTheirPage() {
   QVERIFY(help);
   QTEST(help->Browser()->source().toString(), "page");
   QTEST(help->Browser()->documentTitle(), "title");
-  QCOMPARE(status, 0);
+  QCOMPARE(status, SolveMode::NoSolve);
   QCOMPARE(stat, 0);
 }
 

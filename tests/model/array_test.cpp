@@ -7,8 +7,6 @@
 
 namespace {
 
-std::vector<float> Elements(Arr1D<float>& a) { return std::vector<float>(a.Row, a.Row + a.VarNumber); }
-
 void Fill(Arr1D<float>& a, const std::vector<float>& values) {
   a.Produce(static_cast<int>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) a[static_cast<int>(i)] = values[i];
@@ -19,7 +17,7 @@ TEST(Arr1D, ProduceZeroesAndReplacesOldContents) {
   ASSERT_EQ(a.Produce(3), 1);
   a[1] = 4.0f;
   ASSERT_EQ(a.Produce(5), 1);
-  EXPECT_EQ(Elements(a), std::vector<float>(5, 0.0f));
+  EXPECT_EQ(std::vector(a.begin(), a.end()), std::vector<float>(5, 0.0f));
   EXPECT_EQ(a.Produce(0), 1);
   EXPECT_EQ(a.VarNumber, 0);
   EXPECT_EQ(a.Row, nullptr);
@@ -38,7 +36,7 @@ TEST_P(Arr1DResize, KeepsLeadingElementsAndZeroesNewOnes) {
   Arr1D<float> a;
   Fill(a, c.before);
   EXPECT_EQ(a.Resize(c.n), 1);
-  EXPECT_EQ(Elements(a), c.after);
+  EXPECT_EQ(std::vector(a.begin(), a.end()), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Arr1DResize,
@@ -60,7 +58,7 @@ TEST_P(Arr1DEject, ClosesTheGapButNeverEmpties) {
   Arr1D<float> a;
   Fill(a, c.before);
   EXPECT_EQ(a.EjectElNr(c.index), c.count);
-  EXPECT_EQ(Elements(a), c.after);
+  EXPECT_EQ(std::vector(a.begin(), a.end()), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Arr1DEject,
@@ -70,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Arr1DEject,
 
 TEST(Arr1D, BadIndexIsReportedAndFallsBackToTheFirstElement) {
   FakePlatform fake;
+  fake.expectIndexErrors = true;
   Arr1D<float> a;
   Fill(a, {5, 6, 7});
   EXPECT_EQ(a[4], 5.0f);
@@ -82,6 +81,7 @@ TEST(Arr1D, BadIndexIsReportedAndFallsBackToTheFirstElement) {
 
 TEST(Arr1D, BadIndexOnAnArrayWithoutStorageYieldsItsOwnDummy) {
   FakePlatform fake;
+  fake.expectIndexErrors = true;
   Arr1D<int> a;
   a[12] = 99;  // must not write anywhere outside the array object
   EXPECT_EQ(a[12], 0);

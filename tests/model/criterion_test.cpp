@@ -7,8 +7,6 @@
 
 namespace {
 
-std::vector<float> Elements(const Arr1D<float>& a) { return std::vector<float>(a.Row, a.Row + a.VarNumber); }
-
 void SetFunction(CRIT& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
   c.Breaks = static_cast<int>(alfa.size());
   c.Alfa.Produce(c.Breaks);
@@ -54,8 +52,8 @@ TEST_P(ProduceAlfa, PlacesBreakpointsFromWorstToBestAndZeroesUtilities) {
   if (p.maxInUse) c.SetMaxInUse(p.maxUse);
   c.SetBreaks(p.breaks);
   ASSERT_EQ(c.ProduceAlfa(), 1);
-  EXPECT_EQ(Elements(c.Alfa), p.alfa);
-  EXPECT_EQ(Elements(c.UTValue), std::vector<float>(p.breaks, 0.0f));
+  EXPECT_EQ(std::vector(c.Alfa.begin(), c.Alfa.end()), p.alfa);
+  EXPECT_EQ(std::vector(c.UTValue.begin(), c.UTValue.end()), std::vector<float>(p.breaks, 0.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProduceAlfa,
@@ -124,8 +122,8 @@ TEST(Criterion, CopyLeavesDecimalsAndFlagsOfTheTarget) {
   EXPECT_EQ(target.CritName, "Price");
   EXPECT_EQ(target.CritUnit, "EUR");
   EXPECT_EQ(target.CrKind, 0);
-  EXPECT_EQ(Elements(target.Alfa), (std::vector<float>{3, 2, 1}));
-  EXPECT_EQ(Elements(target.UTValue), (std::vector<float>{0, 0.5f, 1}));
+  EXPECT_EQ(std::vector(target.Alfa.begin(), target.Alfa.end()), (std::vector<float>{3, 2, 1}));
+  EXPECT_EQ(std::vector(target.UTValue.begin(), target.UTValue.end()), (std::vector<float>{0, 0.5f, 1}));
   EXPECT_EQ(target.DigNumber, 2);
   EXPECT_EQ(target.Defined, 0);
 }

@@ -16,8 +16,6 @@ void Make(KOROrder& r, const std::vector<int>& flags, const std::vector<float>& 
   }
 }
 
-std::vector<int> Ints(const Arr1D<int>& a) { return std::vector<int>(a.Row, a.Row + a.VarNumber); }
-
 TEST(ReferenceRanking, PrefReadsClassesFromAlternatingFlags) {
   KOROrder r;
   Make(r, {0, 0, 1, 0, 0});  // {0, 1}, {2}, {3, 4}
@@ -80,8 +78,8 @@ TEST_P(DeleteAlt, KeepsNeighbouringClassesApart) {
   KOROrder r;
   Make(r, p.flags);
   EXPECT_EQ(r.DeleteAlt(p.k), 1);
-  EXPECT_EQ(Ints(r.ClassPref), p.flagsAfter);
-  EXPECT_EQ(Ints(r.RealIndex), p.indexAfter);
+  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), p.flagsAfter);
+  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), p.indexAfter);
   EXPECT_EQ(r.AltNumber, static_cast<int>(p.flagsAfter.size()));
   EXPECT_EQ(r.UTY.VarNumber, r.AltNumber);
 }
@@ -98,15 +96,15 @@ TEST(ReferenceRanking, IdealEntriesFormClassesOfTheirOwnAndLeaveAgain) {
   Make(r, {0, 1}, {0.7f, 0.2f});
   r.SCALE[0] = 0.8f;
   ASSERT_EQ(r.AppendIDEAL(1, 1), 1);
-  EXPECT_EQ(Ints(r.ClassPref), (std::vector<int>{1, 0, 1, 0}));
-  EXPECT_EQ(Ints(r.RealIndex), (std::vector<int>{-1, 10, 11, -2}));
+  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), (std::vector<int>{-1, 10, 11, -2}));
   EXPECT_EQ(r.SCALE[0], 1.0f);
   EXPECT_EQ(r.SCALE[1], 0.8f);
   EXPECT_EQ(r.UTY[3], 0.0f);
   EXPECT_EQ(r.NumberOfDiffClasses(), 4);
   r.DeleteIDEAL();
-  EXPECT_EQ(Ints(r.ClassPref), (std::vector<int>{0, 1}));
-  EXPECT_EQ(Ints(r.RealIndex), (std::vector<int>{10, 11}));
+  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), (std::vector<int>{0, 1}));
+  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), (std::vector<int>{10, 11}));
   EXPECT_EQ(r.SCALE[0], 0.8f);
   EXPECT_EQ(r.AltNumber, 2);
 }

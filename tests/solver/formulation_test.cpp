@@ -164,7 +164,9 @@ TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
   for (int j = e; j < e + 8; ++j) bound[j] = 1.0f;
   bound[V + 1] = 1.0f;
   EXPECT_EQ(RowOf(problem, 4), bound);
-  EXPECT_EQ(problem.Problem.RightV[4], 0.5f + 0.041f);
+  // F + Teta with a margin of a millionth of F: above the rounding of F, far below any tolerance.
+  EXPECT_GT(problem.Problem.RightV[4], 0.5 + static_cast<double>(0.041f));
+  EXPECT_LT(problem.Problem.RightV[4], 0.5 + static_cast<double>(0.041f) + 1e-6);
   for (int k = 0; k < 4; ++k) {
     std::vector<float> up(23, 0.0f), down(23, 0.0f);
     up[e + 2 * k] = -1.0f;
@@ -202,10 +204,15 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
     total += c.UTValue.Row[c.Breaks - 1];
   }
   EXPECT_NEAR(total, 1.0f, 1e-5f);
-  // This ranking can be reproduced: no error is left and the utilities follow the classes.
+  // This ranking can be reproduced: no error is left and the utilities follow
+  // the classes, the tied pair up to the rounding of its float sums.
   EXPECT_EQ(problem.Problem.TakeGoalValue(), 0.0f);
   problem.CalcUtilitys();
-  EXPECT_EQ(problem.KOROrd.GiveKendall(), 1.0f);
+  const Arr1D<float>& u = problem.KOROrd.UTY;
+  EXPECT_GE(u.Row[0] - u.Row[1], 0.1f - 1e-6f);
+  EXPECT_NEAR(u.Row[1], u.Row[2], 1e-6f);
+  EXPECT_GE(u.Row[2] - u.Row[3], 0.1f - 1e-6f);
+  EXPECT_GE(u.Row[3] - u.Row[4], 0.1f - 1e-6f);
 }
 
 TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {

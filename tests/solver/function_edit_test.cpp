@@ -34,7 +34,7 @@ void MakeModel(MAIN& problem, const std::vector<std::vector<float>>& utilities,
   problem.CalcUtilitys();
 }
 
-std::vector<float> UtilitiesOf(const CRIT& c) { return std::vector<float>(c.UTValue.Row, c.UTValue.Row + c.Breaks); }
+std::vector<float> UtilitiesOf(const CRIT& c) { return std::vector<float>(c.UTValue.begin(), c.UTValue.begin() + c.Breaks); }
 
 // Reference utilities set directly, as the test of acceptability reads them.
 void SetReferenceUtilities(MAIN& problem, const std::vector<float>& uty) {
@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Function, ThresholdFollowsTheModelStatus) {
-  EXPECT_EQ(ThresholdForStatus(1, 0.07f), 0.07f);
-  EXPECT_EQ(ThresholdForStatus(2, 0.07f), 0.001f);
-  EXPECT_EQ(ThresholdForStatus(3, 0.07f), 0.0f);
-  EXPECT_EQ(ThresholdForStatus(4, 0.07f), 0.0f);
+  EXPECT_EQ(ThresholdForStatus(ModelStatus::UserThreshold, 0.07f), 0.07f);
+  EXPECT_EQ(ThresholdForStatus(ModelStatus::DefaultThreshold, 0.07f), 0.001f);
+  EXPECT_EQ(ThresholdForStatus(ModelStatus::Intensities, 0.07f), 0.0f);
+  EXPECT_EQ(ThresholdForStatus(ModelStatus::Loaded, 0.07f), 0.0f);
 }
 
 struct MoveMaxCase {

@@ -21,6 +21,7 @@ struct LpCase {
   std::vector<float> x;  // expected solution when result is 1
   float objective;
   int pivots;  // -1 when the count is not the point of the case
+  int firstPivotRow = -1;  // the row of the first pivot, -1 when it is not the point
 };
 
 std::ostream& operator<<(std::ostream& os, const LpCase& c) { return os << c.name; }
@@ -34,11 +35,17 @@ const LpCase kCases[] = {
     {"ColumnThatLooksUnbounded", {{1, -1, 1}}, {1}, {-1, 0, 0}, 1, {1, 0, 0}, -1.0f, 0},
     {"RedundantRowLeavesArtificialBasic", {{1, 1}, {2, 2}}, {1, 2}, {1, 0}, 0, {}, 0.0f, -1},
     {"AllZeroObjective", {{1, 1}, {1, -1}}, {1, 0}, {0, 0}, 0, {}, 0.0f, 0},
+    // Row 1's 1e-12 is rounding, not a coefficient: x1 enters on row 0, and
+    // row 1 is left 1e-12 short of its 0, well within the check.
+    {"NoPivotOnATinyCoefficient", {{1, 0, 1, 0}, {1e-12f, 0, 0, 1}}, {1, 0}, {-1, 0, 0, 0}, 1, {1, 0, 0, 0}, -1.0f, 1, 0},
+    // Both rows allow x1 = 1; row 0 would divide by 1e-6, row 1 by 1.
+    {"OfTwoTyingRowsTheSoundPivot", {{1e-6f, 0, 1, 0}, {1, 0, 0, 1}}, {1e-6f, 1}, {-1, 0, 0, 0}, 1, {1, 0, 0, 0}, -1.0f, 1,
+     1},
 };
 
-class DocumentedLp : public ::testing::TestWithParam<LpCase> {};
+class SmallLp : public ::testing::TestWithParam<LpCase> {};
 
-TEST_P(DocumentedLp, SolvesAsDocumented) {
+TEST_P(SmallLp, ReachesItsKnownSolutionInItsPivots) {
   const LpCase& c = GetParam();
   FakePlatform fake;
   PL pl;
@@ -50,17 +57,22 @@ TEST_P(DocumentedLp, SolvesAsDocumented) {
   if (c.pivots >= 0) {
     EXPECT_EQ(static_cast<int>(log.pivots.size()), c.pivots);
   }
+  if (c.firstPivotRow >= 0) {
+    ASSERT_FALSE(log.pivots.empty());
+    EXPECT_EQ(log.pivots[0].row, c.firstPivotRow);
+  }
   if (result == 1) {
     const std::vector<float> x = SolutionOf(pl, static_cast<int>(c.c.size()));
     for (size_t j = 0; j < c.x.size(); ++j) EXPECT_FLOAT_EQ(x[j], c.x[j]) << "x" << j + 1;
     EXPECT_FLOAT_EQ(pl.TakeGoalValue(), c.objective);
+    EXPECT_EQ(pl.NeededSecondAttempt(), 0);
     // The first phase leaves the problem as it was given: no artificial column, no spare row in use.
     EXPECT_EQ(pl.VarNumber, static_cast<int>(c.c.size()));
     EXPECT_EQ(pl.ConstrNumber, static_cast<int>(c.a.size()));
   }
 }
 
-TEST_P(DocumentedLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhaseOnly) {
+TEST_P(SmallLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhaseOnly) {
   const LpCase& c = GetParam();
   FakePlatform fake;
   PL pl;
@@ -80,7 +92,7 @@ TEST_P(DocumentedLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhas
   EXPECT_EQ(fake.progress, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Simplex, DocumentedLp, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Simplex, SmallLp, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simplex, AStopRequestIsCountedOverBothPhases) {
@@ -215,7 +227,7 @@ void ExpectSameSolve(const std::vector<std::vector<float>>& a, const std::vector
   EXPECT_EQ(skipping.TakeGoalValue(), dense.TakeGoalValue()) << label;
 }
 
-TEST(SkippingPivot, MatchesTheDenseReferenceOnTheDocumentedLps) {
+TEST(SkippingPivot, MatchesTheDenseReferenceOnTheSmallLps) {
   for (const LpCase& c : kCases) ExpectSameSolve(c.a, c.b, c.c, c.name);
   ExpectSameSolve(kBealeA, kBealeB, kBealeC, "Beale");
 }
@@ -238,6 +250,33 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnRandomLps) {
   }
   // The generator must give the comparison real work, not only failed first phases.
   EXPECT_GT(solved, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Simplex, ASolutionIsCheckedAgainstTheLpAsGiven) {
+  FakePlatform fake;
+  PL pl;
+  // x1 + x2 = 1, x1 - x2 + x3 = 0.5.
+  LoadLp(pl, {{1, 1, 0}, {1, -1, 1}}, {1, 0.5f}, {0, 0, 1});
+  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  struct Row {
+    std::vector<double> x;
+    bool holds;
+  };
+  const Row rows[] = {
+      {{0.75, 0.25, 0}, true},
+      {{0.75 + 1e-12, 0.25, 0}, true},
+      {{0.75 + 1e-6, 0.25, 0}, false},
+      {{1.25, -0.25, 0}, false},  // both rows hold, but x2 < 0
+      {{0.5, 0.5, 0.5}, true},
+      {{0.5, 0.5}, false},  // a value missing
+  };
+  for (const Row& r : rows) EXPECT_EQ(pl.SatisfiesGivenLp(r.x), r.holds) << r.x[0] << " " << r.x[1];
+  // The solution found is one that holds.
+  EXPECT_TRUE(pl.SatisfiesGivenLp(pl.Solution(3)));
 }
 
 }  // namespace

@@ -443,7 +443,7 @@ TEST(SolveRun, ModesThatKeepTheRankingRefuseAnEntryWithoutItsAlternative) {
     EXPECT_EQ(SolveRun(problem, nullptr, nullptr, options), 0);
     EXPECT_EQ(fake.polls, 0);
     EXPECT_EQ(fake.Texts(), intensities ? std::vector<std::string>{"No function fits your preferences!"}
-                                        : std::vector<std::string>{});
+                                        : std::vector<std::string>{kNotSolvedReliably});
   }
 }
 
@@ -543,6 +543,165 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnWholeSolves) {
     EXPECT_EQ(texts[0], texts[1]) << "round " << round;
     EXPECT_EQ(delta[0], delta[1]) << "round " << round;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolveRun, TheUserThresholdModeAlwaysEndsWithAVerdict) {
+  // The first post-optimality LP asks for no more error than the optimum: a
+  // bound rounded below it used to leave that LP unsolvable and the mode
+  // ended without a word.
+  std::mt19937 random(11);
+  const float thresholds[] = {0.01f, 0.05f, 0.1f};
+  int questions = 0;
+  for (int round = 0; round < 300; ++round) {
+    FakePlatform fake;
+    fake.defaultAnswer = 1;
+    MAIN problem;
+    RandomProblem(random, problem, 4 + round % 9, 2 + round % 3);
+    if (!problem.GLOBALCheck() || !problem.CheckRank()) continue;
+    SolveRunOptions options;
+    options.userThreshold = true;
+    options.threshold = thresholds[round % 3];
+    SolveRun(problem, nullptr, nullptr, options);
+    const std::vector<std::string> texts = fake.Texts();
+    ASSERT_EQ(texts.size(), 1u) << "round " << round;
+    EXPECT_NE(texts[0], kPostoptFailed) << "round " << round;
+    EXPECT_NE(texts[0], kNotSolvedReliably) << "round " << round;
+    questions += texts[0].rfind("The Kendall=", 0) == 0;
+  }
+  // The runs reach the post-optimality passes and the question after them.
+  EXPECT_GT(questions, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The problem solved with the threshold search's first threshold, as the
+// function the post-optimality analysis starts from; returns its sum of errors.
+float SolvedStart(MAIN& problem, const std::vector<std::vector<int>>& ranking) {
+  FiveAlternatives(problem);
+  SetRanking(problem, ranking);
+  problem.GLOBALCheck();
+  problem.MakeAlfa();
+  problem.RightVAL = 0.1f;
+  EXPECT_EQ(problem.FormKORStar(), 1);
+  EXPECT_EQ(problem.Problem.SolveTR(nullptr, nullptr), 1);
+  problem.TakeSolution(problem.FirstWeek);
+  problem.CalcUtilitys();
+  return problem.Problem.TakeGoalValue();
+}
+
+struct PostoptCase {
+  const char* name;
+  std::vector<std::vector<int>> ranking;
+  float startKendall;  // what the caller says of its function
+  std::vector<std::string> steps;
+  bool reachesOne;
+};
+
+std::ostream& operator<<(std::ostream& os, const PostoptCase& c) { return os << c.name; }
+
+class PostoptAnalysis : public ::testing::TestWithParam<PostoptCase> {};
+
+TEST_P(PostoptAnalysis, RunsItsPassesUntilAFunctionFits) {
+  const PostoptCase& c = GetParam();
+  FakePlatform fake;
+  MAIN problem;
+  const float F = SolvedStart(problem, c.ranking);
+  fake.progress.clear();
+  float Kend = -5, fNewError = -5;
+  EXPECT_EQ(problem.PostoptAnalyse(F, c.startKendall, Kend, nullptr, fNewError, nullptr), 1);
+  EXPECT_EQ(NextSteps(fake), c.steps);
+  EXPECT_EQ(Kend == 1.0f, c.reachesOne) << Kend;
+  EXPECT_GE(Kend, c.startKendall);
+  // The error reported is the largest single error of the function taken, when one was taken.
+  if (Kend > c.startKendall) {
+    EXPECT_GE(fNewError, 0.0f);
+  } else {
+    EXPECT_EQ(fNewError, -5);
+  }
+  EXPECT_EQ(fake.waitDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SolveDriver, PostoptAnalysis,
+    ::testing::Values(PostoptCase{"AFittingFunctionEndsThePassesAtOnce", kReproducible, 0.5f, {"NextStep 0.001"}, true},
+                      PostoptCase{"AStartThatFitsNeedsNoPass", kImpossible, 1.0f, {}, true},
+                      PostoptCase{"OtherwiseThreePasses",
+                                  kImpossible,
+                                  0.0f,
+                                  {"NextStep 0.001", "NextStep 0.041", "NextStep 0.081"},
+                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveDriver, PostoptimalityWithoutItsSlotsFindsNothing) {
+  FakePlatform fake;
+  MAIN problem;
+  const float F = SolvedStart(problem, kImpossible);
+  const std::vector<uint32_t> before = FunctionBits(problem);
+  fake.progress.clear();
+  // No criterion in use: the set of functions has no layout to be produced with.
+  problem.UCrNumber = 0;
+  float Kend = -5, fNewError = -5;
+  EXPECT_EQ(problem.PostoptAnalyse(F, 0.5f, Kend, nullptr, fNewError, nullptr), 1);
+  EXPECT_EQ(Kend, -5);
+  EXPECT_EQ(fNewError, -5);
+  EXPECT_TRUE(NextSteps(fake).empty());
+  EXPECT_TRUE(fake.messages.empty());
+  problem.UCrNumber = problem.CritForUse();
+  EXPECT_EQ(FunctionBits(problem), before);
+}
+
+// Counts the rows the progress display opened.
+class StepCount : public FakePlatform {
+ public:
+  int steps = 0;
+  void NextStep(kor::Owner bar, float threshold) override {
+    ++steps;
+    FakePlatform::NextStep(bar, threshold);
+  }
+};
+
+TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
+  StepCount fake;
+  MAIN problem;
+  // Two criteria, five alternatives in three classes: a smaller threshold fits better.
+  MakeProblem(problem, {{0, 2}, {1, 5}}, {{2, 3.5f}, {9.5f, 10}, {5, 0.5f}, {6, 4}, {8, 3.5f}});
+  SetRanking(problem, {{2, 3}, {0, 1}, {4}});
+  ASSERT_EQ(problem.GLOBALCheck(), 1);
+  ASSERT_EQ(problem.CheckRank(), 1);
+  problem.MakeAlfa();
+  // The LPs of passes 2 and 4 are corrupted at every pivot: their solutions fail the check.
+  problem.Problem.PivotHook = [&fake](PL& p) {
+    p.TRTransformAll();
+    if (fake.steps == 2 || fake.steps == 4) p.RightV[p.CenR] += 1.0;
+  };
+  float K = -5, delta = -5, F = -5;
+  ASSERT_EQ(problem.CheckOutForFirstFunction(K, delta, F, nullptr, nullptr), 1);
+  float t[kSearchSteps];
+  SearchThresholds(3, 0, t);
+  // Two functions were stored, from passes 1 and 3; the second is the better one.
+  std::vector<std::string> kendalls;
+  for (const auto& p : fake.progress)
+    if (p.rfind("DispKendall", 0) == 0) kendalls.push_back(p);
+  EXPECT_EQ(kendalls, (std::vector<std::string>{"DispKendall 0.100", "DispKendall 0.400"}));
+  EXPECT_FLOAT_EQ(K, 0.4f);
+  EXPECT_EQ(delta, t[2]);
+  EXPECT_EQ(problem.RightVAL, t[2]);
+  EXPECT_GT(F, 0.0f);
+  // The function in the criteria is pass 3's: solving with its threshold again gives it back.
+  const std::vector<uint32_t> chosen = FunctionBits(problem);
+  problem.Problem.PivotHook = nullptr;
+  problem.RightVAL = t[2];
+  ASSERT_EQ(problem.FormKORStar(), 1);
+  ASSERT_EQ(problem.Problem.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(problem.TakeSolution(problem.FirstWeek), 1);
+  EXPECT_EQ(FunctionBits(problem), chosen);
+  EXPECT_EQ(problem.Problem.TakeGoalValue(), F);
 }
 
 }  // namespace

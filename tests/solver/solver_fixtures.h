@@ -24,31 +24,27 @@ inline void LoadLp(PL& pl, const std::vector<std::vector<float>>& a, const std::
 }
 
 inline std::vector<float> SolutionOf(PL& pl, int columns) {
-  std::vector<float> x(static_cast<size_t>(columns), 0.0f);
-  for (int i = 0; i < pl.ConstrNumber; ++i) {
-    const int b = pl.BaseVector[i];
-    if (b >= 0 && b < columns) x[b] = pl.RightV[i];
-  }
-  return x;
+  const std::vector<double> x = pl.Solution(columns);
+  return std::vector<float>(x.begin(), x.end());
 }
 
 // Every bit the solver keeps: tableau rows, right-hand sides, basis, CB and index row.
-inline std::vector<uint32_t> Snapshot(PL& pl) {
-  std::vector<uint32_t> bits;
-  auto add = [&bits](const float* v, int n) {
+inline std::vector<uint64_t> Snapshot(PL& pl) {
+  std::vector<uint64_t> bits;
+  auto add = [&bits](const double* v, int n) {
     for (int k = 0; k < n; ++k) {
-      uint32_t u;
+      uint64_t u;
       std::memcpy(&u, &v[k], sizeof u);
       bits.push_back(u);
     }
   };
-  bits.push_back(static_cast<uint32_t>(pl.VarNumber));
-  bits.push_back(static_cast<uint32_t>(pl.ConstrNumber));
+  bits.push_back(static_cast<uint64_t>(pl.VarNumber));
+  bits.push_back(static_cast<uint64_t>(pl.ConstrNumber));
   for (int i = 0; i < pl.X.Rows; ++i) add(pl.X.Ar[i].Row, pl.X.Ar[i].VarNumber);
   add(pl.RightV.Row, pl.RightV.VarNumber);
   add(pl.CB.Row, pl.CB.VarNumber);
   add(pl.IndxRow.Row, pl.IndxRow.VarNumber);
-  for (int i = 0; i < pl.BaseVector.VarNumber; ++i) bits.push_back(static_cast<uint32_t>(pl.BaseVector.Row[i]));
+  for (int i = 0; i < pl.BaseVector.VarNumber; ++i) bits.push_back(static_cast<uint64_t>(pl.BaseVector.Row[i]));
   return bits;
 }
 
@@ -59,7 +55,7 @@ struct PivotLog {
     int row;
     int column;
     int firstPhase;
-    std::vector<uint32_t> tableau;
+    std::vector<uint64_t> tableau;
   };
   std::vector<Pivot> pivots;
   bool keepTableaux = true;
@@ -145,12 +141,12 @@ inline void SetRanking(MAIN& problem, const std::vector<std::vector<int>>& class
 }
 
 inline std::vector<float> RowOf(MAIN& problem, int row) {
-  const Arr1D<float>& r = problem.Problem.X.Ar[row];
-  return std::vector<float>(r.Row, r.Row + problem.Problem.VarNumber);
+  const Arr1D<double>& r = problem.Problem.X.Ar[row];
+  return std::vector<float>(r.begin(), r.begin() + problem.Problem.VarNumber);
 }
 
 inline std::vector<float> GoalOf(MAIN& problem) {
-  return std::vector<float>(problem.Problem.Goal.Row, problem.Problem.Goal.Row + problem.Problem.Goal.VarNumber);
+  return std::vector<float>(problem.Problem.Goal.begin(), problem.Problem.Goal.end());
 }
 
 // Three alternatives on a gain criterion with 2 breakpoints and one with 3,

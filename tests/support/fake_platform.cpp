@@ -2,6 +2,20 @@
 
 #include <cstdio>
 
+// The same fake serves the GoogleTest and the QtTest executables; each fails
+// the running test in its own way.
+#ifdef KOR_FAKE_PLATFORM_QTEST
+#include <QTest>
+#define KOR_FAIL_RUNNING_TEST(text) QTest::qFail((text).c_str(), __FILE__, __LINE__)
+#else
+#include <gtest/gtest.h>
+#define KOR_FAIL_RUNNING_TEST(text) ADD_FAILURE() << (text)
+#endif
+
+namespace {
+constexpr const char* kIndexError = " Index err : ";
+}  // namespace
+
 FakePlatform::FakePlatform() : previous_(kor::InstallPlatform(this)) {}
 
 FakePlatform::~FakePlatform() { kor::InstallPlatform(previous_); }
@@ -23,6 +37,8 @@ int FakePlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::st
     }
   }
   messages.push_back({kind, owner, text, answer});
+  if (!expectIndexErrors && text.rfind(kIndexError, 0) == 0)
+    KOR_FAIL_RUNNING_TEST("unexpected message \"" + text + "\" of a bad array index");
   return answer == 1 ? 1 : 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A platform for the tests: records every message and every progress call, and
-// answers questions from a script.
+// answers questions from a script. An array's " Index err : " message fails the
+// running test unless the test expects it (expectIndexErrors): it is a fault
+// of the code under test, not a message of the program.
 #include <deque>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ class FakePlatform : public kor::Platform {
   int clickAtPoll = 0;
   // How many stop requests that poll returns.
   int clicksAtPoll = 1;
+  // The test provokes bad array indices on purpose.
+  bool expectIndexErrors = false;
 
   std::vector<std::string> Texts() const;
   const RecordedMessage* Last() const { return messages.empty() ? nullptr : &messages.back(); }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "results/printer_port.h"
+#include "desktop/printer_port.h"
 
 struct RecordedText {
   int page;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_chooser.h"
+#include "desktop/file_chooser.h"
 
 class ScriptedFileChooser final : public FileChooser {
  public:

@@ -1,0 +1,198 @@
+#include "analysis/inconsistency.h"
+
+#include <glpk.h>
+
+#include <cmath>
+#include <memory>
+
+// The mixed-integer program. Every statement s between entries k and k+1 is
+// the row d_s·w ≥ r_s (a preference, r_s the threshold or the intensity
+// asked) or d_s·w = 0 (an indifference), where d_s = coef(k) - coef(k+1) and w
+// are the increments. One binary y_s per statement of the user relaxes its
+// row by M_s·y_s; the program minimises Σ y_s.
+//
+// The bound M_s: the increments are non-negative and add up to 1, and every
+// coefficient lies in [0, 1], so every global utility lies in [0, 1] and every
+// d_s·w in [-1, 1]. A relaxed row must hold for any model:
+//   d_s·w + M_s ≥ r_s  needs  -1 + M_s ≥ r_s,   so M_s = 1 + r_s;
+//   d_s·w - M_s ≤ r_s  (an exact intensity, or an indifference with r_s = 0)
+//                      needs  1 - M_s ≤ r_s,    which M_s = 1 + r_s ≥ 1 - r_s gives.
+// A larger M only weakens the LP relaxation, so this one is kept.
+
+namespace {
+
+struct ProblemDeleter {
+  void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
+};
+using GlpProblem = std::unique_ptr<glp_prob, ProblemDeleter>;
+
+void Terminate(glp_tree* tree, void* info) {
+  if (static_cast<const AnalysisControl*>(info)->Cancelled()) glp_ios_terminate(tree);
+}
+
+class ResolutionMip {
+ public:
+  explicit ResolutionMip(const AnalysisProblem& p) : p_(p), lp_(glp_create_prob()) {
+    glp_set_obj_dir(lp_.get(), GLP_MIN);
+    glp_add_cols(lp_.get(), p.increments);
+    for (int t = 1; t <= p.increments; ++t) glp_set_col_bnds(lp_.get(), t, GLP_LO, 0.0, 0.0);
+    for (size_t s = 0; s < p.statements.size(); ++s) {
+      if (!p.statements[s].droppable) {
+        binary_.push_back(0);
+        continue;
+      }
+      const int col = glp_add_cols(lp_.get(), 1);
+      glp_set_col_kind(lp_.get(), col, GLP_BV);
+      glp_set_obj_coef(lp_.get(), col, 1.0);
+      binary_.push_back(col);
+    }
+    for (size_t s = 0; s < p.statements.size(); ++s) AddStatement(s);
+    AddNormalisation();
+    if (p.concave) AddConcavity();
+  }
+
+  // The next smallest set not yet excluded: 1 found, 0 none left, -1 cancelled or failed.
+  int Next(const AnalysisControl& control, std::vector<int>& set, bool& ok) {
+    glp_iocp parm;
+    glp_init_iocp(&parm);
+    parm.presolve = GLP_ON;
+    parm.msg_lev = GLP_MSG_OFF;
+    parm.cb_func = Terminate;
+    parm.cb_info = const_cast<AnalysisControl*>(&control);
+    const int ret = glp_intopt(lp_.get(), &parm);
+    if (ret == GLP_ESTOP || control.Cancelled()) return -1;
+    const int status = glp_mip_status(lp_.get());
+    if (ret != 0 || (status != GLP_OPT && status != GLP_FEAS)) return 0;
+    set.clear();
+    for (size_t s = 0; s < binary_.size(); ++s)
+      if (binary_[s] && glp_mip_col_val(lp_.get(), binary_[s]) > 0.5) set.push_back(static_cast<int>(s));
+    ok = Verify(set);
+    return 1;
+  }
+
+  // No later set contains all of this one's statements.
+  void Exclude(const std::vector<int>& set) {
+    const int row = glp_add_rows(lp_.get(), 1);
+    std::vector<int> index(1);
+    std::vector<double> value(1);
+    for (int s : set) {
+      index.push_back(binary_[s]);
+      value.push_back(1.0);
+    }
+    glp_set_mat_row(lp_.get(), row, static_cast<int>(set.size()), index.data(), value.data());
+    glp_set_row_bnds(lp_.get(), row, GLP_UP, 0.0, static_cast<double>(set.size()) - 1.0);
+  }
+
+ private:
+  // A set found within the MIP's integrality tolerance is checked exactly: the
+  // LP of the increments with the set's rows left out must reproduce the rest.
+  bool Verify(const std::vector<int>& set) {
+    std::vector<bool> dropped(p_.statements.size(), false);
+    for (int s : set) dropped[s] = true;
+    for (size_t s = 0; s < binary_.size(); ++s)
+      if (binary_[s]) {
+        const double y = dropped[s] ? 1.0 : 0.0;
+        glp_set_col_bnds(lp_.get(), binary_[s], GLP_FX, y, y);
+      }
+    glp_smcp parm;
+    glp_init_smcp(&parm);
+    parm.msg_lev = GLP_MSG_OFF;
+    const bool solved = glp_simplex(lp_.get(), &parm) == 0 && glp_get_status(lp_.get()) == GLP_OPT;
+    std::vector<double> w(p_.increments);
+    for (int t = 0; t < p_.increments; ++t) w[t] = glp_get_col_prim(lp_.get(), t + 1);
+    for (int col : binary_)
+      if (col) glp_set_col_bnds(lp_.get(), col, GLP_DB, 0.0, 1.0);
+    return solved && ReproducesStatements(p_, w, dropped);
+  }
+
+  int AddRow(const std::vector<double>& dense, int yCol, double yCoef, int type, double lo, double up) {
+    std::vector<int> index(1);
+    std::vector<double> value(1);
+    for (int t = 0; t < p_.increments; ++t)
+      if (dense[t] != 0.0) {
+        index.push_back(t + 1);
+        value.push_back(dense[t]);
+      }
+    if (yCol) {
+      index.push_back(yCol);
+      value.push_back(yCoef);
+    }
+    const int row = glp_add_rows(lp_.get(), 1);
+    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
+    glp_set_row_bnds(lp_.get(), row, type, lo, up);
+    return row;
+  }
+
+  void AddStatement(size_t s) {
+    const AnalysisStatement& st = p_.statements[s];
+    std::vector<double> d(p_.increments);
+    for (int t = 0; t < p_.increments; ++t)
+      d[t] = p_.entries[st.upper].coef[t] - p_.entries[st.upper + 1].coef[t];
+    const int y = binary_[s];
+    const double r = st.relation == Relation::Preferred ? st.rhs : 0.0;
+    const double M = 1.0 + r;
+    const bool twoSided = st.relation == Relation::Indifferent || st.exact;
+    if (!y) {
+      AddRow(d, 0, 0.0, twoSided ? GLP_FX : GLP_LO, r, r);
+      return;
+    }
+    AddRow(d, y, M, GLP_LO, r, 0.0);
+    if (twoSided) AddRow(d, y, -M, GLP_UP, 0.0, r);
+  }
+
+  void AddNormalisation() { AddRow(std::vector<double>(p_.increments, 1.0), 0, 0.0, GLP_FX, 1.0, 1.0); }
+
+  void AddConcavity() {
+    for (const auto& c : p_.criteria)
+      for (int t = 0; t + 1 < c.increments; ++t) {
+        std::vector<double> d(p_.increments, 0.0);
+        d[c.firstIncrement + t] = 1.0;
+        d[c.firstIncrement + t + 1] = -1.0;
+        AddRow(d, 0, 0.0, GLP_LO, 0.0, 0.0);
+      }
+  }
+
+  const AnalysisProblem& p_;
+  GlpProblem lp_;
+  std::vector<int> binary_;  // per statement, its binary's column, 0 for none
+};
+
+}  // namespace
+
+bool ReproducesStatements(const AnalysisProblem& p, const std::vector<double>& x, const std::vector<bool>& dropped,
+                          double tol) {
+  for (size_t s = 0; s < p.statements.size(); ++s) {
+    if (s < dropped.size() && dropped[s]) continue;
+    const AnalysisStatement& st = p.statements[s];
+    const double d = AnalysisProblem::Utility(p.entries[st.upper].coef, x) -
+                     AnalysisProblem::Utility(p.entries[st.upper + 1].coef, x);
+    const bool twoSided = st.relation == Relation::Indifferent || st.exact;
+    const double r = st.relation == Relation::Preferred ? st.rhs : 0.0;
+    if (d < r - tol || (twoSided && d > r + tol)) return false;
+  }
+  return true;
+}
+
+ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets) {
+  glp_term_out(GLP_OFF);
+  ResolutionReport report;
+  ResolutionMip mip(p);
+  for (int found = 0; found < maxSets; ++found) {
+    control.Report(found, maxSets);
+    std::vector<int> set;
+    bool ok = false;
+    const int next = mip.Next(control, set, ok);
+    if (next < 0) {
+      report.status = AnalysisStatus::Cancelled;
+      return report;
+    }
+    if (next == 0) break;
+    if (!ok) return report;  // a set the exact check refused: Failed
+    if (set.empty()) break;  // nothing needs dropping
+    report.sets.push_back(set);
+    mip.Exclude(set);
+  }
+  control.Report(maxSets, maxSets);
+  report.status = AnalysisStatus::Done;
+  return report;
+}

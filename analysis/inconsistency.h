@@ -1,0 +1,23 @@
+#pragma once
+// The smallest sets of reference statements whose removal lets the model
+// reproduce all the others exactly (error 0 at the threshold).
+#include <vector>
+
+#include "analysis/analysis_control.h"
+#include "analysis/analysis_problem.h"
+
+inline constexpr int kMaxResolutions = 5;
+
+struct ResolutionReport {
+  AnalysisStatus status = AnalysisStatus::Failed;
+  // Each set as the statement numbers it drops, ascending; the smallest sets
+  // first. Empty when the ranking is reproduced as it is.
+  std::vector<std::vector<int>> sets;
+};
+
+ResolutionReport ResolveInconsistency(const AnalysisProblem& problem, const AnalysisControl& control = {},
+                                      int maxSets = kMaxResolutions);
+
+// Whether the increments x reproduce every statement not dropped with error 0 (within tol).
+bool ReproducesStatements(const AnalysisProblem& problem, const std::vector<double>& x,
+                          const std::vector<bool>& dropped, double tol = 1e-6);

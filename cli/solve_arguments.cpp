@@ -1,0 +1,186 @@
+#include "cli/solve_arguments.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "cli/cli_platform.h"
+#include "cli/commands.h"
+#include "cli/reference_order.h"
+#include "files/ranking_file.h"
+#include "model/problem.h"
+#include "port/messages.h"
+#include "solver/solve_run.h"
+
+namespace {
+
+// --intensities with this value takes the intensities stored in the --ranking file.
+constexpr const char* kIntensitiesFromRanking = "ranking";
+
+
+// A usage error: the message names what is wrong.
+struct UsageError {
+  std::string text;
+};
+
+std::string Trimmed(const std::string& text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto begin = std::find_if_not(text.begin(), text.end(), blank);
+  auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+  return begin < end ? std::string(begin, end) : std::string();
+}
+
+// Loads the reference ranking of a ranking file; whether its intensities are
+// used is an option of the command line, as of the solve options dialog.
+bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
+  RankLoad status = RankLoad::kCannotOpen;
+  LoadRank(&problem, path, &status);
+  if (status != RankLoad::kLoaded) {
+    ErroR(RankLoadMessage(status));
+    return false;
+  }
+  hasIntensities = problem.USESCALE != 0;
+  problem.USESCALE = 0;
+  return true;
+}
+
+std::optional<UsageError> UseRankingIntensities(MAIN& problem, bool fileHasIntensities) {
+  if (!fileHasIntensities)
+    return UsageError{"--intensities ranking: the --ranking file holds no preference intensities"};
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
+std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list) {
+  std::vector<float> values;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    const std::string item = Trimmed(list.substr(start, comma - start));
+    char* end = nullptr;
+    const float v = std::strtof(item.c_str(), &end);
+    if (item.empty() || *end != '\0' || !std::isfinite(v))
+      return UsageError{"--intensities: \"" + item + "\" is not a number"};
+    values.push_back(v);
+    start = comma + 1;
+  }
+  if (static_cast<int>(values.size()) != problem.KOROrd.AltNumber)
+    return UsageError{"--intensities: " + std::to_string(values.size()) + " values for " +
+                      std::to_string(problem.KOROrd.AltNumber) + " ranked alternatives"};
+  for (size_t k = 0; k < values.size(); ++k) problem.KOROrd.SCALE[static_cast<int>(k)] = values[k];
+  problem.KOROrd.ScaleOn = 1;
+  problem.USESCALE = 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
+  command->add_option("PROBLEM", args.problemPath, "the problem file")->required();
+  auto* order = command->add_option(
+      "--order", args.order, "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
+  auto* ranking = command->add_option("--ranking", args.rankingFile, "take the reference ranking from a ranking file");
+  order->excludes(ranking);
+  auto* threshold = command->add_option_function<float>(
+      "--threshold", [&args](float v) { args.threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
+  auto* intensities =
+      command->add_option("--intensities", args.intensities,
+                          "preference intensities V1,V2,... in ranking order, or 'ranking' for those of the --ranking file");
+  threshold->excludes(intensities);
+  command->add_flag("--concave", args.concave, "look for concave marginal utilities");
+  command->add_flag("--ideal", args.ideal, "add the ideal alternative to the ranking while solving");
+  command->add_flag("--anti-ideal", args.antiIdeal, "add the anti-ideal alternative to the ranking while solving");
+  command->add_flag("--sound", args.sound, "beep when the solve ends");
+  command->add_flag("--yes", args.yes, "answer Yes to every question (No by default)");
+  command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
+      ->check(CLI::PositiveNumber);
+  command->add_flag("--json", args.json, "print one JSON object");
+}
+
+void PrintMessagesOnly(const CliPlatform& platform) {
+  for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+}
+
+namespace {
+
+// Ends a command before it solves: the messages go to standard error, or
+// with --json stay for the caller's JSON.
+int EndEarly(const SolveOptionArguments& args, const CliPlatform& platform, int code) {
+  if (!args.json) PrintMessagesOnly(platform);
+  return code;
+}
+
+std::string CommandCaption(const char* command) { return std::string("korplus-cli ") + command; }
+
+}  // namespace
+
+int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
+  if (!problem.TakeProblem(args.problemPath)) return EndEarly(args, platform, kExitFailed);
+  return kExitOk;
+}
+
+int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform,
+                           const char* command) {
+  if (args.order.empty() && args.rankingFile.empty()) {
+    platform.Note(CommandCaption(command), "a reference ranking is needed (--order or --ranking)");
+    return EndEarly(args, platform, kExitUsage);
+  }
+  bool fileHasIntensities = false;
+  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities))
+    return EndEarly(args, platform, kExitFailed);
+  std::optional<UsageError> error;
+  if (args.rankingFile.empty())
+    if (auto refused = ReadOrder(problem, args.order)) error = UsageError{"--order: " + *refused};
+  if (!error && args.intensities == kIntensitiesFromRanking) {
+    error = args.rankingFile.empty() ? UsageError{"--intensities ranking needs a --ranking file"}
+                                     : UseRankingIntensities(problem, fileHasIntensities);
+  } else if (!error && !args.intensities.empty()) {
+    error = ReadIntensities(problem, args.intensities);
+  }
+  if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
+    error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
+  if (error) {
+    platform.Note(CommandCaption(command), error->text);
+    return EndEarly(args, platform, kExitUsage);
+  }
+  problem.Concave = args.concave;
+  problem.IDE = args.ideal;
+  problem.ANTI = args.antiIdeal;
+  problem.BeepAfterAll = args.sound;
+
+  return kExitOk;
+}
+
+int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command) {
+  const int loaded = LoadProblemFile(problem, args, platform);
+  return loaded != kExitOk ? loaded : ApplyRankingAndOptions(problem, args, platform, command);
+}
+
+RunReport RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
+  RunReport report;
+  report.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
+  SolveRunOptions options;
+  options.userThreshold = args.threshold.has_value();
+  options.threshold = args.threshold.value_or(0.0f);
+
+  // The main window's Solve command checks the problem before the progress dialog opens.
+  if (problem.GLOBALCheck()) {
+    platform.lp = &problem.Problem;
+    problem.SolvedKendall = std::numeric_limits<float>::quiet_NaN();
+    int mainWindow = 0, progressBar = 0;
+    report.accepted = SolveRun(problem, &mainWindow, &progressBar, options) == 1;
+    report.hasResult = !std::isnan(problem.SolvedKendall);
+    report.kendall = problem.SolvedKendall;
+    report.error = problem.SolvedError;
+    report.hasThreshold = !problem.USESCALE;
+    report.threshold = args.threshold ? *args.threshold : problem.RightVAL;
+    for (const auto& row : platform.rows) report.hasFunction = report.hasFunction || row.hasKendall;
+    problem.SetActiveAlts();
+  }
+  return report;
+}

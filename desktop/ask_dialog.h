@@ -1,0 +1,23 @@
+#pragma once
+// The program's own question dialog: "&Yes" stores 1 and "&No" 0 through the
+// answer pointer; any other way of closing it leaves the caller's answer alone.
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+namespace Ui { class DIALASK; }
+
+class Ask_Dialog : public QDialog {
+  Q_OBJECT
+ public:
+  Ask_Dialog(QWidget* parent, const QString& text, int* answer);
+  ~Ask_Dialog() override;
+
+  void MyYes();
+  void MyNo();
+
+ private:
+  QString cAsk;
+  int* plYes;
+  std::unique_ptr<Ui::DIALASK> ui_;
+};

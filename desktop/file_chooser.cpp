@@ -1,0 +1,77 @@
+#include "desktop/file_chooser.h"
+
+#include <filesystem>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+FileChooser* installed = nullptr;
+
+bool IsPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
+
+// Problem files from older systems carry upper-case names (CARS.KOR), so a
+// pattern matches either case.
+QStringList FiltersFor(const QString& pattern) {
+  QStringList variants{pattern};
+  if (pattern.toLower() != pattern) variants << pattern.toLower();
+  if (pattern.toUpper() != pattern) variants << pattern.toUpper();
+  return {QStringLiteral("%1 (%2)").arg(pattern, variants.join(' ')), QStringLiteral("All files (*)")};
+}
+
+std::optional<std::string> Run(QWidget* parent, const std::string& spec, bool save) {
+  const QFileInfo info(QString::fromStdString(spec));
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setWindowTitle(save ? QStringLiteral("Save as") : QStringLiteral("Open"));
+  const QString folder = info.path().isEmpty() ? QDir::currentPath() : info.path();
+  dialog.setDirectory(folder);
+  if (IsPattern(info.fileName())) {
+    dialog.setNameFilters(FiltersFor(info.fileName()));
+    // A name typed without extension gets the one the pattern asks for (*.kor).
+    const QString suffix = info.suffix();
+    if (save && !IsPattern(suffix) && !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+  } else {
+    const QString suffix = info.suffix();
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    if (!suffix.isEmpty()) dialog.setNameFilters(FiltersFor(QStringLiteral("*.") + suffix));
+    dialog.selectFile(info.fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> DialogFileChooser::Open(QWidget* parent, const std::string& spec) {
+  return Run(parent, spec, false);
+}
+
+std::optional<std::string> DialogFileChooser::Save(QWidget* parent, const std::string& spec) {
+  return Run(parent, spec, true);
+}
+
+FileChooser* InstallFileChooser(FileChooser* chooser) {
+  FileChooser* previous = installed;
+  installed = chooser;
+  return previous;
+}
+
+FileChooser& CurrentFileChooser() {
+  static DialogFileChooser dialogs;
+  return installed ? *installed : dialogs;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+std::string BesideProblem(const std::string& problemPath, const std::string& name) {
+  const auto folder = std::filesystem::path(problemPath).parent_path();
+  return folder.empty() ? name : (folder / name).string();
+}

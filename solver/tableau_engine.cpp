@@ -1,0 +1,61 @@
+#include "solver/tableau_engine.h"
+
+#include "solver/simplex.h"
+
+int LoadTableau(PL& pl, const LpData& lp) {
+  if (!pl.NewProblem(lp.rows, lp.cols)) return 0;
+  for (const LpEntry& e : lp.entries) pl.X.Ar[e.row].Row[e.col] = static_cast<float>(e.value);
+  for (int i = 0; i < lp.rows; ++i) pl.SetRight(i, static_cast<float>(lp.rhs[i]));
+  for (int j = 0; j < lp.cols; ++j) pl.SetGoal(j, static_cast<float>(lp.cost[j]));
+  return 1;
+}
+
+namespace {
+
+class TableauSession : public LpSession {
+ public:
+  TableauSession(const LpData& lp, PL* tableau) : lp_(lp), pl_(tableau) {
+    if (!pl_) {
+      owned_ = std::make_unique<PL>();
+      pl_ = owned_.get();
+    }
+  }
+
+  LpResult Solve(const LpProgress& progress) override {
+    LpResult result;
+    if (!LoadTableau(*pl_, lp_)) return result;
+    const int solved = pl_->SolveTR(progress.stopOwner, progress.progressBar);
+    result.status = static_cast<LpStatus>(solved);
+    result.iterations = pl_->PivotCount();
+    if (result.status != LpStatus::Optimal) return result;
+    // A basic variable has its row's right-hand side; the others are 0.
+    result.x.assign(static_cast<size_t>(lp_.cols), 0.0);
+    for (int i = 0; i < pl_->ConstrNumber; ++i) {
+      const int b = pl_->BaseVector.Row[i];
+      if (b >= 0 && b < lp_.cols) result.x[b] = pl_->RightV.Row[i];
+    }
+    result.objective = ObjectiveOf(lp_, result.x);
+    return result;
+  }
+
+  void SetRhs(int row, double value) override {
+    if (row >= 0 && row < lp_.rows) lp_.rhs[row] = value;
+  }
+
+  void SetCost(const std::vector<double>& cost) override {
+    if (static_cast<int>(cost.size()) == lp_.cols) lp_.cost = cost;
+  }
+
+  EngineKind Kind() const override { return EngineKind::Tableau; }
+
+ private:
+  LpData lp_;
+  std::unique_ptr<PL> owned_;
+  PL* pl_;
+};
+
+}  // namespace
+
+std::unique_ptr<LpSession> OpenTableauLp(const LpData& lp, PL* tableau) {
+  return std::make_unique<TableauSession>(lp, tableau);
+}

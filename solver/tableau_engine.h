@@ -1,0 +1,16 @@
+#pragma once
+// The tableau engine: the dense-tableau simplex PL behind the LP seam. It
+// solves every LP cold, from the data it was opened on.
+#include <memory>
+
+#include "solver/lp_engine.h"
+
+class PL;
+
+// A session that loads lp into tableau (or into a tableau of its own when
+// tableau is null) before each solve; a shared tableau keeps its pivot hook.
+std::unique_ptr<LpSession> OpenTableauLp(const LpData& lp, PL* tableau);
+
+// Loads lp into pl: the coefficients, right-hand sides and costs as floats.
+// 0 when the tableau cannot be allocated.
+int LoadTableau(PL& pl, const LpData& lp);

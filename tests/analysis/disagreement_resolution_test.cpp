@@ -1,0 +1,144 @@
+// Which reference statements the model breaks, and which the smallest sets
+// to give up are.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "analysis/disagreements.h"
+#include "analysis/inconsistency.h"
+#include "analysis_fixtures.h"
+#include "fake_platform.h"
+
+namespace {
+
+AnalysisProblem ChainOfFiveRanked(MAIN& problem, const std::vector<std::vector<int>>& classes) {
+  DominanceChain(problem, 5);
+  SetRanking(problem, classes);
+  return WithModel(problem, {0.5, 0.5});
+}
+
+struct Expected {
+  int first, second;  // alternative numbers
+  Relation relation;
+  double gap;
+};
+
+struct DisagreementCase {
+  const char* name;
+  std::vector<std::vector<int>> classes;
+  std::vector<Expected> expected;
+};
+
+// Alternative i has utility 1 - 0.25 i.
+const DisagreementCase kDisagreementCases[] = {
+    {"consistent", {{0}, {1}, {2}, {3}, {4}}, {}},
+    {"one_inversion", {{0}, {1}, {3}, {2}, {4}}, {{3, 2, Relation::Preferred, 0.25}}},
+    // The largest gap first; pairs that are not neighbours count too.
+    {"far_inversion", {{4}, {1}, {0}}, {{4, 0, Relation::Preferred, 1.0}, {4, 1, Relation::Preferred, 0.75},
+                                         {1, 0, Relation::Preferred, 0.25}}},
+    // 0.25 apart is more than the threshold 0.1; within one class every pair counts.
+    {"indifference_too_far", {{0}, {1, 2}, {3}}, {{1, 2, Relation::Indifferent, 0.25}}},
+    {"indifference_of_three", {{1, 2, 3}}, {{1, 3, Relation::Indifferent, 0.5}, {1, 2, Relation::Indifferent, 0.25},
+                                            {2, 3, Relation::Indifferent, 0.25}}},
+};
+
+class DisagreementTest : public ::testing::TestWithParam<DisagreementCase> {};
+
+TEST_P(DisagreementTest, ListsEveryBrokenPairLargestGapFirst) {
+  FakePlatform platform;
+  MAIN problem;
+  const AnalysisProblem snapshot = ChainOfFiveRanked(problem, GetParam().classes);
+  const auto found = FindDisagreements(snapshot);
+  ASSERT_EQ(found.size(), GetParam().expected.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    const Expected& e = GetParam().expected[i];
+    EXPECT_EQ(snapshot.entries[found[i].first].alternative, e.first) << i;
+    EXPECT_EQ(snapshot.entries[found[i].second].alternative, e.second) << i;
+    EXPECT_EQ(found[i].relation, e.relation) << i;
+    EXPECT_NEAR(found[i].gap, e.gap, 1e-6) << i;
+    EXPECT_NEAR(found[i].utilityFirst, 1.0 - 0.25 * e.first, 1e-6) << i;
+    EXPECT_NEAR(found[i].utilitySecond, 1.0 - 0.25 * e.second, 1e-6) << i;
+  }
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisagreementTest, ::testing::ValuesIn(kDisagreementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Disagreements, EqualUtilitiesBreakAPreference) {
+  MAIN problem;
+  DominanceChain(problem, 3);
+  SetRanking(problem, {{0}, {1}, {2}});
+  AnalysisProblem snapshot = WithModel(problem, {1.0, 0.0});
+  EXPECT_TRUE(FindDisagreements(snapshot).empty());
+  // A model under which all three tie breaks every preference, by a gap of 0.
+  for (auto& e : snapshot.entries) e.utility = 0.5f;
+  const auto found = FindDisagreements(snapshot);
+  ASSERT_EQ(found.size(), 3u);
+  for (const auto& d : found) EXPECT_EQ(d.gap, 0.0);
+}
+
+struct ResolutionCase {
+  const char* name;
+  std::vector<std::vector<int>> classes;
+  std::vector<std::vector<int>> sets;  // each as the numbers of its statements
+};
+
+const ResolutionCase kResolutionCases[] = {
+    {"consistent", {{0}, {1}, {2}, {3}, {4}}, {}},
+    {"consistent_with_ties_of_equals", {{0}, {1}, {2}}, {}},
+    // a3 is ranked just above a2, which is better on every criterion: that statement alone goes.
+    {"planted_inversion", {{0}, {1}, {3}, {2}, {4}}, {{2}}},
+    // Two inversions need two statements dropped; no smaller or other set exists.
+    {"two_inversions", {{1}, {0}, {3}, {2}}, {{0, 2}}},
+    // a0 = a1 cannot hold (they differ on both criteria): that indifference goes.
+    {"impossible_indifference", {{0, 1}, {2}}, {{0}}},
+    // Of a1 > a2 > a0 only the second statement is impossible.
+    {"only_the_impossible_statement", {{1}, {2}, {0}}, {{1}}},
+    {"reversed", {{4}, {3}, {2}, {1}, {0}}, {{0, 1, 2, 3}}},
+};
+
+class ResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
+
+TEST_P(ResolutionTest, FindsTheSmallestSetsInOrder) {
+  FakePlatform platform;
+  MAIN problem;
+  const AnalysisProblem snapshot = ChainOfFiveRanked(problem, GetParam().classes);
+  const ResolutionReport report = ResolveInconsistency(snapshot);
+  ASSERT_EQ(report.status, AnalysisStatus::Done);
+  EXPECT_EQ(report.sets, GetParam().sets);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResolutionTest, ::testing::ValuesIn(kResolutionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Three breakpoints: a0 - a1 = a1 - a2 = W/2 and a2 - a3 = a3 - a4 = (1 - W)/2, W the
+// weight of the upper halves of the scales. A threshold of 0.3 keeps at most one
+// of the two halves: drop both statements of the other.
+TEST(Resolution, AThresholdTooLargeForTheChainDropsWholeHalves) {
+  MAIN problem;
+  DominanceChain(problem, 5, 3, 0.3f);
+  SetRanking(problem, {{0}, {1}, {2}, {3}, {4}});
+  const AnalysisProblem snapshot = WithModel(problem, {0.25, 0.25, 0.25, 0.25});
+  const ResolutionReport report = ResolveInconsistency(snapshot);
+  ASSERT_EQ(report.status, AnalysisStatus::Done);
+  ASSERT_EQ(report.sets.size(), 2u);
+  EXPECT_EQ(std::set(report.sets.begin(), report.sets.end()),
+            (std::set<std::vector<int>>{{0, 1}, {2, 3}}));
+  const ResolutionReport first = ResolveInconsistency(snapshot, {}, 1);
+  EXPECT_EQ(first.sets.size(), 1u);
+}
+
+TEST(Resolution, ACancelledSearchSaysSo) {
+  MAIN problem;
+  DominanceChain(problem, 5);
+  SetRanking(problem, {{0}, {1}, {3}, {2}, {4}});
+  const AnalysisProblem snapshot = WithModel(problem, {0.5, 0.5});
+  std::atomic<bool> cancel{true};
+  AnalysisControl control;
+  control.cancel = &cancel;
+  EXPECT_EQ(ResolveInconsistency(snapshot, control).status, AnalysisStatus::Cancelled);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Fails when a source folder includes a folder above it. Every folder of the
+# program has a row: the folders its files may include (itself always).
+# A new folder needs its row here before its files may include anything.
+set -euo pipefail
+cd "${1:-$(dirname "$0")/../..}"
+
+core="model solver files port analysis"
+declare -A allowed=(
+  [port]=""
+  [model]="port solver"
+  [solver]="port model"
+  [files]="port model solver"
+  [analysis]="port model solver files"
+  [cli]="$core"
+  [desktop]="$core"
+  [ranking]="$core desktop"
+  [results]="$core desktop"
+  [functions]="$core desktop ranking results"
+  [app]="$core desktop ranking results functions"
+  [bench]="$core"
+)
+folders=" ${!allowed[*]} "
+
+status=0
+while IFS= read -r hit; do
+  file="${hit%%:*}"
+  rest="${hit#*:}"
+  line="${rest%%:*}"
+  target="$(sed -E 's/^[^"]*#include "([a-z_]+)\/.*/\1/' <<<"${rest#*:}")"
+  from="${file%%/*}"
+  case "$folders" in *" $target "*) ;; *) continue ;; esac  # not a program folder (ui_*.h, support/...)
+  if [ -z "${allowed[$from]+set}" ]; then
+    echo "$file:$line: the folder '$from' has no row in tests/layering/check_includes.sh"
+    status=1
+    continue
+  fi
+  [ "$from" = "$target" ] && continue
+  case " ${allowed[$from]} " in
+    *" $target "*) ;;
+    *) echo "$file:$line: '$from' may not include '$target/' (allowed: ${allowed[$from]:-none})"; status=1 ;;
+  esac
+done < <(for dir in */; do
+           dir="${dir%/}"
+           # The tests may reach every layer; a build folder holds generated code.
+           [ "$dir" = tests ] || [ -f "$dir/CMakeCache.txt" ] && continue
+           grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' "$dir" || true
+         done)
+
+[ $status -eq 0 ] && echo "include layering holds"
+exit $status
