@@ -84,10 +84,17 @@ int CRIT::GetLeftBreak(float x) {
   return 0;
 }
 
+float CRIT::LeftShare(int i, float x) {
+  const long double right = Alfa[i + 1];
+  // A segment of no width (a range to use whose ends meet) has no inside: its
+  // values take the utility of its left end, and nothing is divided by zero.
+  if (right == Alfa[i]) return 1.0f;
+  return static_cast<float>((right - x) / (right - Alfa[i]));
+}
+
 float CRIT::GetUT(float x) {
   const int i = GetLeftBreak(x);
-  const long double right = Alfa[i + 1];
-  const float q = static_cast<float>((right - x) / (right - Alfa[i]));
+  const float q = LeftShare(i, x);
   const long double low = UTValue[i];
   return static_cast<float>((UTValue[i + 1] - low) * (1.0L - q) + low);
 }
