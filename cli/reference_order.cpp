@@ -1,6 +1,7 @@
 #include "cli/reference_order.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cctype>
 #include <vector>
 
@@ -29,21 +30,34 @@ struct Match {
   std::string error;
 };
 
-// The one alternative named name: the exact name first, then the name in any
-// letter case when only one alternative has it.
-Match AlternativeNamed(const MAIN& problem, const std::string& given) {
-  const std::string name = WithoutTrailingBlanks(given);
-  std::vector<int> exact, folded;
-  for (int i = 0; i < problem.AlNumber; ++i) {
-    const std::string own = WithoutTrailingBlanks(problem.Alt[i].Name);
-    if (own == name) exact.push_back(i);
-    if (Folded(own) == Folded(name)) folded.push_back(i);
+// The alternatives by name, as given and in one letter case.
+class NameIndex {
+ public:
+  explicit NameIndex(const MAIN& problem) {
+    for (int i = 0; i < problem.AlNumber; ++i) {
+      const std::string own = WithoutTrailingBlanks(problem.Alt[i].Name);
+      exact_[own].push_back(i);
+      folded_[Folded(own)].push_back(i);
+    }
   }
-  const std::vector<int>& found = exact.empty() ? folded : exact;
-  if (found.size() == 1) return {found[0], {}};
-  if (found.empty()) return {-1, "no alternative is named \"" + name + "\""};
-  return {-1, "\"" + name + "\" names more than one alternative; write the name in its exact letter case"};
-}
+
+  // The one alternative named name: the exact name first, then the name in any
+  // letter case when only one alternative has it.
+  Match Find(const std::string& given) const {
+    const std::string name = WithoutTrailingBlanks(given);
+    static const std::vector<int> none;
+    const auto exact = exact_.find(name);
+    const auto folded = folded_.find(Folded(name));
+    const std::vector<int>& found =
+        exact != exact_.end() ? exact->second : folded != folded_.end() ? folded->second : none;
+    if (found.size() == 1) return {found[0], {}};
+    if (found.empty()) return {-1, "no alternative is named \"" + name + "\""};
+    return {-1, "\"" + name + "\" names more than one alternative; write the name in its exact letter case"};
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<int>> exact_, folded_;
+};
 
 // One name of the order with the separator that follows it ('\0' at the end).
 struct Item {
@@ -95,13 +109,16 @@ std::optional<std::string> Split(const std::string& order, std::vector<Item>& it
 std::optional<std::string> ReadOrder(MAIN& problem, const std::string& order) {
   std::vector<Item> items;
   if (auto error = Split(order, items)) return error;
+  const NameIndex names(problem);
   std::vector<int> alternatives, flags;
+  std::vector<bool> ranked(static_cast<size_t>(problem.AlNumber), false);
   int flag = 0;
   for (const Item& item : items) {
-    const Match match = AlternativeNamed(problem, item.name);
+    const Match match = names.Find(item.name);
     if (match.alternative < 0) return match.error;
-    if (std::find(alternatives.begin(), alternatives.end(), match.alternative) != alternatives.end())
+    if (ranked[static_cast<size_t>(match.alternative)])
       return "\"" + WithoutTrailingBlanks(item.name) + "\" is ranked twice";
+    ranked[static_cast<size_t>(match.alternative)] = true;
     alternatives.push_back(match.alternative);
     flags.push_back(flag);
     if (item.separator == '>') flag = 1 - flag;

@@ -24,7 +24,7 @@ inline constexpr long long kPcMaxEvaluations = 64LL * 1024 * 1024;
 
 inline constexpr const char* kPcCannotOpen = "Unable to open the file";
 inline constexpr const char* kPcCannotRead = "Can't read the file";
-inline constexpr const char* kPcNoMemory = "Not enough memory for data";
+inline constexpr const char* kPcNoMemory = kNoMemoryForData;
 
 enum class PcImport {
   kFailed = 0,  // the messages are shown through Info

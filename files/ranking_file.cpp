@@ -81,7 +81,10 @@ int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector
   if (count == 0) {
     ranking.Destroy();
   } else {
-    if (!ranking.IniAtOnce(count)) return 0;
+    if (!ranking.IniAtOnce(count)) {
+      ErroR(kNoMemoryForData);
+      return 0;
+    }
     for (int k = 0; k < count; ++k) {
       ranking.ClassPref[k] = data.entries[k].classFlag;
       ranking.RealIndex[k] = numbers[k];

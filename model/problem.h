@@ -11,6 +11,9 @@
 #include "port/platform.h"
 #include "solver/simplex.h"
 
+// Shown when the data of a load or a solve cannot get its memory.
+inline constexpr const char* kNoMemoryForData = "Not enough memory for data";
+
 // The alternative array always grows by this many slots.
 inline constexpr int kAltGrowth = 5;
 

@@ -115,7 +115,10 @@ int MAIN::FormKORStar() {
   int P = 0, C = 0;
   if (!PrepareLayout(P, C)) return 0;
   const int n = AltInUse;
-  if (!Problem.NewProblem(n + C, 2 * n + FirstWeek + P + C)) return 0;
+  if (!Problem.NewProblem(n + C, 2 * n + FirstWeek + P + C)) {
+    ErroR(kNoMemoryForData);
+    return 0;
+  }
   SetRankingRows();
   for (int j = FirstError; j < FirstError + 2 * n; ++j) Problem.SetGoal(j, 1.0f);
   SetConcavityRows(n, FirstError + 2 * n);

@@ -60,3 +60,14 @@ kor_file_cli_test(output_that_cannot_be_written_is_a_failure
 kor_file_cli_test(floats_print_as_their_shortest_decimal
   "\"$KOR_CLI\" show \"$KOR_EXAMPLES/flat.f01\" > function.out;
    ! grep -E '[0-9]\\.[0-9]{8,}' function.out; grep -q 'u = 0' function.out")
+
+# 12000 ranked alternatives need an LP of about 4.6 GB: under a 1 GB limit it cannot be had, and says so.
+# (A sanitized build reserves far more address space than any such limit allows, so it skips this case.)
+kor_file_cli_test(a_solve_without_memory_for_its_lp_says_so
+  "if ldd \"$KOR_CLI\" | grep -q libasan; then echo 'skipped: a sanitized build cannot run under a memory limit'; exit 0; fi;
+   awk 'BEGIN{print \"P\"; print \"PRICE SPEED NB.MOR.LINEAIRES\"; print \"1 1\"; print \"MAX 1 1 MIN 0 0\";
+     for (i = 0; i < 12000; i++) printf \"a%-15d%d %d\\n\", i, i, 12000 - i}' > big.pc;
+   \"$KOR_CLI\" convert big.pc big.kor;
+   order=$(awk 'BEGIN{for (i = 0; i < 12000; i++) printf \"%sa%d\", (i ? \" > \" : \"\"), i}');
+   set +e; (ulimit -v 1000000; \"$KOR_CLI\" solve big.kor --order \"$order\" > big.out 2>&1); rc=$?; set -e;
+   test $rc -eq 1; grep -q 'Not enough memory for data' big.out")
