@@ -12,6 +12,7 @@ constexpr double kBoundRoom = 1e-7;
 
 // The float tableau reproduces its rows less closely than the library engine.
 double SolutionTolerance(EngineKind engine) { return engine == EngineKind::Tableau ? 1e-4 : 1e-6; }
+double PreferenceTolerance(EngineKind engine) { return engine == EngineKind::Tableau ? 1e-5 : kPreferenceTolerance; }
 
 std::vector<double> CurrentModel(const AnalysisProblem& p) {
   std::vector<double> x;
@@ -90,7 +91,8 @@ double CriterionWeight(const AnalysisCriterion& c, const std::vector<double>& x)
 // the tolerance, a is not necessarily as good as b and b is possibly as good as a.
 class PairLedger {
  public:
-  PairLedger(const AnalysisProblem& p, PreferenceReport& report) : p_(p), r_(report), n_(report.alternatives) {
+  PairLedger(const AnalysisProblem& p, PreferenceReport& report, double tol)
+      : p_(p), r_(report), n_(report.alternatives), tol_(tol) {
     decided_.assign(n_ * n_, 0);
     for (int a = 0; a < n_; ++a) {
       Decide(a, a, 0.0);
@@ -105,8 +107,8 @@ class PairLedger {
     if (decided_[a * n_ + b]) return;
     decided_[a * n_ + b] = 1;
     ++decided_count_;
-    r_.necessary[a * n_ + b] = v >= -kPreferenceTolerance;
-    r_.possible[b * n_ + a] = v <= kPreferenceTolerance;
+    r_.necessary[a * n_ + b] = v >= -tol_;
+    r_.possible[b * n_ + a] = v <= tol_;
   }
 
   void Witness(const std::vector<double>& x) {
@@ -114,13 +116,14 @@ class PairLedger {
     for (int a = 0; a < n_; ++a) u[a] = AnalysisProblem::Utility(p_.alternatives[a].coef, x);
     for (int a = 0; a < n_; ++a)
       for (int b = 0; b < n_; ++b)
-        if (u[a] - u[b] < -kPreferenceTolerance) Decide(a, b, u[a] - u[b]);
+        if (u[a] - u[b] < -tol_) Decide(a, b, u[a] - u[b]);
   }
 
  private:
   const AnalysisProblem& p_;
   PreferenceReport& r_;
   int n_;
+  double tol_;
   std::vector<char> decided_;
   int decided_count_ = 0;
 };
@@ -167,7 +170,7 @@ PreferenceReport FindPreferences(const AnalysisProblem& p, const AnalysisControl
   report.possible.assign(n * n, 0);
   FittingSet set(p, control);
   if (!set.Open()) return report;
-  PairLedger ledger(p, report);
+  PairLedger ledger(p, report, PreferenceTolerance(control.engine));
   ledger.Witness(CurrentModel(p));
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b) {
@@ -178,6 +181,11 @@ PreferenceReport FindPreferences(const AnalysisProblem& p, const AnalysisControl
       }
       std::vector<double> cost(p.increments), x;
       for (int t = 0; t < p.increments; ++t) cost[t] = p.alternatives[a].coef[t] - p.alternatives[b].coef[t];
+      // Alternatives of the same coefficients tie in every model.
+      if (std::all_of(cost.begin(), cost.end(), [](double c) { return c == 0.0; })) {
+        ledger.Decide(a, b, 0.0);
+        continue;
+      }
       if (!set.Minimise(cost, x)) return report;
       ++report.lpsSolved;
       ledger.Decide(a, b, AnalysisProblem::Utility(cost, x));

@@ -2,6 +2,8 @@
 
 #include <glpk.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -11,13 +13,16 @@
 // are the increments. One binary y_s per statement of the user relaxes its
 // row by M_s·y_s; the program minimises Σ y_s.
 //
-// The bound M_s: the increments are non-negative and add up to 1, and every
-// coefficient lies in [0, 1], so every global utility lies in [0, 1] and every
-// d_s·w in [-1, 1]. A relaxed row must hold for any model:
-//   d_s·w + M_s ≥ r_s  needs  -1 + M_s ≥ r_s,   so M_s = 1 + r_s;
-//   d_s·w - M_s ≤ r_s  (an exact intensity, or an indifference with r_s = 0)
-//                      needs  1 - M_s ≤ r_s,    which M_s = 1 + r_s ≥ 1 - r_s gives.
-// A larger M only weakens the LP relaxation, so this one is kept.
+// The bound M_s: the increments are non-negative and add up to 1, so d_s·w is
+// an average of the coefficients of d_s and lies in [lo_s, hi_s], the least and
+// the greatest of them (both in [-1, 1], every coefficient lying in [0, 1]).
+// The concavity rows only narrow the set of models, so these bounds still hold.
+// A relaxed row must hold for any model:
+//   d_s·w + M_s ≥ r_s   needs  M_s ≥ r_s - lo_s;
+//   d_s·w - M'_s ≤ r_s  (an exact intensity, or an indifference with r_s = 0)
+//                       needs  M'_s ≥ hi_s - r_s.
+// These smallest bounds are taken (never below 0; at most 1 + r_s and 1 - r_s):
+// a larger M only weakens the relaxation the branch and bound works on.
 
 namespace {
 
@@ -51,18 +56,25 @@ class ResolutionMip {
     if (p.concave) AddConcavity();
   }
 
-  // The next smallest set not yet excluded: 1 found, 0 none left, -1 cancelled or failed.
-  int Next(const AnalysisControl& control, std::vector<int>& set, bool& ok) {
+  // The next smallest set not yet excluded, searched for at most `seconds`:
+  // 1 found, 0 none left, -1 cancelled. proven is false when the time ran out.
+  int Next(const AnalysisControl& control, double seconds, std::vector<int>& set, bool& ok, bool& proven) {
     glp_iocp parm;
     glp_init_iocp(&parm);
     parm.presolve = GLP_ON;
     parm.msg_lev = GLP_MSG_OFF;
+    parm.mir_cuts = GLP_ON;
+    parm.cov_cuts = GLP_ON;
+    parm.clq_cuts = GLP_ON;
+    parm.fp_heur = GLP_ON;
+    parm.tm_lim = static_cast<int>(std::max(1.0, seconds * 1000.0));
     parm.cb_func = Terminate;
     parm.cb_info = const_cast<AnalysisControl*>(&control);
     const int ret = glp_intopt(lp_.get(), &parm);
     if (ret == GLP_ESTOP || control.Cancelled()) return -1;
     const int status = glp_mip_status(lp_.get());
-    if (ret != 0 || (status != GLP_OPT && status != GLP_FEAS)) return 0;
+    proven = ret != GLP_ETMLIM;
+    if ((ret != 0 && ret != GLP_ETMLIM) || (status != GLP_OPT && status != GLP_FEAS)) return 0;
     set.clear();
     for (size_t s = 0; s < binary_.size(); ++s)
       if (binary_[s] && glp_mip_col_val(lp_.get(), binary_[s]) > 0.5) set.push_back(static_cast<int>(s));
@@ -130,14 +142,14 @@ class ResolutionMip {
       d[t] = p_.entries[st.upper].coef[t] - p_.entries[st.upper + 1].coef[t];
     const int y = binary_[s];
     const double r = st.relation == Relation::Preferred ? st.rhs : 0.0;
-    const double M = 1.0 + r;
     const bool twoSided = st.relation == Relation::Indifferent || st.exact;
     if (!y) {
       AddRow(d, 0, 0.0, twoSided ? GLP_FX : GLP_LO, r, r);
       return;
     }
-    AddRow(d, y, M, GLP_LO, r, 0.0);
-    if (twoSided) AddRow(d, y, -M, GLP_UP, 0.0, r);
+    const auto [lo, hi] = std::minmax_element(d.begin(), d.end());
+    AddRow(d, y, std::max(0.0, r - *lo), GLP_LO, r, 0.0);
+    if (twoSided) AddRow(d, y, -std::max(0.0, *hi - r), GLP_UP, 0.0, r);
   }
 
   void AddNormalisation() { AddRow(std::vector<double>(p_.increments, 1.0), 0, 0.0, GLP_FX, 1.0, 1.0); }
@@ -173,23 +185,37 @@ bool ReproducesStatements(const AnalysisProblem& p, const std::vector<double>& x
   return true;
 }
 
-ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets) {
+ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets,
+                                      double seconds) {
   glp_term_out(GLP_OFF);
   ResolutionReport report;
   ResolutionMip mip(p);
+  const auto start = std::chrono::steady_clock::now();
   for (int found = 0; found < maxSets; ++found) {
     control.Report(found, maxSets);
+    const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (left <= 0) {
+      report.proven = false;
+      break;
+    }
     std::vector<int> set;
-    bool ok = false;
-    const int next = mip.Next(control, set, ok);
+    bool ok = false, proven = true;
+    const int next = mip.Next(control, left, set, ok, proven);
     if (next < 0) {
       report.status = AnalysisStatus::Cancelled;
       return report;
     }
-    if (next == 0) break;
+    if (next == 0) {
+      report.proven = proven;
+      break;
+    }
     if (!ok) return report;  // a set the exact check refused: Failed
     if (set.empty()) break;  // nothing needs dropping
     report.sets.push_back(set);
+    if (!proven) {
+      report.proven = false;
+      break;
+    }
     mip.Exclude(set);
   }
   control.Report(maxSets, maxSets);

@@ -7,16 +7,22 @@
 #include "analysis/analysis_problem.h"
 
 inline constexpr int kMaxResolutions = 5;
+// The search for the sets gives up after this long: a ranking of many
+// statements that need to go can take the branch and bound far longer.
+inline constexpr double kResolutionSeconds = 20.0;
 
 struct ResolutionReport {
   AnalysisStatus status = AnalysisStatus::Failed;
   // Each set as the statement numbers it drops, ascending; the smallest sets
   // first. Empty when the ranking is reproduced as it is.
   std::vector<std::vector<int>> sets;
+  // False when the time ran out first: the last set found may then not be a
+  // smallest one, and smaller ones may have been missed.
+  bool proven = true;
 };
 
 ResolutionReport ResolveInconsistency(const AnalysisProblem& problem, const AnalysisControl& control = {},
-                                      int maxSets = kMaxResolutions);
+                                      int maxSets = kMaxResolutions, double seconds = kResolutionSeconds);
 
 // Whether the increments x reproduce every statement not dropped with error 0 (within tol).
 bool ReproducesStatements(const AnalysisProblem& problem, const std::vector<double>& x,

@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "app/about_dialog.h"
+#include "app/interchange_menu.h"
 #include "app/main_menu.h"
+#include "app/problem_desk.h"
 #include "app/problem_editor.h"
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
@@ -39,7 +41,6 @@ const MenuCommand& Entry(int id) {
 
 TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), commands_(this), runner_(CoreSolveRunner()) {
   setObjectName(QStringLiteral("KOR*"));
-  setWindowTitle(QStringLiteral("KOR+ method"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 
   auto* client = new QWidget(this);
@@ -55,6 +56,10 @@ TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), commands_(this), ru
   Ribbon->setObjectName(QStringLiteral("TRibbon"));
   BuildMenu();
   for (int id : kCheckedItems) SetItem(id, false);
+  desk_ = new ProblemDesk(*this, MyProblem, client, [this] { return SaveProblem(); });
+  desk_->AddEditMenu(menuBar());
+  // An undo or a redo can change the model's validity as any edit does.
+  connect(desk_, &ProblemDesk::problemChanged, this, &TMyWindow::UpdateCheck);
   WMSize();
 }
 
@@ -87,6 +92,8 @@ void TMyWindow::BuildMenu() {
   AddCommand(file, kLoad);
   AddCommand(file, kLoadPC);
   AddCommand(file, kSave);
+  file->addSeparator();
+  AddInterchangeMenus(file, this);
   file->addSeparator();
   AddCommand(file, kPrinter);
   file->addSeparator();
@@ -169,9 +176,14 @@ bool TMyWindow::eventFilter(QObject* watched, QEvent* event) {
 void TMyWindow::WMSize() {
   const QWidget* client = centralWidget();
   Ribbon->setGeometry(-1, client->height() - 19, client->width() + 2, 20);
+  if (desk_) desk_->Layout(QRect(0, 0, client->width(), client->height() - 19));
 }
 
-bool TMyWindow::CanClose() { return Ask1(OwnerOf(this), "Quit the application?") == 1; }
+// Unsaved changes are asked about instead: their answer already says whether to quit.
+bool TMyWindow::CanClose() {
+  if (desk_->Modified()) return desk_->MaySetAside();
+  return Ask1(OwnerOf(this), "Quit the application?") == 1;
+}
 
 void TMyWindow::closeEvent(QCloseEvent* event) {
   if (CanClose()) {
@@ -186,43 +198,57 @@ void TMyWindow::Exit() { close(); }
 int TMyWindow::OpenProblem(const std::string& path) {
   if (!MyProblem.TakeProblem(path)) return 0;
   ShowFileCaption(path);
+  desk_->ProblemReplaced(path);
   UpdateCheck();
   return 1;
 }
 
 void TMyWindow::Load() {
+  if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.kor");
   if (path) OpenProblem(*path);
 }
 
 void TMyWindow::LoadPC() {
+  if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (!path) return;
-  if (MyProblem.TakeProblemPC(*path)) ShowFileCaption(*path);
+  if (MyProblem.TakeProblemPC(*path)) {
+    ShowFileCaption(*path);
+    desk_->ProblemReplaced(*path);
+  }
   UpdateCheck();
 }
 
-void TMyWindow::Save() {
-  const auto path = CurrentFileChooser().Save(this, "*.kor");
-  if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), "File already exists. Overwrite?")) return;
-  if (MyProblem.SwapProblem(*path)) {
-    Info1(OwnerOf(this), "Problem saved.");
-    ShowFileCaption(*path);
-  }
+void TMyWindow::Save() { SaveProblem(); }
+
+bool TMyWindow::SaveProblem() {
+  // The dialog proposes the problem's own file.
+  const auto path = CurrentFileChooser().Save(this, cFileName.empty() ? "*.kor" : cFileName);
+  if (!path) return false;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteProblemQuestion)) return false;
+  if (!MyProblem.SwapProblem(*path)) return false;
+  Info1(OwnerOf(this), "Problem saved.");
+  ShowFileCaption(*path);
+  desk_->ProblemSaved(*path);
+  return true;
 }
 
 void TMyWindow::ClearProblem() {
+  if (!desk_->MaySetAside()) return;
   MyProblem.ClearProblem();
   ShowFileCaption("");
+  desk_->ProblemReplaced("");
   UpdateCheck();
 }
 
 void TMyWindow::ClearRanking() {
   if (MyProblem.KOROrd.AltNumber < 1) return;
   if (!Ask1(OwnerOf(this), "Destroy ranking ?")) return;
-  MyProblem.KOROrd.Destroy();
-  MyProblem.FuncOK = 0;
+  desk_->Record(tr("Delete ranking"), [this] {
+    MyProblem.KOROrd.Destroy();
+    MyProblem.FuncOK = 0;
+  });
   UpdateCheck();
 }
 
@@ -254,6 +280,7 @@ void TMyWindow::LoadR() {
   }
   Info1(OwnerOf(this), RankLoadMessage(status));
   MyProblem.FuncOK = 0;
+  desk_->ModelChanged();
   UpdateCheck();
 }
 
@@ -275,6 +302,9 @@ void TMyWindow::LoadF() {
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
   FUNStatus = ModelStatus::Loaded;
+  // The ranking the file brought decides whether Solve is offered.
+  UpdateCheck();
+  desk_->ModelChanged();
 }
 
 SolveMode TMyWindow::RunSolveOptions(float& threshold) {
@@ -287,6 +317,8 @@ SolveMode TMyWindow::RunSolveOptions(float& threshold) {
 int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
 void TMyWindow::NorvSolve() {
+  // A solve that does not run leaves the model, and how it was obtained, as it was.
+  const ModelStatus previousStatus = FUNStatus;
   FUNStatus = ModelStatus::DefaultThreshold;
   const bool checked = MyProblem.GLOBALCheck() != 0;
   float threshold = 0;
@@ -301,19 +333,24 @@ void TMyWindow::NorvSolve() {
     SolveBar bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
+    desk_->ModelChanged();
+  } else {
+    FUNStatus = previousStatus;
   }
   UpdateCheck();
 }
 
 void TMyWindow::Edit() {
-  RunProblemEditor(this, MyProblem);
+  desk_->Record(tr("Edit problem"), [this] { RunProblemEditor(this, MyProblem); });
   UpdateCheck();
 }
 
 void TMyWindow::InputRank() {
-  // The editor works on the alternatives in use only.
-  MyProblem.CheckRank();
-  RunRankingEditor(this, MyProblem);
+  desk_->Record(tr("Define ranking"), [this] {
+    // The editor works on the alternatives in use only.
+    MyProblem.CheckRank();
+    RunRankingEditor(this, MyProblem);
+  });
   UpdateCheck();
 }
 

@@ -11,6 +11,7 @@
 #include "model/model_status.h"
 #include "model/problem.h"
 
+class ProblemDesk;
 class QAction;
 class QMenu;
 class TRibbon;
@@ -47,7 +48,7 @@ class TMyWindow : public QMainWindow {
   int ShowScale();
   void ShowUTValues(int mode);
 
-  // The menu item of a command, and its greyed state as the commands keep it.
+  // The menu item of a command, and whether it is enabled.
   QAction* Command(int id) const;
   bool ItemEnabled(int id) const;
 
@@ -57,6 +58,11 @@ class TMyWindow : public QMainWindow {
   void AttachWorkspace(QWidget* workspace);
   // The focus hand-over, run whenever the main window becomes the active window.
   void SetF();
+
+  // The performance table, the undo stack and the unsaved mark of the problem.
+  ProblemDesk& Desk() const { return *desk_; }
+  // Save's work once the user has chosen to save: true when the problem was written.
+  bool SaveProblem();
 
   // The solve run the progress dialog starts (the core's, unless a test hands in its own).
   void SetSolveRunner(SolveRunner runner);
@@ -81,6 +87,7 @@ class TMyWindow : public QMainWindow {
   void SetItem(int id, bool enabled);
   SolveMode RunSolveOptions(float& threshold);
 
+  ProblemDesk* desk_ = nullptr;
   CommandTable commands_;
   SolveRunner runner_;
 };

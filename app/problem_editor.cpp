@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "app/criterion_dialog.h"
+#include "app/problem_edits.h"
 #include "app/values_editor.h"
 #include "desktop/editor_fields.h"
 #include "desktop/help.h"
@@ -15,20 +16,6 @@
 namespace {
 
 constexpr int kHelpContext = 1001;
-// The delete question shows this much of a name.
-constexpr int kQuestionNameLength = 15;
-
-bool IsListed(const QListWidget* list, const QString& name) {
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-// The case convention: the stored name of a used criterion is in capitals.
-QString ApplyCase(CRIT& criterion) {
-  criterion.CritName = cased_criterion_name(criterion.CritName, criterion.Active != 0);
-  return shown_name(criterion.CritName);
-}
 
 }  // namespace
 
@@ -63,7 +50,8 @@ XEditDial::~XEditDial() {
 
 void XEditDial::FillLists() {
   LBCrit->clear();
-  for (int j = 0; j < Data->CrNumber; ++j) LBCrit->addItem(ApplyCase(Data->Crit[j]));
+  // The case convention is a display: the stored names keep the case they were given.
+  for (int j = 0; j < Data->CrNumber; ++j) LBCrit->addItem(ListedCriterionName(*Data, j));
   LastCrit = 0;
   LBAlt->clear();
   for (int i = 0; i < Data->AlNumber; ++i) LBAlt->addItem(shown_name(Data->Alt[i].Name));
@@ -100,13 +88,11 @@ void XEditDial::Add() {
   const std::string name = stored_name(ui_->id113->text(), kMaxNameLength);
   if (name.empty()) return;
   const QString shown = shown_name(name);
-  if (IsListed(ActiveList(), shown)) return;
   if (AltActive) {
-    if (!Data->AppendAlt(name)) return;
+    if (!AddAlternativeNamed(*Data, name)) return;
     LBAlt->addItem(shown);
-    Data->FuncOK = 0;
   } else {
-    if (!Data->AppendCrit(name)) return;
+    if (!AddCriterionNamed(*Data, name)) return;
     LBCrit->addItem(shown);
   }
   ui_->id113->clear();
@@ -116,18 +102,12 @@ void XEditDial::Delete() {
   QListWidget* list = ActiveList();
   const int row = selected_row(list);
   if (row < 0) return;
-  const std::string name = list->item(row)->text().left(kQuestionNameLength).toStdString();
-  const std::string question =
-      AltActive ? "Delete alternative \n" + name + " ?" : "Delete criterion\n" + name + " ?";
-  if (!Ask1(OwnerOf(this), question)) return;
-  const int deleted = AltActive ? Data->DelAltNr(row) : Data->DelCritNr(row);
-  if (!deleted) {
-    Warn1(OwnerOf(this), AltActive ? "Can't delete alternative!" : "Can't delete criterion!");
-    return;
-  }
+  const QString shown = list->item(row)->text();
+  const int deleted = AltActive ? DeleteAlternativeAsked(this, *Data, row, shown)
+                                : DeleteCriterionAsked(this, *Data, row, shown);
+  if (!deleted) return;
   delete list->takeItem(row);
   list->clearSelection();
-  Data->FuncOK = 0;
 }
 
 void XEditDial::Edit() {
@@ -159,7 +139,7 @@ void XEditDial::OpenCriterion(int row) {
     dialog.exec();
   }
   if (!changed) return;
-  LBCrit->insertItem(row, ApplyCase(Data->Crit[row]));
+  LBCrit->insertItem(row, ListedCriterionName(*Data, row));
   delete LBCrit->takeItem(row + 1);
   select_row(LBCrit, row);
 }

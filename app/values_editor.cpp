@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "desktop/owner.h"
 #include "app/rename_dialog.h"
 #include "desktop/editor_fields.h"
 #include "desktop/list_selection.h"
 #include "model/problem.h"
+#include "port/messages.h"
 #include "ui_values_editor.h"
 
 namespace {
@@ -114,8 +116,15 @@ void XEditAlt::StoreEntry() {
   const QString text = ui_->id102->text();
   // A field left as it was shown keeps the exact value behind its rounded text.
   if (text == shownText_) return;
-  if (!CheckNumber(text)) return;
-  const float value = decimal_prefix_value(text);
+  float value = 0;
+  if (!read_decimal_number(text, &value)) {
+    // The field shows the stored value again before the message takes the
+    // focus, so that losing the focus to it stores nothing more.
+    ui_->id102->setText(shownText_);
+    ui_->id102->selectAll();
+    Err1(OwnerOf(this), NotANumberMessage(text));
+    return;
+  }
   if (value == (*DataA)[i]) return;
   Global->FuncOK = 0;
   (*DataA)[i] = value;

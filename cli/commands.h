@@ -18,3 +18,4 @@ void AddConvertCommand(CLI::App& app, CommandResult& result);
 class CliPlatform;
 void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);
 void AddRankCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);
+void AddExplainCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);

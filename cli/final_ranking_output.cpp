@@ -1,23 +1,19 @@
 #include "cli/final_ranking_output.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_platform.h"
-
-std::string ShortestText(float value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
+#include "files/csv_file.h"
+#include "files/number_text.h"
+#include "files/xmcda_file.h"
 
 nlohmann::ordered_json JsonFloat(float value) {
   if (!std::isfinite(value)) return nullptr;
   // The double nearest the shortest text prints as that text again.
-  return std::strtod(ShortestText(value).c_str(), nullptr);
+  return std::strtod(FloatText(value).c_str(), nullptr);
 }
 
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines) {
@@ -51,4 +47,11 @@ nlohmann::ordered_json MessagesJson(const std::vector<CliMessage>& messages) {
 std::string JsonText(const nlohmann::ordered_json& json) {
   // Names from older files may hold bytes that are not UTF-8: replace them instead of failing.
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool SaveInterchangeFiles(MAIN& problem, const std::string& xmcdaPath, const std::string& csvPath) {
+  bool ok = true;
+  if (!xmcdaPath.empty()) ok = SaveXmcda(problem, xmcdaPath, AvailableXmcdaParts(problem)) && ok;
+  if (!csvPath.empty()) ok = SaveFinalRankingCsv(problem, csvPath) && ok;
+  return ok;
 }

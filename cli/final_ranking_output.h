@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "files/final_ranking_file.h"
+#include "files/number_text.h"
 #include "model/final_ranking.h"
 
 struct CliMessage;
 
-// "0.2" for the float nearest 0.2, not "0.200000003".
-std::string ShortestText(float value);
 // A float as JSON shows it: the shortest decimal; null for NaN and infinities.
 nlohmann::ordered_json JsonFloat(float value);
 
@@ -28,3 +27,8 @@ class MAIN;
 // Loads a function file as the main window does, reporting its outcome; the
 // model is then the accepted one. 1 on success.
 int LoadFunctionIntoProblem(MAIN& problem, const std::string& path);
+
+// Writes the XMCDA file (problem, ranking, model, final ranking) and the final
+// ranking CSV that were asked for (an empty path: not asked for); true when
+// every file asked for was written.
+bool SaveInterchangeFiles(MAIN& problem, const std::string& xmcdaPath, const std::string& csvPath);

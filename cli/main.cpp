@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   AddConvertCommand(app, result);
   AddSolveCommand(app, result, platform);
   AddRankCommand(app, result, platform);
+  AddExplainCommand(app, result, platform);
 
   try {
     app.parse(argc, argv);

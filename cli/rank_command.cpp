@@ -6,6 +6,7 @@
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
+#include "cli/problem_files.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
 #include "model/problem.h"
@@ -17,6 +18,8 @@ struct RankOptions {
   std::string problem;
   std::string function;
   std::string finalRanking;
+  std::string saveXmcda;
+  std::string finalRankingCsv;
   bool json = false;
 };
 
@@ -30,16 +33,21 @@ void ReportFunctionLoad(FunctionLoad status) {
 
 // What rank does; its messages reach the platform. ranked: the final ranking
 // was computed (an export may still fail after it).
-int RankInto(const RankOptions& options, std::vector<FinalRankingLine>& lines, bool& ranked) {
+int RankInto(const RankOptions& options, CliPlatform& platform, std::vector<FinalRankingLine>& lines, bool& ranked) {
   MAIN problem;
-  if (!problem.TakeProblem(options.problem)) return kExitFailed;
-  if (!LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
+  if (!ReadProblemFile(problem, options.problem)) return kExitFailed;
+  // An XMCDA problem may bring its model; a function file replaces it.
+  if (!options.function.empty() && !LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
+  if (problem.FuncOK != 1) {
+    platform.Note("korplus-cli rank", "no model: give a --function file or an XMCDA problem with its functions");
+    return kExitUsage;
+  }
   lines = ComputeFinalRanking(problem);
   ranked = true;
   if (!options.finalRanking.empty() &&
       SaveFinalRankingText(options.finalRanking, problem, nullptr) != FinalRankingSave::kDone)
     return kExitFailed;
-  return kExitOk;
+  return SaveInterchangeFiles(problem, options.saveXmcda, options.finalRankingCsv) ? kExitOk : kExitFailed;
 }
 
 int Rank(const RankOptions& options, CliPlatform& platform) {
@@ -47,7 +55,7 @@ int Rank(const RankOptions& options, CliPlatform& platform) {
   platform.echo = !options.json;
   std::vector<FinalRankingLine> lines;
   bool ranked = false;
-  const int code = RankInto(options, lines, ranked);
+  const int code = RankInto(options, platform, lines, ranked);
   if (options.json) {
     nlohmann::ordered_json out;
     out["messages"] = MessagesJson(platform.messages);
@@ -75,10 +83,13 @@ int LoadFunctionIntoProblem(MAIN& problem, const std::string& path) {
 void AddRankCommand(CLI::App& app, CommandResult& result, CliPlatform& platform) {
   auto* command = app.add_subcommand("rank", "Load a function file into a problem and print the final ranking");
   auto options = std::make_shared<RankOptions>();
-  command->add_option("PROBLEM", options->problem, "the problem file")->required();
-  command->add_option("--function", options->function, "the function file (.f01 ...) to load")->required();
+  command->add_option("PROBLEM", options->problem, "the problem (.kor, .pc, .csv or .xml)")->required();
+  command->add_option("--function", options->function,
+                      "the function file (.f01 ...) to load; an XMCDA problem may hold its functions instead");
   command->add_flag("--json", options->json,
                     "print {\"messages\": [...], \"ranking\": [...]} instead of the messages and the listed lines");
   command->add_option("--final-ranking", options->finalRanking, "also export the final ranking as text to this file");
+  command->add_option("--save-xmcda", options->saveXmcda, "save the problem, ranking, model and final ranking as XMCDA");
+  command->add_option("--final-ranking-csv", options->finalRankingCsv, "export the final ranking as CSV");
   command->callback([options, &result, &platform] { result.exitCode = Rank(*options, platform); });
 }

@@ -41,20 +41,20 @@ void PrintRankingEntries(const RankingFileData& ranking) {
     const RankingFileEntry& e = ranking.entries[k];
     if (k == 0 || e.classFlag != ranking.entries[k - 1].classFlag) ++rankClass;
     std::printf("  class %2d  %-24s", rankClass, e.name.empty() ? "(no name)" : e.name.c_str());
-    if (ranking.scale) std::printf("  intensity %s", ShortestText(e.intensity).c_str());
+    if (ranking.scale) std::printf("  intensity %s", FloatText(e.intensity).c_str());
     std::printf("\n");
   }
 }
 
 void PrintFunction(const FunctionFileCriterion& c) {
   std::printf("  %-24s %-4s %d breakpoints  %d decimals  range %s .. %s", c.name.c_str(),
-              c.direction == 1 ? "gain" : "cost", c.breaks, c.decimals, ShortestText(c.minValue).c_str(),
-              ShortestText(c.maxValue).c_str());
-  if (c.minInUse) std::printf("  used from %s", ShortestText(c.minUseValue).c_str());
-  if (c.maxInUse) std::printf("  used up to %s", ShortestText(c.maxUseValue).c_str());
+              c.direction == 1 ? "gain" : "cost", c.breaks, c.decimals, FloatText(c.minValue).c_str(),
+              FloatText(c.maxValue).c_str());
+  if (c.minInUse) std::printf("  used from %s", FloatText(c.minUseValue).c_str());
+  if (c.maxInUse) std::printf("  used up to %s", FloatText(c.maxUseValue).c_str());
   std::printf("\n");
   for (int i = 0; i < c.breaks; ++i)
-    std::printf("      %14s  u = %s\n", ShortestText(c.alfa[i]).c_str(), ShortestText(c.utility[i]).c_str());
+    std::printf("      %14s  u = %s\n", FloatText(c.alfa[i]).c_str(), FloatText(c.utility[i]).c_str());
 }
 
 // Names the file that could not be shown and the kind it was read as.

@@ -10,8 +10,10 @@
 
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
+#include "cli/problem_files.h"
 #include "cli/reference_order.h"
 #include "files/ranking_file.h"
+#include "files/xmcda_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
 #include "solver/solve_run.h"
@@ -36,12 +38,17 @@ std::string Trimmed(const std::string& text) {
 
 // Loads the reference ranking of a ranking file; whether its intensities are
 // used is an option of the command line, as of the solve options dialog.
+// An XMCDA file (".xml") gives its ranks instead.
 bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
-  RankLoad status = RankLoad::kCannotOpen;
-  LoadRank(&problem, path, &status);
-  if (status != RankLoad::kLoaded) {
-    ErroR(RankLoadMessage(status));
-    return false;
+  if (FormatOf(path) == ProblemFormat::kXmcda) {
+    if (!LoadXmcdaRanking(problem, {path})) return false;
+  } else {
+    RankLoad status = RankLoad::kCannotOpen;
+    LoadRank(&problem, path, &status);
+    if (status != RankLoad::kLoaded) {
+      ErroR(RankLoadMessage(status));
+      return false;
+    }
   }
   hasIntensities = problem.USESCALE != 0;
   problem.USESCALE = 0;
@@ -69,10 +76,9 @@ std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list
     values.push_back(v);
     start = comma + 1;
   }
-  if (static_cast<int>(values.size()) != problem.KOROrd.AltNumber)
-    return UsageError{"--intensities: " + std::to_string(values.size()) + " values for " +
-                      std::to_string(problem.KOROrd.AltNumber) + " ranked alternatives"};
-  for (size_t k = 0; k < values.size(); ++k) problem.KOROrd.SCALE[static_cast<int>(k)] = values[k];
+  const std::string fault = IntensityListFault(values, problem.KOROrd.NumberOfDiffClasses());
+  if (!fault.empty()) return UsageError{"--intensities: " + fault};
+  problem.KOROrd.SetClassIntensities(values);
   problem.KOROrd.ScaleOn = 1;
   problem.USESCALE = 1;
   return std::nullopt;
@@ -81,16 +87,17 @@ std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list
 }  // namespace
 
 void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
-  command->add_option("PROBLEM", args.problemPath, "the problem file")->required();
+  command->add_option("PROBLEM", args.problemPath, "the problem (.kor, .pc, .csv, or .xml with its ranking)")->required();
   auto* order = command->add_option(
       "--order", args.order, "the reference ranking: names separated by '>' (preferred) and '=' (indifferent)");
-  auto* ranking = command->add_option("--ranking", args.rankingFile, "take the reference ranking from a ranking file");
+  auto* ranking = command->add_option("--ranking", args.rankingFile, "take the reference ranking from a ranking file (.r01) or the ranks of an XMCDA file (.xml)");
   order->excludes(ranking);
   auto* threshold = command->add_option_function<float>(
       "--threshold", [&args](float v) { args.threshold = v; }, "solve with this preference threshold, 0 < D <= 1");
   auto* intensities =
       command->add_option("--intensities", args.intensities,
-                          "preference intensities V1,V2,... in ranking order, or 'ranking' for those of the --ranking file");
+                          "preference intensities V1,V2,... of the ranked classes from the best, strictly decreasing\n"
+                          "within (0, 1], or 'ranking' for those of the --ranking file");
   threshold->excludes(intensities);
   command->add_flag("--concave", args.concave, "look for concave marginal utilities");
   command->add_flag("--ideal", args.ideal, "add the ideal alternative to the ranking while solving");
@@ -100,6 +107,12 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
   command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
       ->check(CLI::PositiveNumber);
   command->add_flag("--json", args.json, "print one JSON object");
+}
+
+void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool echo) {
+  platform.echo = echo;
+  platform.answerYes = args.yes ? 1 : 0;
+  platform.stopAtPoll = args.stopAfter;
 }
 
 void PrintMessagesOnly(const CliPlatform& platform) {
@@ -120,24 +133,29 @@ std::string CommandCaption(const char* command) { return std::string("korplus-cl
 }  // namespace
 
 int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
-  if (!problem.TakeProblem(args.problemPath)) return EndEarly(args, platform, kExitFailed);
+  if (!ReadProblemFile(problem, args.problemPath)) return EndEarly(args, platform, kExitFailed);
   return kExitOk;
 }
 
 int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform,
                            const char* command) {
-  if (args.order.empty() && args.rankingFile.empty()) {
+  // An XMCDA problem may bring its ranking, intensities included: used as a ranking file's.
+  const bool problemHasRanking = problem.KOROrd.AltNumber > 0;
+  bool fileHasIntensities = problemHasRanking && problem.USESCALE != 0;
+  problem.USESCALE = 0;
+  problem.FuncOK = 0;
+  if (args.order.empty() && args.rankingFile.empty() && !problemHasRanking) {
     platform.Note(CommandCaption(command), "a reference ranking is needed (--order or --ranking)");
     return EndEarly(args, platform, kExitUsage);
   }
-  bool fileHasIntensities = false;
   if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities))
     return EndEarly(args, platform, kExitFailed);
   std::optional<UsageError> error;
-  if (args.rankingFile.empty())
+  if (!args.order.empty())
     if (auto refused = ReadOrder(problem, args.order)) error = UsageError{"--order: " + *refused};
+  const bool rankingFromFile = !args.rankingFile.empty() || (args.order.empty() && problemHasRanking);
   if (!error && args.intensities == kIntensitiesFromRanking) {
-    error = args.rankingFile.empty() ? UsageError{"--intensities ranking needs a --ranking file"}
+    error = !rankingFromFile ? UsageError{"--intensities ranking needs a --ranking file"}
                                      : UseRankingIntensities(problem, fileHasIntensities);
   } else if (!error && !args.intensities.empty()) {
     error = ReadIntensities(problem, args.intensities);

@@ -28,6 +28,10 @@ struct SolveOptionArguments {
 // --anti-ideal, --sound, --yes, --stop-after and --json. args must outlive the command.
 void AddSolveOptions(CLI::App* command, SolveOptionArguments& args);
 
+// The command line's answers to the questions and stop polls of a run; echo
+// prints every message as it comes.
+void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool echo);
+
 // Loads the problem file: kExitOk, or the exit code to end with.
 int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform);
 // Puts the reference ranking and the solve options into the problem: kExitOk,

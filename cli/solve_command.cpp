@@ -30,6 +30,8 @@ struct SolveArguments : SolveOptionArguments {
   std::string saveFunction;
   std::string finalRankingText;
   std::string finalRankingFile;
+  std::string saveXmcda;
+  std::string finalRankingCsv;
 };
 
 using Json = nlohmann::ordered_json;
@@ -140,8 +142,8 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
     if (status != RankSave::kSaved) ErroR(RankSaveMessage(status));
     ok = ok && status == RankSave::kSaved;
   }
-  const bool wantsModel =
-      !args.saveFunction.empty() || !args.finalRankingText.empty() || !args.finalRankingFile.empty();
+  const bool wantsModel = !args.saveFunction.empty() || !args.finalRankingText.empty() ||
+                          !args.finalRankingFile.empty() || !args.saveXmcda.empty() || !args.finalRankingCsv.empty();
   if (wantsModel && problem.FuncOK != 1) {
     platform.Note("korplus-cli solve", "no accepted model, so no function or final ranking is written");
     return false;
@@ -158,13 +160,11 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
         SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)), nullptr);
     ok = ok && result == FinalRankingSave::kDone;
   }
-  return ok;
+  return SaveInterchangeFiles(problem, args.saveXmcda, args.finalRankingCsv) && ok;
 }
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
-  platform.echo = false;
-  platform.answerYes = args.yes ? 1 : 0;
-  platform.stopAtPoll = args.stopAfter;
+  SetAnswers(platform, args, false);
 
   MAIN problem;
   if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) {
@@ -194,5 +194,8 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");
   command->add_option("--final-ranking", args->finalRankingText, "export the final ranking as text (.t01)");
   command->add_option("--final-ranking-file", args->finalRankingFile, "save the final ranking file (.z01)");
+  command->add_option("--save-xmcda", args->saveXmcda,
+                      "save the problem, the ranking, the accepted model and its final ranking as XMCDA (.xml)");
+  command->add_option("--final-ranking-csv", args->finalRankingCsv, "export the final ranking as CSV (.csv)");
   command->callback([args, &result, &platform] { result.exitCode = Solve(*args, platform); });
 }

@@ -1,9 +1,9 @@
 # The desktop program: thin Qt over the core, in two libraries. kordesktop is
 # the base every window shares; korgui holds the feature folders and the top.
-find_package(Qt6 6.2 COMPONENTS Widgets PrintSupport Test)
+find_package(Qt6 6.2 COMPONENTS Widgets PrintSupport Svg Test)
 if(NOT Qt6_FOUND)
-  message(FATAL_ERROR "Qt 6 (Widgets, PrintSupport, Test) was not found, and the desktop program needs it. "
-    "Install it (Debian: apt-get install qt6-base-dev) or configure with -DKOR_BUILD_GUI=OFF "
+  message(FATAL_ERROR "Qt 6 (Widgets, PrintSupport, Svg, Test) was not found, and the desktop program needs it. "
+    "Install it (Debian: apt-get install qt6-base-dev qt6-svg-dev) or configure with -DKOR_BUILD_GUI=OFF "
     "to build only korplus-cli.")
 endif()
 
@@ -25,7 +25,8 @@ qt_add_resources(kordesktop korplus_resources
   FILES ${KOR_HELP_PAGES} resources/icons/korplus.png)
 
 add_library(korgui STATIC)
-target_link_libraries(korgui PUBLIC kordesktop)
+# The workspace writes its charts as SVG images.
+target_link_libraries(korgui PUBLIC kordesktop Qt6::Svg)
 add_subdirectory(ranking)
 add_subdirectory(results)
 add_subdirectory(functions)

@@ -25,21 +25,40 @@ size_t DigitsFrom(const std::string& s, size_t i) {
 
 }  // namespace
 
+namespace {
+
+// The fixed-point number at i: an optional sign, digits, a point and digits.
+struct DecimalSpan {
+  bool negative = false;
+  size_t digitsStart = 0;  // after the sign
+  size_t end = 0;
+  size_t digits = 0;  // whole and fraction digits together
+};
+
+DecimalSpan ScanDecimal(const std::string& s, size_t i) {
+  DecimalSpan span;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) span.negative = s[i++] == '-';
+  span.digitsStart = i;
+  span.digits = DigitsFrom(s, i);
+  i += span.digits;
+  if (i < s.size() && s[i] == '.') {
+    const size_t fraction = DigitsFrom(s, i + 1);
+    span.digits += fraction;
+    i += 1 + fraction;
+  }
+  span.end = i;
+  return span;
+}
+
+}  // namespace
+
 float decimal_prefix_value(const QString& text) {
   const std::string s = text.toStdString();
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  const size_t start = i;
-  const size_t whole = DigitsFrom(s, i);
-  i += whole;
-  size_t fraction = 0;
-  if (i < s.size() && s[i] == '.') {
-    fraction = DigitsFrom(s, i + 1);
-    i += 1 + fraction;
-  }
-  if (whole + fraction == 0) return 0.0f;
+  const DecimalSpan span = ScanDecimal(s, i);
+  if (span.digits == 0) return 0.0f;
+  i = span.end;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
     if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
@@ -48,11 +67,21 @@ float decimal_prefix_value(const QString& text) {
   }
   // from_chars ignores the locale that Qt installs, so '.' is always the decimal point.
   double value = 0;
-  std::from_chars(s.data() + start, s.data() + i, value, std::chars_format::general);
-  const float stored = static_cast<float>(negative ? -value : value);
+  std::from_chars(s.data() + span.digitsStart, s.data() + i, value, std::chars_format::general);
+  const float stored = static_cast<float>(span.negative ? -value : value);
   // A number beyond the range of a float converts like text that is no number.
   return std::isfinite(stored) ? stored : 0.0f;
 }
+
+bool read_decimal_number(const QString& text, float* value) {
+  const std::string s = text.trimmed().toStdString();
+  const DecimalSpan span = ScanDecimal(s, 0);
+  if (span.digits == 0 || span.end != s.size()) return false;
+  *value = decimal_prefix_value(QString::fromStdString(s));
+  return true;
+}
+
+std::string NotANumberMessage(const QString& text) { return "Not a number: " + text.trimmed().toStdString(); }
 
 bool read_whole_number(const QString& text, int* value) {
   bool ok = false;

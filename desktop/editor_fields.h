@@ -12,6 +12,13 @@ int CheckNumber(const QString& text);
 // "-" and "" are 0). Hexadecimal, "inf" and "nan" are no decimal numbers.
 float decimal_prefix_value(const QString& text);
 
+// The values editor's check: true when the whole text is one decimal number,
+// a sign, digits and a fraction ("-1.5", "12", ".5", "3."); "", "-", "1.2.3",
+// "11-50" and "12x5" are not, and leave value as it was.
+bool read_decimal_number(const QString& text, float* value);
+// What the values editor says of a text that is no number.
+std::string NotANumberMessage(const QString& text);
+
 // The whole text as a signed whole number; false for text that is no number.
 bool read_whole_number(const QString& text, int* value);
 

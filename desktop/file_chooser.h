@@ -25,6 +25,8 @@ class DialogFileChooser final : public FileChooser {
 
 // The question before a save replaces a ranking, function or final-ranking file.
 inline constexpr const char* kOverwriteQuestion = "Such file already exists. Overwrite it?";
+// The question before a problem is saved or exported over a file.
+inline constexpr const char* kOverwriteProblemQuestion = "File already exists. Overwrite?";
 
 // Whether a file of that name exists (a path that cannot be looked at counts as none).
 bool FileExists(const std::string& path);

@@ -18,6 +18,7 @@
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
+#include "functions/chart_export.h"
 #include "functions/function_print.h"
 #include "functions/utility_chart.h"
 #include "model/problem.h"
@@ -92,6 +93,7 @@ void MDIF::BuildMenu() {
   QMenu* window = bar->addMenu(QStringLiteral("&Window"));
   for (const Item& item : kWindowItems) add(window, item);
   for (const Item& item : kBarAfter) add(bar, item);
+  AddWorkspaceExportMenu(this, bar);
   auto* helpBar = new QMenuBar(bar);
   add(helpBar, {menu2::kHelp, "&Help"});
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);

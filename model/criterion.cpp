@@ -1,6 +1,7 @@
 #include "model/criterion.h"
 
 #include <algorithm>
+#include <cstring>
 
 int IsBetween(float x, float a, float b) { return ((a <= x && x <= b) || (b <= x && x <= a)) ? 1 : 0; }
 
@@ -79,24 +80,80 @@ int CRIT::ProduceAlfa() {
 }
 
 int CRIT::GetLeftBreak(float x) {
+  if (Alfa.VarNumber < Breaks) {
+    // The indexed access reports what is missing.
+    for (int i = 0; i <= Breaks - 2; ++i)
+      if (IsBetween(x, Alfa[i], Alfa[i + 1])) return i;
+    return 0;
+  }
+  const float* a = Alfa.Row;
   for (int i = 0; i <= Breaks - 2; ++i)
-    if (IsBetween(x, Alfa[i], Alfa[i + 1])) return i;
+    if (IsBetween(x, a[i], a[i + 1])) return i;
   return 0;
 }
 
+namespace {
+
+// The weight q of x in interval i: 1 at its left breakpoint, 0 at its right one.
+// An interval of no width (a range to use whose ends meet) has no inside: its
+// values take the utility of its left end, and nothing is divided by zero.
+float WeightIn(const float* alfa, int i, float x) {
+  const long double right = alfa[i + 1];
+  if (right == alfa[i]) return 1.0f;
+  return static_cast<float>((right - x) / (right - alfa[i]));
+}
+
+float Interpolated(const float* ut, int i, float q) {
+  const long double low = ut[i];
+  return static_cast<float>((ut[i + 1] - low) * (1.0L - q) + low);
+}
+
+// Bit for bit, so that -0 and NaN count as what they are.
+bool SameBits(const std::vector<float>& kept, const float* now, int n) {
+  return static_cast<int>(kept.size()) == n && (n == 0 || std::memcmp(kept.data(), now, sizeof(float) * n) == 0);
+}
+
+}  // namespace
+
 float CRIT::LeftShare(int i, float x) {
-  const long double right = Alfa[i + 1];
-  // A segment of no width (a range to use whose ends meet) has no inside: its
-  // values take the utility of its left end, and nothing is divided by zero.
-  if (right == Alfa[i]) return 1.0f;
-  return static_cast<float>((right - x) / (right - Alfa[i]));
+  // Read through the bounds-tested accessor: i may lie beyond the breakpoints.
+  const float ends[2] = {Alfa[i], Alfa[i + 1]};
+  return WeightIn(ends, 0, x);
 }
 
 float CRIT::GetUT(float x) {
   const int i = GetLeftBreak(x);
-  const float q = LeftShare(i, x);
-  const long double low = UTValue[i];
-  return static_cast<float>((UTValue[i + 1] - low) * (1.0L - q) + low);
+  if (Alfa.VarNumber < i + 2 || UTValue.VarNumber < i + 2) {
+    const float q = LeftShare(i, x);
+    const long double low = UTValue[i];
+    return static_cast<float>((UTValue[i + 1] - low) * (1.0L - q) + low);
+  }
+  return Interpolated(UTValue.Row, i, WeightIn(Alfa.Row, i, x));
+}
+
+void CRIT::GetUTs(const float* x, int n, float* out) {
+  if (Breaks < 2 || Alfa.VarNumber < Breaks || UTValue.VarNumber < Breaks) {
+    for (int k = 0; k < n; ++k) out[k] = GetUT(x[k]);
+    return;
+  }
+  UtilityCache& c = cache_;
+  if (!SameBits(c.alfa, Alfa.Row, Breaks) || !SameBits(c.x, x, n)) {
+    c.alfa.assign(Alfa.Row, Alfa.Row + Breaks);
+    c.x.assign(x, x + n);
+    c.interval.resize(static_cast<size_t>(n));
+    c.weight.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      c.interval[k] = GetLeftBreak(x[k]);
+      c.weight[k] = WeightIn(Alfa.Row, c.interval[k], x[k]);
+    }
+    c.utility.clear();
+  }
+  if (!SameBits(c.utility, UTValue.Row, Breaks)) {
+    c.utility.assign(UTValue.Row, UTValue.Row + Breaks);
+    c.values.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) c.values[k] = Interpolated(UTValue.Row, c.interval[k], c.weight[k]);
+  }
+  std::copy(c.values.begin(), c.values.end(), out);
 }
 
 int CRIT::AllowValue(float v) const {
@@ -167,8 +224,7 @@ int ALT::ProduceAnym(int n) {
   return 1;
 }
 
-float& ALT::operator[](int j) {
-  if (j >= 0 && j < CritNumber && j < static_cast<int>(Value.size())) return Value[j];
+float& ALT::OutOfRange() {
   ErroR("123");
   if (!Value.empty()) return Value[0];
   Dummy = 0;

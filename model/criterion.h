@@ -60,6 +60,11 @@ class CRIT {
   float GetUT(float x);
   // The share of the left end of segment i in the value x: 1 at Alfa[i], 0 at Alfa[i + 1].
   float LeftShare(int i, float x);
+  // GetUT of n evaluations at once, bit for bit. The breakpoint interval and
+  // the interpolation weight of each evaluation are kept while the
+  // breakpoints and the evaluations stay, and the utilities while the
+  // function stays too: the workspace recomputes them for every probe.
+  void GetUTs(const float* x, int n, float* out);
   int AllowValue(float v) const;
   void Destroy();
 
@@ -69,6 +74,18 @@ class CRIT {
   // Problem-file records.
   int Read(std::FILE* file);
   int Write(std::FILE* file) const;
+
+ private:
+  // What GetUTs computed last, and from what.
+  struct UtilityCache {
+    std::vector<float> alfa;     // the breakpoints
+    std::vector<float> x;        // the evaluations
+    std::vector<int> interval;   // per evaluation, its left breakpoint
+    std::vector<float> weight;   // per evaluation, q of the interpolation
+    std::vector<float> utility;  // the function, while values holds its utilities
+    std::vector<float> values;
+  };
+  UtilityCache cache_;
 };
 
 class ALT {
@@ -87,7 +104,10 @@ class ALT {
   int SetName(const std::string& name);
   int Produce(const std::string& name, int n);
   int ProduceAnym(int n);
-  float& operator[](int j);
+  float& operator[](int j) {
+    if (j >= 0 && j < CritNumber && j < static_cast<int>(Value.size())) return Value[static_cast<size_t>(j)];
+    return OutOfRange();
+  }
   int AddCrits(int n);
   int DelCritNr(int j);
   int Active() const { return IsUsed; }
@@ -97,5 +117,8 @@ class ALT {
   int Write(std::FILE* file) const;
 
  private:
+  // Reports the index error and gives a stand-in element.
+  float& OutOfRange();
+
   float Dummy = 0;
 };

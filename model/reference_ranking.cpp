@@ -1,6 +1,8 @@
 #include "model/reference_ranking.h"
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 int KOROrder::IniAtOnce(int count) {
   Arr1D<float> uty, scale;
@@ -43,10 +45,42 @@ float KOROrder::GiveKendall() {
   const int n = AltNumber;
   // With fewer than two entries there is no pair to disagree on.
   if (n < 2) return 1.0f;
-  float S = 0.0f;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) S = static_cast<float>(S + std::fabs(Rij(i, j) - Pref(i, j)));
-  const float twice = static_cast<float>(static_cast<float>(S * 0.5f) * 4.0f);
+  // Arrays shorter than the count are reported as the indexed access reports them.
+  if (UTY.VarNumber < n || ClassPref.VarNumber < n) {
+    (void)UTY[n - 1];
+    (void)ClassPref[n - 1];
+    return 0.0f;
+  }
+  // Every term |Rij - Pref(i, j)| is 0, 1/2 or 1: the sum is counted in halves,
+  // over each pair once in both orders. Entries share a class when no flag
+  // changes between them.
+  const float* u = UTY.Row;
+  const int* flag = ClassPref.Row;
+  std::vector<int> cls(static_cast<size_t>(n));
+  cls[0] = 0;
+  for (int k = 1; k < n; ++k) cls[k] = cls[k - 1] + (flag[k] != flag[k - 1] ? 1 : 0);
+  long long halves = 0;
+  for (int i = 0; i < n; ++i) {
+    const float ui = u[i];
+    const int ci = cls[i];
+    int rowHalves = 0;
+    for (int j = i + 1; j < n; ++j) {
+      const int same = ci == cls[j];
+      const int eq = ui == u[j];
+      // Rij and Rji in halves: 1 for equal utilities, 2 for the greater one.
+      const int rij = eq + 2 * (ui > u[j]);
+      const int rji = eq + 2 * (u[j] > ui);
+      // Pref in halves: 1 within a class, else 2 for the earlier entry.
+      const int dij = rij - (2 - same);
+      const int dji = rji - same;
+      rowHalves += (dij < 0 ? -dij : dij) + (dji < 0 ? -dji : dji);
+    }
+    halves += rowHalves;
+  }
+  // Twice the sum of the terms is the count of halves; the float sum the
+  // coefficient was defined by holds it exactly for every ranking of fewer
+  // than 2,896 entries.
+  const float twice = static_cast<float>(halves);
   const long pairs = static_cast<long>(n) * (n - 1);
   return static_cast<float>(1.0L - static_cast<long double>(twice) / pairs);
 }
@@ -157,8 +191,9 @@ void KOROrder::DeleteIDEAL() {
 
 float KOROrder::GetMaxTreshold() {
   float best = 2.0f;
+  const float* u = UTY.Row;
   for (int k = 0; k + 1 < AltNumber; ++k) {
-    const float gap = std::fabs(UTY[k] - UTY[k + 1]);
+    const float gap = std::fabs(u[k] - u[k + 1]);
     if (gap < best && gap != 0.0f) best = gap;
   }
   return best;
@@ -166,10 +201,11 @@ float KOROrder::GetMaxTreshold() {
 
 void KOROrder::GetMinMaxUT(float& Min, float& Max) {
   if (AltNumber == 0) return;
-  Min = Max = UTY[0];
+  const float* u = UTY.Row;
+  Min = Max = u[0];
   for (int k = 1; k < AltNumber; ++k) {
-    if (UTY[k] < Min) Min = UTY[k];
-    if (UTY[k] > Max) Max = UTY[k];
+    if (u[k] < Min) Min = u[k];
+    if (u[k] > Max) Max = u[k];
   }
 }
 
@@ -180,4 +216,35 @@ void KOROrder::Swap(KOROrder& other) noexcept {
   SCALE.Swap(other.SCALE);
   std::swap(AltNumber, other.AltNumber);
   std::swap(ScaleOn, other.ScaleOn);
+}
+
+int KOROrder::SetClassIntensities(const std::vector<float>& values) {
+  if (static_cast<int>(values.size()) != NumberOfDiffClasses()) return 0;
+  int c = 0;
+  for (int k = 0; k < AltNumber; ++k) {
+    if (k > 0 && ClassPref[k] != ClassPref[k - 1]) ++c;
+    SCALE[k] = values[static_cast<size_t>(c)];
+  }
+  return 1;
+}
+
+std::string IntensityListFault(const std::vector<float>& values, int classes) {
+  const int n = static_cast<int>(values.size());
+  if (n != classes)
+    return std::to_string(n) + (n == 1 ? " value" : " values") + " for " + std::to_string(classes) +
+           (classes == 1 ? " class" : " classes") + " of the ranking";
+  char text[96];
+  for (int c = 0; c < n; ++c) {
+    const float v = values[static_cast<size_t>(c)];
+    if (!(v > 0.0f && v <= 1.0f)) {
+      std::snprintf(text, sizeof text, "%g (class %d) does not lie within (0, 1]", static_cast<double>(v), c + 1);
+      return text;
+    }
+    if (c > 0 && !(v < values[static_cast<size_t>(c - 1)])) {
+      std::snprintf(text, sizeof text, "%g (class %d) is not below %g of the class before",
+                    static_cast<double>(v), c + 1, static_cast<double>(values[static_cast<size_t>(c - 1)]));
+      return text;
+    }
+  }
+  return {};
 }

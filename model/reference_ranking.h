@@ -1,6 +1,9 @@
 #pragma once
 // The decision maker's reference ranking: entries grouped into classes of
 // indifference, told apart by a flag that alternates from class to class.
+#include <string>
+#include <vector>
+
 #include "model/array.h"
 
 // Pseudo-numbers of the two extreme alternatives while a solve runs.
@@ -37,6 +40,17 @@ class KOROrder {
   float GetMaxTreshold();
   void GetMinMaxUT(float& Min, float& Max);
 
+  // Gives every entry the intensity of its class, values holding one per
+  // class from the best; 0, with nothing changed, when the count is not the
+  // number of classes.
+  int SetClassIntensities(const std::vector<float>& values);
+
   // Swaps the whole ranking with another (used to restore or replace it at once).
   void Swap(KOROrder& other) noexcept;
 };
+
+// What is wrong with values as the preference intensities of the classes of a
+// ranking of the given number of classes, from the best, the way the
+// intensity scale lets them be placed: one value per class, each within (0, 1]
+// and strictly below the one before. Empty when nothing is.
+std::string IntensityListFault(const std::vector<float>& values, int classes);

@@ -27,6 +27,7 @@ class Silent final : public Platform {
 };
 
 Platform* installed = nullptr;
+thread_local Platform* threadPlatform = nullptr;
 
 }  // namespace
 
@@ -41,6 +42,18 @@ Platform* InstallPlatform(Platform* platform) {
   return previous;
 }
 
-Platform& CurrentPlatform() { return installed ? *installed : SilentPlatform(); }
+Platform& CurrentPlatform() {
+  if (threadPlatform) return *threadPlatform;
+  return installed ? *installed : SilentPlatform();
+}
+
+ThreadPlatform::ThreadPlatform(Platform& platform) : previous_(threadPlatform) { threadPlatform = &platform; }
+
+ThreadPlatform::~ThreadPlatform() { threadPlatform = previous_; }
+
+int CollectingPlatform::Message(MessageKind kind, Owner, const std::string& text) {
+  collected.push_back({kind, text});
+  return 0;
+}
 
 }  // namespace kor

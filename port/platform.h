@@ -2,6 +2,7 @@
 // The one interface through which the core reaches the user. The GUI, the
 // command line and the tests each install their own implementation.
 #include <string>
+#include <vector>
 
 namespace kor {
 
@@ -55,6 +56,32 @@ Platform& SilentPlatform();
 // Installs the platform in use and returns the one it replaces.
 Platform* InstallPlatform(Platform* platform);
 Platform& CurrentPlatform();
+
+// Puts platform in force for the calling thread alone, ahead of the installed
+// one, for the lifetime of the guard: work off the window thread reports to it
+// instead of reaching for windows that belong to another thread.
+class ThreadPlatform {
+ public:
+  explicit ThreadPlatform(Platform& platform);
+  ~ThreadPlatform();
+  ThreadPlatform(const ThreadPlatform&) = delete;
+  ThreadPlatform& operator=(const ThreadPlatform&) = delete;
+
+ private:
+  Platform* previous_;
+};
+
+// Keeps every message to be shown later, answers every question No, shows no
+// progress and sees no stop request.
+class CollectingPlatform : public Platform {
+ public:
+  struct Collected {
+    MessageKind kind;
+    std::string text;
+  };
+  std::vector<Collected> collected;
+  int Message(MessageKind kind, Owner owner, const std::string& text) override;
+};
 
 // Shows the wait cursor for the lifetime of the guard.
 class WaitCursor {

@@ -12,6 +12,7 @@
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
 #include "port/messages.h"
+#include "results/final_ranking_csv.h"
 #include "results/final_ranking_print.h"
 #include "ui_final_ranking_dialog.h"
 
@@ -41,6 +42,7 @@ ShowUT::ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& file
   connect(ui_->id107, &QPushButton::clicked, this, &ShowUT::Load);
   connect(ui_->id110, &QPushButton::clicked, this, &ShowUT::SaveTXT);
   connect(ui_->id108, &QPushButton::clicked, this, &ShowUT::Print);
+  AddSaveCsvButton(this, Data, cFileName);
   FillLB();
 }
 

@@ -1,5 +1,7 @@
 #include "model/problem.h"
 
+#include <vector>
+
 #include "port/messages.h"
 
 float MAIN::EntryValue(int cr, int al) { return AltOfEntry(KOROrd.RealIndex[al])[cr]; }
@@ -11,15 +13,22 @@ int MAIN::EntryExists(int k) {
 }
 
 int MAIN::CalcUtilitys() {
-  for (int k = 0; k < KOROrd.AltNumber; ++k) {
-    float sum = 0.0f;
-    if (!EntryExists(k)) {
-      KOROrd.UTY[k] = sum;
-      continue;
-    }
-    for (int i = 0; i < UCrNumber; ++i) sum = static_cast<float>(sum + Crit[i].GetUT(EntryValue(i, k)));
-    KOROrd.UTY[k] = sum;
+  // Criterion by criterion over the entries that exist, each entry's sum
+  // taken in the order of the criteria as one entry at a time would.
+  const int n = KOROrd.AltNumber;
+  std::vector<int> entries;
+  entries.reserve(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k)
+    if (EntryExists(k)) entries.push_back(k);
+  const int count = static_cast<int>(entries.size());
+  std::vector<float> sums(static_cast<size_t>(count), 0.0f), x(static_cast<size_t>(count)), ut(x.size());
+  for (int i = 0; i < UCrNumber; ++i) {
+    for (int e = 0; e < count; ++e) x[e] = EntryValue(i, entries[e]);
+    Crit[i].GetUTs(x.data(), count, ut.data());
+    for (int e = 0; e < count; ++e) sums[e] = sums[e] + ut[e];
   }
+  for (int k = 0; k < n; ++k) KOROrd.UTY[k] = 0.0f;
+  for (int e = 0; e < count; ++e) KOROrd.UTY[entries[e]] = sums[e];
   return 1;
 }
 

@@ -130,6 +130,17 @@ TEST(Resolution, AThresholdTooLargeForTheChainDropsWholeHalves) {
   EXPECT_EQ(first.sets.size(), 1u);
 }
 
+TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
+  MAIN problem;
+  const AnalysisProblem snapshot = ChainOfFiveRanked(problem, {{0}, {1}, {3}, {2}, {4}});
+  const ResolutionReport unhurried = ResolveInconsistency(snapshot);
+  EXPECT_TRUE(unhurried.proven);
+  const ResolutionReport report = ResolveInconsistency(snapshot, {}, kMaxResolutions, 0.0);
+  EXPECT_EQ(report.status, AnalysisStatus::Done);
+  EXPECT_FALSE(report.proven);
+  EXPECT_TRUE(report.sets.empty());
+}
+
 TEST(Resolution, ACancelledSearchSaysSo) {
   MAIN problem;
   DominanceChain(problem, 5);

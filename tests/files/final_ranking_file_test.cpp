@@ -4,6 +4,7 @@
 
 #include "model/final_ranking.h"
 #include "persistence_fixture.h"
+#include "utility_problem.h"
 
 using namespace fixture;
 
@@ -11,17 +12,14 @@ namespace {
 
 class FinalRankingTest : public ::testing::Test {
  protected:
-  // One criterion whose utility equals the evaluation, so that each
-  // alternative's global utility is its value.
   void Define(const std::vector<AltRow>& alts) {
-    MakeProblem(problem, {"U"}, alts);
-    CRIT& c = problem.Crit[0];
-    c.Alfa.Produce(2);
-    c.UTValue.Produce(2);
-    c.Alfa[1] = 1;
-    c.UTValue[1] = 1;
-    problem.UCrNumber = 1;
-    problem.FuncOK = 1;
+    std::vector<std::string> names;
+    std::vector<float> utilities;
+    for (const AltRow& a : alts) {
+      names.push_back(a.name);
+      utilities.push_back(a.values.at(0));
+    }
+    MakeUtilityProblem(problem, names, utilities);
   }
 
   FakePlatform platform;
@@ -29,35 +27,6 @@ class FinalRankingTest : public ::testing::Test {
   MAIN problem;
   int owner = 0;  // stands for the dialog that owns the messages
 };
-
-TEST_F(FinalRankingTest, SortsTheUsedAlternativesAndRanksThemDensely) {
-  Define({{"First", {0.8f}}, {"Low", {0.5f}}, {"Unused", {0.9f}}, {"Second", {0.8f}}, {"Lowest", {0.25f}}});
-  problem.Alt[2].IsUsed = 0;
-  SetRanking(problem, {{1, 0}, {3, 1}});
-  EXPECT_EQ(ListedTexts(ComputeFinalRanking(problem)),
-            (std::vector<std::string>{"    1. U=0.800    First", "r.  1. U=0.800    Second",
-                                      "r.  2. U=0.500    Low", "    3. U=0.250    Lowest"}));
-  // Without an accepted model nothing is marked as a reference.
-  problem.FuncOK = 0;
-  for (const FinalRankingLine& line : ComputeFinalRanking(problem)) EXPECT_FALSE(line.reference) << line.text;
-}
-
-TEST_F(FinalRankingTest, ListedAndPrintedLinesFollowTheirFormats) {
-  struct Case {
-    FinalRankingLine line;
-    const char* listed;
-    const char* printed;
-  };
-  const Case cases[] = {
-      {{1, 0.8f, 0, true, "Car A", ""}, "r.  1. U=0.800    Car A", "  1. U=0.800    [R] Car A"},
-      {{12, 0.0625f, 0, false, "Car B", ""}, "   12. U=0.062    Car B", " 12. U=0.062    Car B"},
-      {{1234, 1, 0, false, "", ""}, "  1234. U=1.000    ", "1234. U=1.000    "},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ListedLine(c.line), c.listed);
-    EXPECT_EQ(PrintedLine(c.line), c.printed);
-  }
-}
 
 TEST_F(FinalRankingTest, TheFileHoldsTheLinesAndLoadsThemBack) {
   const std::vector<std::string> lines = {"r.  1. U=0.800    A", "    2. U=0.500    B"};

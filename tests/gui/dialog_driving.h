@@ -1,12 +1,10 @@
 #pragma once
 // Driving the editor dialogs in tests: finding controls by number, clicking
-// list lines, and answering a modal dialog that a handler runs with exec().
+// list lines and typing. Modal dialogs are answered by the ModalAnswerer.
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 template <class T = QWidget>
 T* Control(QWidget* dialog, int number) {
@@ -38,32 +36,4 @@ inline void TypeInto(QWidget* field, const QString& text) {
     else  // a key the test keyboard has no code for, as a keyboard layout would send it
       QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
-}
-
-// Answers still waiting belong to the test that asked for them: a test's
-// cleanup() calls StopAnsweringModals() so that they cannot act in the next one.
-inline int& ModalAnswerGeneration() {
-  static int generation = 0;
-  return generation;
-}
-inline void StopAnsweringModals() { ++ModalAnswerGeneration(); }
-
-// Runs action on the next modal dialog of type T once it is up. A dialog that
-// never comes, or a different one, is closed after a while so that the test
-// fails on its checks instead of hanging.
-template <class T>
-void WhenModal(std::function<void(T*)> action, int attemptsLeft = 300, int generation = ModalAnswerGeneration()) {
-  QTimer::singleShot(10, [action, attemptsLeft, generation] {
-    if (generation != ModalAnswerGeneration()) return;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (T* dialog = qobject_cast<T*>(modal)) {
-      action(dialog);
-      return;
-    }
-    if (attemptsLeft > 0) {
-      WhenModal<T>(action, attemptsLeft - 1, generation);
-      return;
-    }
-    if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
-  });
 }

@@ -112,9 +112,9 @@ void FinalRankingTest::listing() {
   QFETCH(int, funcOK);
   QFETCH(QStringList, expected);
   MAIN problem;
-  QStringList names;
-  for (int a = 0; a < utilities.size(); ++a) names << QString(QChar('A' + a));
-  MakeUtilityProblem(problem, names, utilities);
+  std::vector<std::string> names;
+  for (int a = 0; a < utilities.size(); ++a) names.push_back(std::string(1, static_cast<char>('A' + a)));
+  MakeUtilityProblem(problem, names, std::vector<float>(utilities.begin(), utilities.end()));
   for (int a : unused) problem.Alt[a].IsUsed = 0;
   if (!ranked.isEmpty()) Rank(problem, ranked);
   problem.FuncOK = funcOK;

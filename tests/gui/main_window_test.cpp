@@ -81,14 +81,16 @@ void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
   TMyWindow window;
   QStringList top;
   for (QAction* action : window.menuBar()->actions()) top << action->text();
-  QCOMPARE(top, (QStringList{"&File", "&Problem", "&Ranking", "&Solve", "Fu&nction", "Final ran&king",
+  QCOMPARE(top, (QStringList{"&File", "&Edit", "&Problem", "&Ranking", "&Solve", "Fu&nction", "Final ran&king",
                              "&Load function"}));
   const QList<QAction*> popups = window.menuBar()->actions();
   QCOMPARE(ItemsOf(popups[0]->menu()), (QStringList{"Load  ( *.KOR )     F3", "Load  (*.PC)", "Save Problem      F2",
-                                                     "-", "Printer [Font and Line Calibration]     ", "-",
+                                                     "-", "&Import", "E&xport", "-",
+                                                     "Printer [Font and Line Calibration]     ", "-",
                                                      "Exit                      F10"}));
-  QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"Edit     F4", "New"}));
-  QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"Define        F5", "Delete ", "&Load", "&Save"}));
+  QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"&Undo", "&Redo"}));
+  QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"Edit     F4", "New"}));
+  QCOMPARE(ItemsOf(popups[3]->menu()), (QStringList{"Define        F5", "Delete ", "&Load", "&Save"}));
   // Help sits at the right edge, in the menu bar's corner.
   auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
   QVERIFY(corner);
@@ -196,6 +198,8 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   window.MyProblem.FuncOK = 1;
   window.UpdateCheck();
   QCOMPARE(state(), (QList<bool>{true, true, true}));
+  // The deleted ranking is an unsaved change: Load asks first.
+  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "&No");
   chooser.answers.push_back(kExample);
   window.Load();
   QCOMPARE(state(), none);
@@ -311,7 +315,8 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
     answerer.Press(message, message.startsWith("Question") ? overwrite : QString("id102"));
   window.Save();
 
-  QCOMPARE(chooser.offered, std::vector<std::string>{"save *.kor"});
+  // Save proposes the problem's own file.
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save " + kExample});
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
   if (!written) QCOMPARE(Bytes(target), before);
@@ -425,7 +430,7 @@ void MainWindowTest::statusLineRunsAlongTheBottom() {
   QCoreApplication::processEvents();
   QCOMPARE(window.Ribbon->geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
   QCOMPARE(client->palette().color(QPalette::Window), QColor(128, 128, 128));
-  QCOMPARE(window.windowTitle(), QString("KOR+ method"));
+  QCOMPARE(window.windowTitle(), QString("KOR+ method[*]"));
 }
 
 void MainWindowTest::aboutShowsNameAndVersion() {

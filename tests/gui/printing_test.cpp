@@ -36,9 +36,9 @@ namespace {
 
 // Alternatives "Alt 1", "Alt 2", ... whose global utilities are the given values.
 void MakeProblem(MAIN& problem, const QList<float>& utilities) {
-  QStringList names;
-  for (int a = 0; a < utilities.size(); ++a) names << QStringLiteral("Alt %1").arg(a + 1);
-  MakeUtilityProblem(problem, names, utilities);
+  std::vector<std::string> names;
+  for (int a = 0; a < utilities.size(); ++a) names.push_back("Alt " + std::to_string(a + 1));
+  MakeUtilityProblem(problem, names, std::vector<float>(utilities.begin(), utilities.end()));
 }
 
 // n alternatives of falling utility.

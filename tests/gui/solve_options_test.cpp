@@ -14,6 +14,7 @@
 #include "app/threshold_dialog.h"
 #include "desktop/help.h"
 #include "dialog_driving.h"
+#include "dialog_probes.h"
 #include "model/problem.h"
 #include "support/fake_platform.h"
 
@@ -50,7 +51,6 @@ class SolveOptionsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { StopAnsweringModals(); }
   void okWritesOptionsAndReopeningShowsThem_data();
   void okWritesOptionsAndReopeningShowsThem();
   void thresholdList_data();
@@ -109,7 +109,10 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
     Check(&dialog, 101, ideal);
     Check(&dialog, 102, antiIdeal);
     Check(&dialog, 110, beep);
-    if (radio == 116) WhenModal<Advanced>([](Advanced* advanced) { Control<QPushButton>(advanced, 103)->click(); });
+    ModalAnswerer answerer;
+    if (radio == 116)
+      OnDialog<Advanced>(answerer, "the threshold dialog",
+                         [](Advanced& advanced) { Control<QPushButton>(&advanced, 103)->click(); });
     Control<QPushButton>(&dialog, 106)->click();
     QVERIFY(!dialog.isVisible());
   }
@@ -160,16 +163,17 @@ void SolveOptionsTest::thresholdList() {
   RankInClasses(problem, classes);
   QStringList entries;
   int selectedFirst = -1;
-  WhenModal<ExecD>([&](ExecD* exec) {
-    Check(exec, 116, true);
-    WhenModal<Advanced>([&](Advanced* advanced) {
-      auto* combo = Control<QComboBox>(advanced, 101);
-      entries = Entries(combo);
-      selectedFirst = combo->currentIndex();
-      combo->setCurrentIndex(pick);
-      Control<QPushButton>(advanced, 103)->click();
-    });
-    Control<QPushButton>(exec, 106)->click();
+  ModalAnswerer answerer;
+  OnDialog<ExecD>(answerer, "the solve options", [](ExecD& exec) {
+    Check(&exec, 116, true);
+    Control<QPushButton>(&exec, 106)->click();
+  });
+  OnDialog<Advanced>(answerer, "the threshold dialog", [&](Advanced& advanced) {
+    auto* combo = Control<QComboBox>(&advanced, 101);
+    entries = Entries(combo);
+    selectedFirst = combo->currentIndex();
+    combo->setCurrentIndex(pick);
+    Control<QPushButton>(&advanced, 103)->click();
   });
   SolveRunOptions choice;
   const SolveMode status = RunSolveOptions(nullptr, problem, choice);
@@ -243,21 +247,23 @@ void SolveOptionsTest::pathsWithoutSolve() {
   MAIN problem;
   if (classes) RankInClasses(problem, classes);
   bool advancedOpened = false;
-  WhenModal<ExecD>([&](ExecD* exec) {
-    for (int box : {133, 108, 101, 102, 110}) Check(exec, box, true);
-    Check(exec, 116, true);
+  ModalAnswerer answerer;
+  OnDialog<ExecD>(answerer, "the solve options", [&](ExecD& exec) {
+    for (int box : {133, 108, 101, 102, 110}) Check(&exec, box, true);
+    Check(&exec, 116, true);
     if (path == "cancel") {
-      Control<QPushButton>(exec, 107)->click();
+      Control<QPushButton>(&exec, 107)->click();
     } else if (path == "escape") {
-      QTest::keyClick(exec, Qt::Key_Escape);
+      QTest::keyClick(&exec, Qt::Key_Escape);
     } else {
-      WhenModal<Advanced>([&](Advanced* advanced) {
-        advancedOpened = true;
-        Control<QPushButton>(advanced, 104)->click();
-      });
-      Control<QPushButton>(exec, 106)->click();
+      Control<QPushButton>(&exec, 106)->click();
     }
   });
+  if (path != "cancel" && path != "escape")
+    OnDialog<Advanced>(answerer, "the threshold dialog", [&](Advanced& advanced) {
+      advancedOpened = true;
+      Control<QPushButton>(&advanced, 104)->click();
+    });
   SolveRunOptions choice;
   choice.threshold = 0.5f;
   const SolveMode status = RunSolveOptions(nullptr, problem, choice);
@@ -319,21 +325,22 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   window.UpdateCheck();
   QAction* solve = window.Command(menu1::kSolve);
   QVERIFY(solve->isEnabled());
-  WhenModal<ExecD>([&](ExecD* exec) {
-    Check(exec, radio, true);
-    Check(exec, 101, true);
-    if (radio == 116)
-      WhenModal<Advanced>([&](Advanced* advanced) {
-        Control<QComboBox>(advanced, 101)->setCurrentIndex(1);
-        Control<QPushButton>(advanced, cancelThreshold ? 104 : 103)->click();
-      });
-    if (!cancelThreshold)
-      WhenModal<SolveBar>([](SolveBar* bar) {
-        Control<QPushButton>(bar, 107)->click();  // Solve
-        Control<QPushButton>(bar, 107)->click();  // Done
-      });
-    Control<QPushButton>(exec, 106)->click();
+  ModalAnswerer answerer;
+  OnDialog<ExecD>(answerer, "the solve options", [&](ExecD& exec) {
+    Check(&exec, radio, true);
+    Check(&exec, 101, true);
+    Control<QPushButton>(&exec, 106)->click();
   });
+  if (radio == 116)
+    OnDialog<Advanced>(answerer, "the threshold dialog", [&](Advanced& advanced) {
+      Control<QComboBox>(&advanced, 101)->setCurrentIndex(1);
+      Control<QPushButton>(&advanced, cancelThreshold ? 104 : 103)->click();
+    });
+  if (!cancelThreshold)
+    OnDialog<SolveBar>(answerer, "the progress dialog", [](SolveBar& bar) {
+      Control<QPushButton>(&bar, 107)->click();  // Solve
+      Control<QPushButton>(&bar, 107)->click();  // Done
+    });
   solve->trigger();
 
   QTEST(runs, "runs");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "model/reference_ranking.h"
@@ -62,6 +65,40 @@ TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
   uty[0] = 0.5f;  // the first entry is last by utility: it disagrees with n-1 pairs
   Make(r, flags, uty);
   EXPECT_NEAR(r.GiveKendall(), 1.0 - 4.0 * (n - 1) / (n * (n - 1.0)), 1e-6);
+}
+
+// Kendall's coefficient as defined term by term: the float sum of |Rij - Pref(i, j)| over all ordered pairs.
+float KendallByTerms(KOROrder& r) {
+  const int n = r.AltNumber;
+  if (n < 2) return 1.0f;
+  float S = 0.0f;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) S = static_cast<float>(S + std::fabs(r.Rij(i, j) - r.Pref(i, j)));
+  const float twice = static_cast<float>(static_cast<float>(S * 0.5f) * 4.0f);
+  return static_cast<float>(1.0L - static_cast<long double>(twice) / (static_cast<long>(n) * (n - 1)));
+}
+
+TEST(ReferenceRanking, KendallCountsExactlyAsTheTermByTermSum) {
+  std::mt19937 random(3);
+  // Few distinct utilities, so that ties within and across classes are common; now and then no number at all.
+  std::uniform_int_distribution<int> length(0, 60), level(0, 6), change(0, 2);
+  for (int round = 0; round < 300; ++round) {
+    const int n = length(random);
+    std::vector<int> flags(static_cast<size_t>(n));
+    std::vector<float> uty(static_cast<size_t>(n));
+    int flag = 0;
+    for (int k = 0; k < n; ++k) {
+      if (change(random) == 0) flag = 1 - flag;
+      flags[k] = flag;
+      const int l = level(random);
+      uty[k] = l == 6 && round % 10 == 0 ? std::nanf("") : static_cast<float>(l) * 0.1f;
+    }
+    KOROrder r;
+    Make(r, flags, uty);
+    const float expected = KendallByTerms(r);
+    const float got = r.GiveKendall();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "round " << round << ": " << got << " vs " << expected;
+  }
 }
 
 struct DeleteCase {
@@ -127,6 +164,33 @@ TEST(ReferenceRanking, NoSuchRealIndex) {
   Make(r, {0, 1});
   EXPECT_EQ(r.NoSuchRealIndex(11), 0);
   EXPECT_EQ(r.NoSuchRealIndex(7), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReferenceRanking, ClassIntensitiesAreCheckedAsTheScalePlacesThem) {
+  struct Row {
+    std::vector<float> values;
+    int classes;
+    bool usable;
+  };
+  const Row rows[] = {
+      {{0.9f, 0.5f}, 2, true},       {{1.0f, 0.7f, 0.4f, 0.1f}, 4, true}, {{0.2f, 0.9f}, 2, false},
+      {{5.0f, -3.0f}, 2, false},     {{0.5f, 0.5f}, 2, false},            {{0.9f, 0.0f}, 2, false},
+      {{1.0f, 0.5f, 0.1f}, 2, false}, {{0.5f}, 2, false},                 {{std::nanf(""), 0.1f}, 2, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(IntensityListFault(r.values, r.classes).empty(), r.usable) << r.values[0];
+}
+
+TEST(ReferenceRanking, EveryEntryTakesItsClassIntensity) {
+  KOROrder r;
+  Make(r, {0, 1, 1, 0, 1});
+  ASSERT_EQ(r.SetClassIntensities({0.9f, 0.6f, 0.4f, 0.2f}), 1);
+  EXPECT_EQ(std::vector<float>(r.SCALE.Row, r.SCALE.Row + 5), (std::vector<float>{0.9f, 0.6f, 0.6f, 0.4f, 0.2f}));
+  EXPECT_EQ(r.SetClassIntensities({0.9f, 0.6f}), 0);
+  EXPECT_EQ(r.SCALE.Row[0], 0.9f);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,5 +297,63 @@ INSTANTIATE_TEST_SUITE_P(PostOptimality, BestFunction,
                                            ChoiceCase{"StartingFunctionStays", {0.8f, 0.8f, 0.8f, 0.7f}, 0},
                                            ChoiceCase{"FirstOfEqualMaxima", {0.5f, 0.9f, 0.9f}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The global utilities as one entry at a time sums them, as bits.
+std::vector<uint32_t> UtilitiesEntryByEntry(MAIN& problem) {
+  std::vector<uint32_t> bits;
+  for (int k = 0; k < problem.KOROrd.AltNumber; ++k) {
+    float sum = 0.0f;
+    if (problem.EntryExists(k))
+      for (int i = 0; i < problem.UCrNumber; ++i) sum = sum + problem.Crit[i].GetUT(problem.EntryValue(i, k));
+    uint32_t u;
+    std::memcpy(&u, &sum, sizeof u);
+    bits.push_back(u);
+  }
+  return bits;
+}
+
+std::vector<uint32_t> UtilityBits(MAIN& problem) {
+  problem.CalcUtilitys();
+  std::vector<uint32_t> bits(static_cast<size_t>(problem.KOROrd.AltNumber));
+  std::memcpy(bits.data(), problem.KOROrd.UTY.Row, sizeof(float) * bits.size());
+  return bits;
+}
+
+TEST(Formulation, GlobalUtilitiesFollowEveryChangeBitForBit) {
+  FakePlatform fake;
+  MAIN problem;
+  MakeProblem(problem, {{1, 4}, {0, 3}, {1, 5}}, {{10, 1, 3}, {7, 2, 9}, {2, 8, 1}, {5, 5, 5}, {0, 9, 0}, {3, 4, 7}});
+  SetRanking(problem, {{1}, {0, 3}, {2, 5}, {4}});
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> share(0.0f, 0.3f);
+  std::uniform_int_distribution<int> change(0, 4), alt(0, 5), crit(0, 2), value(0, 20);
+  for (int round = 0; round < 200; ++round) {
+    CRIT& c = problem.Crit[crit(random)];
+    switch (change(random)) {
+      case 0:  // a new function
+        for (int t = 1; t < c.Breaks; ++t) c.UTValue.Row[t] = c.UTValue.Row[t - 1] + share(random);
+        break;
+      case 1:  // one breakpoint of the function moved
+        c.UTValue.Row[c.Breaks - 1] = share(random);
+        break;
+      case 2:  // an evaluation changed: new breakpoints too, as after an edit
+        problem.Alt[alt(random)][crit(random)] = static_cast<float>(value(random)) * 0.5f;
+        problem.MakeAlfa();
+        break;
+      case 3:  // the ranking reordered
+        std::swap(problem.KOROrd.RealIndex[alt(random)], problem.KOROrd.RealIndex[alt(random)]);
+        break;
+      default:  // nothing: the kept intervals serve again
+        break;
+    }
+    ASSERT_EQ(UtilityBits(problem), UtilitiesEntryByEntry(problem)) << "round " << round;
+  }
+}
 
 }  // namespace

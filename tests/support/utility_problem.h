@@ -1,13 +1,14 @@
 #pragma once
-// A problem for the ranking dialogs and printouts: one gain criterion whose
+// A problem for the tests of rankings and printouts: one gain criterion whose
 // utility equals the evaluation, so that an alternative's global utility is its
 // value, and an accepted model.
-#include <QList>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "model/problem.h"
 
-inline void MakeUtilityProblem(MAIN& problem, const QStringList& names, const QList<float>& utilities) {
+inline void MakeUtilityProblem(MAIN& problem, const std::vector<std::string>& names,
+                               const std::vector<float>& utilities) {
   problem.Produce(1, static_cast<int>(names.size()));
   CRIT& crit = problem.Crit[0];
   crit.Breaks = 2;
@@ -18,8 +19,8 @@ inline void MakeUtilityProblem(MAIN& problem, const QStringList& names, const QL
   crit.UTValue[0] = 0.0f;
   crit.UTValue[1] = 1.0f;
   problem.UCrNumber = 1;
-  for (int a = 0; a < names.size(); ++a) {
-    problem.Alt[a].SetName(names[a].toStdString());
+  for (size_t a = 0; a < names.size(); ++a) {
+    problem.Alt[a].SetName(names[a]);
     problem.Alt[a][0] = utilities[a];
   }
   problem.FuncOK = 1;

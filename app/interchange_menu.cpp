@@ -1,0 +1,96 @@
+#include "app/interchange_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/main_window.h"
+#include "app/problem_desk.h"
+#include "desktop/file_chooser.h"
+#include "desktop/owner.h"
+#include "files/csv_file.h"
+#include "files/file_names.h"
+#include "files/xmcda_file.h"
+#include "functions/workspace.h"
+#include "port/messages.h"
+
+namespace {
+
+// The problem's own name with another extension, or a pattern when it has none.
+std::string Proposed(const TMyWindow& window, const char* extension) {
+  if (window.cFileName.empty()) return std::string("*") + extension;
+  std::string stem;
+  EjectExt(window.cFileName, stem);
+  return stem + extension;
+}
+
+// The imported problem becomes the window's: its name shows, the commands follow it.
+void Adopted(TMyWindow& window, const std::string& path, bool model, const char* message) {
+  window.ShowFileCaption(path);
+  window.Desk().ProblemReplaced(path);
+  if (model) window.FUNStatus = ModelStatus::Loaded;
+  window.UpdateCheck();
+  Info1(OwnerOf(&window), message);
+}
+
+std::optional<std::string> ExportTarget(TMyWindow& window, const char* extension) {
+  const auto path = CurrentFileChooser().Save(&window, Proposed(window, extension));
+  if (!path) return std::nullopt;
+  if (FileExists(*path) && !Ask1(OwnerOf(&window), kOverwriteProblemQuestion)) return std::nullopt;
+  return path;
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const char* text, TMyWindow* window, void (*command)(TMyWindow&)) {
+  QAction* action = menu->addAction(QString::fromUtf8(text));
+  action->setObjectName(QString::fromLatin1(name));
+  QObject::connect(action, &QAction::triggered, window, [window, command] { command(*window); });
+  return action;
+}
+
+}  // namespace
+
+void ImportCsvCommand(TMyWindow& window) {
+  if (!window.Desk().MaySetAside()) return;
+  const auto path = CurrentFileChooser().Open(&window, "*.csv");
+  if (!path || !ImportCsvProblem(window.MyProblem, *path)) return;
+  Adopted(window, *path, false, "Problem imported.");
+}
+
+void ImportXmcdaCommand(TMyWindow& window) {
+  if (!window.Desk().MaySetAside()) return;
+  const auto path = CurrentFileChooser().Open(&window, "*.xml");
+  if (!path) return;
+  XmcdaFound found;
+  if (!ImportXmcda(window.MyProblem, {*path}, &found)) return;
+  const char* message = found.model     ? "Problem, ranking and model imported."
+                        : found.ranking ? "Problem and ranking imported."
+                                        : "Problem imported.";
+  Adopted(window, *path, found.model, message);
+}
+
+void ExportCsvCommand(TMyWindow& window) {
+  const auto path = ExportTarget(window, ".csv");
+  if (path && SaveCsvProblem(window.MyProblem, *path)) Info1(OwnerOf(&window), "Problem exported.");
+}
+
+void ExportXmcdaCommand(TMyWindow& window) {
+  const auto path = ExportTarget(window, ".xml");
+  if (!path) return;
+  const XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
+  if (!SaveXmcda(window.MyProblem, *path, parts)) return;
+  const char* message = parts.model     ? "Problem, ranking and model exported."
+                        : parts.ranking ? "Problem and ranking exported."
+                                        : "Problem exported.";
+  Info1(OwnerOf(&window), message);
+}
+
+void AddInterchangeMenus(QMenu* file, TMyWindow* window) {
+  using namespace interchange_menu;
+  QMenu* import = file->addMenu(QStringLiteral("&Import"));
+  import->setObjectName(QStringLiteral("importMenu"));
+  AddItem(import, kImportCsv, "&CSV table...", window, ImportCsvCommand);
+  AddItem(import, kImportXmcda, "&XMCDA file...", window, ImportXmcdaCommand);
+  QMenu* exporting = file->addMenu(QStringLiteral("E&xport"));
+  exporting->setObjectName(QStringLiteral("exportMenu"));
+  AddItem(exporting, kExportCsv, "&CSV table...", window, ExportCsvCommand);
+  AddItem(exporting, kExportXmcda, "&XMCDA file (with ranking and model)...", window, ExportXmcdaCommand);
+}

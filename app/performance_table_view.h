@@ -1,0 +1,51 @@
+#pragma once
+// The performance table as the main window shows it: cells edited in place,
+// the alternatives and criteria added, renamed and deleted from its context
+// menu, blocks copied and pasted as spreadsheet text, and sorting by a column
+// as a view only (the problem keeps its order).
+#include <QTableView>
+
+class PerformanceTableModel;
+class ProblemEdits;
+class QAction;
+class QSortFilterProxyModel;
+
+class PerformanceTableView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit PerformanceTableView(ProblemEdits& edits, QWidget* parent = nullptr);
+
+  PerformanceTableModel* TableModel() const { return model_; }
+  // The alternative and the criterion behind a cell of the view (-1 outside them).
+  int AlternativeAt(const QModelIndex& viewIndex) const;
+  int CriterionAt(const QModelIndex& viewIndex) const;
+  // The selected cells as tab-separated lines, in the order the view shows them.
+  QString SelectedBlock() const;
+  // Pastes a block with its top left cell at the current cell.
+  void PasteBlock(const QString& block);
+
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void AddAlternative();
+  void AddCriterion();
+  void RenameAlternative();
+  void RenameCriterion();
+  void DeleteAlternative();
+  void DeleteCriterion();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  QAction* AddAction(const QString& name, const QString& text, void (PerformanceTableView::*handler)());
+  void UpdateActions();
+  // Asks for a name in a small dialog; false when cancelled.
+  bool AskName(const QString& caption, const QString& label, QString* name);
+
+  ProblemEdits& edits_;
+  PerformanceTableModel* model_;
+  QSortFilterProxyModel* proxy_;
+  QList<QAction*> alternativeActions_;
+  QList<QAction*> criterionActions_;
+};

@@ -1,0 +1,118 @@
+#include "app/problem_desk.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "app/performance_table_model.h"
+#include "app/performance_table_view.h"
+#include "app/problem_edits.h"
+#include "model/problem.h"
+
+namespace {
+
+constexpr const char* kProgramCaption = "KOR+ method";
+
+}  // namespace
+
+UnsavedAnswer AskUnsavedChanges(QWidget* owner, const QString& what) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kUnsavedCaption),
+                  what.isEmpty() ? QObject::tr("The problem has changed.\nSave the changes?")
+                                 : QObject::tr("The problem has changed.\nSave the changes to %1?").arg(what),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  box.setObjectName(QStringLiteral("unsavedChanges"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return UnsavedAnswer::Save;
+    case QMessageBox::No: return UnsavedAnswer::Discard;
+    default: return UnsavedAnswer::Cancel;
+  }
+}
+
+ProblemDesk::ProblemDesk(QMainWindow& window, MAIN& problem, QWidget* client, std::function<bool()> save)
+    : QObject(&window),
+      window_(window),
+      problem_(problem),
+      edits_(new ProblemEdits(problem, stack_, &window)),
+      table_(new PerformanceTableView(*edits_, client)),
+      save_(std::move(save)) {
+  stack_.setObjectName(QStringLiteral("undoStack"));
+  connect(&stack_, &QUndoStack::cleanChanged, this, &ProblemDesk::ShowCaption);
+  connect(edits_, &ProblemEdits::problemChanged, this, [this] {
+    ShowTable();
+    emit problemChanged();
+  });
+  ShowCaption();
+  ShowTable();
+}
+
+void ProblemDesk::AddEditMenu(QMenuBar* bar) {
+  QAction* undo = stack_.createUndoAction(this, tr("&Undo"));
+  undo->setObjectName(QStringLiteral("undo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = stack_.createRedoAction(this, tr("&Redo"));
+  redo->setObjectName(QStringLiteral("redo"));
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  auto* edit = new QMenu(tr("&Edit"), bar);
+  edit->setObjectName(QStringLiteral("editMenu"));
+  edit->addAction(undo);
+  edit->addAction(redo);
+  const QList<QAction*> popups = bar->actions();
+  bar->insertMenu(popups.size() > 1 ? popups[1] : nullptr, edit);
+  // The keys work while the menu is closed, the window's own accelerators beside them.
+  window_.addAction(undo);
+  window_.addAction(redo);
+}
+
+void ProblemDesk::Layout(const QRect& area) { table_->setGeometry(area); }
+
+bool ProblemDesk::Record(const QString& text, const std::function<void()>& change) {
+  return edits_->Record(text, change);
+}
+
+void ProblemDesk::ProblemReplaced(const std::string& path) {
+  path_ = path;
+  stack_.clear();
+  stack_.setClean();
+  ShowCaption();
+  ModelChanged();
+}
+
+void ProblemDesk::ProblemSaved(const std::string& path) {
+  path_ = path;
+  stack_.setClean();
+  ShowCaption();
+}
+
+void ProblemDesk::ModelChanged() {
+  table_->TableModel()->Refresh();
+  ShowTable();
+}
+
+bool ProblemDesk::MaySetAside() {
+  if (!Modified()) return true;
+  const QString name = path_.empty() ? QString() : QString::fromStdString(std::filesystem::path(path_).filename().string());
+  switch (AskUnsavedChanges(&window_, name)) {
+    case UnsavedAnswer::Save: return save_();
+    case UnsavedAnswer::Discard: return true;
+    default: return false;
+  }
+}
+
+void ProblemDesk::ShowCaption() {
+  const QString program = QString::fromLatin1(kProgramCaption);
+  if (path_.empty()) {
+    window_.setWindowTitle(program + QStringLiteral("[*]"));
+  } else {
+    const QString file = QString::fromStdString(std::filesystem::path(path_).filename().string());
+    window_.setWindowTitle(file + QStringLiteral("[*] \u2014 ") + program);
+  }
+  window_.setWindowModified(Modified());
+}
+
+// The table shows whenever the problem holds something to show.
+void ProblemDesk::ShowTable() { table_->setVisible(problem_.AlNumber > 0 || problem_.CrNumber > 0); }

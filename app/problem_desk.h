@@ -1,0 +1,68 @@
+#pragma once
+// What the main window shows of its problem and how it keeps the user's work:
+// the performance table in the client area, the undo stack of every edit with
+// the Edit menu, the caption with the file's name and the unsaved mark, and the
+// question before a command that would drop unsaved changes.
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <functional>
+#include <string>
+
+class MAIN;
+class PerformanceTableView;
+class ProblemEdits;
+class QMainWindow;
+class QMenuBar;
+class QRect;
+class QWidget;
+
+// The question before unsaved changes are dropped, and its three answers.
+inline constexpr const char* kUnsavedCaption = "Question";
+enum class UnsavedAnswer { Save, Discard, Cancel };
+// Asks whether to save the changes to the named file (empty: a problem without a file).
+UnsavedAnswer AskUnsavedChanges(QWidget* owner, const QString& what);
+
+class ProblemDesk : public QObject {
+  Q_OBJECT
+ public:
+  // save: the window's Save command; true when the problem was written.
+  ProblemDesk(QMainWindow& window, MAIN& problem, QWidget* client, std::function<bool()> save);
+
+  // Puts "&Edit" with Undo and Redo after the first popup of the menu bar.
+  void AddEditMenu(QMenuBar* bar);
+  // The table takes the client area above the status line.
+  void Layout(const QRect& area);
+
+  // A step of the user's work, undoable: runs change and records what it did.
+  bool Record(const QString& text, const std::function<void()>& change);
+  // The problem was replaced (loaded, imported, cleared) or written to path.
+  void ProblemReplaced(const std::string& path);
+  void ProblemSaved(const std::string& path);
+  // The model changed without an edit (a solve, a function file): the table follows.
+  void ModelChanged();
+
+  // Before a command that replaces the problem: false when the user cancelled
+  // (or the save the user asked for did not happen).
+  bool MaySetAside();
+
+  QUndoStack& Stack() { return stack_; }
+  ProblemEdits& Edits() { return *edits_; }
+  PerformanceTableView* Table() const { return table_; }
+  bool Modified() const { return !stack_.isClean(); }
+
+ signals:
+  void problemChanged();
+
+ private:
+  void ShowCaption();
+  void ShowTable();
+
+  QMainWindow& window_;
+  MAIN& problem_;
+  QUndoStack stack_;
+  ProblemEdits* edits_;
+  PerformanceTableView* table_;
+  std::function<bool()> save_;
+  std::string path_;
+};

@@ -1,0 +1,241 @@
+#include "app/problem_edits.h"
+
+#include <QStringList>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include "desktop/editor_fields.h"
+#include "desktop/owner.h"
+#include "model/problem.h"
+#include "port/messages.h"
+
+namespace {
+
+// The delete question shows this much of a name.
+constexpr int kQuestionNameLength = 15;
+
+bool NameTaken(const QStringList& names, const QString& name) {
+  for (const QString& listed : names)
+    if (listed.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QStringList AlternativeNames(const MAIN& problem) {
+  QStringList names;
+  for (int i = 0; i < problem.AlNumber; ++i) names << ListedAlternativeName(problem, i);
+  return names;
+}
+
+QStringList CriterionNames(const MAIN& problem) {
+  QStringList names;
+  for (int j = 0; j < problem.CrNumber; ++j) names << ListedCriterionName(problem, j);
+  return names;
+}
+
+// One edit: the problem before and after it. The first redo is the edit itself,
+// already made when the step is pushed.
+class SnapshotCommand : public QUndoCommand {
+ public:
+  SnapshotCommand(const QString& text, MAIN& problem, ProblemSnapshot before, ProblemSnapshot after,
+                  std::function<void()> changed)
+      : QUndoCommand(text),
+        problem_(problem),
+        before_(std::move(before)),
+        after_(std::move(after)),
+        changed_(std::move(changed)) {}
+
+  void undo() override {
+    before_.RestoreInto(problem_);
+    changed_();
+  }
+  void redo() override {
+    if (pushed_) {
+      pushed_ = false;
+      return;
+    }
+    after_.RestoreInto(problem_);
+    changed_();
+  }
+
+ private:
+  MAIN& problem_;
+  ProblemSnapshot before_;
+  ProblemSnapshot after_;
+  std::function<void()> changed_;
+  bool pushed_ = true;
+};
+
+}  // namespace
+
+QString ListedAlternativeName(const MAIN& problem, int alternative) {
+  return shown_name(problem.Alt[static_cast<size_t>(alternative)].Name);
+}
+
+QString ListedCriterionName(const MAIN& problem, int criterion) {
+  const CRIT& c = problem.Crit[static_cast<size_t>(criterion)];
+  return shown_name(cased_criterion_name(c.CritName, c.Active != 0));
+}
+
+int AddAlternativeNamed(MAIN& problem, const std::string& name) {
+  if (name.empty() || NameTaken(AlternativeNames(problem), shown_name(name))) return 0;
+  if (!problem.AppendAlt(name)) return 0;
+  problem.FuncOK = 0;
+  return 1;
+}
+
+int AddCriterionNamed(MAIN& problem, const std::string& name) {
+  if (name.empty() || NameTaken(CriterionNames(problem), shown_name(name))) return 0;
+  return problem.AppendCrit(name) ? 1 : 0;
+}
+
+namespace {
+
+std::string QuestionName(const QString& shown, const QString& listed) {
+  return (shown.isEmpty() ? listed : shown).left(kQuestionNameLength).toStdString();
+}
+
+}  // namespace
+
+int DeleteAlternativeAsked(QWidget* owner, MAIN& problem, int alternative, const QString& shown) {
+  if (alternative < 0 || alternative >= problem.AlNumber) return 0;
+  const std::string name = QuestionName(shown, ListedAlternativeName(problem, alternative));
+  if (!Ask1(OwnerOf(owner), "Delete alternative \n" + name + " ?")) return 0;
+  if (!problem.DelAltNr(alternative)) {
+    Warn1(OwnerOf(owner), "Can't delete alternative!");
+    return 0;
+  }
+  problem.FuncOK = 0;
+  return 1;
+}
+
+int DeleteCriterionAsked(QWidget* owner, MAIN& problem, int criterion, const QString& shown) {
+  if (criterion < 0 || criterion >= problem.CrNumber) return 0;
+  const std::string name = QuestionName(shown, ListedCriterionName(problem, criterion));
+  if (!Ask1(OwnerOf(owner), "Delete criterion\n" + name + " ?")) return 0;
+  if (!problem.DelCritNr(criterion)) {
+    Warn1(OwnerOf(owner), "Can't delete criterion!");
+    return 0;
+  }
+  problem.FuncOK = 0;
+  return 1;
+}
+
+int RenameAlternativeChecked(MAIN& problem, int alternative, const std::string& name) {
+  if (alternative < 0 || alternative >= problem.AlNumber) return 0;
+  if (NameTaken(AlternativeNames(problem), shown_name(name))) {
+    Info("Such alternative already exists!");
+    return 0;
+  }
+  problem.Alt[static_cast<size_t>(alternative)].SetName(name);
+  return 1;
+}
+
+int RenameCriterionChecked(MAIN& problem, int criterion, const std::string& name) {
+  if (criterion < 0 || criterion >= problem.CrNumber) return 0;
+  CRIT& c = problem.Crit[static_cast<size_t>(criterion)];
+  if (name.empty() || name == c.CritName) return 0;
+  c.DefCrit(name);
+  return 1;
+}
+
+bool ReadValueOrSay(QWidget* owner, const QString& text, float* value) {
+  if (read_decimal_number(text, value)) return true;
+  Err1(OwnerOf(owner), NotANumberMessage(text));
+  return false;
+}
+
+QList<QStringList> SplitBlock(const QString& block) {
+  QStringList lines = QString(block).remove(u'\r').split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QList<QStringList> rows;
+  for (const QString& line : lines) rows << line.split(u'\t');
+  return rows;
+}
+
+QString JoinBlock(const QList<QStringList>& rows) {
+  QString block;
+  for (const QStringList& row : rows) block += row.join(u'\t') + u'\n';
+  return block;
+}
+
+ProblemEdits::ProblemEdits(MAIN& problem, QUndoStack& stack, QWidget* owner)
+    : QObject(owner), problem_(problem), stack_(stack), owner_(owner) {}
+
+bool ProblemEdits::Record(const QString& text, const std::function<void()>& change) {
+  ProblemSnapshot before = ProblemSnapshot::Of(problem_);
+  change();
+  ProblemSnapshot after = ProblemSnapshot::Of(problem_);
+  if (after == before) return false;
+  stack_.push(new SnapshotCommand(text, problem_, std::move(before), std::move(after),
+                                  [this] { emit problemChanged(); }));
+  emit problemChanged();
+  return true;
+}
+
+namespace {
+
+// A value stored as the values editor stores it: a changed value invalidates the model.
+void StoreValue(MAIN& problem, int alternative, int criterion, float value) {
+  ALT& alt = problem.Alt[static_cast<size_t>(alternative)];
+  if (alt.CritNumber < problem.CrNumber) alt.AddCrits(problem.CrNumber - alt.CritNumber);
+  if (alt[criterion] == value) return;
+  alt[criterion] = value;
+  problem.FuncOK = 0;
+}
+
+}  // namespace
+
+bool ProblemEdits::SetValue(int alternative, int criterion, const QString& text) {
+  if (alternative < 0 || alternative >= problem_.AlNumber || criterion < 0 || criterion >= problem_.CrNumber)
+    return false;
+  float value = 0;
+  if (!ReadValueOrSay(owner_, text, &value)) return false;
+  return Record(tr("Edit value"), [&] { StoreValue(problem_, alternative, criterion, value); });
+}
+
+bool ProblemEdits::Paste(const std::vector<CellText>& cells) {
+  struct Cell {
+    int alt, crit;
+    float value;
+  };
+  std::vector<Cell> values;
+  for (const CellText& cell : cells) {
+    if (cell.alternative < 0 || cell.alternative >= problem_.AlNumber || cell.criterion < 0 ||
+        cell.criterion >= problem_.CrNumber)
+      continue;
+    float value = 0;
+    if (!ReadValueOrSay(owner_, cell.text, &value)) return false;
+    values.push_back({cell.alternative, cell.criterion, value});
+  }
+  return Record(tr("Paste values"), [&] {
+    for (const Cell& cell : values) StoreValue(problem_, cell.alt, cell.crit, cell.value);
+  });
+}
+
+bool ProblemEdits::AddAlternative(const QString& name) {
+  return Record(tr("Add alternative"),
+                [&] { AddAlternativeNamed(problem_, stored_name(name, kMaxNameLength)); });
+}
+
+bool ProblemEdits::AddCriterion(const QString& name) {
+  return Record(tr("Add criterion"), [&] { AddCriterionNamed(problem_, stored_name(name, kMaxNameLength)); });
+}
+
+bool ProblemEdits::DeleteAlternative(int alternative) {
+  return Record(tr("Delete alternative"), [&] { DeleteAlternativeAsked(owner_, problem_, alternative); });
+}
+
+bool ProblemEdits::DeleteCriterion(int criterion) {
+  return Record(tr("Delete criterion"), [&] { DeleteCriterionAsked(owner_, problem_, criterion); });
+}
+
+bool ProblemEdits::RenameAlternative(int alternative, const QString& name) {
+  return Record(tr("Rename alternative"), [&] {
+    RenameAlternativeChecked(problem_, alternative, stored_name(name, kMaxNameLength));
+  });
+}
+
+bool ProblemEdits::RenameCriterion(int criterion, const QString& name) {
+  return Record(tr("Rename criterion"),
+                [&] { RenameCriterionChecked(problem_, criterion, stored_name(name, kMaxNameLength)); });
+}

@@ -1,0 +1,124 @@
+// The interactive steps of the function workspace on a model of 8 criteria
+// and 180 ranked alternatives: one step of an inner breakpoint, one range
+// search of an inner breakpoint, and the sensitivity zones of all 8 charts.
+// Every one of them recomputes the global utilities and Kendall's coefficient
+// for each probe.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/problem.h"
+#include "solver/function_edit.h"
+
+namespace {
+
+constexpr int kCriteria = 8;
+constexpr int kAlternatives = 180;
+
+// Evaluations on a grid of whole numbers (so that alternatives share values
+// and breakpoints), ranked by their mean in classes of four, and a model
+// solved for that ranking.
+void SolvedModel(MAIN& problem) {
+  std::mt19937 random(180);
+  std::uniform_int_distribution<int> value(0, 40);
+  for (int j = 0; j < kCriteria; ++j) {
+    problem.AppendCrit("c" + std::to_string(j));
+    problem.Crit[j].SetBreaks(3 + j % 4);
+    problem.Crit[j].SetUtType(j % 2);
+  }
+  std::vector<std::pair<float, int>> scored;
+  for (int i = 0; i < kAlternatives; ++i) {
+    problem.AppendAlt("a" + std::to_string(i));
+    float score = 0;
+    for (int j = 0; j < kCriteria; ++j) {
+      const float v = static_cast<float>(value(random));
+      problem.Alt[i][j] = v;
+      score += problem.Crit[j].CrKind == 1 ? v : -v;
+    }
+    scored.push_back({score, i});
+  }
+  std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  problem.KOROrd.IniAtOnce(kAlternatives);
+  for (int k = 0; k < kAlternatives; ++k) {
+    problem.KOROrd.RealIndex[k] = scored[k].second;
+    problem.KOROrd.ClassPref[k] = (k / 4) % 2;
+  }
+  problem.GLOBALCheck();
+  problem.MakeAlfa();
+  problem.RightVAL = 0.001f;
+  problem.FormKORStar();
+  problem.Problem.SolveTR(nullptr, nullptr);
+  problem.TakeSolution(problem.FirstWeek);
+  problem.CalcUtilitys();
+}
+
+// A model of its own for each benchmark: the steps leave theirs changed by rounding.
+MAIN& FreshModel() {
+  auto* problem = new MAIN;
+  SolvedModel(*problem);
+  return *problem;
+}
+
+FunctionBounds BoundsOf(MAIN& problem) {
+  FunctionBounds bounds;
+  bounds.ActKK = CurrentKendall(problem);
+  return bounds;
+}
+
+// The first criterion with an inner breakpoint that can move both ways.
+int MovableCriterion(MAIN& problem) {
+  for (int i = 0; i < problem.UCrNumber; ++i)
+    if (problem.Crit[i].Breaks > 2 && CanMove(problem.Crit[i], kUp, 1) && CanMove(problem.Crit[i], kDown, 1)) return i;
+  return 0;
+}
+
+void BM_BreakpointStep(benchmark::State& state) {
+  static MAIN& problem = FreshModel();
+  FunctionBounds bounds = BoundsOf(problem);
+  const int crit = MovableCriterion(problem);
+  int dir = kUp;
+  for (auto _ : state) {
+    // Up and down in turn, so that the breakpoint stays where it was.
+    StepResult r = StepBreakpoint(problem, bounds, crit, 1, dir, 100);
+    benchmark::DoNotOptimize(r);
+    dir = 1 - dir;
+  }
+  state.counters["kendall"] = bounds.ActKK;
+}
+
+void BM_RangeSearch(benchmark::State& state) {
+  static MAIN& problem = FreshModel();
+  const FunctionBounds bounds = BoundsOf(problem);
+  const int crit = MovableCriterion(problem);
+  float value = 0;
+  int found = 0;
+  for (auto _ : state) {
+    found = FindRange(problem, bounds, crit, 1, kUp, 100, value);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["found"] = found;
+}
+
+void BM_SensitivityZones(benchmark::State& state) {
+  static MAIN& problem = FreshModel();
+  const FunctionBounds bounds = BoundsOf(problem);
+  std::vector<float> maxZone, minZone;
+  for (auto _ : state) {
+    CalcZones(problem, bounds, kCriteria, maxZone, minZone);
+    benchmark::DoNotOptimize(maxZone.data());
+  }
+  float widest = 0;
+  for (float z : maxZone) widest = std::max(widest, z);
+  state.counters["widest"] = widest;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BreakpointStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SensitivityZones)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,842 @@
+#include "files/xmcda_file.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "files/atomic_file.h"
+#include "files/binary_io.h"
+#include "files/file_text.h"
+#include "model/final_ranking.h"
+#include "files/number_text.h"
+#include "files/ranking_file.h"
+#include "model/problem.h"
+#include "port/messages.h"
+
+namespace C = xmcda_concept;
+
+namespace {
+
+// ---------------------------------------------------------------- writing
+
+std::string AlternativeId(int i) { return "a" + std::to_string(i + 1); }
+std::string CriterionId(int j) { return "g" + std::to_string(j + 1); }
+
+pugi::xml_node AddText(pugi::xml_node parent, const char* name, const std::string& text) {
+  pugi::xml_node node = parent.append_child(name);
+  node.text().set(text.c_str());
+  return node;
+}
+
+// <values><value><real>v</real></value></values>, the form every XMCDA v3 value list takes.
+void AddValue(pugi::xml_node parent, const char* kind, const std::string& text) {
+  AddText(parent.append_child("values").append_child("value"), kind, text);
+}
+
+// A point of a function: <abscissa><real/></abscissa><ordinate><real/></ordinate>.
+void AddPoint(pugi::xml_node point, float x, float y) {
+  AddText(point.append_child("abscissa"), "real", FloatText(x));
+  AddText(point.append_child("ordinate"), "real", FloatText(y));
+}
+
+void AddActive(pugi::xml_node node, bool active) { AddText(node, "active", active ? "true" : "false"); }
+
+void WriteAlternatives(pugi::xml_node root, MAIN& problem) {
+  pugi::xml_node list = root.append_child("alternatives");
+  for (int i = 0; i < problem.AlNumber; ++i) {
+    pugi::xml_node a = list.append_child("alternative");
+    a.append_attribute("id").set_value(AlternativeId(i).c_str());
+    a.append_attribute("name").set_value(problem.Alt[i].Name.c_str());
+    AddText(a, "type", "real");
+    AddActive(a, problem.Alt[i].IsUsed != 0);
+  }
+}
+
+void WriteCriteria(pugi::xml_node root, MAIN& problem) {
+  pugi::xml_node list = root.append_child("criteria");
+  for (int j = 0; j < problem.CrNumber; ++j) {
+    pugi::xml_node c = list.append_child("criterion");
+    c.append_attribute("id").set_value(CriterionId(j).c_str());
+    c.append_attribute("name").set_value(problem.Crit[j].CritName.c_str());
+    AddActive(c, problem.Crit[j].Active != 0);
+  }
+}
+
+void WritePerformanceTable(pugi::xml_node root, MAIN& problem) {
+  pugi::xml_node table = root.append_child("performanceTable");
+  for (int i = 0; i < problem.AlNumber; ++i) {
+    const ALT& alt = problem.Alt[i];
+    pugi::xml_node row = table.append_child("alternativePerformances");
+    AddText(row, "alternativeID", AlternativeId(i));
+    const int count = std::min({alt.CritNumber, problem.CrNumber, static_cast<int>(alt.Value.size())});
+    for (int j = 0; j < count; ++j) {
+      pugi::xml_node performance = row.append_child("performance");
+      AddText(performance, "criterionID", CriterionId(j));
+      AddValue(performance, "real", FloatText(alt.Value[j]));
+    }
+  }
+}
+
+// The evaluated range of criterion j: the use bounds where they are set, the
+// values found among the alternatives otherwise.
+void EvaluatedRange(MAIN& problem, int j, float& bottom, float& top) {
+  const CRIT& c = problem.Crit[j];
+  bottom = c.MinValue;
+  top = c.MaxValue;
+  bool first = true;
+  for (int i = 0; i < problem.AlNumber; ++i) {
+    const ALT& alt = problem.Alt[i];
+    if (j >= alt.CritNumber || j >= static_cast<int>(alt.Value.size())) continue;
+    const float v = alt.Value[j];
+    bottom = first ? v : std::min(bottom, v);
+    top = first ? v : std::max(top, v);
+    first = false;
+  }
+  if (c.MinInUse) bottom = c.MinUseVal;
+  if (c.MaxInUse) top = c.MaxUseVal;
+}
+
+void WriteScales(pugi::xml_node root, MAIN& problem) {
+  pugi::xml_node list = root.append_child("criteriaScales");
+  for (int j = 0; j < problem.CrNumber; ++j) {
+    pugi::xml_node scale = list.append_child("criterionScale");
+    AddText(scale, "criterionID", CriterionId(j));
+    pugi::xml_node quantitative = scale.append_child("scales").append_child("scale").append_child("quantitative");
+    AddText(quantitative, "preferenceDirection", problem.Crit[j].CrKind == 1 ? "max" : "min");
+    float bottom = 0, top = 0;
+    EvaluatedRange(problem, j, bottom, top);
+    AddText(quantitative.append_child("minimum"), "real", FloatText(bottom));
+    AddText(quantitative.append_child("maximum"), "real", FloatText(top));
+  }
+}
+
+void WriteCriteriaValues(pugi::xml_node root, MAIN& problem, const char* mcdaConcept, const char* kind,
+                         const std::function<std::string(const CRIT&)>& value) {
+  pugi::xml_node list = root.append_child("criteriaValues");
+  list.append_attribute("mcdaConcept").set_value(mcdaConcept);
+  for (int j = 0; j < problem.CrNumber; ++j) {
+    pugi::xml_node entry = list.append_child("criterionValue");
+    AddText(entry, "criterionID", CriterionId(j));
+    AddValue(entry, kind, value(problem.Crit[j]));
+  }
+}
+
+void WriteAlternativesValues(pugi::xml_node root, const char* mcdaConcept, const char* kind,
+                             const std::vector<std::pair<int, std::string>>& values) {
+  pugi::xml_node list = root.append_child("alternativesValues");
+  list.append_attribute("mcdaConcept").set_value(mcdaConcept);
+  for (const auto& [alternative, text] : values) {
+    pugi::xml_node entry = list.append_child("alternativeValue");
+    AddText(entry, "alternativeID", AlternativeId(alternative));
+    AddValue(entry, kind, text);
+  }
+}
+
+// The reference ranking as ranks (1 = the most preferred class, one rank per class).
+void WriteRanking(pugi::xml_node root, MAIN& problem) {
+  KOROrder& ranking = problem.KOROrd;
+  std::vector<std::pair<int, std::string>> ranks, intensities;
+  int rank = 0;
+  int previousFlag = -1;
+  for (int k = 0; k < ranking.AltNumber; ++k) {
+    const int alt = ranking.RealIndex[k];
+    if (alt < 0 || alt >= problem.AlNumber) continue;
+    if (ranking.ClassPref[k] != previousFlag) ++rank;
+    previousFlag = ranking.ClassPref[k];
+    ranks.emplace_back(alt, std::to_string(rank));
+    intensities.emplace_back(alt, FloatText(ranking.SCALE[k]));
+  }
+  WriteAlternativesValues(root, C::kReferenceRanks, "integer", ranks);
+  if (problem.USESCALE) WriteAlternativesValues(root, C::kIntensities, "real", intensities);
+}
+
+void WriteFinalRanking(pugi::xml_node root, MAIN& problem) {
+  std::vector<std::pair<int, std::string>> utilities, ranks;
+  for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {
+    utilities.emplace_back(line.alternative, FloatText(line.utility));
+    ranks.emplace_back(line.alternative, std::to_string(line.rank));
+  }
+  WriteAlternativesValues(root, C::kUtilities, "real", utilities);
+  WriteAlternativesValues(root, C::kFinalRanks, "integer", ranks);
+}
+
+// One piecewise-linear function per criterion in use: segment i runs from
+// breakpoint i (its head) to breakpoint i+1 (its tail), the worst value first.
+void WriteModel(pugi::xml_node root, MAIN& problem) {
+  pugi::xml_node list = root.append_child("criteriaFunctions");
+  for (int j = 0; j < problem.CrNumber; ++j) {
+    CRIT& c = problem.Crit[j];
+    if (!c.Active || c.Alfa.VarNumber < 2 || c.UTValue.VarNumber != c.Alfa.VarNumber) continue;
+    pugi::xml_node entry = list.append_child("criterionFunction");
+    AddText(entry, "criterionID", CriterionId(j));
+    pugi::xml_node linear = entry.append_child("functions").append_child("function").append_child("piecewiseLinear");
+    for (int t = 0; t + 1 < c.Alfa.VarNumber; ++t) {
+      pugi::xml_node segment = linear.append_child("segment");
+      AddPoint(segment.append_child("head"), c.Alfa[t], c.UTValue[t]);
+      AddPoint(segment.append_child("tail"), c.Alfa[t + 1], c.UTValue[t + 1]);
+    }
+  }
+}
+
+class FileWriter : public pugi::xml_writer {
+ public:
+  explicit FileWriter(std::FILE* file) : file_(file) {}
+  void write(const void* data, size_t size) override {
+    if (std::fwrite(data, 1, size, file_) != size) failed = true;
+  }
+  bool failed = false;
+
+ private:
+  std::FILE* file_;
+};
+
+// ---------------------------------------------------------------- reading
+
+std::string_view LocalName(pugi::xml_node node) {
+  std::string_view name = node.name();
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsNamed(pugi::xml_node node, std::initializer_list<const char*> names) {
+  const std::string_view local = LocalName(node);
+  return std::any_of(names.begin(), names.end(), [&](const char* n) { return local == n; });
+}
+
+pugi::xml_node Child(pugi::xml_node parent, std::initializer_list<const char*> names) {
+  for (pugi::xml_node child : parent.children())
+    if (child.type() == pugi::node_element && IsNamed(child, names)) return child;
+  return {};
+}
+
+std::vector<pugi::xml_node> Children(pugi::xml_node parent, std::initializer_list<const char*> names) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node child : parent.children())
+    if (child.type() == pugi::node_element && IsNamed(child, names)) found.push_back(child);
+  return found;
+}
+
+std::string Trimmed(const char* text) { return std::string(TrimBlanks(text)); }
+
+// One file of the set, kept with its bytes so that offsets become line numbers.
+struct Source {
+  std::string path;
+  std::string bytes;
+  pugi::xml_document doc;
+};
+
+// An element of some file of the set.
+struct Located {
+  const Source* source = nullptr;
+  pugi::xml_node node;
+};
+
+class XmcdaReader {
+ public:
+  bool Open(const std::vector<std::string>& paths);
+
+  // The top-level elements of every file with one of these names, file by file.
+  std::vector<Located> Elements(std::initializer_list<const char*> names) const {
+    std::vector<Located> found;
+    for (const auto& source : sources_)
+      for (pugi::xml_node node : Children(source->doc.document_element(), names)) found.push_back({source.get(), node});
+    return found;
+  }
+
+  // Shows "file, line n, <element>: text" and returns false.
+  bool Fail(const Located& where, const std::string& text) const {
+    ErroR(FormatMessage("%s, line %d, <%s>: %s", where.source->path.c_str(), Line(where), where.node.name(),
+                        text.c_str()));
+    return false;
+  }
+  bool Fail(const Source& source, const std::string& text) const {
+    ErroR(FormatMessage("%s: %s", source.path.c_str(), text.c_str()));
+    return false;
+  }
+  const Source& First() const { return *sources_.front(); }
+
+ private:
+  static int LineAt(const std::string& bytes, ptrdiff_t offset) {
+    if (offset < 0) return 0;
+    const auto end = bytes.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(bytes.size()));
+    return 1 + static_cast<int>(std::count(bytes.begin(), end, '\n'));
+  }
+  static int Line(const Located& where) { return LineAt(where.source->bytes, where.node.offset_debug()); }
+
+  std::vector<std::unique_ptr<Source>> sources_;
+};
+
+// The namespaces of XMCDA 3.0.0 to 3.1.1 and of version 4 share their beginning.
+bool IsXmcdaNamespace(const std::string& uri) {
+  return uri.rfind("http://www.decision-deck.org/", 0) == 0 &&
+         (uri.find("/XMCDA-3.") != std::string::npos || uri.find("/XMCDA-4.") != std::string::npos);
+}
+
+// The namespace the root element's prefix is bound to ("" when none is declared).
+std::string RootNamespace(pugi::xml_node root) {
+  const std::string_view name = root.name();
+  const size_t colon = name.find(':');
+  const std::string attribute =
+      colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
+  return root.attribute(attribute.c_str()).value();
+}
+
+bool XmcdaReader::Open(const std::vector<std::string>& paths) {
+  if (paths.empty()) return false;
+  for (const std::string& path : paths) {
+    auto source = std::make_unique<Source>();
+    source->path = path;
+    if (!ReadWholeFile(path, source->bytes)) {
+      ErroR(FormatMessage("Can't open the file %s", path.c_str()));
+      return false;
+    }
+    if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");
+    const pugi::xml_parse_result parsed =
+        source->doc.load_buffer(source->bytes.data(), source->bytes.size(), pugi::parse_default);
+    if (!parsed) {
+      ErroR(FormatMessage("%s, line %d: not well-formed XML (%s)", path.c_str(),
+                          LineAt(source->bytes, parsed.offset), parsed.description()));
+      return false;
+    }
+    pugi::xml_node root = source->doc.document_element();
+    const std::string uri = RootNamespace(root);
+    if (!(LocalName(root) == "XMCDA" || LocalName(root) == "xmcda") || (!uri.empty() && !IsXmcdaNamespace(uri)))
+      return Fail(*source, FormatMessage("not an XMCDA file (its root element is <%s>)", root.name()));
+    sources_.push_back(std::move(source));
+  }
+  return true;
+}
+
+// How the value of an entry is read: a number inside <real>, <integer> or
+// <rational>, held by <value>, itself inside <values> or directly in the entry.
+class ValueReader {
+ public:
+  explicit ValueReader(const XmcdaReader& reader) : reader_(reader) {}
+
+  // A number held directly by node (<abscissa><real>2</real></abscissa>).
+  bool Number(const Source* source, pugi::xml_node node, float& v) const {
+    pugi::xml_node kind;
+    for (pugi::xml_node child : node.children())
+      if (child.type() == pugi::node_element) {
+        kind = child;
+        break;
+      }
+    if (!kind) return reader_.Fail({source, node}, "no value");
+    if (IsNamed(kind, {"real", "integer"})) {
+      if (ParseFloatText(kind.text().get(), v)) return true;
+      return reader_.Fail({source, kind}, FormatMessage("\"%s\" is not a number", Trimmed(kind.text().get()).c_str()));
+    }
+    if (IsNamed(kind, {"rational"})) {
+      float numerator = 0, denominator = 0;
+      if (ParseFloatText(Child(kind, {"numerator"}).text().get(), numerator) &&
+          ParseFloatText(Child(kind, {"denominator"}).text().get(), denominator) && denominator != 0) {
+        v = static_cast<float>(static_cast<long double>(numerator) / denominator);
+        return true;
+      }
+      return reader_.Fail({source, kind}, "not a number");
+    }
+    return reader_.Fail({source, kind}, FormatMessage("\"%s\" is not a number", Trimmed(kind.text().get()).c_str()));
+  }
+
+  // The <value> of an entry.
+  pugi::xml_node ValueOf(pugi::xml_node entry) const {
+    pugi::xml_node values = Child(entry, {"values"});
+    return Child(values ? values : entry, {"value"});
+  }
+
+  bool EntryNumber(const Located& entry, float& v) const {
+    pugi::xml_node value = ValueOf(entry.node);
+    if (!value) return reader_.Fail(entry, "no value");
+    return Number(entry.source, value, v);
+  }
+
+  bool EntryWhole(const Located& entry, int& v) const {
+    float number = 0;
+    if (!EntryNumber(entry, number)) return false;
+    if (!(number == std::floor(number) && std::fabs(number) <= 32767.0f))
+      return reader_.Fail(entry, FormatMessage("%s is not a whole number", FloatText(number).c_str()));
+    v = static_cast<int>(number);
+    return true;
+  }
+
+  bool EntryLabel(const Located& entry, std::string& text) const {
+    pugi::xml_node value = ValueOf(entry.node);
+    pugi::xml_node label = value ? Child(value, {"label"}) : pugi::xml_node();
+    if (!label) return reader_.Fail(entry, "no label");
+    text = label.text().get();
+    return true;
+  }
+
+ private:
+  const XmcdaReader& reader_;
+};
+
+// Ids of the alternatives or of the criteria, with the node each comes from.
+struct IdTable {
+  std::map<std::string, int> index;
+  std::vector<Located> nodes;
+  std::vector<std::string> ids;
+};
+
+// Reads the <alternative> or <criterion> elements of all the lists.
+bool ReadObjects(const XmcdaReader& reader, const char* listName, const char* itemName, const char* what,
+                 IdTable& table, std::vector<std::string>& names, std::vector<bool>& active) {
+  for (const Located& list : reader.Elements({listName})) {
+    for (pugi::xml_node item : Children(list.node, {itemName})) {
+      const Located here{list.source, item};
+      const pugi::xml_attribute id = item.attribute("id");
+      if (!id || !*id.value()) return reader.Fail(here, FormatMessage("%s without an id", what));
+      if (table.index.count(id.value())) return reader.Fail(here, FormatMessage("the id \"%s\" is given twice", id.value()));
+      table.index[id.value()] = static_cast<int>(table.ids.size());
+      table.ids.push_back(id.value());
+      table.nodes.push_back(here);
+      // A name of the file, cut to what the program keeps; without one the id names the object.
+      const pugi::xml_attribute name = item.attribute("name");
+      names.push_back(CutToBytes(DecodeFileText(name ? name.value() : id.value()), kMaxNameLength));
+      const std::string flag = Trimmed(Child(item, {"active"}).text().get());
+      active.push_back(flag != "false" && flag != "0");
+    }
+  }
+  return true;
+}
+
+// The index of the id a child element (<criterionID>, <alternativeID>) gives.
+bool Reference(const XmcdaReader& reader, const Located& entry, const char* element, const IdTable& table,
+               const char* what, int& index) {
+  pugi::xml_node ref = Child(entry.node, {element});
+  if (!ref) return reader.Fail(entry, FormatMessage("no <%s>", element));
+  const std::string id = Trimmed(ref.text().get());
+  const auto found = table.index.find(id);
+  if (found == table.index.end()) return reader.Fail({entry.source, ref}, FormatMessage("no %s has the id \"%s\"", what, id.c_str()));
+  index = found->second;
+  return true;
+}
+
+// The entries of every top-level list named listName (with the given
+// mcdaConcept, or any when mcdaConcept is null), whose entries are named entryNames.
+std::vector<Located> Entries(const XmcdaReader& reader, std::initializer_list<const char*> listName,
+                             std::initializer_list<const char*> entryNames, const char* mcdaConcept) {
+  std::vector<Located> entries;
+  for (const Located& list : reader.Elements(listName)) {
+    if (mcdaConcept && std::strcmp(list.node.attribute("mcdaConcept").value(), mcdaConcept) != 0) continue;
+    for (pugi::xml_node entry : Children(list.node, entryNames)) entries.push_back({list.source, entry});
+  }
+  return entries;
+}
+
+// Per criterion: a direction (1 gain, 0 cost) and the scale's range when given.
+struct ScaleRead {
+  int direction = -1;
+  std::optional<float> minimum, maximum;
+};
+
+bool ReadScales(const XmcdaReader& reader, const ValueReader& values, const IdTable& criteria,
+                std::vector<ScaleRead>& scales) {
+  scales.assign(criteria.ids.size(), {});
+  for (const Located& entry : Entries(reader, {"criteriaScales"}, {"criterionScale", "criterionScales"}, nullptr)) {
+    int j = 0;
+    if (!Reference(reader, entry, "criterionID", criteria, "criterion", j)) return false;
+    pugi::xml_node scale = Child(Child(entry.node, {"scales"}), {"scale"});
+    if (!scale) scale = Child(entry.node, {"scale"});
+    pugi::xml_node kind = scale ? scale.first_child() : pugi::xml_node();
+    while (kind && kind.type() != pugi::node_element) kind = kind.next_sibling();
+    if (!kind) continue;
+    const pugi::xml_node directionNode = Child(kind, {"preferenceDirection"});
+    if (directionNode) {
+      const std::string direction = Trimmed(directionNode.text().get());
+      if (direction != "max" && direction != "min")
+        return reader.Fail({entry.source, directionNode},
+                           FormatMessage("\"%s\" is not a preference direction (max or min)", direction.c_str()));
+      scales[j].direction = direction == "max" ? 1 : 0;
+    }
+    for (auto [name, bound] : {std::pair{"minimum", &scales[j].minimum}, std::pair{"maximum", &scales[j].maximum}}) {
+      const pugi::xml_node node = Child(kind, {name});
+      float v = 0;
+      if (!node) continue;
+      if (!values.Number(entry.source, node, v)) return false;
+      *bound = v;
+    }
+  }
+  return true;
+}
+
+// The criteria values of one mcdaConcept, each handed to take(j, entry).
+bool ReadCriteriaValues(const XmcdaReader& reader, const IdTable& criteria, const char* mcdaConcept,
+                        const std::function<bool(int, const Located&)>& take) {
+  for (const Located& entry : Entries(reader, {"criteriaValues"}, {"criterionValue", "criterionValues"}, mcdaConcept)) {
+    int j = 0;
+    if (!Reference(reader, entry, "criterionID", criteria, "criterion", j) || !take(j, entry)) return false;
+  }
+  return true;
+}
+
+// Reads the performance table into loaded's alternatives (which have no
+// evaluations yet). Every alternative needs a value on every criterion; the
+// evaluations are only allocated once the file has shown them all, so that a
+// table of a few lines cannot claim the memory of a huge one.
+bool ReadPerformances(const XmcdaReader& reader, const ValueReader& values, const IdTable& alternatives,
+                      const IdTable& criteria, MAIN& loaded) {
+  struct Performance {
+    int criterion;
+    float value;
+  };
+  std::vector<std::vector<Performance>> rows(alternatives.ids.size());
+  for (const Located& row : Entries(reader, {"performanceTable"}, {"alternativePerformances"}, nullptr)) {
+    int i = 0;
+    if (!Reference(reader, row, "alternativeID", alternatives, "alternative", i)) return false;
+    for (pugi::xml_node performance : Children(row.node, {"performance", "performances"})) {
+      const Located here{row.source, performance};
+      int j = 0;
+      float v = 0;
+      if (!Reference(reader, here, "criterionID", criteria, "criterion", j) || !values.EntryNumber(here, v)) return false;
+      rows[i].push_back({j, v});
+    }
+  }
+  const int n = static_cast<int>(criteria.ids.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::vector<int> given;
+    for (const Performance& p : rows[i]) given.push_back(p.criterion);
+    std::sort(given.begin(), given.end());
+    given.erase(std::unique(given.begin(), given.end()), given.end());
+    if (static_cast<int>(given.size()) == n) continue;
+    int missing = 0;
+    while (missing < static_cast<int>(given.size()) && given[missing] == missing) ++missing;
+    return reader.Fail(alternatives.nodes[i], FormatMessage("no value of the alternative \"%s\" on the criterion \"%s\"",
+                                                            alternatives.ids[i].c_str(), criteria.ids[missing].c_str()));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ALT& alt = loaded.Alt[i];
+    alt.Value.assign(static_cast<size_t>(n), 0.0f);
+    alt.CritNumber = n;
+    // A later value of the same pair replaces an earlier one.
+    for (const Performance& p : rows[i]) alt.Value[p.criterion] = p.value;
+  }
+  return true;
+}
+
+// The alternativesValues that hold the reference ranks: those this program
+// names so, or else the first list another tool wrote without a mcdaConcept of ours.
+const char* RankConcept(const XmcdaReader& reader) {
+  bool ours = false;
+  const char* foreign = nullptr;
+  for (const Located& list : reader.Elements({"alternativesValues"})) {
+    const char* mcdaConcept = list.node.attribute("mcdaConcept").value();
+    if (std::strcmp(mcdaConcept, C::kReferenceRanks) == 0) ours = true;
+    const bool other = std::strcmp(mcdaConcept, C::kIntensities) != 0 && std::strcmp(mcdaConcept, C::kUtilities) != 0 &&
+                       std::strcmp(mcdaConcept, C::kFinalRanks) != 0;
+    if (other && !foreign) foreign = mcdaConcept;
+  }
+  return ours ? C::kReferenceRanks : foreign;
+}
+
+using AlternativeResolver = std::function<bool(const Located& entry, int& alternative)>;
+
+// Reads the reference ranking into data and numbers (alternative positions);
+// false after a refusal. No ranks at all leaves data empty.
+bool ReadRanks(const XmcdaReader& reader, const ValueReader& values, const AlternativeResolver& resolve,
+               RankingFileData& data, std::vector<int>& numbers) {
+  const char* mcdaConcept = RankConcept(reader);
+  if (!mcdaConcept) return true;
+  struct Ranked {
+    int alternative;
+    int rank;
+    float intensity;
+  };
+  std::vector<Ranked> ranked;
+  std::vector<bool> isRanked;
+  for (const Located& entry : Entries(reader, {"alternativesValues"}, {"alternativeValue", "alternativeValues"}, mcdaConcept)) {
+    int alt = 0, rank = 0;
+    if (!resolve(entry, alt) || !values.EntryWhole(entry, rank)) return false;
+    if (static_cast<size_t>(alt) >= isRanked.size()) isRanked.resize(static_cast<size_t>(alt) + 1, false);
+    if (isRanked[alt]) return reader.Fail(entry, "the alternative is ranked twice");
+    isRanked[alt] = true;
+    ranked.push_back({alt, rank, 0.0f});
+  }
+  const std::vector<Located> intensities =
+      Entries(reader, {"alternativesValues"}, {"alternativeValue", "alternativeValues"}, C::kIntensities);
+  std::vector<bool> hasIntensity(ranked.size(), false);
+  std::map<int, size_t> position;
+  for (size_t k = 0; k < ranked.size(); ++k) position[ranked[k].alternative] = k;
+  for (const Located& entry : intensities) {
+    int alt = 0;
+    float v = 0;
+    if (!resolve(entry, alt) || !values.EntryNumber(entry, v)) return false;
+    const auto found = position.find(alt);
+    if (found == position.end()) return reader.Fail(entry, "an intensity for an alternative that is not ranked");
+    ranked[found->second].intensity = v;
+    hasIntensity[found->second] = true;
+  }
+  if (!intensities.empty() && std::find(hasIntensity.begin(), hasIntensity.end(), false) != hasIntensity.end())
+    return reader.Fail(intensities.front(), "not every ranked alternative has a preference intensity");
+  // Rank 1 is the most preferred class; equal ranks are indifferent.
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+  data.scale = intensities.empty() ? 0 : 1;
+  int flag = 0;
+  for (size_t k = 0; k < ranked.size(); ++k) {
+    if (k > 0 && ranked[k].rank != ranked[k - 1].rank) flag = 1 - flag;
+    data.entries.push_back({"", flag, ranked[k].intensity});
+    numbers.push_back(ranked[k].alternative);
+  }
+  return true;
+}
+
+struct FunctionRead {
+  int criterion = 0;
+  std::vector<float> x, y;
+};
+
+bool ReadPoint(const ValueReader& values, const XmcdaReader& reader, const Located& point, float& x, float& y) {
+  const pugi::xml_node abscissa = Child(point.node, {"abscissa"});
+  const pugi::xml_node ordinate = Child(point.node, {"ordinate"});
+  if (!abscissa || !ordinate) return reader.Fail(point, "a point needs an <abscissa> and an <ordinate>");
+  return values.Number(point.source, abscissa, x) && values.Number(point.source, ordinate, y);
+}
+
+bool ReadFunctions(const XmcdaReader& reader, const ValueReader& values, const IdTable& criteria,
+                   std::vector<FunctionRead>& functions) {
+  std::set<int> withFunction;
+  for (const Located& entry : Entries(reader, {"criteriaFunctions"}, {"criterionFunction", "criterionFunctions"}, nullptr)) {
+    FunctionRead f;
+    if (!Reference(reader, entry, "criterionID", criteria, "criterion", f.criterion)) return false;
+    pugi::xml_node function = Child(Child(entry.node, {"functions"}), {"function"});
+    if (!function) function = Child(entry.node, {"function"});
+    const pugi::xml_node linear = Child(function, {"piecewiseLinear"});
+    if (!linear) return reader.Fail(entry, "only piecewise-linear functions can be read");
+    for (pugi::xml_node segment : Children(linear, {"segment"})) {
+      const Located head{entry.source, Child(segment, {"head"})}, tail{entry.source, Child(segment, {"tail"})};
+      if (!head.node || !tail.node) return reader.Fail({entry.source, segment}, "a segment needs a <head> and a <tail>");
+      float hx = 0, hy = 0, tx = 0, ty = 0;
+      if (!ReadPoint(values, reader, head, hx, hy) || !ReadPoint(values, reader, tail, tx, ty)) return false;
+      if (f.x.empty()) {
+        f.x.push_back(hx);
+        f.y.push_back(hy);
+      } else if (hx != f.x.back() || hy != f.y.back()) {
+        return reader.Fail({entry.source, segment}, "the segment does not start where the one before it ends");
+      }
+      f.x.push_back(tx);
+      f.y.push_back(ty);
+    }
+    const int breaks = static_cast<int>(f.x.size());
+    if (breaks < 2 || breaks > kMaxBreaks)
+      return reader.Fail(entry, FormatMessage("a function needs 1 to %d segments", kMaxBreaks - 1));
+    if (!withFunction.insert(f.criterion).second) return reader.Fail(entry, "a second function for the same criterion");
+    functions.push_back(std::move(f));
+  }
+  return true;
+}
+
+// Puts the functions into the criteria: the criteria with a function are the
+// ones in use, their breakpoints run from the worst value to the best.
+int ApplyFunctions(MAIN& loaded, std::vector<FunctionRead>& functions) {
+  for (CRIT& c : loaded.Crit) c.Active = 0;
+  for (FunctionRead& f : functions) {
+    CRIT& c = loaded.Crit[f.criterion];
+    const bool ascending = f.x.front() < f.x.back();
+    if (ascending != (c.CrKind == 1) && f.x.front() != f.x.back()) {
+      std::reverse(f.x.begin(), f.x.end());
+      std::reverse(f.y.begin(), f.y.end());
+    }
+    const int breaks = static_cast<int>(f.x.size());
+    c.Active = 1;
+    c.Breaks = breaks;
+    if (!c.Alfa.Produce(breaks) || !c.UTValue.Produce(breaks)) return 0;
+    for (int t = 0; t < breaks; ++t) {
+      c.Alfa[t] = f.x[t];
+      c.UTValue[t] = f.y[t];
+    }
+  }
+  return 1;
+}
+
+// Everything a set of files says about a problem, read into loaded.
+bool ReadProblem(const XmcdaReader& reader, MAIN& loaded, XmcdaFound& found) {
+  const ValueReader values(reader);
+  IdTable alternatives, criteria;
+  std::vector<std::string> altNames, critNames;
+  std::vector<bool> altActive, critActive;
+  if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, altNames, altActive) ||
+      !ReadObjects(reader, "criteria", "criterion", "a criterion", criteria, critNames, critActive))
+    return false;
+  if (criteria.ids.empty()) return reader.Fail(reader.First(), "no criteria");
+  const int n = static_cast<int>(criteria.ids.size());
+  const int m = static_cast<int>(alternatives.ids.size());
+  if (n > 32767 || m > 32767) return reader.Fail(reader.First(), "more than 32767 criteria or alternatives");
+  loaded.Crit = std::vector<CRIT>(static_cast<size_t>(n));
+  loaded.CrNumber = n;
+  for (int j = 0; j < n; ++j) {
+    loaded.Crit[j].CritName = critNames[j];
+    loaded.Crit[j].Active = critActive[j] ? 1 : 0;
+  }
+  loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
+  loaded.AlNumber = m;
+  for (int i = 0; i < m; ++i) {
+    loaded.Alt[i].SetName(altNames[i]);
+    loaded.Alt[i].IsUsed = altActive[i] ? 1 : 0;
+  }
+
+  std::vector<ScaleRead> scales;
+  if (!ReadScales(reader, values, criteria, scales)) return false;
+  for (int j = 0; j < n; ++j) {
+    if (scales[j].direction < 0)
+      return reader.Fail(criteria.nodes[j], FormatMessage("the criterion \"%s\" has no preference direction",
+                                                          criteria.ids[j].c_str()));
+    loaded.Crit[j].CrKind = scales[j].direction;
+  }
+  const bool extras =
+      ReadCriteriaValues(reader, criteria, C::kBreakpoints, [&](int j, const Located& entry) {
+        int breaks = 0;
+        if (!values.EntryWhole(entry, breaks)) return false;
+        if (breaks < 2 || breaks > kMaxBreaks)
+          return reader.Fail(entry, FormatMessage("%d breakpoints (a criterion has 2 to %d)", breaks, kMaxBreaks));
+        loaded.Crit[j].Breaks = breaks;
+        return true;
+      }) &&
+      ReadCriteriaValues(reader, criteria, C::kDecimals, [&](int j, const Located& entry) {
+        int digits = 0;
+        if (!values.EntryWhole(entry, digits)) return false;
+        if (digits < 0) return reader.Fail(entry, "a negative number of decimals");
+        loaded.Crit[j].DigNumber = digits;
+        return true;
+      }) &&
+      ReadCriteriaValues(reader, criteria, C::kUnit, [&](int j, const Located& entry) {
+        std::string unit;
+        if (!values.EntryLabel(entry, unit)) return false;
+        loaded.Crit[j].CritUnit = CutToBytes(DecodeFileText(Trimmed(unit.c_str())), kMaxUnitLength);
+        return true;
+      });
+  if (!extras || !ReadPerformances(reader, values, alternatives, criteria, loaded)) return false;
+
+  // A scale narrower than the values found keeps the program's use bounds.
+  if (m > 0) {
+    loaded.SetMinMax();
+    for (int j = 0; j < n; ++j) {
+      CRIT& c = loaded.Crit[j];
+      if (scales[j].minimum && *scales[j].minimum > c.MinValue) c.SetMinInUse(*scales[j].minimum);
+      if (scales[j].maximum && *scales[j].maximum < c.MaxValue) c.SetMaxInUse(*scales[j].maximum);
+    }
+  }
+
+  RankingFileData ranking;
+  std::vector<int> ranked;
+  const AlternativeResolver byId = [&](const Located& entry, int& alt) {
+    return Reference(reader, entry, "alternativeID", alternatives, "alternative", alt);
+  };
+  if (!ReadRanks(reader, values, byId, ranking, ranked)) return false;
+  std::vector<FunctionRead> functions;
+  if (!ReadFunctions(reader, values, criteria, functions)) return false;
+  if (!ReplaceRanking(loaded, ranking, ranked)) return false;
+  found.ranking = !ranked.empty();
+  found.model = !functions.empty();
+  return !found.model || ApplyFunctions(loaded, functions);
+}
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+}  // namespace
+
+XmcdaParts AvailableXmcdaParts(MAIN& problem) {
+  XmcdaParts parts;
+  parts.ranking = SavableRankEntries(problem) >= 2;
+  parts.model = problem.FuncOK == 1;
+  parts.finalRanking = problem.FuncOK == 1;
+  return parts;
+}
+
+int SaveXmcda(MAIN& problem, const std::string& path, const XmcdaParts& parts) {
+  if (problem.CrNumber == 0) {
+    ErroR("No criteria defined");
+    return 0;
+  }
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("xmcda:XMCDA");
+  root.append_attribute("xmlns:xmcda").set_value(kXmcdaNamespace);
+  root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
+  root.append_attribute("xsi:schemaLocation").set_value(kXmcdaSchemaLocation);
+  // The elements in the order the schema lists them.
+  WriteAlternatives(root, problem);
+  WriteCriteria(root, problem);
+  WritePerformanceTable(root, problem);
+  if (parts.ranking) WriteRanking(root, problem);
+  if (parts.finalRanking) WriteFinalRanking(root, problem);
+  if (parts.model) WriteModel(root, problem);
+  WriteScales(root, problem);
+  WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const CRIT& c) { return std::to_string(c.Breaks); });
+  WriteCriteriaValues(root, problem, C::kUnit, "label", [](const CRIT& c) { return c.CritUnit; });
+  WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const CRIT& c) { return std::to_string(c.DigNumber); });
+
+  AtomicFile out(path);
+  bool ok = out.get() != nullptr;
+  if (ok) {
+    FileWriter writer(out.get());
+    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    ok = !writer.failed && out.Commit();
+  }
+  if (!ok) ErroR(FormatMessage("Can't write the file %s", path.c_str()));
+  return ok ? 1 : 0;
+}
+
+int ImportXmcda(MAIN& problem, const std::vector<std::string>& paths, XmcdaFound* found) {
+  XmcdaReader reader;
+  if (!reader.Open(paths)) return 0;
+  MAIN loaded;
+  XmcdaFound parts;
+  if (!ReadProblem(reader, loaded, parts)) return 0;
+  problem.AdoptContents(loaded);
+  problem.KOROrd.Swap(loaded.KOROrd);
+  problem.USESCALE = loaded.USESCALE;
+  problem.FuncOK = 0;
+  if (parts.model) {
+    // As after loading a function file: the criteria in use first, the model
+    // accepted, unless no criterion with a function can discriminate.
+    problem.UCrNumber = problem.CritForUse();
+    problem.SetActiveAlts();
+    parts.model = problem.UCrNumber > 0;
+    problem.FuncOK = parts.model ? 1 : 0;
+  }
+  if (found) *found = parts;
+  return 1;
+}
+
+int LoadXmcdaRanking(MAIN& problem, const std::vector<std::string>& paths) {
+  XmcdaReader reader;
+  if (!reader.Open(paths)) return 0;
+  const ValueReader values(reader);
+  // The names the files give their ids, if they list their alternatives.
+  IdTable alternatives;
+  std::vector<std::string> names;
+  std::vector<bool> active;
+  if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, names, active)) return 0;
+  const AlternativeResolver byName = [&](const Located& entry, int& alt) {
+    pugi::xml_node ref = Child(entry.node, {"alternativeID"});
+    if (!ref) return reader.Fail(entry, "no <alternativeID>");
+    const std::string id = Trimmed(ref.text().get());
+    const auto listed = alternatives.index.find(id);
+    const std::string name = listed == alternatives.index.end() ? id : names[listed->second];
+    for (int i = 0; i < problem.AlNumber; ++i)
+      if (Folded(problem.Alt[i].Name) == Folded(name)) {
+        alt = i;
+        return true;
+      }
+    return reader.Fail({entry.source, ref}, FormatMessage("no alternative of the problem is named \"%s\"", name.c_str()));
+  };
+  RankingFileData ranking;
+  std::vector<int> ranked;
+  if (!ReadRanks(reader, values, byName, ranking, ranked)) return 0;
+  if (ranked.empty()) return reader.Fail(reader.First(), "no ranks of alternatives") ? 1 : 0;
+  if (!ReplaceRanking(problem, ranking, ranked)) return 0;
+  problem.FuncOK = 0;
+  return 1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// XMCDA v3 (schema 3.1.1): the decision-aiding community's exchange format.
+// A problem is written as alternatives, criteria, criteriaScales (directions and
+// the evaluated range), criteriaValues (breakpoints, unit, decimals) and the
+// performanceTable; the reference ranking, a model and its final ranking are
+// optional parts of the same file. Reading takes one file or several (the web
+// services keep one element per file) and matches everything by id; a file
+// that is refused leaves the problem as it was.
+#include <string>
+#include <vector>
+
+class MAIN;
+
+inline constexpr const char* kXmcdaNamespace = "http://www.decision-deck.org/2019/XMCDA-3.1.1";
+inline constexpr const char* kXmcdaSchemaLocation =
+    "http://www.decision-deck.org/2019/XMCDA-3.1.1 http://www.decision-deck.org/xmcda/_downloads/XMCDA-3.1.1.xsd";
+
+// The mcdaConcept attributes that tell this program's values apart.
+namespace xmcda_concept {
+inline constexpr const char* kBreakpoints = "breakpoints";
+inline constexpr const char* kUnit = "unit";
+inline constexpr const char* kDecimals = "decimals";
+inline constexpr const char* kReferenceRanks = "referenceRanks";
+inline constexpr const char* kIntensities = "preferenceIntensities";
+inline constexpr const char* kUtilities = "utilities";
+inline constexpr const char* kFinalRanks = "finalRanks";
+}  // namespace xmcda_concept
+
+// What a save writes beside the problem.
+struct XmcdaParts {
+  bool ranking = false;       // the reference ranking (and its intensities when they are used)
+  bool model = false;         // the marginal utility function of every criterion in use
+  bool finalRanking = false;  // the utilities and ranks of the alternatives in use
+};
+
+// The parts a problem holds now: the ranking when it ranks two alternatives or
+// more, the model and the final ranking while the model is accepted.
+XmcdaParts AvailableXmcdaParts(MAIN& problem);
+
+// Writes the problem (and the parts asked for) to path; 1 on success. A file
+// that cannot be written shows a message and leaves any previous file as it was.
+int SaveXmcda(MAIN& problem, const std::string& path, const XmcdaParts& parts);
+
+// What an import found beside the problem.
+struct XmcdaFound {
+  bool ranking = false;
+  bool model = false;
+};
+
+// Replaces the problem by the one the files describe, with its reference
+// ranking and its model when they hold them (a model makes the problem solved:
+// criteria in use first, FuncOK 1). A refusal shows one message naming the
+// file, the element and its line, and leaves the problem as it was.
+int ImportXmcda(MAIN& problem, const std::vector<std::string>& paths, XmcdaFound* found = nullptr);
+
+// Replaces only the reference ranking by the ranks the files hold; alternatives
+// are matched by the names the files give their ids (or by the ids themselves),
+// letter case ignored. The problem is left as it was on a refusal.
+int LoadXmcdaRanking(MAIN& problem, const std::vector<std::string>& paths);

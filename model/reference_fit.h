@@ -1,0 +1,22 @@
+#pragma once
+// How the current model fits the reference ranking, alternative by alternative:
+// the class each reference alternative stands in, and the pairs of the
+// reference ranking that the model's utilities put the other way round.
+#include <vector>
+
+class MAIN;
+class KOROrder;
+
+// Per alternative of the problem, its class in the reference ranking counted
+// from 1 (the most preferred class); 0 for an alternative that is not ranked.
+std::vector<int> ReferenceClasses(const KOROrder& ranking, int alternatives);
+
+struct ReferenceFit {
+  int invertedPairs = 0;               // reference pairs a > b with U(a) < U(b)
+  std::vector<bool> breaksReference;   // per alternative: in at least one inverted pair
+};
+
+// The pairs of reference alternatives in different classes whose global
+// utilities (MAIN::UTForAlt) stand in the opposite order. Equal utilities are
+// no inversion: the final ranking shows them as one rank.
+ReferenceFit FitToReference(MAIN& problem);

@@ -1,0 +1,296 @@
+// The fitting models: weight ranges and the necessary and possible preference,
+// on small problems whose answers are known and on random ones solved by both engines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+#include "analysis/fitting_models.h"
+#include "analysis/inconsistency.h"
+#include "analysis/ranking_lp.h"
+#include "analysis_fixtures.h"
+#include "fake_platform.h"
+
+namespace {
+
+// Puts the least-error model of problem's LP in as its model and returns the snapshot.
+AnalysisProblem WithBestModel(MAIN& problem) {
+  AnalysisProblem snapshot;
+  TakeAnalysisProblem(problem, snapshot);
+  const std::vector<double> x = SolveWithout(snapshot, {});
+  EXPECT_FALSE(x.empty());
+  return WithModel(problem, x);
+}
+
+AnalysisControl WithMargin(double margin, EngineKind engine = EngineKind::Library) {
+  AnalysisControl control;
+  control.margin = margin;
+  control.engine = engine;
+  return control;
+}
+
+struct RangeCase {
+  const char* name;
+  std::vector<std::vector<float>> alternatives;  // two gain criteria with two breakpoints
+  std::vector<std::vector<int>> classes;
+  float threshold;
+  double margin;
+  std::vector<std::pair<double, double>> ranges;
+};
+
+// a = (10, 0) has the utility w1, b = (0, 10) the utility w2 = 1 - w1.
+const RangeCase kRangeCases[] = {
+    // a = b holds for w1 = 0.5 alone: the ranges collapse to the one optimum.
+    {"unique_optimum", {{10, 0}, {0, 10}}, {{0, 1}}, 0.1f, 0.0, {{0.5, 0.5}, {0.5, 0.5}}},
+    // Within a sum of errors of 0.1, |w1 - w2| <= 0.1.
+    {"margin_widens", {{10, 0}, {0, 10}}, {{0, 1}}, 0.1f, 0.1, {{0.45, 0.55}, {0.45, 0.55}}},
+    // a > b by at least 0.1: w1 - w2 >= 0.1.
+    {"preference", {{10, 0}, {0, 10}}, {{0}, {1}}, 0.1f, 0.0, {{0.55, 1.0}, {0.0, 0.45}}},
+    // c = (5, 5) has utility 0.5 whatever the weights: a > c > b asks w1 >= 0.6.
+    {"through_a_middle", {{10, 0}, {0, 10}, {5, 5}}, {{0}, {2}, {1}}, 0.1f, 0.0, {{0.6, 1.0}, {0.0, 0.4}}},
+};
+
+class WeightRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(WeightRangeTest, RangesAreThoseOfTheFittingModels) {
+  FakePlatform platform;
+  MAIN problem;
+  const RangeCase& c = GetParam();
+  MakeProblem(problem, {{1, 2}, {1, 2}}, c.alternatives);
+  problem.SetMinMax();
+  problem.MakeAlfa();
+  problem.RightVAL = c.threshold;
+  SetRanking(problem, c.classes);
+  const AnalysisProblem snapshot = WithBestModel(problem);
+  const WeightReport report = FindWeightRanges(snapshot, WithMargin(c.margin));
+  ASSERT_EQ(report.status, AnalysisStatus::Done);
+  ASSERT_EQ(report.ranges.size(), c.ranges.size());
+  for (size_t i = 0; i < c.ranges.size(); ++i) {
+    EXPECT_NEAR(report.ranges[i].min, c.ranges[i].first, 1e-6) << i;
+    EXPECT_NEAR(report.ranges[i].max, c.ranges[i].second, 1e-6) << i;
+    EXPECT_LE(report.ranges[i].min, report.ranges[i].current + 1e-9) << i;
+    EXPECT_GE(report.ranges[i].max, report.ranges[i].current - 1e-9) << i;
+  }
+  // The average of the models at the ends fits too: its weights lie in the ranges and add up to 1.
+  double total = 0;
+  for (size_t i = 0; i < c.ranges.size(); ++i) {
+    const double w = report.average[i];
+    total += w;
+    EXPECT_GE(w, report.ranges[i].min - 1e-9);
+    EXPECT_LE(w, report.ranges[i].max + 1e-9);
+  }
+  EXPECT_NEAR(total, 1.0, 1e-9);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WeightRangeTest, ::testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WeightRanges, TheCurrentModelFitsEvenWhenItIsNotTheBest) {
+  MAIN problem;
+  MakeProblem(problem, {{1, 2}, {1, 2}}, {{10, 0}, {0, 10}});
+  problem.SetMinMax();
+  problem.MakeAlfa();
+  SetRanking(problem, {{0, 1}});
+  // w1 = 0.8 breaks a = b by 0.6; the fitting models are those with errors up to 0.6.
+  const AnalysisProblem snapshot = WithModel(problem, {0.8, 0.2});
+  const WeightReport report = FindWeightRanges(snapshot, WithMargin(0.0));
+  ASSERT_EQ(report.status, AnalysisStatus::Done);
+  EXPECT_NEAR(report.optimum, 0.0, 1e-9);
+  EXPECT_NEAR(report.bound, 0.6, 1e-6);
+  EXPECT_NEAR(report.ranges[0].min, 0.2, 1e-6);
+  EXPECT_NEAR(report.ranges[0].max, 0.8, 1e-6);
+}
+
+// Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
+// alternatives with values on a grid (so that ties and dominance occur), all
+// of them ranked, and sometimes the concavity option. Ranking them all gives
+// every increment a row that tells it apart: the tableau reads its final basis
+// by the first unit column of each row, so two increments that only the
+// normalisation row holds would let it name the wrong one of them (the library
+// engine is the analyses' own for that reason).
+void RandomProblem(std::mt19937& random, MAIN& problem) {
+  std::uniform_int_distribution<int> crits(2, 3), breaks(2, 4), alts(4, 8), value(0, 5), coin(0, 1);
+  std::vector<CritSpec> criteria;
+  for (int j = crits(random); j > 0; --j) criteria.push_back({coin(random), breaks(random)});
+  std::vector<std::vector<float>> values(alts(random));
+  for (auto& row : values)
+    for (size_t j = 0; j < criteria.size(); ++j) row.push_back(2.0f * value(random));
+  MakeProblem(problem, criteria, values);
+  problem.SetMinMax();
+  problem.MakeAlfa();
+  problem.Concave = coin(random);
+  problem.RightVAL = std::uniform_real_distribution<float>(0.02f, 0.2f)(random);
+}
+
+// Any order of all alternatives in random classes.
+void RandomRanking(std::mt19937& random, MAIN& problem) {
+  std::vector<int> order(problem.AlNumber);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<std::vector<int>> classes;
+  for (int alt : order) {
+    if (classes.empty() || std::uniform_int_distribution<int>(0, 3)(random) > 0) classes.emplace_back();
+    classes.back().push_back(alt);
+  }
+  SetRanking(problem, classes);
+}
+
+// The order of a hidden model (concave when the option asks), with a threshold
+// below its smallest gap: a ranking reproduced exactly.
+void HiddenModelRanking(std::mt19937& random, MAIN& problem) {
+  AnalysisProblem snapshot;
+  SetRanking(problem, {{0}, {1}});
+  TakeAnalysisProblem(problem, snapshot);
+  std::vector<double> x;
+  double total = 0;
+  for (const auto& c : snapshot.criteria) {
+    std::vector<double> w(c.increments);
+    for (double& v : w) total += v = std::uniform_real_distribution<double>(0.05, 1.0)(random);
+    if (problem.Concave) std::sort(w.rbegin(), w.rend());
+    x.insert(x.end(), w.begin(), w.end());
+  }
+  for (double& v : x) v /= total;
+  std::vector<std::pair<double, int>> utility;
+  for (const auto& a : snapshot.alternatives) utility.push_back({-AnalysisProblem::Utility(a.coef, x), a.alternative});
+  std::sort(utility.begin(), utility.end());
+  std::vector<std::vector<int>> classes;
+  double gap = 0.2;
+  for (size_t k = 0; k < utility.size(); ++k) {
+    const double d = k ? utility[k].first - utility[k - 1].first : 1.0;
+    if (d > 1e-9) classes.emplace_back();
+    if (k && d > 1e-9) gap = std::min(gap, d);
+    classes.back().push_back(utility[k].second);
+  }
+  SetRanking(problem, classes);
+  problem.RightVAL = static_cast<float>(0.9 * gap);
+}
+
+// The laws of the answers, on the library engine's answers.
+void ExpectPreferenceLaws(const AnalysisProblem& snapshot, const PreferenceReport& prefs, bool exactFit) {
+  const int n = prefs.alternatives;
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b) {
+      if (prefs.Necessary(a, b)) {
+        EXPECT_TRUE(prefs.Possible(a, b)) << a << " " << b;
+      }
+      // Of two alternatives one is always possibly as good as the other.
+      EXPECT_TRUE(prefs.Possible(a, b) || prefs.Possible(b, a)) << a << " " << b;
+    }
+  if (!exactFit) return;
+  // Reproduced exactly with no room: every reference pair holds in every fitting model.
+  std::vector<int> position(snapshot.alternatives.size());
+  for (int k = 0; k < n; ++k)
+    for (size_t e = 0; e < snapshot.entries.size(); ++e)
+      if (snapshot.entries[e].alternative == snapshot.alternatives[k].alternative) position[e] = k;
+  for (size_t i = 0; i < snapshot.entries.size(); ++i)
+    for (size_t j = i + 1; j < snapshot.entries.size(); ++j) {
+      const int a = position[i], b = position[j];
+      EXPECT_TRUE(prefs.Necessary(a, b)) << i << " " << j;
+      if (snapshot.entryClass[i] == snapshot.entryClass[j]) {
+        EXPECT_TRUE(prefs.Necessary(b, a)) << i << " " << j;
+      } else {
+        EXPECT_FALSE(prefs.Possible(b, a)) << i << " " << j;
+      }
+    }
+}
+
+// The float tableau's answers are compared wherever every one of its
+// solutions passed the solution check (where one did not, it says it failed).
+TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
+  FakePlatform platform;
+  std::mt19937 random(20261220);
+  int exactFits = 0, compared = 0;
+  const int rounds = 40;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
+    MAIN problem;
+    RandomProblem(random, problem);
+    if (round % 2)
+      RandomRanking(random, problem);
+    else
+      HiddenModelRanking(random, problem);
+    const AnalysisProblem snapshot = WithBestModel(problem);
+    const double margin = round % 3 == 0 ? 0.0 : 0.05;
+    const WeightReport library = FindWeightRanges(snapshot, WithMargin(margin));
+    ASSERT_EQ(library.status, AnalysisStatus::Done);
+    for (const WeightRange& r : library.ranges) {
+      EXPECT_LE(r.min, r.current + 1e-7);
+      EXPECT_GE(r.max, r.current - 1e-7);
+    }
+    const PreferenceReport prefs = FindPreferences(snapshot, WithMargin(margin));
+    ASSERT_EQ(prefs.status, AnalysisStatus::Done);
+    const bool exactFit = library.optimum < 1e-9 && margin == 0.0;
+    exactFits += exactFit;
+    ExpectPreferenceLaws(snapshot, prefs, exactFit);
+
+    // With no margin the bounded LP is degenerate at its optimum, where the tableau may cycle.
+    if (margin == 0.0) continue;
+    const WeightReport tableau = FindWeightRanges(snapshot, WithMargin(margin, EngineKind::Tableau));
+    const PreferenceReport prefsTableau = FindPreferences(snapshot, WithMargin(margin, EngineKind::Tableau));
+    if (tableau.status != AnalysisStatus::Done || prefsTableau.status != AnalysisStatus::Done) continue;
+    ++compared;
+    EXPECT_NEAR(library.optimum, tableau.optimum, 1e-4);
+    for (size_t i = 0; i < library.ranges.size(); ++i) {
+      EXPECT_NEAR(library.ranges[i].min, tableau.ranges[i].min, 1e-4) << i;
+      EXPECT_NEAR(library.ranges[i].max, tableau.ranges[i].max, 1e-4) << i;
+    }
+    EXPECT_EQ(prefs.necessary, prefsTableau.necessary);
+    EXPECT_EQ(prefs.possible, prefsTableau.possible);
+  }
+  EXPECT_GE(exactFits, 3);
+  EXPECT_GE(compared, rounds / 2);  // 25 of the 26 rounds with a margin when written
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST(FittingModels, OffTheWindowThreadTheyReportToTheirOwnPlatform) {
+  FakePlatform platform;
+  MAIN problem;
+  DominanceChain(problem, 6, 3);
+  SetRanking(problem, {{0}, {2}, {1}, {3}});
+  const AnalysisProblem snapshot = WithBestModel(problem);
+  const size_t before = platform.progress.size();
+  const int polls = platform.polls;
+  PreferenceReport report;
+  kor::CollectingPlatform collector;
+  std::thread worker([&] {
+    kor::ThreadPlatform scope(collector);
+    report = FindPreferences(snapshot);
+  });
+  worker.join();
+  ASSERT_EQ(report.status, AnalysisStatus::Done);
+  EXPECT_GT(report.lpsSolved, 0);
+  EXPECT_EQ(platform.progress.size(), before);
+  EXPECT_EQ(platform.polls, polls);
+  // a0 dominates every other alternative: necessarily at least as good as each.
+  for (int b = 0; b < report.alternatives; ++b) EXPECT_TRUE(report.Necessary(0, b)) << b;
+}
+
+TEST(FittingModels, ACancelledSearchSaysSo) {
+  MAIN problem;
+  DominanceChain(problem, 5, 3);
+  SetRanking(problem, {{0}, {1}, {2}});
+  const AnalysisProblem snapshot = WithBestModel(problem);
+  std::atomic<bool> cancel{true};
+  AnalysisControl control;
+  control.cancel = &cancel;
+  EXPECT_EQ(FindWeightRanges(snapshot, control).status, AnalysisStatus::Cancelled);
+  EXPECT_EQ(FindPreferences(snapshot, control).status, AnalysisStatus::Cancelled);
+}
+
+TEST(FittingModels, SolvingWithoutTheStatementsOfAResolutionReproducesTheRest) {
+  MAIN problem;
+  DominanceChain(problem, 5);
+  SetRanking(problem, {{0}, {1}, {3}, {2}, {4}});
+  AnalysisProblem snapshot;
+  TakeAnalysisProblem(problem, snapshot);
+  std::vector<bool> dropped(snapshot.statements.size(), false);
+  dropped[2] = true;
+  const std::vector<double> x = SolveWithout(snapshot, dropped);
+  ASSERT_EQ(x.size(), 2u);
+  EXPECT_TRUE(ReproducesStatements(snapshot, x, dropped));
+  EXPECT_FALSE(ReproducesStatements(snapshot, x, {}));
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+run 0 --help
+expect_stdout 'show.*convert'

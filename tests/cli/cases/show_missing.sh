@@ -1,0 +1,2 @@
+run 1 show nowhere.kor
+expect_stderr "Error!: Can't open the file"

@@ -1,0 +1,2 @@
+run 1 solve no-such-problem.kor --order "$FITS"
+expect_output 'Error!: '

@@ -1,0 +1,2 @@
+run 0 solve "$FLAT" --order "$OFFERED" --yes
+expect_output 'Do you accept it\? \[yes\]' 'Result: accepted'

@@ -1,0 +1,2 @@
+run 2 solve "$FLAT" --order "Park view flat"
+expect_output 'at least two alternatives'

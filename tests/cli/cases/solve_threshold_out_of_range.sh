@@ -1,0 +1,2 @@
+run 2 solve "$FLAT" --order "$FITS" --threshold 0
+expect_output 'threshold must lie'

@@ -1,0 +1,2 @@
+run 2 show --bogus x.kor
+expect_stderr 'Usage:'

@@ -1,0 +1,2 @@
+run 2
+expect_stderr 'Usage: korplus-cli'

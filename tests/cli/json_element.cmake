@@ -1,0 +1,11 @@
+# Fails unless the JSON in JSON_FILE has $ENV{KOR_JSON_WANTED} as the KIND (GET, TYPE, LENGTH)
+# of its element ELEMENT ("a.0.b"): the JSON check of case_helpers.sh.
+file(READ "${JSON_FILE}" json)
+string(REPLACE "." ";" elements "${ELEMENT}")
+string(JSON got ERROR_VARIABLE problem ${KIND} "${json}" ${elements})
+if(problem)
+  message(FATAL_ERROR "${ELEMENT}: ${problem}")
+endif()
+if(NOT got STREQUAL "$ENV{KOR_JSON_WANTED}")
+  message(FATAL_ERROR "${ELEMENT} is '${got}', expected '$ENV{KOR_JSON_WANTED}'")
+endif()

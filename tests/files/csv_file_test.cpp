@@ -1,0 +1,135 @@
+#include "files/csv_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/final_ranking.h"
+#include "files/number_text.h"
+#include "interchange_fixture.h"
+
+namespace {
+
+using fixture::ReadBytes;
+using fixture::WriteBytes;
+using interchange::Example;
+
+class CsvFile : public testing::Test {
+ protected:
+  ScratchDir dir;
+  FakePlatform fake;
+};
+
+TEST_F(CsvFile, TheFlatExampleGoesThroughCsvAndBackByteForByte) {
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  const std::string csv = dir.File("flat.csv");
+  ASSERT_EQ(SaveCsvProblem(p, csv), 1);
+  EXPECT_EQ(ReadBytes(csv).substr(0, 60), "alternative,Rent,Floor area,Travel time,Rooms,Noise level,Da");
+  MAIN back;
+  ASSERT_EQ(ImportCsvProblem(back, csv), 1);
+  ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
+  EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
+  EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRead) {
+  const std::string csv = dir.File("sheet.csv");
+  WriteBytes(csv,
+             "\xEF\xBB\xBF" "Name;\"Price; net\";Comfort\r\n"
+             "Unit;EUR;\r\n"
+             "Direction;min;Gain\r\n"
+             "Breakpoints;3;\r\n"
+             "\"Car \"\"A\"\"\";1200,5;7\r\n"
+             "\r\n"
+             "\"Two\nlines\";990;8,25\r\n");
+  MAIN p;
+  ASSERT_EQ(ImportCsvProblem(p, csv), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_EQ(p.CrNumber, 2);
+  ASSERT_EQ(p.AlNumber, 2);
+  EXPECT_EQ(p.Crit[0].CritName, "Price; net");
+  EXPECT_EQ(p.Crit[0].CritUnit, "EUR");
+  EXPECT_EQ(p.Crit[0].CrKind, 0);
+  EXPECT_EQ(p.Crit[0].Breaks, 3);
+  EXPECT_EQ(p.Crit[1].CrKind, 1);
+  EXPECT_EQ(p.Crit[1].Breaks, 2);  // an empty cell keeps the default
+  EXPECT_EQ(p.Alt[0].Name, "Car \"A\"");
+  EXPECT_EQ(p.Alt[0].Value, (std::vector<float>{1200.5f, 7.0f}));
+  EXPECT_EQ(p.Alt[1].Name, "Two\nlines");
+  EXPECT_EQ(p.Alt[1].Value, (std::vector<float>{990.0f, 8.25f}));
+  // Written back, the fields that need it are quoted again and read the same.
+  ASSERT_EQ(SaveCsvProblem(p, dir.File("again.csv")), 1);
+  MAIN again;
+  ASSERT_EQ(ImportCsvProblem(again, dir.File("again.csv")), 1);
+  EXPECT_EQ(again.Crit[0].CritName, "Price; net");
+  EXPECT_EQ(again.Alt[1].Name, "Two\nlines");
+}
+
+TEST_F(CsvFile, TheFinalRankingListsRankNameUtilityAndReferenceClass) {
+  MAIN p;
+  interchange::LoadFlatModel(p);
+  const std::string csv = dir.File("ranking.csv");
+  ASSERT_EQ(SaveFinalRankingCsv(p, csv), 1);
+  const std::string text = ReadBytes(csv);
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), std::string(kFinalRankingCsvHeader) + "\r\n");
+  // One row per alternative in use, ranks from 1, the reference classes of the ranking file.
+  std::vector<FinalRankingLine> lines = ComputeFinalRanking(p);
+  size_t at = text.find('\n') + 1;
+  for (const FinalRankingLine& line : lines) {
+    const std::string row = text.substr(at, text.find('\n', at) + 1 - at);
+    EXPECT_EQ(row.rfind(std::to_string(line.rank) + "," + line.name + "," + FloatText(line.utility) + ",", 0), 0u) << row;
+    at += row.size();
+  }
+  EXPECT_EQ(at, text.size());
+  EXPECT_NE(text.find(",Park view flat,"), std::string::npos);
+  EXPECT_NE(text.find(",1\r\n"), std::string::npos);
+}
+
+using interchange::Refusal;
+
+class CsvRefusal : public CsvFile, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(CsvRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
+  MAIN p;
+  interchange::MakeUserProblem(p);
+  const std::string before = interchange::Fingerprint(p);
+  const std::string path = dir.File("refused.csv");
+  WriteBytes(path, GetParam().content);
+  EXPECT_EQ(ImportCsvProblem(p, path), 0);
+  interchange::ExpectRefused(fake, path, GetParam(), p, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRefusal,
+    testing::Values(
+        Refusal{"RaggedRow", "name,Price,Speed\nA,1,2\nB,3\n", ", line 3: 2 cells, but the first row has 3"},
+        Refusal{"EmptyFile", "", ": the file is empty"},
+        Refusal{"OnlyAMarkAndBlankLines", "\xEF\xBB\xBF\r\n\r\n", ": the file is empty"},
+        Refusal{"TextInANumber", "name,Price\nunit,EUR\nA,cheap\n",
+                ", line 3: \"cheap\" in the column \"Price\" is not a number"},
+        Refusal{"MissingValue", "name,Price,Speed\nA,1,\n", ", line 2: no value in the column \"Speed\""},
+        Refusal{"NoDirection", "name,Price\ndirection,\nA,1\n", ", line 2: the criterion \"Price\" has no direction"},
+        Refusal{"BadDirection", "name,Price\ndirection,up\n",
+                ", line 2: \"up\" is not a direction (gain, cost, max or min)"},
+        Refusal{"TooManyBreakpoints", "name,Price\nbreakpoints,12\n",
+                ", line 2: \"12\" is not a number of breakpoints from 2 to 9"},
+        Refusal{"NoCriteria", "name\nA\n", ", line 1: no criteria: the first row names the criteria after its first cell"},
+        Refusal{"OpenQuote", "name,Price\n\"A,1\n", ", line 2: a quote is not closed, or stands inside a field that does not begin with one"}),
+    interchange::RefusalName);
+
+TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  const std::string path = dir.File("kept.csv");
+  WriteBytes(path, "previous");
+  {
+    fixture::FileSizeLimit limit(64);
+    EXPECT_EQ(SaveCsvProblem(p, path), 0);
+  }
+  EXPECT_EQ(ReadBytes(path), "previous");
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Can't write the file " + path);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// What the XMCDA and CSV tests share: the sample problem and model of
+// examples/, the user's problem a refused file must leave alone, and the
+// utilities a model gives every alternative.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "files/function_file.h"
+#include "persistence_fixture.h"
+#include "scratch_dir.h"
+
+namespace interchange {
+
+inline std::string Example(const std::string& name) { return std::string(KOR_EXAMPLES_DIR) + "/" + name; }
+
+// A problem the user is working on: one criterion, one alternative, a ranking.
+inline void MakeUserProblem(MAIN& p) {
+  fixture::MakeProblem(p, {"Mine"}, {{"Kept", {1.5f}}});
+  fixture::SetRanking(p, {{0, 0}});
+}
+// Everything a refused file must leave as it was.
+inline std::string Fingerprint(MAIN& p) {
+  std::string s = std::to_string(p.CrNumber) + "/" + std::to_string(p.AlNumber) + "/" +
+                  std::to_string(p.KOROrd.AltNumber) + "/" + std::to_string(p.FuncOK);
+  for (int j = 0; j < p.CrNumber; ++j) s += "|" + p.Crit[j].CritName;
+  for (int i = 0; i < p.AlNumber; ++i) s += "|" + p.Alt[i].Name + "=" + std::to_string(p.Alt[i].Value[0]);
+  return s;
+}
+
+// The flat example with its model loaded as the main window loads a function file.
+inline void LoadFlatModel(MAIN& p) {
+  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  FunctionLoad status = FunctionLoad::kCannotOpen;
+  LoadUTF(&p, Example("flat.f01"), &status);
+  ASSERT_EQ(status, FunctionLoad::kLoaded);
+  p.UCrNumber = p.CritForUse();
+  p.SetActiveAlts();
+  p.FuncOK = 1;
+}
+
+inline uint32_t Bits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+// The global utility of every alternative in use, by name, as float bits.
+inline std::map<std::string, uint32_t> UtilityBits(MAIN& p) {
+  std::map<std::string, uint32_t> out;
+  for (int i = 0; i < p.AlNumber; ++i)
+    if (p.Alt[i].IsUsed) out[p.Alt[i].Name] = Bits(p.UTForAlt(i));
+  return out;
+}
+
+// One refused file: its content and the message that follows its path.
+struct Refusal {
+  const char* name;
+  std::string content;
+  std::string message;
+};
+inline void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+inline std::string RefusalName(const testing::TestParamInfo<Refusal>& info) { return info.param.name; }
+
+// The one error message a refused read shows, and the user's problem unchanged.
+inline void ExpectRefused(const FakePlatform& fake, const std::string& path, const Refusal& refusal, MAIN& p,
+                          const std::string& before) {
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);
+  EXPECT_EQ(fake.messages[0].text, path + refusal.message);
+  EXPECT_EQ(Fingerprint(p), before);
+}
+
+}  // namespace interchange

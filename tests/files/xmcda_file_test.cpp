@@ -1,0 +1,299 @@
+#include "files/xmcda_file.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/number_text.h"
+#include "interchange_fixture.h"
+#include "solver/solve_run.h"
+
+namespace {
+
+using fixture::ReadBytes;
+using fixture::WriteBytes;
+using interchange::Example;
+
+std::string Xmcda(const std::string& body) {
+  return "<?xml version=\"1.0\"?>\n<xmcda:XMCDA xmlns:xmcda=\"http://www.decision-deck.org/2019/XMCDA-3.1.1\">\n" + body +
+         "</xmcda:XMCDA>\n";
+}
+
+// The element structure of the XMCDA 3.1.1 schema for everything the program
+// writes: the children each element may have, and the order of the root's.
+const std::map<std::string, std::set<std::string>> kAllowedChildren = {
+    {"alternatives", {"alternative"}},
+    {"alternative", {"type", "active"}},
+    {"criteria", {"criterion"}},
+    {"criterion", {"active"}},
+    {"performanceTable", {"alternativePerformances"}},
+    {"alternativePerformances", {"alternativeID", "performance"}},
+    {"performance", {"criterionID", "values"}},
+    {"values", {"value"}},
+    {"value", {"real", "integer", "label"}},
+    {"alternativesValues", {"alternativeValue"}},
+    {"alternativeValue", {"alternativeID", "values"}},
+    {"criteriaFunctions", {"criterionFunction"}},
+    {"criterionFunction", {"criterionID", "functions"}},
+    {"functions", {"function"}},
+    {"function", {"piecewiseLinear"}},
+    {"piecewiseLinear", {"segment"}},
+    {"segment", {"head", "tail"}},
+    {"head", {"abscissa", "ordinate"}},
+    {"tail", {"abscissa", "ordinate"}},
+    {"abscissa", {"real"}},
+    {"ordinate", {"real"}},
+    {"criteriaScales", {"criterionScale"}},
+    {"criterionScale", {"criterionID", "scales"}},
+    {"scales", {"scale"}},
+    {"scale", {"quantitative"}},
+    {"quantitative", {"preferenceDirection", "minimum", "maximum"}},
+    {"minimum", {"real"}},
+    {"maximum", {"real"}},
+    {"criteriaValues", {"criterionValue"}},
+    {"criterionValue", {"criterionID", "values"}},
+};
+const std::vector<std::string> kRootOrder = {"alternatives", "criteria", "performanceTable", "alternativesValues",
+                                             "criteriaFunctions", "criteriaScales", "criteriaValues"};
+const std::set<std::string> kTextElements = {"type", "active", "alternativeID", "criterionID", "real", "integer",
+                                             "label", "preferenceDirection"};
+
+// Every element where the schema puts it, ids that refer to listed objects, and numbers that read.
+void ExpectSchemaStructure(const std::string& path) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(path.c_str())) << path;
+  const pugi::xml_node root = doc.document_element();
+  EXPECT_STREQ(root.name(), "xmcda:XMCDA");
+  EXPECT_STREQ(root.attribute("xmlns:xmcda").value(), kXmcdaNamespace);
+  size_t lastPosition = 0;
+  for (pugi::xml_node child : root.children()) {
+    const auto at = std::find(kRootOrder.begin(), kRootOrder.end(), child.name());
+    ASSERT_NE(at, kRootOrder.end()) << child.name();
+    const size_t position = static_cast<size_t>(at - kRootOrder.begin());
+    EXPECT_GE(position, lastPosition) << child.name() << " out of the schema's order";
+    lastPosition = position;
+  }
+  std::set<std::string> alternatives, criteria;
+  for (pugi::xpath_node n : doc.select_nodes("//alternative/@id")) alternatives.insert(n.attribute().value());
+  for (pugi::xpath_node n : doc.select_nodes("//criterion/@id")) criteria.insert(n.attribute().value());
+  for (pugi::xpath_node n : doc.select_nodes("//alternativeID")) EXPECT_TRUE(alternatives.count(n.node().text().get()));
+  for (pugi::xpath_node n : doc.select_nodes("//criterionID")) EXPECT_TRUE(criteria.count(n.node().text().get()));
+  for (pugi::xpath_node n : doc.select_nodes("//*")) {
+    const pugi::xml_node node = n.node();
+    if (node == root) continue;
+    const auto allowed = kAllowedChildren.find(node.name());
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      ASSERT_NE(allowed, kAllowedChildren.end()) << node.name() << " may hold no elements";
+      EXPECT_TRUE(allowed->second.count(child.name())) << child.name() << " inside " << node.name();
+    }
+    if (allowed == kAllowedChildren.end() && node.parent() != root) {
+      EXPECT_TRUE(kTextElements.count(node.name())) << node.name();
+    }
+    if (std::string(node.name()) == "real") {
+      float v = 0;
+      EXPECT_TRUE(ParseFloatText(node.text().get(), v)) << node.text().get();
+    }
+  }
+}
+
+class XmcdaFile : public testing::Test {
+ protected:
+  ScratchDir dir;
+  FakePlatform fake;
+};
+
+TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  const std::string xml = dir.File("flat.xml");
+  ASSERT_EQ(SaveXmcda(p, xml, {}), 1);
+  ExpectSchemaStructure(xml);
+
+  MAIN back;
+  XmcdaFound found;
+  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
+  EXPECT_FALSE(found.ranking);
+  EXPECT_FALSE(found.model);
+  ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
+  EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
+  EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(XmcdaFile, AModelReadBackGivesEveryAlternativeTheSameUtilityBits) {
+  MAIN p;
+  interchange::LoadFlatModel(p);
+  p.Crit[0].DigNumber = 1;
+  p.Crit[1].SetMinInUse(30.0f);  // a use bound narrower than the values found
+  p.SetActiveAlts();
+  const auto before = interchange::UtilityBits(p);
+  const std::string xml = dir.File("model.xml");
+  ASSERT_EQ(SaveXmcda(p, xml, AvailableXmcdaParts(p)), 1);
+  ExpectSchemaStructure(xml);
+
+  MAIN back;
+  XmcdaFound found;
+  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
+  EXPECT_TRUE(found.ranking);
+  EXPECT_TRUE(found.model);
+  EXPECT_EQ(back.FuncOK, 1);
+  EXPECT_EQ(interchange::UtilityBits(back), before);
+  EXPECT_EQ(back.Crit[0].DigNumber, 1);
+  EXPECT_EQ(back.Crit[1].MinInUse, 1);
+  EXPECT_EQ(back.Crit[1].MinUseVal, 30.0f);
+  // The reference ranking comes back entry by entry, classes and order kept.
+  ASSERT_EQ(back.KOROrd.AltNumber, p.KOROrd.AltNumber);
+  for (int k = 0; k < p.KOROrd.AltNumber; ++k) {
+    EXPECT_EQ(back.Alt[back.KOROrd.RealIndex[k]].Name, p.Alt[p.KOROrd.RealIndex[k]].Name);
+    if (k > 0) {
+      EXPECT_EQ(back.KOROrd.IsPrefferd(k - 1), p.KOROrd.IsPrefferd(k - 1)) << k;
+    }
+  }
+}
+
+TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
+  MAIN p;
+  fixture::MakeProblem(p, {"Price", "Speed"}, {{"Car A", {1, 2}}, {"Car B", {3, 4}}, {"Car C", {5, 6}}});
+  fixture::SetRanking(p, {{2, 0, 0.9f}, {0, 1, 0.4f}, {1, 1, 0.4f}});
+  p.USESCALE = 1;
+  const std::string xml = dir.File("ranked.xml");
+  ASSERT_EQ(SaveXmcda(p, xml, {.ranking = true}), 1);
+
+  MAIN other;
+  fixture::MakeProblem(other, {"Price", "Speed"}, {{"car c", {0, 0}}, {"CAR A", {0, 0}}, {"Car B", {0, 0}}});
+  ASSERT_EQ(LoadXmcdaRanking(other, {xml}), 1);
+  EXPECT_EQ(fixture::RankingOf(other),
+            (std::vector<fixture::Entry>{{0, 0, 0.9f}, {1, 1, 0.4f}, {2, 1, 0.4f}}));
+  EXPECT_EQ(other.USESCALE, 1);
+}
+
+TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
+  MAIN p;
+  XmcdaFound found;
+  ASSERT_EQ(ImportXmcda(p, {Example("apartments.xml")}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
+  EXPECT_EQ(p.CrNumber, 4);
+  EXPECT_EQ(p.AlNumber, 6);
+  EXPECT_TRUE(found.ranking);
+  EXPECT_FALSE(found.model);
+  for (int j = 0; j < p.CrNumber; ++j) EXPECT_EQ(p.Crit[j].Breaks, 2) << "new criteria's default";
+  ASSERT_GE(p.KOROrd.AltNumber, 2);
+  fake.defaultAnswer = 1;  // accept the model found
+  int mainWindow = 0, bar = 0;
+  EXPECT_EQ(SolveRun(p, &mainWindow, &bar, {}), 1);
+  EXPECT_EQ(p.FuncOK, 1);
+}
+
+TEST_F(XmcdaFile, ElementsSpreadOverSeveralFilesAndVersionFourNamesAreRead) {
+  const std::string objects = dir.File("objects.xml"), table = dir.File("table.xml"), scales = dir.File("scales.xml");
+  WriteBytes(objects, Xmcda("<alternatives><alternative id='x'/><alternative id='y' name='Why'/></alternatives>"
+                            "<criteria><criterion id='c' name='Cost'/></criteria>"));
+  WriteBytes(table, Xmcda("<performanceTable><alternativePerformances><alternativeID>x</alternativeID>"
+                          "<performance><criterionID>c</criterionID><values><value><integer>3</integer></value>"
+                          "</values></performance></alternativePerformances><alternativePerformances>"
+                          "<alternativeID>y</alternativeID><performance><criterionID>c</criterionID><values><value>"
+                          "<real>4.5</real></value></values></performance></alternativePerformances></performanceTable>"));
+  WriteBytes(scales, "<xmcda xmlns='http://www.decision-deck.org/2021/XMCDA-4.0.0'><criteriaScales><criterionScales>"
+                     "<criterionID>c</criterionID><scales><scale><quantitative><preferenceDirection>min"
+                     "</preferenceDirection></quantitative></scale></scales></criterionScales></criteriaScales>"
+                     "<somethingElse/></xmcda>");
+  MAIN p;
+  ASSERT_EQ(ImportXmcda(p, {objects, table, scales}), 1) << (fake.Last() ? fake.Last()->text : "");
+  EXPECT_EQ(p.Alt[0].Name, "x");  // without a name the id names the alternative
+  EXPECT_EQ(p.Alt[1].Name, "Why");
+  EXPECT_EQ(p.Alt[1].Value[0], 4.5f);
+  EXPECT_EQ(p.Crit[0].CrKind, 0);
+}
+
+using interchange::Refusal;
+
+const std::string kCriterion = "<criteria><criterion id='g1' name='Price'/></criteria>";
+const std::string kScale =
+    "<criteriaScales><criterionScale><criterionID>g1</criterionID><scales><scale><quantitative>"
+    "<preferenceDirection>min</preferenceDirection></quantitative></scale></scales></criterionScale></criteriaScales>";
+std::string Table(const std::string& alternative, const std::string& criterion, const std::string& value) {
+  return "<alternatives><alternative id='a1' name='A'/></alternatives>" + kCriterion +
+         "<performanceTable><alternativePerformances>\n<alternativeID>" + alternative +
+         "</alternativeID>\n<performance><criterionID>" + criterion + "</criterionID>" + value +
+         "</performance></alternativePerformances></performanceTable>" + kScale;
+}
+
+class XmcdaRefusal : public XmcdaFile, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(XmcdaRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
+  MAIN p;
+  interchange::MakeUserProblem(p);
+  const std::string before = interchange::Fingerprint(p);
+  const std::string path = dir.File("refused.xml");
+  WriteBytes(path, GetParam().content);
+  EXPECT_EQ(ImportXmcda(p, {path}), 0);
+  interchange::ExpectRefused(fake, path, GetParam(), p, before);
+}
+
+const std::string kValue = "<values><value><real>2</real></value></values>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmcdaRefusal,
+    testing::Values(
+        Refusal{"BadXml", Xmcda("<alternatives>\n<alternative id='a1'>\n</alternatives>\n"),
+                ", line 5: not well-formed XML (Start-end tags mismatch)"},
+        Refusal{"UnknownAlternative", Xmcda(Table("a9", "g1", kValue)),
+                ", line 4, <alternativeID>: no alternative has the id \"a9\""},
+        Refusal{"UnknownCriterion", Xmcda(Table("a1", "g7", kValue)),
+                ", line 5, <criterionID>: no criterion has the id \"g7\""},
+        Refusal{"MissingValue", Xmcda(Table("a1", "g1", "")), ", line 5, <performance>: no value"},
+        Refusal{"MissingPerformance",
+                Xmcda("<alternatives>\n<alternative id='a1'/><alternative id='a2'/></alternatives>" + kCriterion +
+                      kScale),
+                ", line 4, <alternative>: no value of the alternative \"a1\" on the criterion \"g1\""},
+        Refusal{"TextInANumber", Xmcda(Table("a1", "g1", "<values><value><real>cheap</real></value></values>")),
+                ", line 5, <real>: \"cheap\" is not a number"},
+        Refusal{"CriterionWithoutDirection",
+                Xmcda("<criteria>\n<criterion id='g1' name='Price'/></criteria>"),
+                ", line 4, <criterion>: the criterion \"g1\" has no preference direction"},
+        Refusal{"WrongDirection",
+                Xmcda(kCriterion + "<criteriaScales><criterionScale><criterionID>g1</criterionID><scales><scale>"
+                                   "<quantitative>\n<preferenceDirection>up</preferenceDirection></quantitative>"
+                                   "</scale></scales></criterionScale></criteriaScales>"),
+                ", line 4, <preferenceDirection>: \"up\" is not a preference direction (max or min)"},
+        Refusal{"NoCriteria", Xmcda("<alternatives/>"), ": no criteria"},
+        Refusal{"EmptyFile", "", ": the file is empty"},
+        Refusal{"OtherXml", "<html/>", ": not an XMCDA file (its root element is <html>)"},
+        Refusal{"DuplicateId", Xmcda("<criteria><criterion id='g1'/>\n<criterion id='g1'/></criteria>"),
+                ", line 4, <criterion>: the id \"g1\" is given twice"}),
+    interchange::RefusalName);
+
+TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) {
+  MAIN p;
+  interchange::MakeUserProblem(p);
+  const std::string path = dir.File("ranks.xml");
+  WriteBytes(path, Xmcda("<alternativesValues><alternativeValue>\n<alternativeID>Kept</alternativeID>"
+                         "<values><value><integer>1</integer></value></values></alternativeValue>"
+                         "<alternativeValue>\n<alternativeID>Gone</alternativeID><values><value><integer>2</integer>"
+                         "</value></values></alternativeValue></alternativesValues>"));
+  EXPECT_EQ(LoadXmcdaRanking(p, {path}), 0);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, path + ", line 5, <alternativeID>: no alternative of the problem is named \"Gone\"");
+  EXPECT_EQ(fixture::RankingOf(p), (std::vector<fixture::Entry>{{0, 0}}));
+}
+
+TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  const std::string path = dir.File("kept.xml");
+  WriteBytes(path, "previous");
+  {
+    fixture::FileSizeLimit limit(100);
+    EXPECT_EQ(SaveXmcda(p, path, {}), 0);
+  }
+  EXPECT_EQ(ReadBytes(path), "previous");
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Can't write the file " + path);
+  EXPECT_EQ(dir.Names().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// Oracles of the XMCDA and CSV readers: a refused file leaves the problem as
+// it was; an accepted one holds a sound problem, and saving it, reading the
+// file back and saving again writes the very same bytes.
+#include <functional>
+
+#include "problem_fuzz.h"
+
+namespace fuzz {
+
+// What every imported problem is, whatever ranking or model came with it.
+inline void CheckImported(const MAIN& p) {
+  FUZZ_CHECK(p.CrNumber >= 1 && static_cast<int>(p.Crit.size()) == p.CrNumber, "criteria count");
+  FUZZ_CHECK(p.AlNumber >= 0 && static_cast<int>(p.Alt.size()) >= p.AlNumber, "alternatives count");
+  for (const CRIT& c : p.Crit) {
+    FUZZ_CHECK(c.Breaks >= 2 && c.Breaks <= kMaxBreaks, "breakpoint count");
+    FUZZ_CHECK(c.CrKind == 0 || c.CrKind == 1, "direction");
+    FUZZ_CHECK(FitsField(c.CritName, kMaxNameLength) && FitsField(c.CritUnit, kMaxUnitLength), "criterion texts");
+    FUZZ_CHECK(c.Alfa.VarNumber == c.UTValue.VarNumber, "breakpoints and utilities disagree");
+  }
+  for (int i = 0; i < p.AlNumber; ++i) {
+    const ALT& a = p.Alt[i];
+    FUZZ_CHECK(FitsField(a.Name, kMaxNameLength), "alternative name");
+    FUZZ_CHECK(a.CritNumber == p.CrNumber && static_cast<int>(a.Value.size()) == a.CritNumber, "evaluation count");
+    for (const float v : a.Value) FUZZ_CHECK(std::isfinite(v), "an evaluation that is not a number");
+  }
+  for (int k = 0; k < p.KOROrd.AltNumber; ++k)
+    FUZZ_CHECK(p.KOROrd.RealIndex.Row[k] >= 0 && p.KOROrd.RealIndex.Row[k] < p.AlNumber, "a ranked alternative");
+}
+
+using Import = std::function<int(MAIN&, const std::string&)>;
+using Save = std::function<int(MAIN&, const std::string&)>;
+
+inline void CheckImport(const uint8_t* data, size_t size, const Scratch& scratch, const char* extension,
+                        const Import& import, const Save& save) {
+  const std::string input = scratch.Write(std::string("input") + extension, data, size);
+  MAIN problem;
+  MakeSentinelProblem(problem);
+  const std::string before = Snapshot(problem);
+  if (!import(problem, input)) {
+    FUZZ_CHECK(Snapshot(problem) == before, "a refused file changed the problem");
+    return;
+  }
+  CheckImported(problem);
+  const std::string first = scratch.File(std::string("saved1") + extension);
+  const std::string second = scratch.File(std::string("saved2") + extension);
+  FUZZ_CHECK(save(problem, first) == 1, "an imported problem cannot be saved");
+  MAIN again;
+  FUZZ_CHECK(import(again, first) == 1, "a saved problem does not read");
+  FUZZ_CHECK(save(again, second) == 1, "a problem read back cannot be saved");
+  FUZZ_CHECK(Bytes(first) == Bytes(second), "saving the problem read back writes other bytes");
+}
+
+}  // namespace fuzz

@@ -1,0 +1,317 @@
+// The criterion dialog and the criterion values dialog: their fields, the
+// breakpoints, the function button, the bounds and decimals.
+#include <QtTest>
+
+#include "problem_editor_fixture.h"
+
+class CriterionDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void openingCasesCriterionNamesByUse();
+  void changeOfUseRecasesTheEntry_data();
+  void changeOfUseRecasesTheEntry();
+  void criterionFieldsApplyOnClose_data();
+  void criterionFieldsApplyOnClose();
+  void breakpointsField_data();
+  void breakpointsField();
+  void functionButton_data();
+  void functionButton();
+  void boundsAndDigits_data();
+  void boundsAndDigits();
+};
+
+void CriterionDialogTest::openingCasesCriterionNamesByUse() {
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"Price", "Weight", "straße"}, {});
+  problem.Crit[1].Active = 0;
+  XEditDial dialog(nullptr, problem);
+  QCOMPARE(Lines(&dialog, 108), (QStringList{"PRICE", "weight", "STRASSE"}));
+  // The case is a display: the stored names keep the case they were given.
+  QCOMPARE(CriterionNames(problem), (QStringList{"Price", "Weight", "straße"}));
+  QCOMPARE(SelectedRow(&dialog, 108), -1);
+  QCOMPARE(SelectedRow(&dialog, 106), -1);
+  QVERIFY(Control<QRadioButton>(&dialog, 111)->isChecked());
+}
+
+void CriterionDialogTest::changeOfUseRecasesTheEntry_data() {
+  QTest::addColumn<bool>("usedBefore");
+  QTest::addColumn<int>("statusButton");
+  QTest::addColumn<QString>("unit");
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<int>("funcOk");
+
+  QTest::addRow("don't use: small letters at once") << true << 108 << "" << "price" << 0;
+  QTest::addRow("use: capitals at once") << false << 107 << "" << "PRICE" << 0;
+  QTest::addRow("the unit alone changes neither") << true << 0 << "EUR" << "PRICE" << 1;
+  QTest::addRow("use of a used criterion changes nothing") << true << 107 << "" << "PRICE" << 1;
+}
+
+void CriterionDialogTest::changeOfUseRecasesTheEntry() {
+  QFETCH(bool, usedBefore);
+  QFETCH(int, statusButton);
+  QFETCH(QString, unit);
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"Price", "Speed"}, {"Audi"});
+  problem.Crit[0].Active = usedBefore;
+  problem.FuncOK = 1;
+  XEditDial dialog(nullptr, problem);
+  ShowActive(&dialog);
+  ClickLine(Control<QListWidget>(&dialog, 108), 0);
+  bool opened = false;
+  ModalAnswerer answerer;
+  OnDialog<XCritDial>(answerer, "the criterion dialog", [&](XCritDial& critDialog) {
+    opened = true;
+    if (statusButton) Click(&critDialog, statusButton);
+    if (!unit.isEmpty()) TypeInto(Control(&critDialog, 111), unit);
+    Click(&critDialog, 115);
+  });
+  Click(&dialog, 105);
+
+  QVERIFY(opened);
+  QTEST(Lines(&dialog, 108).first(), "line");
+  QCOMPARE(QString::fromStdString(problem.Crit[0].CritName), QString("Price"));
+  QTEST(problem.FuncOK, "funcOk");
+  QCOMPARE(SelectedRow(&dialog, 108), 0);
+  QCOMPARE(QString::fromStdString(problem.Crit[0].CritUnit), unit);
+  QCOMPARE(Lines(&dialog, 108).size(), 2);
+}
+
+void CriterionDialogTest::criterionFieldsApplyOnClose_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("unit");
+  QTest::addColumn<int>("kindButton");
+  QTest::addColumn<int>("closeKey");
+  QTest::addColumn<QString>("nameAfter");
+  QTest::addColumn<QString>("unitAfter");
+  QTest::addColumn<int>("kindAfter");
+  QTest::addColumn<int>("changed");
+  QTest::addColumn<int>("funcOk");
+
+  const int main = 0, escape = Qt::Key_Escape, enter = Qt::Key_Return;
+  QTest::addRow("new name redraws the entry") << "Speed" << "" << 0 << main << "Speed" << "EUR" << 1 << 1 << 1;
+  QTest::addRow("empty name and unit keep the old ones") << "" << "" << 0 << main << "PRICE" << "EUR" << 1 << 0 << 1;
+  QTest::addRow("name cut on a character boundary")
+      << kLongName << "" << 0 << main << kLongNameCut << "EUR" << 1 << 1 << 1;
+  QTest::addRow("unit cut on a character boundary")
+      << "PRICE" << "€€€€" << 0 << main << "PRICE" << "€€€" << 1 << 0 << 1;
+  QTest::addRow("cost invalidates the model") << "PRICE" << "" << 104 << main << "PRICE" << "EUR" << 0 << 0 << 0;
+  QTest::addRow("closing by Escape applies too") << "Speed" << "" << 104 << escape << "Speed" << "EUR" << 0 << 1 << 0;
+  QTest::addRow("Enter closes by Main") << "Speed" << "USD" << 0 << enter << "Speed" << "USD" << 1 << 1 << 1;
+}
+
+void CriterionDialogTest::criterionFieldsApplyOnClose() {
+  QFETCH(QString, name);
+  QFETCH(QString, unit);
+  QFETCH(int, kindButton);
+  QFETCH(int, closeKey);
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"PRICE"}, {"Audi"});
+  problem.Crit[0].DefUnit("EUR");
+  problem.FuncOK = 1;
+  int changed = 0;
+  XCritDial dialog(nullptr, problem, problem.Crit[0], &changed);
+  ShowActive(&dialog);
+  QCOMPARE(Control<QLineEdit>(&dialog, 110)->text(), QString("PRICE"));
+  QCOMPARE(Control<QLineEdit>(&dialog, 113)->text(), QString("2"));
+  QVERIFY(Control<QRadioButton>(&dialog, 103)->isChecked());
+  QVERIFY(Control<QRadioButton>(&dialog, 107)->isChecked());
+  TypeInto(Control(&dialog, 111), unit);
+  TypeInto(Control(&dialog, 110), name);
+  if (kindButton) Click(&dialog, kindButton);
+  QCOMPARE(problem.Crit[0].CrKind, 1);  // the direction waits for the close
+  if (closeKey)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(closeKey));
+  else
+    Click(&dialog, 115);
+
+  QVERIFY(!dialog.isVisible());
+  QTEST(QString::fromStdString(problem.Crit[0].CritName), "nameAfter");
+  QTEST(QString::fromStdString(problem.Crit[0].CritUnit), "unitAfter");
+  QTEST(problem.Crit[0].CrKind, "kindAfter");
+  QTEST(changed, "changed");
+  QTEST(problem.FuncOK, "funcOk");
+}
+
+void CriterionDialogTest::breakpointsField_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("breaks");
+  QTest::addColumn<int>("funcOk");
+
+  QTest::addRow("0 is ignored") << "0" << 3 << 1;
+  QTest::addRow("1 is ignored") << "1" << 3 << 1;
+  QTest::addRow("a negative number is ignored") << "-4" << 3 << 1;
+  QTest::addRow("text is ignored") << "abc" << 3 << 1;
+  QTest::addRow("a number with text is ignored") << "5x" << 3 << 1;
+  QTest::addRow("empty is ignored") << "" << 3 << 1;
+  QTest::addRow("the same number changes nothing") << "3" << 3 << 1;
+  QTest::addRow("a new number invalidates the model") << "5" << 5 << 0;
+  QTest::addRow("nine still fits the problem file") << "9" << 9 << 0;
+  QTest::addRow("ten would not read back") << "10" << 3 << 1;
+}
+
+void CriterionDialogTest::breakpointsField() {
+  QFETCH(QString, text);
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"PRICE"}, {"Audi"});
+  problem.Crit[0].SetBreaks(3);
+  problem.FuncOK = 1;
+  int changed = 0;
+  XCritDial dialog(nullptr, problem, problem.Crit[0], &changed);
+  ShowActive(&dialog);
+  TypeInto(Control(&dialog, 113), text);
+  Click(&dialog, 115);
+  QTEST(problem.Crit[0].Breaks, "breaks");
+  QTEST(problem.FuncOK, "funcOk");
+  QCOMPARE(changed, 0);
+  QVERIFY(platform.messages.empty());
+}
+
+void CriterionDialogTest::functionButton_data() {
+  QTest::addColumn<int>("funcOk");
+  QTest::addColumn<int>("criteriaInUse");
+  QTest::addColumn<bool>("chart");
+
+  QTest::addRow("no accepted model") << 0 << 1 << false;
+  QTest::addRow("criteria in use not known") << 1 << -1 << false;
+  QTest::addRow("valid model") << 1 << 1 << true;
+}
+
+void CriterionDialogTest::functionButton() {
+  QFETCH(int, funcOk);
+  QFETCH(int, criteriaInUse);
+  QFETCH(bool, chart);
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"PRICE"}, {"Audi", "BMW"});
+  CRIT& price = problem.Crit[0];
+  price.SetBreaks(3);
+  price.SetMinVal(10);
+  price.SetMaxVal(30);
+  price.SetUtType(0);
+  QVERIFY(price.ProduceAlfa());
+  price.UTValue[1] = 0.2f;
+  price.UTValue[2] = 0.5f;
+  problem.FuncOK = funcOk;
+  problem.UCrNumber = criteriaInUse;
+  int changed = 0;
+  XCritDial dialog(nullptr, problem, price, &changed);
+  ShowActive(&dialog);
+  auto* button = Control<QPushButton>(&dialog, 109);
+  button->click();
+
+  if (!chart) {
+    QCOMPARE(platform.Texts(), std::vector<std::string>{"Function unknown"});
+    QCOMPARE(platform.messages[0].kind, kor::MessageKind::SystemInfo);
+    QCOMPARE(dialog.Chart(), nullptr);
+    QVERIFY(!button->isChecked());
+    return;
+  }
+  QVERIFY(platform.messages.empty());
+  auto* shape = qobject_cast<UTShape*>(dialog.Chart());
+  QVERIFY(shape);
+  QCOMPARE(shape->windowTitle(), QString("TEST"));
+  QCOMPARE(shape->parentWidget(), &dialog);
+  QVERIFY(shape->isVisible());
+  QCOMPARE(shape->DataC, &price);
+  // Drawn exactly as a chart of the function workspace of that size.
+  QImage expected(shape->size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  {
+    QPainter painter(&expected);
+    DrawUtilityChart(painter, expected.rect(), price, ScreenChartStyle());
+  }
+  QCOMPARE(shape->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+  QVERIFY(button->isChecked());
+  button->click();
+  QCOMPARE(dialog.Chart(), shape);
+  QCOMPARE(dialog.findChildren<UTShape*>().size(), 1);
+  QVERIFY(button->isChecked());
+}
+
+void CriterionDialogTest::boundsAndDigits_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("minInUse");
+  QTest::addColumn<float>("minUseVal");
+  QTest::addColumn<int>("maxInUse");
+  QTest::addColumn<float>("maxUseVal");
+  QTest::addColumn<int>("digits");
+  QTest::addColumn<int>("funcOk");
+  QTest::addColumn<bool>("refused");
+
+  QTest::addRow("untouched fields change nothing") << "none" << "" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << false;
+  QTest::addRow("Min-> uses the found minimum") << "min" << "" << 1 << 1.234f << 0 << 0.0f << 2 << 0 << false;
+  QTest::addRow("Max-> uses the found maximum") << "max" << "" << 0 << 0.0f << 1 << 9.876f << 2 << 0 << false;
+  QTest::addRow("typed minimum") << "typedMin" << "2.5" << 1 << 2.5f << 0 << 0.0f << 2 << 0 << false;
+  QTest::addRow("typed maximum beyond the found one") << "typedMax" << "12" << 0 << 0.0f << 1 << 12.0f << 2 << 0 << false;
+  QTest::addRow("more digits keep the model") << "digits" << "3" << 0 << 0.0f << 0 << 0.0f << 3 << 1 << false;
+  QTest::addRow("negative digits are ignored") << "digits" << "-1" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << false;
+  // A range to use whose ends meet is refused, and the dialog stays open.
+  QTest::addRow("a maximum at the found minimum") << "typedMax" << "1.234" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << true;
+  QTest::addRow("one value for both ends") << "typedBoth" << "5" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << true;
+}
+
+void CriterionDialogTest::boundsAndDigits() {
+  QFETCH(QString, action);
+  QFETCH(QString, typed);
+  FakePlatform platform;
+  MAIN problem;
+  Build(problem, {"PRICE"}, {"Audi", "BMW"});
+  problem.Alt[0][0] = 1.234f;
+  problem.Alt[1][0] = 9.876f;
+  QVERIFY(problem.SetMinMax());
+  problem.FuncOK = 1;
+  XMoreInfo dialog(nullptr, problem, problem.Crit[0]);
+  ShowActive(&dialog);
+  auto text = [&](int id) { return Control<QLabel>(&dialog, id) ? Control<QLabel>(&dialog, id)->text()
+                                                                   : Control<QLineEdit>(&dialog, id)->text(); };
+  QCOMPARE(text(109), QString("1.23"));
+  QCOMPARE(text(110), QString("9.88"));
+  QCOMPARE(text(111), QString("1.23"));
+  QCOMPARE(text(112), QString("9.88"));
+  QCOMPARE(text(122), QString("PRICE"));
+  QCOMPARE(text(119), QString("2"));
+
+  if (action == "min" || action == "max") {
+    const bool min = action == "min";
+    TypeInto(Control(&dialog, min ? 111 : 112), "5");
+    Click(&dialog, min ? 115 : 116);
+    QCOMPARE(text(min ? 111 : 112), QString(min ? "1.23" : "9.88"));
+    QCOMPARE(min ? problem.Crit[0].MinUseVal : problem.Crit[0].MaxUseVal, 0.0f);
+    QCOMPARE(problem.FuncOK, 0);
+  } else if (action == "typedMin" || action == "typedMax") {
+    TypeInto(Control(&dialog, action == "typedMin" ? 111 : 112), typed);
+  } else if (action == "typedBoth") {
+    TypeInto(Control(&dialog, 111), typed);
+    TypeInto(Control(&dialog, 112), typed);
+  } else if (action == "digits") {
+    TypeInto(Control(&dialog, 119), typed);
+    Control(&dialog, 111)->setFocus();  // leaving the digits field refreshes every number
+    const QString min = typed == "3" ? "1.234" : "1.23";
+    QCOMPARE(text(109), min);
+    QCOMPARE(text(111), min);
+    QCOMPARE(text(112), QString(typed == "3" ? "9.876" : "9.88"));
+  }
+  Click(&dialog, 107);
+  QFETCH(bool, refused);
+  QCOMPARE(dialog.isVisible(), refused);
+  QCOMPARE(platform.Texts(), refused ? std::vector<std::string>{kEmptyRangeMessage} : std::vector<std::string>{});
+
+  const CRIT& price = problem.Crit[0];
+  QTEST(price.MinInUse, "minInUse");
+  QTEST(price.MinUseVal, "minUseVal");
+  QTEST(price.MaxInUse, "maxInUse");
+  QTEST(price.MaxUseVal, "maxUseVal");
+  QTEST(price.DigNumber, "digits");
+  QTEST(problem.FuncOK, "funcOk");
+  QCOMPARE(price.MinValue, 1.234f);
+  QCOMPARE(price.MaxValue, 9.876f);
+}
+
+QTEST_MAIN(CriterionDialogTest)
+#include "criterion_dialog_test.moc"

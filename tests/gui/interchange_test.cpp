@@ -1,0 +1,227 @@
+// Exchanging data from the desktop program: File → Import and Export, the
+// final ranking saved as CSV, and the workspace's functions and charts exported.
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
+
+#include "app/interchange_menu.h"
+#include "app/main_window.h"
+#include "app/problem_desk.h"
+#include "app/problem_edits.h"
+#include "desktop/gui_platform.h"
+#include "files/csv_file.h"
+#include "files/xmcda_file.h"
+#include "functions/chart_export.h"
+#include "functions/workspace.h"
+#include "results/final_ranking_csv.h"
+#include "results/final_ranking_dialog.h"
+#include "support/modal_answerer.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+std::string Example(const char* name) { return std::string(KOR_EXAMPLES_DIR) + "/" + name; }
+
+std::string Content(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+class InterchangeTest : public QObject {
+  Q_OBJECT
+  GuiPlatform platform_;
+  QTemporaryDir folder_;
+
+  std::string Path(const char* name) const { return folder_.filePath(name).toStdString(); }
+
+ private slots:
+  void theFileMenuHoldsImportAndExport();
+  void importReplacesTheProblem_data();
+  void importReplacesTheProblem();
+  void importAsksBeforeUnsavedChangesAreDropped();
+  void exportWritesWhatTheProblemHolds();
+  void theFinalRankingSavesAsCsv();
+  void theWorkspaceExportsItsFunctionsAndCharts_data();
+  void theWorkspaceExportsItsFunctionsAndCharts();
+};
+
+void InterchangeTest::theFileMenuHoldsImportAndExport() {
+  TMyWindow window;
+  QMenu* file = window.menuBar()->findChild<QMenu*>();
+  QVERIFY(file);
+  QMenu* import = window.findChild<QMenu*>("importMenu");
+  QMenu* exporting = window.findChild<QMenu*>("exportMenu");
+  QVERIFY(import && exporting);
+  QCOMPARE(import->menuAction()->text(), QString("&Import"));
+  QCOMPARE(exporting->menuAction()->text(), QString("E&xport"));
+  QStringList items;
+  for (QAction* a : import->actions()) items << a->objectName();
+  for (QAction* a : exporting->actions()) items << a->objectName();
+  QCOMPARE(items, (QStringList{interchange_menu::kImportCsv, interchange_menu::kImportXmcda,
+                               interchange_menu::kExportCsv, interchange_menu::kExportXmcda}));
+}
+
+void InterchangeTest::importReplacesTheProblem_data() {
+  QTest::addColumn<QString>("file");  // an example, or "bad" for a refused file
+  QTest::addColumn<bool>("xmcda");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<int>("alternatives");
+  QTest::addColumn<int>("ranked");
+  QTest::addColumn<bool>("model");
+  QTest::newRow("csv") << "flat.csv" << false << "Information: Problem imported." << 10 << 0 << false;
+  QTest::newRow("xmcda with ranking") << "apartments.xml" << true << "Information: Problem and ranking imported." << 6
+                                      << 5 << false;
+  QTest::newRow("xmcda with model") << "flat.xml" << true << "Information: Problem, ranking and model imported." << 10
+                                    << 5 << true;
+  QTest::newRow("refused csv") << "bad" << false << "Error!: %1, line 2: 1 cells, but the first row has 2" << 1 << 0
+                               << false;
+}
+
+void InterchangeTest::importReplacesTheProblem() {
+  QFETCH(QString, file);
+  QFETCH(bool, xmcda);
+  QFETCH(QString, message);
+  QFETCH(int, alternatives);
+  QFETCH(int, ranked);
+  QFETCH(bool, model);
+  TMyWindow window;
+  window.MyProblem.AppendCrit("Mine");
+  window.MyProblem.AppendAlt("Kept");
+  std::string path = Example(file.toLatin1().constData());
+  if (file == "bad") {
+    path = Path("bad.csv");
+    std::ofstream(path) << "name,Price\nA\n";
+    message = message.arg(QString::fromStdString(path));
+  }
+  ScriptedFileChooser chooser;
+  chooser.answers.push_back(path);
+  ModalAnswerer answerer;
+  // The error box of a refused file has an OK button; the information dialog its id102.
+  answerer.Press(message, file == "bad" ? "OK" : "id102");
+  xmcda ? ImportXmcdaCommand(window) : ImportCsvCommand(window);
+  QCOMPARE(chooser.offered, std::vector<std::string>{xmcda ? "open *.xml" : "open *.csv"});
+  QCOMPARE(answerer.answered, QStringList{message});
+  QVERIFY(answerer.Pending().isEmpty());
+  QCOMPARE(window.MyProblem.AlNumber, alternatives);
+  QCOMPARE(window.MyProblem.KOROrd.AltNumber, ranked);
+  QCOMPARE(window.MyProblem.FuncOK, model ? 1 : 0);
+  QCOMPARE(window.ItemEnabled(602), model);  // Final ranking
+  QCOMPARE(window.ItemEnabled(507), ranked > 1);  // Solve
+  QCOMPARE(window.cFileName, file == "bad" ? std::string() : path);
+}
+
+void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  QVERIFY(window.Desk().Edits().RenameAlternative(0, "Old Town attic"));
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "Cancel");
+  ImportXmcdaCommand(window);
+  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(chooser.offered.empty());
+  QCOMPARE(window.MyProblem.Alt[0].Name, std::string("Old Town attic"));
+}
+
+void InterchangeTest::exportWritesWhatTheProblemHolds() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  const std::string csv = Path("flat.csv"), xml = Path("flat.xml");
+  ScriptedFileChooser chooser;
+  chooser.answers = {csv, xml};
+  ModalAnswerer answerer;
+  answerer.Press("Information: Problem exported.", "id102").Press("Information: Problem exported.", "id102");
+  ExportCsvCommand(window);
+  ExportXmcdaCommand(window);
+  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
+  QCOMPARE(answerer.answered.size(), 2);
+  QCOMPARE(Content(csv), Content(Example("flat.csv")));
+  MAIN back;
+  QVERIFY(ImportXmcda(back, {xml}));
+  QCOMPARE(back.AlNumber, 10);
+  QCOMPARE(back.KOROrd.AltNumber, 0);
+}
+
+void InterchangeTest::theFinalRankingSavesAsCsv() {
+  MAIN problem;
+  QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
+  const std::string target = Path("ranking.csv");
+  ScriptedFileChooser chooser;
+  chooser.answers.push_back(target);
+  ShowUT dialog(nullptr, &problem, 0, Path("flat.kor"));
+  auto* button = dialog.findChild<QPushButton*>(kSaveCsvButtonName);
+  QVERIFY(button);
+  QCOMPARE(button->text(), QString("Save as &CSV"));
+  button->click();
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save " + Path("flat-ranking.csv")});
+  const std::string text = Content(target);
+  QVERIFY(text.rfind(std::string(kFinalRankingCsvHeader) + "\r\n1,", 0) == 0);
+  QCOMPARE(static_cast<int>(std::count(text.begin(), text.end(), '\n')), 1 + 10);
+}
+
+void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<bool>("page");
+  QTest::newRow("svg per criterion") << static_cast<int>(ChartImageFormat::kSvg) << false;
+  QTest::newRow("png per criterion") << static_cast<int>(ChartImageFormat::kPng) << false;
+  QTest::newRow("svg page") << static_cast<int>(ChartImageFormat::kSvg) << true;
+  QTest::newRow("png page") << static_cast<int>(ChartImageFormat::kPng) << true;
+}
+
+void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
+  QFETCH(int, format);
+  QFETCH(bool, page);
+  const auto kind = static_cast<ChartImageFormat>(format);
+  MAIN problem;
+  QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
+  auto* frame = new MDIF(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  frame->show();
+  const char* extension = kind == ChartImageFormat::kSvg ? ".svg" : ".png";
+  const std::string base = Path(QTest::currentDataTag()) + extension;
+  ScriptedFileChooser chooser;
+  const std::string functions = Path(QTest::currentDataTag()) + "-functions.xml";
+  chooser.answers = {base, functions};
+  ModalAnswerer answerer;
+  answerer.Press(page ? "Information: Charts exported." : "Information: 6 charts exported.", "id102")
+      .Press("Information: Functions exported.", "id102");
+  ExportCharts(*frame, kind, page);
+  ExportFunctionsXmcda(*frame);
+  QCOMPARE(answerer.answered.size(), 2);
+
+  const std::vector<const CRIT*> charted = ChartedCriteria(problem);
+  QCOMPARE(static_cast<int>(charted.size()), 6);
+  const std::vector<std::string> files = page ? std::vector<std::string>{base} : ChartFileNames(base, charted);
+  if (!page) QCOMPARE(files.front(), Path(QTest::currentDataTag()) + "-Rent" + extension);
+  for (const std::string& path : files) {
+    const QByteArray bytes = QByteArray::fromStdString(Content(path));
+    if (kind == ChartImageFormat::kSvg) {
+      pugi::xml_document svg;
+      QVERIFY2(svg.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())), path.c_str());
+      QCOMPARE(QString(svg.document_element().name()), QString("svg"));
+      QVERIFY(bytes.contains("<polyline") || bytes.contains("<path"));
+    } else {
+      QImage image;
+      QVERIFY2(image.loadFromData(bytes, "PNG"), path.c_str());
+      QCOMPARE(image.size(), page ? QSize(3 * 360, 2 * 280) : QSize(360, 280));
+    }
+  }
+  // The functions read back give every alternative the utility it had.
+  MAIN back;
+  QVERIFY(ImportXmcda(back, {functions}));
+  for (int i = 0; i < problem.AlNumber; ++i) QCOMPARE(back.UTForAlt(i), problem.UTForAlt(i));
+  frame->Exit();
+  QTest::qWait(1);
+}
+
+QTEST_MAIN(InterchangeTest)
+#include "interchange_test.moc"

@@ -1,0 +1,433 @@
+// The performance table of the main window: what it shows of the problem and
+// of the model, edits in place and pasted blocks checked as the values editor
+// checks them, the context menu's edits, sorting as a view, and undo and redo
+// of every kind of edit back to the very same utilities and Kendall.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSortFilterProxyModel>
+#include <QUndoStack>
+#include <QtTest>
+#include <cstring>
+#include <functional>
+
+#include "desktop/gui_platform.h"
+#include "app/main_window.h"
+#include "app/performance_table_model.h"
+#include "app/performance_table_view.h"
+#include "app/problem_desk.h"
+#include "app/problem_edits.h"
+#include "files/function_file.h"
+#include "files/ranking_file.h"
+#include "support/modal_answerer.h"
+
+namespace {
+
+const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
+const std::string kRanking = KOR_EXAMPLES_DIR "/flat.r01";
+const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
+
+// What an undone edit must give back exactly: every alternative's global
+// utility, Kendall's coefficient, the model's validity and the names.
+struct ModelState {
+  std::vector<std::string> names;
+  std::vector<float> utilities;
+  float kendall = 0;
+  int funcOK = 0;
+  int alternatives = 0;
+  int criteria = 0;
+
+  static ModelState Of(MAIN& problem) {
+    ModelState s;
+    s.funcOK = problem.FuncOK;
+    s.alternatives = problem.AlNumber;
+    s.criteria = problem.CrNumber;
+    for (const ALT& a : problem.Alt) s.names.push_back(a.Name);
+    for (const CRIT& c : problem.Crit) s.names.push_back(c.CritName);
+    // Without a valid model there are no utilities to compare.
+    if (!problem.FuncOK) return s;
+    for (int a = 0; a < problem.AlNumber; ++a) s.utilities.push_back(problem.UTForAlt(a));
+    problem.CalcUtilitys();
+    s.kendall = problem.KOROrd.GiveKendall();
+    return s;
+  }
+  bool SameBits(const ModelState& o) const {
+    return names == o.names && utilities.size() == o.utilities.size() &&
+           std::memcmp(utilities.data(), o.utilities.data(), utilities.size() * sizeof(float)) == 0 &&
+           std::memcmp(&kendall, &o.kendall, sizeof(float)) == 0 && funcOK == o.funcOK &&
+           alternatives == o.alternatives && criteria == o.criteria;
+  }
+};
+
+void LoadModel(TMyWindow& window) {
+  QVERIFY(window.OpenProblem(kExample));
+  FunctionLoad status = FunctionLoad::kCannotOpen;
+  LoadUTF(&window.MyProblem, kFunction, &status);
+  QCOMPARE(status, FunctionLoad::kLoaded);
+  window.MyProblem.UCrNumber = window.MyProblem.CritForUse();
+  window.MyProblem.FuncOK = 1;
+  window.Desk().ModelChanged();
+}
+
+QString Cell(PerformanceTableView* view, int row, int column) {
+  return view->model()->index(row, column).data().toString();
+}
+
+// The view's cell that shows the source cell (row, column).
+QModelIndex ViewCell(PerformanceTableView* view, int row, int column) {
+  auto* proxy = static_cast<QSortFilterProxyModel*>(view->model());
+  return proxy->mapFromSource(view->TableModel()->index(row, column));
+}
+
+void Settle() { QCoreApplication::processEvents(); }
+
+}  // namespace
+
+class PerformanceTableTest : public QObject {
+  Q_OBJECT
+  GuiPlatform platform_;
+
+ private slots:
+  void showsValuesClassesUtilitiesAndRanks();
+  void typedCellIsCheckedLikeTheValuesEditor_data();
+  void typedCellIsCheckedLikeTheValuesEditor();
+  void pasteTakesAWholeBlockOrNothing_data();
+  void pasteTakesAWholeBlockOrNothing();
+  void copyGivesTheSelectionAsSpreadsheetText();
+  void contextMenuEditsAskAndRefuseAsTheEditionDialog_data();
+  void contextMenuEditsAskAndRefuseAsTheEditionDialog();
+  void sortingIsAViewOnly();
+  void rowsThatBreakTheReferenceAreMarked();
+  void undoAndRedoRestoreTheModelBitForBit_data();
+  void undoAndRedoRestoreTheModelBitForBit();
+  void captionShowsTheFileAndTheUnsavedMark();
+};
+
+void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
+  TMyWindow window;
+  PerformanceTableView* view = window.Desk().Table();
+  QVERIFY(!view->isVisibleTo(&window));  // nothing to show before a problem
+  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(view->isVisibleTo(&window));
+  QCOMPARE(view->model()->rowCount(), 10);
+  QCOMPARE(view->model()->columnCount(), 6 + 1);  // criteria, class
+  QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(),
+           QString("RENT\nEUR/month\ncost\n4 breakpoints"));
+  QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QString("Old Town loft"));
+  QCOMPARE(Cell(view, 0, 0), QString("1150.00"));
+  QCOMPARE(Cell(view, 6, 6), QString(""));  // no ranking yet
+
+  LoadModel(window);
+  Settle();
+  PerformanceTableModel* model = view->TableModel();
+  QCOMPARE(model->columnCount(), 6 + 3);
+  QCOMPARE(model->headerData(model->UtilityColumn(), Qt::Horizontal).toString(), QString("Utility"));
+  // flat.r01: Park view flat first, Garden and Hillside flat together second.
+  QCOMPARE(Cell(view, 2, model->ClassColumn()), QString("1"));
+  QCOMPARE(Cell(view, 6, model->ClassColumn()), QString("2"));
+  QCOMPARE(Cell(view, 9, model->ClassColumn()), QString("2"));
+  QCOMPARE(Cell(view, 0, model->ClassColumn()), QString(""));
+  for (int row = 0; row < 10; ++row) {
+    const float u = window.MyProblem.UTForAlt(row);
+    QCOMPARE(Cell(view, row, model->UtilityColumn()), QString::asprintf("%.3f", double(u)));
+    QVERIFY(model->index(row, model->RankColumn()).data().toInt() >= 1);
+  }
+
+  // A criterion out of use is greyed in its header and its cells.
+  window.MyProblem.Crit[1].Active = 0;
+  window.Desk().ModelChanged();
+  const QColor greyed = model->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
+  QVERIFY(greyed.isValid());
+  QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), greyed);
+  QVERIFY(!model->index(0, 0).data(Qt::ForegroundRole).isValid());
+  QVERIFY(model->headerData(1, Qt::Horizontal).toString().startsWith("floor area"));
+}
+
+void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<float>("stored");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("a number") << "1234.5" << 1234.5f << "";
+  QTest::newRow("a negative fraction") << "-.25" << -0.25f << "";
+  QTest::newRow("a range") << "11-50" << 1150.0f << "Error: Not a number: 11-50";
+  QTest::newRow("a letter inside") << "12x5" << 1150.0f << "Error: Not a number: 12x5";
+  QTest::newRow("two points") << "1.2.3" << 1150.0f << "Error: Not a number: 1.2.3";
+  QTest::newRow("a lone minus") << "-" << 1150.0f << "Error: Not a number: -";
+}
+
+void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor() {
+  QFETCH(QString, typed);
+  QFETCH(float, stored);
+  QFETCH(QString, message);
+  TMyWindow window;
+  window.show();
+  LoadModel(window);
+  PerformanceTableView* view = window.Desk().Table();
+  ModalAnswerer answerer;
+  if (!message.isEmpty()) answerer.Press(message, "id102");
+  // Typed as the user does: the cell's editor, then Return.
+  view->setCurrentIndex(ViewCell(view, 0, 0));
+  view->edit(view->currentIndex());
+  auto* editor = view->viewport()->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, typed);
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+  QCOMPARE(window.MyProblem.Alt[0][0], stored);
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY(answerer.unexpected.isEmpty());
+  // A refused cell leaves the model valid and nothing to undo.
+  QCOMPARE(window.MyProblem.FuncOK, message.isEmpty() ? 0 : 1);
+  QCOMPARE(window.Desk().Stack().count(), message.isEmpty() ? 1 : 0);
+  QCOMPARE(Cell(view, 0, 0), QString::asprintf("%.2f", double(stored)));
+}
+
+void PerformanceTableTest::pasteTakesAWholeBlockOrNothing_data() {
+  QTest::addColumn<QString>("block");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QList<float>>("firstRows");  // cells (0,1) (0,2) (1,1) (1,2) afterwards
+  QTest::newRow("two by two, as a spreadsheet copies it")
+      << "70\t16\r\n35.5\t24\r\n" << "" << QList<float>{70, 16, 35.5f, 24};
+  QTest::newRow("a bad cell refuses the block") << "70\t16\n35.5\tn/a\n"
+                                                << "Error: Not a number: n/a" << QList<float>{68, 15, 34, 25};
+  QTest::newRow("cells beyond the last criterion are left out")
+      << "1\t2\t3\t4\t5\t6\t7\t8\n" << "" << QList<float>{1, 2, 34, 25};
+}
+
+void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
+  QFETCH(QString, block);
+  QFETCH(QString, message);
+  QFETCH(QList<float>, firstRows);
+  TMyWindow window;
+  LoadModel(window);
+  PerformanceTableView* view = window.Desk().Table();
+  ModalAnswerer answerer;
+  if (!message.isEmpty()) answerer.Press(message, "id102");
+  view->setCurrentIndex(ViewCell(view, 0, 1));
+  QApplication::clipboard()->setText(block);
+  QTest::keySequence(view, QKeySequence::Paste);
+  Settle();
+  const MAIN& p = window.MyProblem;
+  QCOMPARE((QList<float>{p.Alt[0].Value[1], p.Alt[0].Value[2], p.Alt[1].Value[1], p.Alt[1].Value[2]}), firstRows);
+  QVERIFY(answerer.unexpected.isEmpty());
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  // A pasted block is one step: one undo gives the whole block back.
+  QCOMPARE(window.Desk().Stack().count(), message.isEmpty() ? 1 : 0);
+  if (message.isEmpty()) {
+    window.Desk().Stack().undo();
+    QCOMPARE(p.Alt[0].Value[1], 68.0f);
+    QCOMPARE(p.Alt[1].Value[2], 25.0f);
+    QCOMPARE(p.FuncOK, 1);
+  }
+}
+
+void PerformanceTableTest::copyGivesTheSelectionAsSpreadsheetText() {
+  TMyWindow window;
+  LoadModel(window);
+  PerformanceTableView* view = window.Desk().Table();
+  auto* selection = view->selectionModel();
+  selection->select(QItemSelection(ViewCell(view, 1, 0), ViewCell(view, 2, 1)), QItemSelectionModel::ClearAndSelect);
+  QTest::keySequence(view, QKeySequence::Copy);
+  QCOMPARE(QApplication::clipboard()->text(), QString("720.00\t34.00\n980.00\t75.00\n"));
+  // What was copied pastes back unchanged, as a spreadsheet would take it.
+  view->setCurrentIndex(ViewCell(view, 1, 0));
+  view->PasteBlock(QApplication::clipboard()->text());
+  QCOMPARE(window.Desk().Stack().count(), 0);
+}
+
+void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QStringList>("answers");  // "dialog description|button", or "name:<text>" for the name dialog
+  QTest::addColumn<int>("alternatives");
+  QTest::addColumn<int>("criteria");
+  QTest::addColumn<QString>("nameOfRow2");
+  const QString ask = "Question: Delete alternative \nPark view flat ?";
+  QTest::newRow("delete alternative, No") << "deleteAlternative" << QStringList{ask + "|id103"} << 10 << 6
+                                          << "Park view flat";
+  QTest::newRow("delete alternative, Yes") << "deleteAlternative" << QStringList{ask + "|id102"} << 9 << 6
+                                           << "Station apartment";
+  QTest::newRow("delete criterion, Yes")
+      << "deleteCriterion" << QStringList{"Question: Delete criterion\nTRAVEL TIME ?|id102"} << 10 << 5
+      << "Park view flat";
+  QTest::newRow("rename to a listed name")
+      << "renameAlternative"
+      << QStringList{"name:garden FLAT", "Information: Such alternative already exists!|OK"} << 10 << 6
+      << "Park view flat";
+  QTest::newRow("rename") << "renameAlternative" << QStringList{"name:Park side flat"} << 10 << 6
+                          << "Park side flat";
+  QTest::newRow("add a listed name adds nothing") << "addAlternative" << QStringList{"name:CAMPUS ROOM"} << 10 << 6
+                                                  << "Park view flat";
+  QTest::newRow("add alternative") << "addAlternative" << QStringList{"name:Loft"} << 11 << 6 << "Park view flat";
+  QTest::newRow("add criterion") << "addCriterion" << QStringList{"name:Parking"} << 10 << 7 << "Park view flat";
+}
+
+void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog() {
+  QFETCH(QString, action);
+  QFETCH(QStringList, answers);
+  QFETCH(int, alternatives);
+  QFETCH(int, criteria);
+  QFETCH(QString, nameOfRow2);
+  TMyWindow window;
+  LoadModel(window);
+  PerformanceTableView* view = window.Desk().Table();
+  view->setCurrentIndex(ViewCell(view, 2, 2));
+  ModalAnswerer answerer;
+  for (const QString& answer : answers) {
+    if (answer.startsWith("name:")) {
+      const QString name = answer.mid(5);
+      answerer.OnWidget("nameDialog", [name](QWidget* w) {
+        auto* dialog = static_cast<QInputDialog*>(w);
+        dialog->setTextValue(name);
+        dialog->accept();
+      });
+    } else {
+      answerer.Press(answer.section('|', 0, 0), answer.section('|', 1, 1));
+    }
+  }
+  QAction* command = view->findChild<QAction*>(action);
+  QVERIFY(command);
+  command->trigger();
+  Settle();
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(window.MyProblem.AlNumber, alternatives);
+  QCOMPARE(window.MyProblem.CrNumber, criteria);
+  QCOMPARE(QString::fromStdString(window.MyProblem.Alt[2].Name), nameOfRow2);
+  QCOMPARE(view->model()->rowCount(), alternatives);
+  // Deleting or adding an alternative invalidates the model, as in the Edition dialog.
+  const bool changedAlternatives = alternatives != 10 || criteria < 6;
+  QCOMPARE(window.MyProblem.FuncOK, changedAlternatives ? 0 : 1);
+}
+
+void PerformanceTableTest::sortingIsAViewOnly() {
+  TMyWindow window;
+  LoadModel(window);
+  Settle();
+  PerformanceTableView* view = window.Desk().Table();
+  PerformanceTableModel* model = view->TableModel();
+  view->sortByColumn(model->RankColumn(), Qt::AscendingOrder);
+  // The best ranked alternative now stands first; the problem keeps its order.
+  QCOMPARE(view->model()->index(0, model->RankColumn()).data().toInt(), 1);
+  QCOMPARE(window.MyProblem.Alt[0].Name, std::string("Old Town loft"));
+  // Rents sort as numbers, not as texts ("560.00" < "1150.00").
+  view->sortByColumn(0, Qt::AscendingOrder);
+  QCOMPARE(view->model()->index(0, 0).data().toString(), QString("560.00"));
+  QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QString("Campus room"));
+  // An edit in the sorted view changes the alternative shown in that row.
+  QVERIFY(view->model()->setData(view->model()->index(0, 1), "27"));
+  QCOMPARE(window.MyProblem.Alt[7].Value[1], 27.0f);
+}
+
+void PerformanceTableTest::rowsThatBreakTheReferenceAreMarked() {
+  TMyWindow window;
+  LoadModel(window);
+  Settle();
+  PerformanceTableModel* model = window.Desk().Table()->TableModel();
+  for (int row = 0; row < 10; ++row) QVERIFY(!model->BreaksReference(row));
+  // Campus room now stands above Park view flat in the reference ranking.
+  KOROrder& ranking = window.MyProblem.KOROrd;
+  std::swap(ranking.RealIndex[0], ranking.RealIndex[3]);
+  window.Desk().ModelChanged();
+  QVERIFY(model->BreaksReference(7));
+  QVERIFY(model->BreaksReference(2));
+  QVERIFY(!model->BreaksReference(0));  // not in the ranking
+  QVERIFY(model->index(7, 0).data(Qt::BackgroundRole).isValid());
+  QVERIFY(!model->index(0, 0).data(Qt::BackgroundRole).isValid());
+}
+
+using Edit = std::function<void(TMyWindow&, ModalAnswerer&)>;
+Q_DECLARE_METATYPE(Edit)
+
+void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit_data() {
+  QTest::addColumn<Edit>("edit");
+  const auto table = [](TMyWindow& w) { return w.Desk().Table(); };
+  QTest::newRow("typed value") << Edit([table](TMyWindow& w, ModalAnswerer&) {
+    table(w)->model()->setData(ViewCell(table(w), 4, 1), "111.5");
+  });
+  QTest::newRow("pasted block") << Edit([table](TMyWindow& w, ModalAnswerer&) {
+    table(w)->setCurrentIndex(ViewCell(table(w), 3, 2));
+    table(w)->PasteBlock("1\t2\n3\t4\n");
+  });
+  QTest::newRow("renamed alternative") << Edit(
+      [](TMyWindow& w, ModalAnswerer&) { w.Desk().Edits().RenameAlternative(1, "River studio"); });
+  QTest::newRow("renamed criterion") << Edit(
+      [](TMyWindow& w, ModalAnswerer&) { w.Desk().Edits().RenameCriterion(0, "Monthly rent"); });
+  QTest::newRow("added alternative") << Edit(
+      [](TMyWindow& w, ModalAnswerer&) { w.Desk().Edits().AddAlternative("Tower flat"); });
+  QTest::newRow("criterion settings") << Edit([](TMyWindow& w, ModalAnswerer&) {
+    w.Desk().Record("Edit problem", [&w] {
+      CRIT& c = w.MyProblem.Crit[4];
+      c.Active = 0;
+      c.SetBreaks(5);
+      c.CrKind = 1;
+      w.MyProblem.FuncOK = 0;
+    });
+  });
+  QTest::newRow("deleted alternative in the ranking") << Edit([](TMyWindow& w, ModalAnswerer& answerer) {
+    answerer.Press("Question: Delete alternative \nGarden flat ?", "id102");
+    w.Desk().Edits().DeleteAlternative(6);
+  });
+  QTest::newRow("deleted criterion") << Edit([](TMyWindow& w, ModalAnswerer& answerer) {
+    answerer.Press("Question: Delete criterion\nRENT ?", "id102");
+    w.Desk().Edits().DeleteCriterion(0);
+  });
+}
+
+void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit() {
+  QFETCH(Edit, edit);
+  TMyWindow window;
+  LoadModel(window);
+  const ModelState before = ModelState::Of(window.MyProblem);
+  QVERIFY(before.kendall > 0);
+  ModalAnswerer answerer;
+  edit(window, answerer);
+  Settle();
+  QUndoStack& stack = window.Desk().Stack();
+  QCOMPARE(stack.count(), 1);
+  QVERIFY(window.isWindowModified());
+  const ModelState after = ModelState::Of(window.MyProblem);
+  QVERIFY(!after.SameBits(before));
+  // Undo by the Edit menu's entry, redo by its key.
+  QAction* undo = window.findChild<QAction*>("undo");
+  QVERIFY(undo && undo->isEnabled());
+  undo->trigger();
+  Settle();
+  QVERIFY(ModelState::Of(window.MyProblem).SameBits(before));
+  QVERIFY(!window.isWindowModified());
+  QCOMPARE(window.Desk().Table()->model()->rowCount(), before.alternatives);
+  window.findChild<QAction*>("redo")->trigger();
+  Settle();
+  QVERIFY(ModelState::Of(window.MyProblem).SameBits(after));
+  // Ten undos and redos in a row change nothing more.
+  for (int i = 0; i < 10; ++i) {
+    stack.undo();
+    stack.redo();
+  }
+  QVERIFY(ModelState::Of(window.MyProblem).SameBits(after));
+  stack.undo();
+  QVERIFY(ModelState::Of(window.MyProblem).SameBits(before));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+}
+
+void PerformanceTableTest::captionShowsTheFileAndTheUnsavedMark() {
+  TMyWindow window;
+  QCOMPARE(window.windowTitle(), QString("KOR+ method[*]"));
+  QVERIFY(window.OpenProblem(kExample));
+  QCOMPARE(window.windowTitle(), QString::fromUtf8("flat.kor[*] \u2014 KOR+ method"));
+  QVERIFY(!window.isWindowModified());
+  window.Desk().Edits().RenameAlternative(0, "Old Town attic");
+  QVERIFY(window.isWindowModified());
+  window.Desk().Stack().undo();
+  QVERIFY(!window.isWindowModified());
+  // The Edit menu stands after the File menu.
+  QCOMPARE(window.menuBar()->actions()[1]->text(), QString("&Edit"));
+}
+
+QTEST_MAIN(PerformanceTableTest)
+#include "performance_table_test.moc"

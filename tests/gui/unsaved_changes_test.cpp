@@ -1,0 +1,112 @@
+// The question before unsaved changes are dropped: Load, Load (*.PC), New and
+// Exit each ask it once the problem has been edited, and each answer does what
+// it says: Yes saves first, No drops the changes, Cancel leaves everything as it was.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/main_window.h"
+#include "app/problem_desk.h"
+#include "app/problem_edits.h"
+#include "desktop/gui_platform.h"
+#include "model/problem.h"
+#include "support/modal_answerer.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+const QString kExample = KOR_EXAMPLES_DIR "/flat.kor";
+const QString kPcExample = KOR_EXAMPLES_DIR "/cars.pc";
+const QString kQuestion = "Question: The problem has changed.\nSave the changes to flat.kor?";
+const std::string kEdited = "Old Town attic";
+
+// The name of the first alternative as the problem file holds it now.
+std::string FirstNameOnDisk(const QString& path) {
+  MAIN problem;
+  return problem.TakeProblem(path.toStdString()) ? problem.Alt[0].Name : std::string();
+}
+
+}  // namespace
+
+class UnsavedChangesTest : public QObject {
+  Q_OBJECT
+  GuiPlatform platform_;
+
+ private slots:
+  void askedBeforeTheProblemIsReplaced_data();
+  void askedBeforeTheProblemIsReplaced();
+  void noQuestionWithoutChanges();
+};
+
+void UnsavedChangesTest::askedBeforeTheProblemIsReplaced_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("answer");
+  for (const char* command : {"Load", "LoadPC", "New", "Exit"}) {
+    for (const char* answer : {"&Yes", "&No", "Cancel"})
+      QTest::addRow("%s, %s", command, answer) << command << answer;
+  }
+}
+
+void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
+  QFETCH(QString, command);
+  QFETCH(QString, answer);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("flat.kor");
+  QVERIFY(QFile::copy(kExample, path));
+  TMyWindow window;
+  window.show();
+  QVERIFY(window.OpenProblem(path.toStdString()));
+  QVERIFY(window.Desk().Edits().RenameAlternative(0, QString::fromStdString(kEdited)));
+  QVERIFY(window.isWindowModified());
+
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  answerer.Press(kQuestion, answer);
+  const bool save = answer == "&Yes", goOn = answer != "Cancel";
+  if (save) {
+    chooser.answers.push_back(path.toStdString());
+    answerer.Press("Question: File already exists. Overwrite?", "id102").Press("Information: Problem saved.", "id102");
+  }
+  if (goOn && command == "Load") chooser.answers.push_back(kExample.toStdString());
+  if (goOn && command == "LoadPC") chooser.answers.push_back(kPcExample.toStdString());
+  if (goOn && command == "New") answerer.Press("Question: Delete all data from memory?", "&Yes");
+
+  bool closed = false;
+  if (command == "Load") window.Load();
+  if (command == "LoadPC") window.LoadPC();
+  if (command == "New") window.ClearProblem();
+  if (command == "Exit") closed = window.close();
+
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+  QVERIFY(chooser.answers.empty());
+  QCOMPARE(FirstNameOnDisk(path), save ? kEdited : std::string("Old Town loft"));
+  if (command == "Exit") QCOMPARE(closed, goOn);
+  if (!goOn) {
+    // Cancel: the edited problem stays, still marked as changed.
+    QCOMPARE(window.MyProblem.Alt[0].Name, kEdited);
+    QVERIFY(window.isWindowModified());
+  } else if (command != "Exit") {
+    QVERIFY(window.MyProblem.AlNumber == 0 || window.MyProblem.Alt[0].Name != kEdited);
+    QVERIFY(!window.isWindowModified());
+  }
+}
+
+void UnsavedChangesTest::noQuestionWithoutChanges() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample.toStdString()));
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  chooser.answers.push_back(std::nullopt);
+  window.Load();
+  // An edit undone is no change either: Exit asks only whether to quit.
+  window.Desk().Edits().RenameAlternative(0, "Loft");
+  window.Desk().Stack().undo();
+  answerer.Press("Question: Quit the application?", "id103");
+  QVERIFY(!window.close());
+  QCOMPARE(answerer.answered, QStringList{"Question: Quit the application?"});
+  QVERIFY(answerer.unexpected.isEmpty());
+}
+
+QTEST_MAIN(UnsavedChangesTest)
+#include "unsaved_changes_test.moc"

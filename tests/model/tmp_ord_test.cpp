@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "model/tmp_ord.h"
+
+namespace {
+
+// One edit of the working copy, as the ranking editor's buttons make it.
+struct Edit {
+  enum Kind { Insert, DelRank, AppendAlt } kind;
+  int in = 0;  // Insert: the unranked entry
+  int at = 0;  // Insert: the position next to which; DelRank, AppendAlt: the position
+  int prefBefore = 0;
+  int prefAfter = 0;
+  int after = 0;
+};
+
+Edit Insert(int in, int at, int prefBefore, int prefAfter, int after) {
+  return {Edit::Insert, in, at, prefBefore, prefAfter, after};
+}
+Edit DelRank(int pos) { return {Edit::DelRank, 0, pos}; }
+Edit AppendAlt(int pos) { return {Edit::AppendAlt, 0, pos}; }
+
+// "10>11=12 | 13": the ranking, '>' where the class flag changes and '=' where
+// it does not, then the unranked alternatives in list order.
+std::string Show(const TmpORD& t) {
+  std::string s;
+  for (int k = 0; k < t.SizeOut; ++k) {
+    if (k > 0) s += t.Class.Row[k] != t.Class.Row[k - 1] ? ">" : "=";
+    s += std::to_string(t.RIndexOut.Row[k]);
+  }
+  s += " |";
+  for (int k = 0; k < t.SizeIn; ++k) s += " " + std::to_string(t.RIndexIn.Row[k]);
+  return s;
+}
+
+struct WorkingCopyCase {
+  const char* name;
+  std::vector<Edit> edits;
+  std::string after;
+};
+
+std::ostream& operator<<(std::ostream& os, const WorkingCopyCase& c) { return os << c.name; }
+
+class WorkingCopy : public testing::TestWithParam<WorkingCopyCase> {};
+
+// Alternatives 10 to 13, all unranked at first.
+TEST_P(WorkingCopy, KeepsEveryAlternativeOnceAndTheClassesApart) {
+  FakePlatform fake;
+  TmpORD t;
+  ASSERT_EQ(t.SetMaxSize(4), 1);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(t.SetAltIndx(i, 10 + i), 1);
+  for (const Edit& e : GetParam().edits) {
+    switch (e.kind) {
+      case Edit::Insert: t.Insert(e.in, e.at, e.prefBefore, e.prefAfter, e.after); break;
+      case Edit::DelRank: t.DelRank(e.at); break;
+      case Edit::AppendAlt: t.AppendAlt(e.at); break;
+    }
+  }
+  EXPECT_EQ(Show(t), GetParam().after);
+  EXPECT_EQ(t.SizeIn + t.SizeOut, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, WorkingCopy,
+    testing::Values(
+        WorkingCopyCase{"FirstInsertStartsTheRanking", {Insert(0, 0, 1, 1, 1)}, "10 | 11 12 13"},
+        WorkingCopyCase{"PreferredBeforeOpensANewClass", {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1)},
+                        "10>11 | 12 13"},
+        WorkingCopyCase{"IndifferentBeforeJoinsTheClass", {Insert(0, 0, 0, 0, 0), Insert(0, 0, 0, 0, 1)},
+                        "10=11 | 12 13"},
+        // Between 10 and 11: the follower keeps its own class when preferred after...
+        WorkingCopyCase{"InsertedBetweenKeepsTheFollowerApart",
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 1, 1)}, "10=12>11 | 13"},
+        // ... and joins the new one's class when not.
+        WorkingCopyCase{"InsertedBetweenJoinsTheFollower",
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 0, 1)}, "10=12=11 | 13"},
+        WorkingCopyCase{"InsertedInFrontPreferred", {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 1, 0)},
+                        "12>10>11 | 13"},
+        WorkingCopyCase{"InsertedInFrontIndifferent",
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 0, 0)}, "12=10>11 | 13"},
+        WorkingCopyCase{"AnUnknownEntryInsertsNothing", {Insert(0, 0, 0, 0, 0), Insert(5, 0, 1, 0, 1)}, "10 | 11 12 13"},
+        // Taking out a class of its own leaves its neighbours in two classes.
+        WorkingCopyCase{"DeletingAClassOfItsOwnKeepsItsNeighboursApart",
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), AppendAlt(1), DelRank(1)},
+                        "10>12 | 13 11"},
+        WorkingCopyCase{"DeletingFromAClassKeepsTheRest",
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 1, 1), AppendAlt(1), DelRank(1)},
+                        "10>11 | 13 12"},
+        WorkingCopyCase{"TakenBackGoesToTheEndOfTheUnranked",
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), AppendAlt(0), DelRank(0)}, "11 | 12 13 10"},
+        WorkingCopyCase{"EveryoneRankedInsertsNoMore",
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), Insert(0, 2, 1, 0, 1),
+                         Insert(0, 3, 1, 0, 1)},
+                        "10>11>12>13 |"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorkingCopy, SameClassComparesNeighbours) {
+  TmpORD t;
+  t.SetMaxSize(3);
+  for (int i = 0; i < 3; ++i) t.SetAltIndx(i, i);
+  t.Insert(0, 0, 0, 0, 0);
+  t.Insert(0, 0, 0, 0, 1);  // 0=1
+  t.Insert(0, 1, 1, 0, 1);  // 0=1>2
+  EXPECT_EQ(t.SameClass(0), 1);
+  EXPECT_EQ(t.SameClass(1), 0);
+  EXPECT_EQ(t.SetAltIndx(3, 7), 0);
+}
+
+}  // namespace
