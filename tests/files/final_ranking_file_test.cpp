@@ -53,6 +53,17 @@ TEST_F(FinalRankingTest, TheTextExportHasTheHeadingAndCrLfLines) {
             "The final ranking [KOR+]\r\nr.  1. U=0.750    B\r\nr.  2. U=0.500    A\r\n");
 }
 
+TEST_F(FinalRankingTest, ALineLongerThanAFileHoldsIsCutOnACharacterBoundary) {
+  // 200 two-byte characters: 255 bytes would end inside the 128th.
+  std::string line;
+  for (int i = 0; i < 200; ++i) line += "\xc3\xa9";
+  ASSERT_EQ(SaveFinalRankingFile(dir.File("long.z01"), {line}, &owner), FinalRankingSave::kDone);
+  std::vector<std::string> loaded;
+  ASSERT_EQ(LoadFinalRankingFile(dir.File("long.z01"), loaded, &owner), FinalRankingLoad::kDone);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0], line.substr(0, 254));
+}
+
 TEST_F(FinalRankingTest, FailedWritesReportAndKeepThePreviousFile) {
   Define({{"A", {0.5f}}, {"B", {0.75f}}});
   WriteBytes(dir.File("f.z01"), "previous");
