@@ -144,7 +144,8 @@ int TakeAnalysisProblem(MAIN& problem, AnalysisProblem& out) {
   return 1;
 }
 
-void AdoptModel(MAIN& problem, const AnalysisProblem& snapshot, const std::vector<double>& x) {
+int AdoptModel(MAIN& problem, const AnalysisProblem& snapshot, const std::vector<double>& x) {
+  if (static_cast<int>(x.size()) < snapshot.increments) return 0;
   for (size_t i = 0; i < snapshot.criteria.size() && static_cast<int>(i) < problem.UCrNumber; ++i) {
     CRIT& c = problem.Crit[i];
     const AnalysisCriterion& ac = snapshot.criteria[i];
@@ -157,4 +158,5 @@ void AdoptModel(MAIN& problem, const AnalysisProblem& snapshot, const std::vecto
     }
   }
   problem.CalcUtilitys();
+  return 1;
 }

@@ -63,5 +63,6 @@ int TakeAnalysisProblem(MAIN& problem, AnalysisProblem& out);
 
 // Puts the increments x (in the snapshot's layout) into the criteria in use
 // of problem as the current model and scores the ranking with it. The
-// criteria must be those the snapshot was taken from.
-void AdoptModel(MAIN& problem, const AnalysisProblem& snapshot, const std::vector<double>& x);
+// criteria must be those the snapshot was taken from. 1, or 0 (and nothing
+// changed) when x holds fewer increments than the snapshot.
+int AdoptModel(MAIN& problem, const AnalysisProblem& snapshot, const std::vector<double>& x);

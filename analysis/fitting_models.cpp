@@ -10,9 +10,15 @@ namespace {
 // The bound on the sum of errors leaves this much room for the rounding of the optimum itself.
 constexpr double kBoundRoom = 1e-7;
 
-// The float tableau reproduces its rows less closely than the library engine.
-double SolutionTolerance(EngineKind engine) { return engine == EngineKind::Tableau ? 1e-4 : 1e-6; }
-double PreferenceTolerance(EngineKind engine) { return engine == EngineKind::Tableau ? 1e-5 : kPreferenceTolerance; }
+// Every solution is checked to this tolerance before it is used: the library
+// engine's scaled feasibility leaves values of about -1e-6 in larger LPs.
+constexpr double kSolutionTolerance = 1e-5;
+
+// A checked solution's increments, what it left below 0 by rounding put at 0.
+std::vector<double> NonNegative(std::vector<double> x) {
+  for (double& v : x) v = std::max(0.0, v);
+  return x;
+}
 
 std::vector<double> CurrentModel(const AnalysisProblem& p) {
   std::vector<double> x;
@@ -31,8 +37,8 @@ double LeastErrorSum(const RankingLp& r, int entries, EngineKind engine, std::ve
   auto session = OpenLp(r.lp, engine);
   if (!session) return -1;
   const LpResult result = session->Solve(LpProgress{});
-  if (result.status != LpStatus::Optimal || !CheckSolution(r.lp, result.x, SolutionTolerance(engine))) return -1;
-  if (x) *x = result.x;
+  if (result.status != LpStatus::Optimal || !CheckSolution(r.lp, result.x, kSolutionTolerance)) return -1;
+  if (x) *x = NonNegative(result.x);
   return std::max(0.0, ErrorSum(r, result.x, entries));
 }
 
@@ -64,9 +70,9 @@ class FittingSet {
     std::copy(cost.begin(), cost.end(), full.begin());
     session_->SetCost(full);
     const LpResult result = session_->Solve(LpProgress{});
-    if (result.status != LpStatus::Optimal || !CheckSolution(lp_.lp, result.x, SolutionTolerance(control_.engine)))
+    if (result.status != LpStatus::Optimal || !CheckSolution(lp_.lp, result.x, kSolutionTolerance))
       return false;
-    x = lp_.Increments(result.x);
+    x = NonNegative(lp_.Increments(result.x));
     return true;
   }
 
@@ -91,8 +97,7 @@ double CriterionWeight(const AnalysisCriterion& c, const std::vector<double>& x)
 // the tolerance, a is not necessarily as good as b and b is possibly as good as a.
 class PairLedger {
  public:
-  PairLedger(const AnalysisProblem& p, PreferenceReport& report, double tol)
-      : p_(p), r_(report), n_(report.alternatives), tol_(tol) {
+  PairLedger(const AnalysisProblem& p, PreferenceReport& report) : p_(p), r_(report), n_(report.alternatives) {
     decided_.assign(n_ * n_, 0);
     for (int a = 0; a < n_; ++a) {
       Decide(a, a, 0.0);
@@ -107,8 +112,8 @@ class PairLedger {
     if (decided_[a * n_ + b]) return;
     decided_[a * n_ + b] = 1;
     ++decided_count_;
-    r_.necessary[a * n_ + b] = v >= -tol_;
-    r_.possible[b * n_ + a] = v <= tol_;
+    r_.necessary[a * n_ + b] = v >= -kPreferenceTolerance;
+    r_.possible[b * n_ + a] = v <= kPreferenceTolerance;
   }
 
   void Witness(const std::vector<double>& x) {
@@ -116,14 +121,13 @@ class PairLedger {
     for (int a = 0; a < n_; ++a) u[a] = AnalysisProblem::Utility(p_.alternatives[a].coef, x);
     for (int a = 0; a < n_; ++a)
       for (int b = 0; b < n_; ++b)
-        if (u[a] - u[b] < -tol_) Decide(a, b, u[a] - u[b]);
+        if (u[a] - u[b] < -kPreferenceTolerance) Decide(a, b, u[a] - u[b]);
   }
 
  private:
   const AnalysisProblem& p_;
   PreferenceReport& r_;
   int n_;
-  double tol_;
   std::vector<char> decided_;
   int decided_count_ = 0;
 };
@@ -170,7 +174,7 @@ PreferenceReport FindPreferences(const AnalysisProblem& p, const AnalysisControl
   report.possible.assign(n * n, 0);
   FittingSet set(p, control);
   if (!set.Open()) return report;
-  PairLedger ledger(p, report, PreferenceTolerance(control.engine));
+  PairLedger ledger(p, report);
   ledger.Witness(CurrentModel(p));
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b) {

@@ -38,8 +38,7 @@ struct PreferenceReport {
   bool Possible(int a, int b) const { return possible[a * alternatives + b] != 0; }
 };
 
-// U(a) - U(b) >= -this counts as "at least as good" (the library engine's; the
-// float tableau's is wider).
+// U(a) - U(b) >= -this counts as "at least as good".
 inline constexpr double kPreferenceTolerance = 1e-6;
 
 WeightReport FindWeightRanges(const AnalysisProblem& problem, const AnalysisControl& control = {});

@@ -3,6 +3,7 @@
 #include "app/criterion_values_dialog.h"
 #include "desktop/editor_fields.h"
 #include "desktop/help.h"
+#include "functions/chart_look.h"
 #include "functions/utility_shape.h"
 #include "model/problem.h"
 #include "port/messages.h"
@@ -62,7 +63,8 @@ void XCritDial::Function() {
     Info("Function unknown");
     return;
   }
-  UTS = new UTShape(this, QStringLiteral("TEST"), Data);
+  UTS = new UTShape(this, shown_name(Data->CritName), Data);
+  PlaceBeside(UTS, this);
   UTS->show();
   ui_->id109->setChecked(true);
 }

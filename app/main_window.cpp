@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 #include <filesystem>
@@ -365,6 +366,8 @@ void TMyWindow::AttachWorkspace(QWidget* workspace) {
   };
   block(true);
   connect(workspace, &QObject::destroyed, this, [block] { block(false); });
+  // Without a window manager to maximise it, it takes the screen as the main window does.
+  workspace->setGeometry(screen()->availableGeometry());
   workspace->show();
   workspace->showMaximized();
   workspace->activateWindow();

@@ -34,6 +34,9 @@ PerformanceTableView::PerformanceTableView(ProblemEdits& edits, QWidget* parent)
                   QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setAlternatingRowColors(true);
+  // The results stand first, beside the names, where a wide table keeps them in sight.
+  connect(proxy_, &QAbstractItemModel::modelReset, this, &PerformanceTableView::PlaceResultColumns);
+  PlaceResultColumns();
 
   alternativeActions_ = {
       AddAction(QStringLiteral("addAlternative"), tr("&Add alternative..."), &PerformanceTableView::AddAlternative),
@@ -58,6 +61,18 @@ QAction* PerformanceTableView::AddAction(const QString& name, const QString& tex
 int PerformanceTableView::AlternativeAt(const QModelIndex& viewIndex) const {
   if (!viewIndex.isValid()) return -1;
   return proxy_->mapToSource(viewIndex).row();
+}
+
+void PerformanceTableView::SelectAlternatives(const QList<int>& alternatives) {
+  clearSelection();
+  bool first = true;
+  for (int alt : alternatives) {
+    if (alt < 0 || alt >= model_->rowCount()) continue;
+    const QModelIndex row = proxy_->mapFromSource(model_->index(alt, 0));
+    selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (first) scrollTo(row);
+    first = false;
+  }
 }
 
 int PerformanceTableView::CriterionAt(const QModelIndex& viewIndex) const {
@@ -105,6 +120,15 @@ void PerformanceTableView::PasteBlock(const QString& block) {
     }
   }
   edits_.Paste(cells);
+}
+
+void PerformanceTableView::PlaceResultColumns() {
+  QHeaderView* header = horizontalHeader();
+  int visual = 0;
+  for (int column : {model_->ClassColumn(), model_->UtilityColumn(), model_->RankColumn()}) {
+    if (column < 0 || column >= header->count()) continue;
+    header->moveSection(header->visualIndex(column), visual++);
+  }
 }
 
 void PerformanceTableView::CopyToClipboard() { QApplication::clipboard()->setText(SelectedBlock()); }

@@ -21,6 +21,8 @@ class PerformanceTableView : public QTableView {
   int CriterionAt(const QModelIndex& viewIndex) const;
   // The selected cells as tab-separated lines, in the order the view shows them.
   QString SelectedBlock() const;
+  // Selects the rows of these alternatives (the problem's numbers), the first made current.
+  void SelectAlternatives(const QList<int>& alternatives);
   // Pastes a block with its top left cell at the current cell.
   void PasteBlock(const QString& block);
 
@@ -40,6 +42,7 @@ class PerformanceTableView : public QTableView {
  private:
   QAction* AddAction(const QString& name, const QString& text, void (PerformanceTableView::*handler)());
   void UpdateActions();
+  void PlaceResultColumns();
   // Asks for a name in a small dialog; false when cancelled.
   bool AskName(const QString& caption, const QString& label, QString* name);
 

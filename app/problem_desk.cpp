@@ -4,34 +4,20 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <filesystem>
 
 #include "app/performance_table_model.h"
 #include "app/performance_table_view.h"
 #include "app/problem_edits.h"
+#include "desktop/unsaved_question.h"
 #include "model/problem.h"
+#include "results/analysis_window.h"
 
 namespace {
 
 constexpr const char* kProgramCaption = "KOR+ method";
 
 }  // namespace
-
-UnsavedAnswer AskUnsavedChanges(QWidget* owner, const QString& what) {
-  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kUnsavedCaption),
-                  what.isEmpty() ? QObject::tr("The problem has changed.\nSave the changes?")
-                                 : QObject::tr("The problem has changed.\nSave the changes to %1?").arg(what),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
-  box.setObjectName(QStringLiteral("unsavedChanges"));
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Yes: return UnsavedAnswer::Save;
-    case QMessageBox::No: return UnsavedAnswer::Discard;
-    default: return UnsavedAnswer::Cancel;
-  }
-}
 
 ProblemDesk::ProblemDesk(QMainWindow& window, MAIN& problem, QWidget* client, std::function<bool()> save)
     : QObject(&window),
@@ -48,6 +34,10 @@ ProblemDesk::ProblemDesk(QMainWindow& window, MAIN& problem, QWidget* client, st
   });
   ShowCaption();
   ShowTable();
+  // An analysis window's picks show in the table.
+  connect(&AnalysisWindowsAnnouncer(), &AnalysisWindows::opened, this, [this](AnalysisWindow* analysis) {
+    connect(analysis, &AnalysisWindow::alternativesSelected, table_, &PerformanceTableView::SelectAlternatives);
+  });
 }
 
 void ProblemDesk::AddEditMenu(QMenuBar* bar) {
@@ -96,7 +86,9 @@ void ProblemDesk::ModelChanged() {
 bool ProblemDesk::MaySetAside() {
   if (!Modified()) return true;
   const QString name = path_.empty() ? QString() : QString::fromStdString(std::filesystem::path(path_).filename().string());
-  switch (AskUnsavedChanges(&window_, name)) {
+  const QString question = name.isEmpty() ? tr("The problem has changed.\nSave the changes?")
+                                           : tr("The problem has changed.\nSave the changes to %1?").arg(name);
+  switch (AskUnsavedChanges(&window_, question)) {
     case UnsavedAnswer::Save: return save_();
     case UnsavedAnswer::Discard: return true;
     default: return false;

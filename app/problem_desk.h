@@ -17,12 +17,6 @@ class QMenuBar;
 class QRect;
 class QWidget;
 
-// The question before unsaved changes are dropped, and its three answers.
-inline constexpr const char* kUnsavedCaption = "Question";
-enum class UnsavedAnswer { Save, Discard, Cancel };
-// Asks whether to save the changes to the named file (empty: a problem without a file).
-UnsavedAnswer AskUnsavedChanges(QWidget* owner, const QString& what);
-
 class ProblemDesk : public QObject {
   Q_OBJECT
  public:

@@ -1,11 +1,10 @@
 #include "app/problem_edits.h"
 
 #include <QStringList>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include "desktop/editor_fields.h"
 #include "desktop/owner.h"
+#include "desktop/undo_step.h"
 #include "model/problem.h"
 #include "port/messages.h"
 
@@ -31,39 +30,6 @@ QStringList CriterionNames(const MAIN& problem) {
   for (int j = 0; j < problem.CrNumber; ++j) names << ListedCriterionName(problem, j);
   return names;
 }
-
-// One edit: the problem before and after it. The first redo is the edit itself,
-// already made when the step is pushed.
-class SnapshotCommand : public QUndoCommand {
- public:
-  SnapshotCommand(const QString& text, MAIN& problem, ProblemSnapshot before, ProblemSnapshot after,
-                  std::function<void()> changed)
-      : QUndoCommand(text),
-        problem_(problem),
-        before_(std::move(before)),
-        after_(std::move(after)),
-        changed_(std::move(changed)) {}
-
-  void undo() override {
-    before_.RestoreInto(problem_);
-    changed_();
-  }
-  void redo() override {
-    if (pushed_) {
-      pushed_ = false;
-      return;
-    }
-    after_.RestoreInto(problem_);
-    changed_();
-  }
-
- private:
-  MAIN& problem_;
-  ProblemSnapshot before_;
-  ProblemSnapshot after_;
-  std::function<void()> changed_;
-  bool pushed_ = true;
-};
 
 }  // namespace
 
@@ -162,12 +128,7 @@ ProblemEdits::ProblemEdits(MAIN& problem, QUndoStack& stack, QWidget* owner)
     : QObject(owner), problem_(problem), stack_(stack), owner_(owner) {}
 
 bool ProblemEdits::Record(const QString& text, const std::function<void()>& change) {
-  ProblemSnapshot before = ProblemSnapshot::Of(problem_);
-  change();
-  ProblemSnapshot after = ProblemSnapshot::Of(problem_);
-  if (after == before) return false;
-  stack_.push(new SnapshotCommand(text, problem_, std::move(before), std::move(after),
-                                  [this] { emit problemChanged(); }));
+  if (!RecordStep<ProblemSnapshot>(stack_, text, problem_, change, [this] { emit problemChanged(); })) return false;
   emit problemChanged();
   return true;
 }

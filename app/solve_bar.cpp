@@ -47,7 +47,7 @@ void SolveBar::Start() {
     return;
   }
   lFirst = 0;
-  if (runner_) runner_(problem_, OwnerOf(pTMyW), OwnerOf(this), lUserSolve == 1, fNewTHRESH);
+  if (runner_) report_ = runner_(problem_, OwnerOf(pTMyW), OwnerOf(this), lUserSolve == 1, fNewTHRESH);
   SetSolveButtonText(QStringLiteral("&Done"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "desktop/solve_progress.h"
 #include "port/platform.h"
+#include "solver/solve_report.h"
 
 class MAIN;
 class QLabel;
@@ -16,9 +17,9 @@ class QPushButton;
 namespace Ui { class D_SOLVEBAR; }
 
 // Runs one solve of the problem; mainWindow owns the stop question, bar is the
-// progress dialog. Returns 1 when it ran.
-using SolveRunner = std::function<int(MAIN& problem, kor::Owner mainWindow, kor::Owner bar,
-                                      bool userThreshold, float threshold)>;
+// progress dialog. Returns what the run found.
+using SolveRunner = std::function<SolveReport(MAIN& problem, kor::Owner mainWindow, kor::Owner bar,
+                                              bool userThreshold, float threshold)>;
 
 // The core's solve run.
 SolveRunner CoreSolveRunner();
@@ -44,6 +45,8 @@ class SolveBar : public QDialog, public SolveProgress {
 
   // The text of control id<number>, as the user sees it.
   QString TextOf(int id) const;
+  // What the run found, once the Solve button ran it.
+  const SolveReport& Report() const { return report_; }
 
   int iStep = -1;
   int iPassID = 0;
@@ -60,5 +63,6 @@ class SolveBar : public QDialog, public SolveProgress {
   int lUserSolve;
   int lFirst = 1;
   SolveRunner runner_;
+  SolveReport report_;
   std::unique_ptr<Ui::D_SOLVEBAR> ui_;
 };

@@ -50,7 +50,7 @@ void SolvedModel(MAIN& problem) {
   problem.MakeAlfa();
   problem.RightVAL = 0.001f;
   problem.FormKORStar();
-  problem.Problem.SolveTR(nullptr, nullptr);
+  problem.SolveLp(nullptr, nullptr);
   problem.TakeSolution(problem.FirstWeek);
   problem.CalcUtilitys();
 }

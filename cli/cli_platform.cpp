@@ -2,12 +2,6 @@
 
 #include <cstdio>
 
-#include "solver/simplex.h"
-
-namespace {
-// The progress display has four pass rows; PrepPost moves on to the post-optimality rows after them.
-constexpr int kLastPassStep = 3;
-}  // namespace
 
 CliPlatform::CliPlatform() : previous_(kor::InstallPlatform(this)) {}
 
@@ -42,37 +36,3 @@ int CliPlatform::PollStopRequests(bool) {
   return 1;
 }
 
-CliProgressRow* CliPlatform::Current() {
-  for (auto& row : rows)
-    if (row.step == step_) return &row;
-  return nullptr;
-}
-
-void CliPlatform::NextStep(kor::Owner, float threshold) {
-  ++step_;
-  CliProgressRow* row = Current();
-  if (!row) {
-    rows.push_back({});
-    row = &rows.back();
-  }
-  *row = CliProgressRow{};
-  row->step = step_;
-  row->threshold = threshold;
-}
-
-void CliPlatform::PrepPost(kor::Owner) { step_ = kLastPassStep; }
-
-void CliPlatform::DispKendall(kor::Owner, float kendall) {
-  CliProgressRow* row = Current();
-  if (!row) return;
-  row->hasKendall = true;
-  row->kendall = kendall;
-  if (lp) {
-    row->hasObjective = true;
-    row->objective = lp->TakeGoalValue();
-  }
-}
-
-void CliPlatform::DispIter(kor::Owner, int iteration) {
-  if (CliProgressRow* row = Current()) row->iterations = iteration;
-}

@@ -39,12 +39,14 @@ const std::string& EntryName(const Explanation& e, int entry) { return e.snapsho
 
 // The analyses, each reporting to a platform of its own so that their LPs add
 // nothing to the solve's progress rows; what they say is passed on afterwards.
-bool Analyse(Explanation& e, double margin) {
+// The analyses keep to the library engine unless the command line names one.
+bool Analyse(Explanation& e, double margin, EngineKind engine) {
   kor::CollectingPlatform collector;
   {
     kor::ThreadPlatform scope(collector);
     AnalysisControl control;
     control.margin = margin;
+    if (engine != EngineKind::Auto) control.engine = engine;
     e.disagreements = FindDisagreements(e.snapshot);
     e.resolutions = ResolveInconsistency(e.snapshot, control);
     e.weights = FindWeightRanges(e.snapshot, control);
@@ -164,7 +166,7 @@ int TakeModel(MAIN& problem, const ExplainArguments& args, CliPlatform& platform
     return kExitOk;
   }
   if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-  if (!RunSolve(problem, args, platform).hasFunction) {
+  if (!RunSolve(problem, args, platform).report.hasFunction) {
     std::fprintf(stderr, "korplus-cli explain: no model was found to explain\n");
     return kExitFailed;
   }
@@ -181,7 +183,7 @@ int Explain(const ExplainArguments& args, CliPlatform& platform) {
     std::fprintf(stderr, "korplus-cli explain: fewer than two ranked alternatives or no criterion in use\n");
     return kExitFailed;
   }
-  if (!Analyse(e, args.margin)) {
+  if (!Analyse(e, args.margin, args.engine)) {
     std::fprintf(stderr, "korplus-cli explain: an LP of the analyses could not be solved\n");
     return kExitFailed;
   }

@@ -11,6 +11,13 @@ namespace {
 
 constexpr char kQuote = '"';
 
+// text in double quotes, as the messages show a name or an order.
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, kQuote);
+  quoted.append(text).push_back(kQuote);
+  return quoted;
+}
+
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 std::string WithoutTrailingBlanks(const std::string& text) {
@@ -51,8 +58,8 @@ class NameIndex {
     const std::vector<int>& found =
         exact != exact_.end() ? exact->second : folded != folded_.end() ? folded->second : none;
     if (found.size() == 1) return {found[0], {}};
-    if (found.empty()) return {-1, "no alternative is named \"" + name + "\""};
-    return {-1, "\"" + name + "\" names more than one alternative; write the name in its exact letter case"};
+    if (found.empty()) return {-1, "no alternative is named " + Quoted(name)};
+    return {-1, Quoted(name) + " names more than one alternative; write the name in its exact letter case"};
   }
 
  private:
@@ -74,7 +81,7 @@ std::optional<std::string> Split(const std::string& order, std::vector<Item>& it
       const size_t start = name.find_first_not_of(" \t\r\n\f\v");
       name = start == std::string::npos ? std::string() : WithoutTrailingBlanks(name.substr(start));
     }
-    if (name.empty() && !wasQuoted) return "an empty name in \"" + order + "\"";
+    if (name.empty() && !wasQuoted) return "an empty name in " + Quoted(order);
     items.push_back({name, separator});
     item = {};
     wasQuoted = false;
@@ -89,18 +96,18 @@ std::optional<std::string> Split(const std::string& order, std::vector<Item>& it
     } else if (c == kQuote) {
       // A quoted name stands alone between its separators.
       if (wasQuoted || item.name.find_first_not_of(" \t") != std::string::npos)
-        return "a quote inside a name in \"" + order + "\"";
+        return "a quote inside a name in " + Quoted(order);
       item.name.clear();
       quoted = wasQuoted = true;
     } else if (c == '>' || c == '=') {
       if (auto error = finish(c)) return error;
     } else if (wasQuoted) {
-      if (!IsBlank(c)) return "text after a quoted name in \"" + order + "\"";
+      if (!IsBlank(c)) return "text after a quoted name in " + Quoted(order);
     } else {
       item.name.push_back(c);
     }
   }
-  if (quoted) return "a quote that is not closed in \"" + order + "\"";
+  if (quoted) return "a quote that is not closed in " + Quoted(order);
   return finish('\0');
 }
 
@@ -117,7 +124,7 @@ std::optional<std::string> ReadOrder(MAIN& problem, const std::string& order) {
     const Match match = names.Find(item.name);
     if (match.alternative < 0) return match.error;
     if (ranked[static_cast<size_t>(match.alternative)])
-      return "\"" + WithoutTrailingBlanks(item.name) + "\" is ranked twice";
+      return Quoted(WithoutTrailingBlanks(item.name)) + " is ranked twice";
     ranked[static_cast<size_t>(match.alternative)] = true;
     alternatives.push_back(match.alternative);
     flags.push_back(flag);

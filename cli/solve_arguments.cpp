@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <map>
 #include <vector>
 
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/problem_files.h"
 #include "cli/reference_order.h"
+#include "files/lp_file.h"
 #include "files/ranking_file.h"
 #include "files/xmcda_file.h"
 #include "model/problem.h"
@@ -107,6 +108,14 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
   command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
       ->check(CLI::PositiveNumber);
   command->add_flag("--json", args.json, "print one JSON object");
+  const std::map<std::string, EngineKind> engines = {
+      {EngineName(EngineKind::Auto), EngineKind::Auto},
+      {EngineName(EngineKind::Tableau), EngineKind::Tableau},
+      {EngineName(EngineKind::Library), EngineKind::Library}};
+  command->add_option("--engine", args.engine, "the LP engine: auto (by the LP's size), tableau or library")
+      ->transform(CLI::CheckedTransformer(engines, CLI::ignore_case));
+  command->add_option("--write-lp", args.lpFolder, "write every LP the run solves into this folder (CPLEX LP format)")
+      ->check(CLI::ExistingDirectory);
 }
 
 void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool echo) {
@@ -179,26 +188,24 @@ int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform&
   return loaded != kExitOk ? loaded : ApplyRankingAndOptions(problem, args, platform, command);
 }
 
-RunReport RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
-  RunReport report;
-  report.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
+RunResult RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform&) {
+  RunResult result;
+  result.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
+  problem.LpEngine = args.engine;
   SolveRunOptions options;
   options.userThreshold = args.threshold.has_value();
   options.threshold = args.threshold.value_or(0.0f);
+  if (!args.lpFolder.empty())
+    options.lpWatcher = [folder = args.lpFolder](const std::string& name, const LpData& lp) {
+      const std::string path = folder + "/" + name + ".lp";
+      if (!WriteLpFile(path, lp)) std::fprintf(stderr, "korplus-cli: cannot write %s\n", path.c_str());
+    };
 
   // The main window's Solve command checks the problem before the progress dialog opens.
   if (problem.GLOBALCheck()) {
-    platform.lp = &problem.Problem;
-    problem.SolvedKendall = std::numeric_limits<float>::quiet_NaN();
     int mainWindow = 0, progressBar = 0;
-    report.accepted = SolveRun(problem, &mainWindow, &progressBar, options) == 1;
-    report.hasResult = !std::isnan(problem.SolvedKendall);
-    report.kendall = problem.SolvedKendall;
-    report.error = problem.SolvedError;
-    report.hasThreshold = !problem.USESCALE;
-    report.threshold = args.threshold ? *args.threshold : problem.RightVAL;
-    for (const auto& row : platform.rows) report.hasFunction = report.hasFunction || row.hasKendall;
+    result.report = SolveRun(problem, &mainWindow, &progressBar, options);
     problem.SetActiveAlts();
   }
-  return report;
+  return result;
 }

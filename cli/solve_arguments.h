@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "solver/lp_engine.h"
+#include "solver/solve_report.h"
+
 class MAIN;
 class CliPlatform;
 
@@ -22,10 +25,12 @@ struct SolveOptionArguments {
   bool yes = false;
   int stopAfter = 0;
   bool json = false;
+  EngineKind engine = EngineKind::Auto;
+  std::string lpFolder;  // --write-lp: every LP the run solves is written there
 };
 
 // PROBLEM, --order, --ranking, --threshold, --intensities, --concave, --ideal,
-// --anti-ideal, --sound, --yes, --stop-after and --json. args must outlive the command.
+// --anti-ideal, --sound, --yes, --stop-after, --json, --engine and --write-lp. args must outlive the command.
 void AddSolveOptions(CLI::App* command, SolveOptionArguments& args);
 
 // The command line's answers to the questions and stop polls of a run; echo
@@ -43,17 +48,14 @@ int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform&
 
 void PrintMessagesOnly(const CliPlatform& platform);
 
-struct RunReport {
+// A run as the command line shows it: the mode and the solve run's report,
+// which is empty when the problem did not pass the check before the run.
+struct RunResult {
   std::string mode;
-  bool accepted = false;
-  bool hasFunction = false;  // the criteria hold a function found by this run
-  bool hasResult = false;    // the mode chose its function
-  float kendall = 0;
-  bool hasThreshold = false;
-  float threshold = 0;
-  float error = 0;
+  SolveReport report;
+  bool Accepted() const { return report.outcome == SolveOutcome::Accepted; }
 };
 
 // The progress dialog's Solve button on the prepared problem, after the main
 // window's check of the problem.
-RunReport RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform);
+RunResult RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform);

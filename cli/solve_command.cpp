@@ -21,6 +21,7 @@
 #include "files/ranking_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
+#include "solver/lp_engine.h"
 #include "solver/solve_run.h"
 
 namespace {
@@ -44,28 +45,32 @@ std::string CriterionHeading(const CRIT& c) {
   return c.CritName + " [" + (c.CritUnit.empty() ? kind : c.CritUnit + ", " + kind) + "]";
 }
 
-void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunReport& report) {
-  for (const auto& row : platform.rows) {
-    if (row.step <= 3) {
-      std::printf("Pass %d", row.step + 1);
-      if (row.threshold < 0)
-        std::printf("    threshold ---------");
-      else
-        std::printf("    threshold %.3f", row.threshold);
-    } else {
-      std::printf("Post-opt. %d    tolerance %.3f", row.step - 3, row.threshold);
-    }
-    if (row.hasKendall) std::printf("    Kendall %.3f", row.kendall);
-    if (row.iterations > 0) std::printf("    iterations %d", row.iterations);
-    std::printf("\n");
+void PrintHumanRow(const SolveStepReport& row, bool pass) {
+  if (pass) {
+    std::printf("Pass %d", row.number);
+    if (row.threshold < 0)
+      std::printf("    threshold ---------");
+    else
+      std::printf("    threshold %.3f", row.threshold);
+  } else {
+    std::printf("Post-opt. %d    tolerance %.3f", row.number, row.threshold);
   }
+  if (row.hasKendall) std::printf("    Kendall %.3f", row.kendall);
+  if (row.iterations > 0) std::printf("    iterations %d", row.iterations);
+  std::printf("\n");
+}
+
+void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunResult& result) {
+  const SolveReport& report = result.report;
+  for (const auto& row : report.passes) PrintHumanRow(row, true);
+  for (const auto& row : report.postopt) PrintHumanRow(row, false);
   for (const auto& m : platform.messages) {
     std::printf("%s: %s", m.caption.c_str(), m.text.c_str());
     if (m.answer >= 0) std::printf(" [%s]", m.answer == 1 ? "yes" : "no");
     std::printf("\n");
   }
-  std::printf("Result: %s\n", report.accepted ? "accepted" : "not accepted");
-  if (!report.hasResult) return;
+  std::printf("Result: %s\n", result.Accepted() ? "accepted" : "not accepted");
+  if (!report.chosen) return;
   std::printf("Kendall: %.3f\n", report.kendall);
   if (report.hasThreshold) std::printf("Threshold: %.3f\n", report.threshold);
   std::printf("Sum of errors: %.3f\n", report.error);
@@ -83,30 +88,53 @@ void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunReport& rep
   PrintFinalRankingText(ComputeFinalRanking(problem));
 }
 
-void PrintJson(MAIN& problem, const CliPlatform& platform, const RunReport& report) {
-  Json out;
-  out["mode"] = report.mode;
-  Json passes = Json::array(), postopt = Json::array();
-  for (const auto& row : platform.rows) {
-    Json entry;
-    if (row.step <= 3) {
-      entry["pass"] = row.step + 1;
-      entry["threshold"] = row.threshold < 0 ? Json(nullptr) : JsonFloat(row.threshold);
-    } else {
-      entry["tolerance"] = JsonFloat(row.threshold);
-    }
-    entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
-    entry["iterations"] = row.iterations;
-    entry["objective"] = OptionalFloat(row.hasObjective, row.objective);
-    (row.step <= 3 ? passes : postopt).push_back(entry);
+Json JsonRow(const SolveStepReport& row, bool pass) {
+  Json entry;
+  if (pass) {
+    entry["pass"] = row.number;
+    entry["threshold"] = row.threshold < 0 ? Json(nullptr) : JsonFloat(row.threshold);
+  } else {
+    entry["tolerance"] = JsonFloat(row.threshold);
   }
+  entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
+  entry["iterations"] = row.iterations;
+  entry["objective"] = OptionalFloat(row.hasObjective, row.objective);
+  entry["engine"] = row.solved ? Json(EngineName(row.engine)) : Json(nullptr);
+  return entry;
+}
+
+const char* OutcomeName(SolveOutcome outcome) {
+  switch (outcome) {
+    case SolveOutcome::Accepted:
+      return "accepted";
+    case SolveOutcome::Rejected:
+      return "rejected";
+    case SolveOutcome::Stopped:
+      return "stopped";
+    case SolveOutcome::Failed:
+      break;
+  }
+  return "failed";
+}
+
+void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& result) {
+  const SolveReport& report = result.report;
+  Json out;
+  out["mode"] = result.mode;
+  Json passes = Json::array(), postopt = Json::array();
+  for (const auto& row : report.passes) passes.push_back(JsonRow(row, true));
+  for (const auto& row : report.postopt) postopt.push_back(JsonRow(row, false));
   out["passes"] = passes;
   out["postopt"] = postopt;
   out["messages"] = MessagesJson(platform.messages);
-  out["accepted"] = report.accepted;
-  out["kendall"] = OptionalFloat(report.hasResult, report.kendall);
-  out["threshold"] = OptionalFloat(report.hasResult && report.hasThreshold, report.threshold);
-  out["error"] = OptionalFloat(report.hasResult, report.error);
+  out["accepted"] = result.Accepted();
+  out["outcome"] = OutcomeName(report.outcome);
+  out["kendall"] = OptionalFloat(report.chosen, report.kendall);
+  out["threshold"] = OptionalFloat(report.chosen && report.hasThreshold, report.threshold);
+  out["error"] = OptionalFloat(report.chosen, report.error);
+  Json engines = Json::array();
+  for (EngineKind kind : report.engines) engines.push_back(EngineName(kind));
+  out["engines"] = engines;
   Json criteria = Json::array(), ranking = Json::array();
   if (report.hasFunction) {
     for (int i = 0; i < problem.UCrNumber; ++i) {
@@ -169,19 +197,19 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
   MAIN problem;
   if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) {
     // With --json the messages of a refused run travel in the JSON too.
-    if (args.json) PrintJson(problem, platform, RunReport{});
+    if (args.json) PrintJson(problem, platform, RunResult{});
     return exit;
   }
 
-  const RunReport report = RunSolve(problem, args, platform);
+  const RunResult result = RunSolve(problem, args, platform);
   // With --json the messages of the saves travel in the JSON too, so the saves come first.
   bool saved = !args.json || SaveAfterRun(problem, args, platform);
   if (args.json)
-    PrintJson(problem, platform, report);
+    PrintJson(problem, platform, result);
   else
-    PrintHuman(problem, platform, report);
+    PrintHuman(problem, platform, result);
   if (!args.json) saved = SaveAfterRun(problem, args, platform);
-  return report.accepted && saved ? kExitOk : kExitFailed;
+  return result.Accepted() && saved ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ set(KOR_HELP_PAGES resources/help/index.html)
 foreach(context RANGE 1001 1020)
   list(APPEND KOR_HELP_PAGES resources/help/${context}.html)
 endforeach()
+foreach(tab disagreements resolutions weights preferences)
+  list(APPEND KOR_HELP_PAGES resources/help/analysis_${tab}.html)
+endforeach()
 qt_add_resources(kordesktop korplus_resources
   PREFIX /
   BASE ${CMAKE_SOURCE_DIR}/resources

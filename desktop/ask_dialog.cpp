@@ -1,6 +1,7 @@
 #include "desktop/ask_dialog.h"
 
 #include "desktop/message_glyph.h"
+#include "desktop/text_fit.h"
 #include "ui_ask_dialog.h"
 
 Ask_Dialog::Ask_Dialog(QWidget* parent, const QString& text, int* answer)
@@ -8,6 +9,7 @@ Ask_Dialog::Ask_Dialog(QWidget* parent, const QString& text, int* answer)
   ui_->setupUi(this);
   ui_->id110->setText(cAsk);
   ShowGlyph(ui_->id902, QStyle::SP_MessageBoxQuestion);
+  SizeToText(this, ui_->id110);
   connect(ui_->id102, &QPushButton::clicked, this, &Ask_Dialog::MyYes);
   connect(ui_->id103, &QPushButton::clicked, this, &Ask_Dialog::MyNo);
 }

@@ -21,6 +21,13 @@ QStringList FiltersFor(const QString& pattern) {
   return {QStringLiteral("%1 (%2)").arg(pattern, variants.join(' ')), QStringLiteral("All files (*)")};
 }
 
+// The files of a numbered family (.r01 ... .r99, likewise .f, .z and .t) are
+// listed together, so that the user sees which numbers are taken.
+QString FamilyPattern(const QString& suffix) {
+  const bool numbered = suffix.size() == 3 && suffix[0].isLetter() && suffix[1].isDigit() && suffix[2].isDigit();
+  return QStringLiteral("*.") + (numbered ? suffix.left(1) + QStringLiteral("??") : suffix);
+}
+
 std::optional<std::string> Run(QWidget* parent, const std::string& spec, bool save) {
   const QFileInfo info(QString::fromStdString(spec));
   QFileDialog dialog(parent);
@@ -38,7 +45,7 @@ std::optional<std::string> Run(QWidget* parent, const std::string& spec, bool sa
   } else {
     const QString suffix = info.suffix();
     if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
-    if (!suffix.isEmpty()) dialog.setNameFilters(FiltersFor(QStringLiteral("*.") + suffix));
+    if (!suffix.isEmpty()) dialog.setNameFilters(FiltersFor(FamilyPattern(suffix)));
     dialog.selectFile(info.fileName());
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "desktop/message_dialog.h"
 
 #include "desktop/message_glyph.h"
+#include "desktop/text_fit.h"
 #include "ui_message_dialog.h"
 
 namespace {
@@ -37,6 +38,7 @@ MessageDialog::MessageDialog(QWidget* parent, kor::MessageKind kind, const QStri
   ui_->text->setObjectName(QString::fromLatin1(look.textId));
   ui_->text->setText(text);
   ShowGlyph(ui_->glyph, look.picture);
+  SizeToText(this, ui_->text);
   connect(ui_->id102, &QPushButton::clicked, this, &MessageDialog::MyOk);
 }
 

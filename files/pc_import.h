@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/problem.h"
+#include "port/messages.h"
 
 inline constexpr const char* kPcEndOfCriteria = "NB.MOR.LINEAIRES";
 inline constexpr const char* kPcMaxima = "MAX";

@@ -1,6 +1,7 @@
 #include "files/problem_file.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "files/atomic_file.h"
@@ -33,24 +34,21 @@ std::string Named(const std::string& name, int index) {
   return name.empty() ? FormatMessage("number %d", index + 1) : name;
 }
 
-// Every alternative needs a number for every criterion: a file that gives one
-// fewer values, or a value that is not a number, is refused with one message.
-int CheckEvaluations(const MAIN& loaded) {
+// Every alternative needs a number for every criterion: what is wrong with
+// the first one that lacks one, or "" when every alternative has them all.
+std::string UnusableEvaluations(const MAIN& loaded) {
   for (int i = 0; i < loaded.AlNumber; ++i) {
     const ALT& a = loaded.Alt[i];
-    if (a.CritNumber < loaded.CrNumber) {
-      ErroR(FormatMessage("Alternative %s has fewer values than there are criteria", Named(a.Name, i).c_str()));
-      return 0;
-    }
+    if (a.CritNumber < loaded.CrNumber)
+      return FormatMessage("Alternative %s has fewer values than there are criteria", Named(a.Name, i).c_str());
     for (int j = 0; j < a.CritNumber; ++j) {
       if (std::isfinite(a.Value[j])) continue;
       const std::string criterion = j < loaded.CrNumber ? Named(loaded.Crit[j].CritName, j) : Named("", j);
-      ErroR(FormatMessage("The value of alternative %s on criterion %s is not a number", Named(a.Name, i).c_str(),
-                          criterion.c_str()));
-      return 0;
+      return FormatMessage("The value of alternative %s on criterion %s is not a number", Named(a.Name, i).c_str(),
+                           criterion.c_str());
     }
   }
-  return 1;
+  return {};
 }
 
 }  // namespace
@@ -125,18 +123,32 @@ int MAIN::SwapProblem(const std::string& path) {
   return 0;
 }
 
+namespace {
+
+// A refused problem file says what failed and names the file (without its folders).
+int RefuseProblemFile(const char* what, const std::string& path) {
+  ErroR(std::string(what) + "\n" + std::filesystem::path(path).filename().string());
+  return 0;
+}
+
+constexpr const char* kBadCriteria = "Can't read the criteria of the file";
+constexpr const char* kBadAlternatives = "Can't read the alternatives of the file";
+
+}  // namespace
+
 int MAIN::TakeProblem(const std::string& path) {
   InputFile file = OpenForReading(path);
   if (!file) {
-    ErroR(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
-    return 0;
+    if (IsFolder(path)) {
+      ErroR(FolderMessage(kCannotOpen, path));
+      return 0;
+    }
+    return RefuseProblemFile(kCannotOpen, path);
   }
   int n = 0;
   if (!ReadTag(file.get(), kProblemVersionTag) || !ReadTag(file.get(), kCriteriaTag) ||
-      !ReadFromInt(file.get(), &n) || n <= 0) {
-    ErroR(kCannotOpen);
-    return 0;
-  }
+      !ReadFromInt(file.get(), &n) || n <= 0)
+    return RefuseProblemFile(kCannotOpen, path);
   // Everything is read into a fresh problem: a file that fails half way leaves
   // the user's problem as it was.
   MAIN loaded;
@@ -148,9 +160,10 @@ int MAIN::TakeProblem(const std::string& path) {
   }
   loaded.CrNumber = n;
   for (int j = 0; j < n; ++j)
-    if (!loaded.Crit[j].Read(file.get())) return 0;
+    if (!loaded.Crit[j].Read(file.get())) return RefuseProblemFile(kBadCriteria, path);
   int m = 0;
-  if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m)) return 0;
+  if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m))
+    return RefuseProblemFile(kBadAlternatives, path);
   if (m > 0) {
     try {
       loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
@@ -160,8 +173,10 @@ int MAIN::TakeProblem(const std::string& path) {
     }
     loaded.AlNumber = m;
     for (int i = 0; i < m; ++i)
-      if (!loaded.Alt[i].Read(file.get())) return 0;
-    if (!ReadTag(file.get(), kEndTag) || !CheckEvaluations(loaded)) return 0;
+      if (!loaded.Alt[i].Read(file.get())) return RefuseProblemFile(kBadAlternatives, path);
+    if (!ReadTag(file.get(), kEndTag)) return RefuseProblemFile(kBadAlternatives, path);
+    const std::string unusable = UnusableEvaluations(loaded);
+    if (!unusable.empty()) return RefuseProblemFile(unusable.c_str(), path);
   }
   AdoptContents(loaded);
   KOROrd.Destroy();

@@ -4,6 +4,7 @@
 #include "files/binary_io.h"
 #include "files/file_text.h"
 #include "model/problem.h"
+#include "port/messages.h"
 
 namespace {
 

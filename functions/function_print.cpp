@@ -1,6 +1,8 @@
 #include "functions/function_print.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <filesystem>
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
@@ -17,6 +19,8 @@
 #include "ui_function_print.h"
 
 namespace {
+
+constexpr int kCurveOverGrid = 3;
 
 constexpr std::array<FunctionLayout, 6> kLayouts = {{{1, 2}, {1, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}}};
 constexpr int kFirstLayoutButton = 102;
@@ -126,7 +130,8 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
   style.valueFont = PrinterFont(calibration.nH1, calibration.nV1, kThin, device);
   style.titleFont = PrinterFont(calibration.nH2, calibration.nV2, kBold, device);
   style.npixAxis = calibration.npixA;
-  style.npixCurve = calibration.npixC;
+  // The function stands out from its grid: at least three times its pen.
+  style.npixCurve = std::max(calibration.npixC, kCurveOverGrid * calibration.npixA);
   style.ndist1 = calibration.ndist1;
   style.ndist2 = calibration.ndist2;
   style.nV1 = calibration.nV1;
@@ -146,8 +151,10 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
     if (i == 0) {
       painter.setFont(style.titleFont);
       painter.setPen(Qt::black);
+      // The heading names the problem's file, without the folders it lies in.
+      const std::string shownName = std::filesystem::path(cFile).filename().string();
       TextAt(painter, kHeadingLeft, kHeadingTop,
-             QString::fromStdString(FormatMessage(kFunctionHeading, cFile.c_str())));
+             QString::fromStdString(FormatMessage(kFunctionHeading, shownName.c_str())));
     }
     if (nActX == nHorPic) {
       nActX = 1;

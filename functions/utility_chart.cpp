@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
 #include "functions/control_panel.h"
 #include "functions/jump_dialog.h"
@@ -38,6 +39,7 @@ UTM::UTM(QWidget* parent, CRIT* criterion, MDIF* frame, int Nr, int lMouse)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
   setMinimumSize(120, 100);
+  setCursor(ChartCursor());
   resize(200, 200);
 }
 
@@ -168,9 +170,13 @@ void UTM::Step(int dir) {
   }
 }
 
-void UTM::MoveUp() { Step(kUp); }
+void UTM::MoveUp() {
+  MyPar->RecordFunctions(tr("Step up"), [this] { Step(kUp); });
+}
 
-void UTM::MoveDown() { Step(kDown); }
+void UTM::MoveDown() {
+  MyPar->RecordFunctions(tr("Step down"), [this] { Step(kDown); });
+}
 
 float UTM::CalcKendall() { return MyPar->DataM->KOROrd.GiveKendall(); }
 
@@ -178,7 +184,9 @@ int UTM::FindRange(int dir, float& value, int& pix) {
   pix = 0;
   const int B = BreakToMove;
   if (B == Breaks - 1) {
-    if (MoveMAX(dir) && MyPar->ZoneON) {
+    int moved = 0;
+    MyPar->RecordFunctions(tr("Transfer"), [&] { moved = MoveMAX(dir); });
+    if (moved && MyPar->ZoneON) {
       MyPar->update();
       MyPar->CalcZONES();
     }
@@ -195,7 +203,7 @@ int UTM::FindMAXUt(float& value, int& pix) { return FindRange(kUp, value, pix); 
 int UTM::FindMINUt(float& value, int& pix) { return FindRange(kDown, value, pix); }
 
 void UTM::ChangeFunction(float value) {
-  DataC->UTValue[BreakToMove] = value;
+  MyPar->RecordFunctions(tr("Set utility"), [&] { DataC->UTValue[BreakToMove] = value; });
   update();
   if (SC) SC->show();
 }

@@ -2,11 +2,19 @@
 
 #include <QPainter>
 
+#include "functions/chart_look.h"
 #include "functions/utility_chart_painter.h"
 #include "model/criterion.h"
 
-UTShape::UTShape(QWidget* parent, const QString& title, CRIT* criterion) : QWidget(parent, Qt::Window), DataC(criterion) {
+// A window of its own with a caption, a system menu, a minimise and a close box, but no maximise box.
+UTShape::UTShape(QWidget* parent, const QString& title, CRIT* criterion)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      DataC(criterion) {
+  setObjectName(QStringLiteral("UTSh"));
   setWindowTitle(title);
+  setWindowIcon(ChartIcon());
+  setCursor(ChartCursor());
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(sizeHint());
 }

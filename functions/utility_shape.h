@@ -13,7 +13,7 @@ class UTShape : public QWidget {
   // A window of its own that belongs to parent and goes away with it.
   UTShape(QWidget* parent, const QString& title, CRIT* criterion);
 
-  QSize sizeHint() const override { return {400, 300}; }
+  QSize sizeHint() const override { return {200, 200}; }
 
   CRIT* DataC;
 

@@ -15,15 +15,21 @@
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
+#include "desktop/undo_step.h"
+#include "desktop/unsaved_question.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
 #include "functions/chart_export.h"
+#include "functions/chart_look.h"
+#include "functions/control_panel.h"
 #include "functions/function_print.h"
 #include "functions/utility_chart.h"
 #include "model/problem.h"
+#include "model/problem_snapshot.h"
 #include "port/messages.h"
 #include "port/platform.h"
+#include "results/analysis_window.h"
 #include "results/final_ranking_dialog.h"
 
 namespace {
@@ -45,7 +51,8 @@ constexpr Item kBarBefore[] = {{menu2::kExit, "&Exit"},
                                {menu2::kSensitivity, menu2::kSensitivityOnText}};
 constexpr Item kWindowItems[] = {{menu2::kTile, "Tile"}, {menu2::kCascade, "Cascade"},
                                  {menu2::kArrangeIcons, "Arrange icons"}};
-constexpr Item kBarAfter[] = {{menu2::kSave, "Sa&ve"}, {menu2::kLoad, "&Load"}, {menu2::kPrint, "&Print"}};
+constexpr Item kBarAfter[] = {{menu2::kSave, "Sa&ve"}, {menu2::kLoad, "&Load"}, {menu2::kPrint, "&Print"},
+                              {menu2::kAnalysis, "A&nalysis"}};
 
 // Items greyed for a model that was loaded and not computed.
 constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave};
@@ -70,6 +77,8 @@ MDIF::MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidg
   client_->setObjectName(QStringLiteral("MDIClient"));
   client_->setBackground(QApplication::palette().color(QPalette::Dark));
   setCentralWidget(client_);
+  // The charts follow every change of the area: they fill it as it opens and as it is resized.
+  client_->viewport()->installEventFilter(this);
   BuildMenu();
   connect(client_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     for (int i = 0; i < static_cast<int>(Tab.size()); ++i)
@@ -90,6 +99,7 @@ void MDIF::BuildMenu() {
     return actions_.Add(where, item.id, QString::fromLatin1(item.text));
   };
   for (const Item& item : kBarBefore) add(bar, item);
+  AddEditMenu(bar);
   QMenu* window = bar->addMenu(QStringLiteral("&Window"));
   for (const Item& item : kWindowItems) add(window, item);
   for (const Item& item : kBarAfter) add(bar, item);
@@ -101,6 +111,7 @@ void MDIF::BuildMenu() {
   connect(Command(menu2::kExit), &QAction::triggered, this, &MDIF::Exit);
   connect(Command(menu2::kModify), &QAction::triggered, this, &MDIF::Change);
   connect(Command(menu2::kRanking), &QAction::triggered, this, &MDIF::Ranking);
+  connect(Command(menu2::kAnalysis), &QAction::triggered, this, &MDIF::Analysis);
   connect(Command(menu2::kAdvanced), &QAction::triggered, this, &MDIF::TakeTresh);
   connect(Command(menu2::kSensitivity), &QAction::triggered, this, &MDIF::Sensibility);
   connect(Command(menu2::kTile), &QAction::triggered, this, &MDIF::DoTile);
@@ -155,7 +166,7 @@ void MDIF::CreateChild() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   window->setObjectName(QStringLiteral("chart%1").arg(CritToOpen));
   window->setWindowTitle(TitleOf(CritToOpen));
-  window->setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
+  window->setWindowIcon(ChartIcon());
   window->installEventFilter(this);
   window->setGeometry(400, 200, 200, 200);
   Tab[static_cast<size_t>(CritToOpen)].Ptr = chart;
@@ -308,6 +319,11 @@ void MDIF::Ranking() {
   RunFinalRanking(this, *DataM, cFile);
 }
 
+void MDIF::Analysis() {
+  if (!DataM->FuncOK) return;
+  if (RunAnalysis(this, *DataM)) GlobalUpdate();
+}
+
 void MDIF::TakeTresh() {
   Bounds.ActKK = CurrentKendall(*DataM);
   float Min = 0, Max = 0;
@@ -341,16 +357,57 @@ void MDIF::Sensibility() {
   }
 }
 
-void MDIF::SaveF() {
+void MDIF::SaveF() { SaveFunctions(); }
+
+bool MDIF::SaveFunctions() {
   std::string name;
   GenFileName(cFile, 'f', name);
   const auto path = CurrentFileChooser().Save(this, name);
-  if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
+  if (!path) return false;
+  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return false;
   FunctionSave status = FunctionSave::kFailed;
   SaveUTF(DataM, *path, &status);
   // A failed write has shown its own message.
-  if (status == FunctionSave::kSaved) Info1(OwnerOf(this), "Function saved");
+  if (status != FunctionSave::kSaved) return false;
+  Info1(OwnerOf(this), "Function saved");
+  steps_.setClean();
+  return true;
+}
+
+void MDIF::AddEditMenu(QMenuBar* bar) {
+  QAction* undo = steps_.createUndoAction(this, tr("&Undo"));
+  undo->setObjectName(QStringLiteral("undo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = steps_.createRedoAction(this, tr("&Redo"));
+  redo->setObjectName(QStringLiteral("redo"));
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  QMenu* edit = bar->addMenu(tr("&Edit"));
+  edit->addAction(undo);
+  edit->addAction(redo);
+  addAction(undo);
+  addAction(redo);
+}
+
+bool MDIF::RecordFunctions(const QString& text, const std::function<void()>& change) {
+  return RecordStep<FunctionSnapshot>(steps_, text, *DataM, change, [this] { FunctionsRestored(); });
+}
+
+void MDIF::FunctionsRestored() {
+  DataM->CalcUtilitys();
+  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
+    UTM* chart = Chart(i);
+    if (chart && chart->Button && !chart->MoreOn) chart->Button->Refresh();
+  }
+  GlobalUpdate();
+}
+
+bool MDIF::MaySetFunctionsAside() {
+  if (steps_.isClean()) return true;
+  switch (AskUnsavedChanges(this, tr("The functions have changed.\nSave them?"))) {
+    case UnsavedAnswer::Save: return SaveFunctions();
+    case UnsavedAnswer::Discard: return true;
+    default: return false;
+  }
 }
 
 void MDIF::LoadF() {
@@ -384,6 +441,9 @@ void MDIF::LoadF() {
     case FunctionLoad::kCannotOpen: Err1(OwnerOf(this), "Unable to open a file"); break;
     case FunctionLoad::kDifferentCriteria: Err1(OwnerOf(this), "Different criteria"); break;
     case FunctionLoad::kBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    case FunctionLoad::kBadAlternative:
+      Err1(OwnerOf(this), FunctionLoadMessage(FunctionLoad::kBadAlternative));
+      break;
     default: break;
   }
 }
@@ -391,6 +451,7 @@ void MDIF::LoadF() {
 void MDIF::PrintFunction() { ::PrintFunction(this, *DataM, cFile); }
 
 void MDIF::Exit() {
+  if (!MaySetFunctionsAside()) return;
   CanExit = 1;
   close();
 }
@@ -405,6 +466,7 @@ void MDIF::closeEvent(QCloseEvent* event) {
 }
 
 bool MDIF::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_->viewport() && event->type() == QEvent::Resize) DoTile();
   // A chart closes only with the workspace.
   if (event->type() == QEvent::Close && !CanExit && qobject_cast<QMdiSubWindow*>(watched)) {
     event->ignore();

@@ -3,6 +3,8 @@
 // criterion in use, with the workspace menu MENU_2. It edits the problem's
 // model in place and deletes itself on Exit.
 #include <QMainWindow>
+#include <QUndoStack>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 class MAIN;
 class QAction;
 class QMdiArea;
+class QMenuBar;
 class QMdiSubWindow;
 class UTM;
 
@@ -30,6 +33,7 @@ inline constexpr int kArrangeIcons = 24335;
 inline constexpr int kSave = 200;
 inline constexpr int kLoad = 201;
 inline constexpr int kPrint = 202;
+inline constexpr int kAnalysis = 203;
 inline constexpr int kHelp = 120;
 
 inline constexpr const char* kModifyText = "&Modify ";
@@ -71,11 +75,19 @@ class MDIF : public QMainWindow {
   void Exit();
   void Change();
   void Ranking();
+  void Analysis();
   void TakeTresh();
   void Sensibility();
   void SaveF();
   void LoadF();
   void HLP();
+
+  // A breakpoint step or a transfer, one step of the undo stack: change runs
+  // on the functions, and undo puts them back exactly.
+  bool RecordFunctions(const QString& text, const std::function<void()>& change);
+  QUndoStack& FunctionSteps() { return steps_; }
+  // Save's work once the user has chosen to save: true when the functions were written.
+  bool SaveFunctions();
 
   QAction* Command(int id) const;
   QMdiArea* Client() const { return client_; }
@@ -113,7 +125,13 @@ class MDIF : public QMainWindow {
   void EndModification();
   void TestDoTile();
   QString TitleOf(int n) const;
+  void AddEditMenu(QMenuBar* bar);
+  // After an undo or a redo: the utilities, the charts and an open panel follow.
+  void FunctionsRestored();
+  // Before Exit: false when the user keeps the workspace open.
+  bool MaySetFunctionsAside();
 
   QMdiArea* client_;
+  QUndoStack steps_;
   CommandTable actions_;
 };

@@ -9,10 +9,10 @@
 #include "model/criterion.h"
 #include "model/reference_ranking.h"
 #include "port/platform.h"
+#include "solver/lp_engine.h"
+#include "solver/lp_runner.h"
 #include "solver/simplex.h"
-
-// Shown when the data of a load or a solve cannot get its memory.
-inline constexpr const char* kNoMemoryForData = "Not enough memory for data";
+#include "solver/solve_report.h"
 
 // The alternative array always grows by this many slots.
 inline constexpr int kAltGrowth = 5;
@@ -37,7 +37,11 @@ class MAIN {
   std::vector<ALT> Alt;    // AlNumber alternatives followed by Blank spare slots
   std::vector<CRIT> Crit;  // exactly CrNumber criteria
   std::vector<ALT> IDEAL;  // the ideal and the anti-ideal alternative while solving
-  PL Problem;
+  PL Problem;      // the tableau the tableau engine works in
+  LpData Lp;       // the last LP formed
+  EngineKind LpEngine = EngineKind::Auto;  // option: which engine solves the LPs
+  LpRunner Solver;  // solves Lp; holds its solution
+  SolveRecorder Recorder;  // the report of the solve run under way, if any
   KOROrder KOROrd;
   Arr1D<int> WIJ;
   int FuncOK = 0;
@@ -84,6 +88,11 @@ class MAIN {
   void SetUprim(int Cons, int K);
   void SetPlus(int Sign) { Plus = Sign; }
   void AddVAR(int Cons, int Var, float Val);
+  // The coefficient of row, col in Lp, added as 0 when it is not there yet;
+  // the rows are built one after the other.
+  double& CoefficientOf(int row, int col);
+  // Coefficients that added up to 0 are no coefficients.
+  void DropZeroCoefficients();
   int wij(int i, int j) { return WIJ[i] + j; }
   int WeekIndex(int Cons);
   int ErrIndex(int Cons, int Sign) { return FirstError + 2 * Cons + (Sign ? 0 : 1); }
@@ -92,6 +101,8 @@ class MAIN {
   float GetTIK(int cr, int al);
   void VerifyRight();
   int TakeSolution(int WijNumber);
+  // The sum of the error variables of the last solution (summed in double, rounded to float).
+  float ErrorSum();
   // What FormKORStar and FormPostAnal share: the layout of the columns (WIJ,
   // FirstWeek, FirstError) with the number of surplus columns P of the
   // preferences and C of the concavity rows; and their common rows.
@@ -105,7 +116,10 @@ class MAIN {
 
   // --- post-optimality (solver/postoptimality.cpp) ---
   int FormPostAnal(float F, float Teta);
-  int PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB);
+  // errorSum, when given, receives the sum of errors of the function chosen when
+  // the analysis chose one of its own.
+  int PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB,
+                     float* errorSum = nullptr);
 
   // --- the solve modes (solver/solve_driver.cpp) ---
   int GLOBALCheck();
@@ -114,10 +128,14 @@ class MAIN {
   int CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor::Owner pObj, kor::Owner pSB);
   int UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB);
   int ScaleSolve(float& fError, float& Kendal, kor::Owner pObj, kor::Owner pSB);
-  // The function the last solve mode left in the criteria: its Kendall
-  // coefficient and the sum of errors of the LP it came from (for reports).
-  float SolvedKendall = 0;
-  float SolvedError = 0;
+  // Solves Lp with the engine of LpEngine, checked, the other engine trying
+  // when the automatic choice's solution fails its check: 1 solved, 0 no
+  // solution, -1 stopped, or no solution to be trusted (the user is told).
+  int SolveLp(kor::Owner pObj, kor::Owner pSB);
+  // The progress display of the solve modes, recorded in the run's report.
+  void ShowStep(kor::Owner pSB, float threshold);
+  void ShowPostopt(kor::Owner pSB);
+  void ShowKendall(kor::Owner pSB, float kendall);
 
   // --- the problem file (files/problem_file.cpp) ---
   int SwapProblem(const std::string& path);

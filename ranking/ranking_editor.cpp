@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <functional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -216,10 +217,25 @@ void XTakePref::Done() {
     accept();
     return;
   }
+  LeaveWithChanges([this] { accept(); });
+}
+
+// Esc and the close button ask about changes as "&OK" does: none is lost unasked.
+void XTakePref::reject() {
+  if (!Changed) {
+    QDialog::reject();
+    return;
+  }
+  LeaveWithChanges([this] { QDialog::reject(); });
+}
+
+void XTakePref::LeaveWithChanges(const std::function<void()>& leaveUnchanged) {
   QMessageBox question(QMessageBox::Question, QStringLiteral("Update ranking?"),
                        QStringLiteral("There were changes."),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-  question.setDefaultButton(QMessageBox::No);
+  // Keeping the edits is what a user who made them means by leaving.
+  question.setDefaultButton(QMessageBox::Yes);
+  question.setEscapeButton(QMessageBox::Cancel);
   switch (question.exec()) {
     case QMessageBox::Yes:
       UpdateRanking();
@@ -228,7 +244,7 @@ void XTakePref::Done() {
       accept();
       break;
     case QMessageBox::No:
-      accept();
+      leaveUnchanged();
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 // relation between neighbouring positions. It edits a working copy that is
 // written into the problem only when the user confirms the changes on leaving.
 #include <QDialog>
+#include <functional>
 #include <QString>
 #include <memory>
 
@@ -31,6 +32,7 @@ class XTakePref : public QDialog {
   void Pref1();
   void Pref2();
   void Done();
+  void reject() override;
   void HLP();
 
   // Moves unranked entry u before or after ranking line s (nothing selected: -1).
@@ -45,6 +47,9 @@ class XTakePref : public QDialog {
   int Changed = 0;
 
  private:
+  // The question "There were changes.": Yes writes the ranking and closes, No
+  // runs leaveUnchanged, Cancel stays in the dialog.
+  void LeaveWithChanges(const std::function<void()>& leaveUnchanged);
   void TakeRanking();
   void FillRanking();
   void UpdateComboSection();

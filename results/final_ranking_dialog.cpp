@@ -12,13 +12,13 @@
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
 #include "port/messages.h"
+#include "results/analysis_window.h"
 #include "results/final_ranking_csv.h"
 #include "results/final_ranking_print.h"
 #include "ui_final_ranking_dialog.h"
 
 namespace {
 const char* const kRunTimeCaption = "Ranking of all alternatives";
-const char* const kLoadCancelled = "Operation cancelled";
 constexpr char kFinalRankingLetter = 'z';
 constexpr char kTextExportLetter = 't';
 
@@ -42,6 +42,9 @@ ShowUT::ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& file
   connect(ui_->id107, &QPushButton::clicked, this, &ShowUT::Load);
   connect(ui_->id110, &QPushButton::clicked, this, &ShowUT::SaveTXT);
   connect(ui_->id108, &QPushButton::clicked, this, &ShowUT::Print);
+  connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
+    if (RunAnalysis(this, *Data)) FillLB();
+  });
   AddSaveCsvButton(this, Data, cFileName);
   FillLB();
 }
@@ -92,10 +95,8 @@ void ShowUT::Print() { PrintFinalRanking(this, *Data, cFileName); }
 void ShowUT::Load() {
   if (cFileName.empty()) return;
   const std::optional<std::string> chosen = CurrentFileChooser().Open(this, SavedListPattern(cFileName));
-  if (!chosen) {
-    Err1(OwnerOf(this), kLoadCancelled);
-    return;
-  }
+  // A cancelled dialog cancels silently, as every other file dialog does.
+  if (!chosen) return;
   std::vector<std::string> lines;
   if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != FinalRankingLoad::kDone) return;
   LB->clear();

@@ -2,7 +2,10 @@
 
 #include <QPainter>
 #include <QPaintDevice>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "desktop/owner.h"
@@ -15,16 +18,71 @@
 #include "port/messages.h"
 
 namespace {
-constexpr int kLeft = 10;
+// Share of the page's width kept free on each side.
+constexpr double kSideMargin = 0.06;
 constexpr int kTitleTop = 10;
 constexpr int kLinesTop = 70;
 // Room kept free at the top of every page, for the title on the first.
 constexpr int kPageHead = 90;
-constexpr int kBold = 800;
+// The smallest size of the table's text on paper, in points.
+constexpr int kReadablePoints = 11;
+
+// Where the columns stand, as shares of the width between the margins: the
+// rank and the utility are right-aligned at their ends, the reference mark and
+// the name start at theirs.
+constexpr double kRankEnd = 0.08;
+constexpr double kUtilityEnd = 0.26;
+constexpr double kMarkStart = 0.32;
+constexpr double kNameStart = 0.42;
+
+// A proportional face whose character cell is height pixels high on device.
+QFont TableFont(int height, QFont::Weight weight, QPaintDevice* device) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setWeight(weight);
+  font.setPixelSize(std::max(1, height));
+  const qreal cell = QFontMetricsF(font, device).height();
+  if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
+  return font;
+}
+
+struct RankingTable {
+  int left = 0;
+  int width = 0;
+  int X(double share) const { return left + static_cast<int>(share * width); }
+
+  void RightAt(QPainter& painter, double share, int y, const QString& text) const {
+    const int advance = static_cast<int>(std::ceil(QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text)));
+    TextAt(painter, X(share) - advance, y, text);
+  }
+  void Row(QPainter& painter, int y, const QString& rank, const QString& utility, const QString& mark,
+           const QString& name) const {
+    RightAt(painter, kRankEnd, y, rank);
+    RightAt(painter, kUtilityEnd, y, utility);
+    if (!mark.isEmpty()) TextAt(painter, X(kMarkStart), y, mark);
+    TextAt(painter, X(kNameStart), y, name);
+  }
+  void Heading(QPainter& painter, int y) const {
+    const QFont rows = painter.font();
+    QFont bold = rows;
+    bold.setWeight(QFont::Bold);
+    painter.setFont(bold);
+    Row(painter, y, QObject::tr("Rank"), QObject::tr("Utility"), QObject::tr("Ref."), QObject::tr("Alternative"));
+    painter.setFont(rows);
+  }
+};
+
+RankingTable TableOn(QPaintDevice* device) {
+  const int margin = static_cast<int>(kSideMargin * device->width());
+  return {margin, device->width() - 2 * margin};
+}
 
 }  // namespace
 
 bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int top, int linesPerPage, int step) {
+  const RankingTable table = TableOn(painter.device());
+  // Each page's column heads stand in the row above its first line.
+  table.Heading(painter, top);
   int y = top;
   int onPage = 0;
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {
@@ -32,9 +90,11 @@ bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int to
       if (!document.NewPage()) return false;
       y = top;
       onPage = 0;
+      table.Heading(painter, top);
     }
     y += step;
-    TextAt(painter, kLeft, y, QString::fromStdString(PrintedLine(line)));
+    table.Row(painter, y, QString::number(line.rank) + u'.', QString::asprintf("%.3f", static_cast<double>(line.utility)),
+              line.reference ? QStringLiteral("R") : QString(), QString::fromStdString(line.name));
     ++onPage;
   }
   return true;
@@ -42,8 +102,7 @@ bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int to
 
 int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileName) {
   const PrnCalib calibration = CurrentCalibration();
-  const int nChar_H = calibration.nV3;
-  const int nChar_W = calibration.nH3;
+  const int calibratedHeight = calibration.nV3;
   const int nChar_D = calibration.ndistR;
 
   PrinterEntry entry;
@@ -62,12 +121,20 @@ int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileNam
     PrnInfo(parent, kSpoolGeneralError);
     return 0;
   }
-  painter.setFont(PrinterFont(nChar_W, nChar_H, kBold, document->Device()));
+  // Only the calibrated height counts: a proportional face keeps its own widths.
   painter.setPen(Qt::black);
   const int pageHeight = document->Device()->height();
+  // The calibrated height, but never below a readable size on this device.
+  const int nChar_H = std::max(calibratedHeight, kReadablePoints * document->Device()->logicalDpiY() / 72);
   // A page always takes at least one line, however large the calibrated font.
   const int linesPerPage = std::max(1, (pageHeight - kPageHead) / (nChar_H + nChar_D));
-  TextAt(painter, kLeft, kTitleTop, QString::fromStdString(FormatMessage(kFinalRankingTitle, fileName.c_str())));
+  // The title names the problem's file, without the folders it lies in.
+  const std::string shownName = std::filesystem::path(fileName).filename().string();
+  // The title stands above the table's first row, in the head kept free.
+  painter.setFont(TableFont(std::min(nChar_H * 5 / 4, kLinesTop - kTitleTop - 4), QFont::Bold, document->Device()));
+  TextAt(painter, TableOn(document->Device()).left, kTitleTop,
+         QString::fromStdString(FormatMessage(kFinalRankingTitle, shownName.c_str())));
+  painter.setFont(TableFont(nChar_H, QFont::Normal, document->Device()));
   bool printed = prnFillLB(painter, *document, problem, kLinesTop, linesPerPage, nChar_H + nChar_D);
   printed = painter.end() && printed;
   printed = document->Finish() && printed;

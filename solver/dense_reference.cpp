@@ -1,5 +1,7 @@
 #include "solver/dense_reference.h"
 
+#include <vector>
+
 #include "solver/simplex.h"
 
 void DenseReferencePivot(PL& pl) {
@@ -17,7 +19,12 @@ void DenseReferencePivot(PL& pl) {
   for (int i = 0; i < pl.ConstrNumber; ++i) pl.X.Ar[i].Row[C] = 0.0;
   pl.X.Ar[R].Row[C] = 1.0;
   pl.UpDateBaseCB();
-  pl.ProduceIndexRow();
+  // Every column but the pivot's, as the dense pass goes.
+  std::vector<int>& columns = pl.ColumnsOfPivot();
+  columns.clear();
+  for (int j = 0; j < pl.VarNumber; ++j)
+    if (j != C) columns.push_back(j);
+  pl.UpdateIndexRow();
 }
 
 void UseDenseReference(PL& pl) { pl.PivotHook = DenseReferencePivot; }

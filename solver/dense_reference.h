@@ -1,6 +1,6 @@
 #pragma once
 // The reference pivot: the plain dense pass over the whole tableau through
-// TmpX, with the index row recomputed from scratch after every pivot. It is
+// TmpX and over the whole index row. It is
 // slow on purpose and kept as the yardstick that PL::TRTransformAll, which
 // leaves alone what a pivot cannot change, must match bit for bit; the tests
 // and bench/solve_bench run it through PL::PivotHook.

@@ -1,5 +1,6 @@
 #include "model/problem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "port/messages.h"
@@ -38,9 +39,23 @@ float MAIN::UTForAlt(int A) {
   return sum;
 }
 
+double& MAIN::CoefficientOf(int row, int col) {
+  // The rows are written one after the other: a coefficient of this row, if
+  // there is one, lies among the last entries.
+  for (auto it = Lp.entries.rbegin(); it != Lp.entries.rend() && it->row == row; ++it)
+    if (it->col == col) return it->value;
+  Lp.entries.push_back({row, col, 0.0});
+  return Lp.entries.back().value;
+}
+
 void MAIN::AddVAR(int Cons, int Var, float Val) {
-  double& x = Problem.X.Ar[Cons][Var];  // the coefficients keep float values
-  x = static_cast<float>(Plus ? static_cast<long double>(x) + Val : static_cast<long double>(x) - Val);
+  double& x = CoefficientOf(Cons, Var);
+  const long double old = static_cast<float>(x);
+  x = static_cast<float>(Plus ? old + Val : old - Val);
+}
+
+void MAIN::DropZeroCoefficients() {
+  std::erase_if(Lp.entries, [](const LpEntry& e) { return e.value == 0.0; });
 }
 
 int MAIN::WeekIndex(int Cons) {
@@ -69,12 +84,13 @@ int MAIN::SetConstr(int k) {
   SetUprim(k, k);
   Plus = 0;
   SetUprim(k, k + 1);
-  return Problem.SetRight(k, Pref(k) ? RightVAL : 0.0f);
+  Lp.rhs[k] = Pref(k) ? RightVAL : 0.0f;
+  return 1;
 }
 
 int MAIN::PrepareLayout(int& P, int& C) {
   AltInUse = KOROrd.AltNumber;
-  Problem.KillProblem();
+  Lp = LpData{};
   UCrNumber = CritForUse();
   const int n = AltInUse;
   const int m = UCrNumber;
@@ -102,10 +118,10 @@ void MAIN::SetRankingRows() {
   const int n = AltInUse;
   for (int k = 0; k + 1 < n; ++k) {
     SetConstr(k);
-    if (!USESCALE && Pref(k)) Problem.X.Ar[k][WeekIndex(k)] = -1.0f;
+    if (!USESCALE && Pref(k)) CoefficientOf(k, WeekIndex(k)) = -1.0f;
   }
-  for (int j = 0; j < FirstWeek; ++j) Problem.X.Ar[n - 1][j] = 1.0f;
-  Problem.SetRight(n - 1, 1.0f);
+  for (int j = 0; j < FirstWeek; ++j) Lp.Add(n - 1, j, 1.0f);
+  Lp.rhs[n - 1] = 1.0f;
 }
 
 void MAIN::SetConcavityRows(int firstRow, int firstColumn) {
@@ -113,10 +129,9 @@ void MAIN::SetConcavityRows(int firstRow, int firstColumn) {
   int c = 0;
   for (int i = 0; i < UCrNumber; ++i)
     for (int t = 0; t + 2 < Crit[i].Breaks; ++t, ++c) {
-      Arr1D<double>& row = Problem.X.Ar[firstRow + c];
-      row[wij(i, t)] = 1.0f;
-      row[wij(i, t + 1)] = -1.0f;
-      row[firstColumn + c] = -1.0f;
+      Lp.Add(firstRow + c, wij(i, t), 1.0f);
+      Lp.Add(firstRow + c, wij(i, t + 1), -1.0f);
+      Lp.Add(firstRow + c, firstColumn + c, -1.0f);
     }
 }
 
@@ -124,14 +139,12 @@ int MAIN::FormKORStar() {
   int P = 0, C = 0;
   if (!PrepareLayout(P, C)) return 0;
   const int n = AltInUse;
-  if (!Problem.NewProblem(n + C, 2 * n + FirstWeek + P + C)) {
-    ErroR(kNoMemoryForData);
-    return 0;
-  }
+  Lp.Resize(n + C, 2 * n + FirstWeek + P + C);
   SetRankingRows();
-  for (int j = FirstError; j < FirstError + 2 * n; ++j) Problem.SetGoal(j, 1.0f);
+  for (int j = FirstError; j < FirstError + 2 * n; ++j) Lp.cost[j] = 1.0f;
   SetConcavityRows(n, FirstError + 2 * n);
   VerifyRight();
+  DropZeroCoefficients();
   return 1;
 }
 
@@ -145,8 +158,15 @@ void MAIN::VerifyRight() {
   for (int k = 0; k + 1 < n; ++k) {
     if (!Pref(k)) continue;
     const float d = static_cast<float>(KOROrd.SCALE[k] - KOROrd.SCALE[k + 1]);
-    if (d > 0.0f) Problem.SetRight(k, d);
+    if (d > 0.0f) Lp.rhs[k] = d;
   }
+}
+
+float MAIN::ErrorSum() {
+  const std::vector<double>& x = Solver.Solution();
+  double sum = 0.0;
+  for (int j = FirstError; j < FirstError + 2 * AltInUse && j < static_cast<int>(x.size()); ++j) sum += x[j];
+  return static_cast<float>(sum);
 }
 
 int MAIN::TakeSolution(int WijNumber) {
@@ -155,15 +175,15 @@ int MAIN::TakeSolution(int WijNumber) {
     ErroR("Problem with memory!");
     return 0;
   }
-  for (int i = 0; i < Problem.ConstrNumber; ++i) {
-    const int b = Problem.BaseVector[i];
-    if (b >= 0 && b < WijNumber) value[b] = Problem.RightV[i];
-  }
+  const std::vector<double>& x = Solver.Solution();
+  const int solved = std::min(WijNumber, static_cast<int>(x.size()));
+  for (int b = 0; b < solved; ++b) value[b] = static_cast<float>(x[b]);
   for (int i = 0; i < UCrNumber; ++i) {
     CRIT& c = Crit[i];
     c.Defined = 1;
     c.UTValue[0] = 0.0f;
     for (int t = 1; t < c.Breaks; ++t) c.UTValue[t] = static_cast<float>(c.UTValue[t - 1] + value[wij(i, t - 1)]);
   }
+  Recorder.FunctionTaken();
   return 1;
 }

@@ -52,7 +52,7 @@ int MultiKOR::LoadNextFunction() {
     for (int t = 1; t < c.Breaks; ++t) slot[CritIndex[i] + t - 1] = c.UTValue[t];
   }
   Kendal[ActFun] = Data->KOROrd.GiveKendall();
-  Error[ActFun] = Data->Problem.TakeGoalValue();
+  Error[ActFun] = Data->Solver.GoalValue();
   ++ActFun;
   return 1;
 }

@@ -29,67 +29,73 @@ int MAIN::FormPostAnal(float F, float Teta) {
   if (!PrepareLayout(P, C)) return 0;
   const int n = AltInUse;
   const int V = 2 * n + FirstWeek + P;
-  if (!Problem.NewProblem(3 * n + 1 + C, V + 2 * n + 2 + C)) return 0;
+  Lp.Resize(3 * n + 1 + C, V + 2 * n + 2 + C);
   SetRankingRows();
 
   // The sum of all errors stays within F + Teta.
-  Arr1D<double>& bound = Problem.X.Ar[n];
   for (int k = 0; k < n; ++k) {
-    bound[ErrIndex(k, 1)] = 1.0f;
-    bound[ErrIndex(k, 0)] = 1.0f;
+    Lp.Add(n, ErrIndex(k, 1), 1.0f);
+    Lp.Add(n, ErrIndex(k, 0), 1.0f);
   }
-  bound[V + 1] = 1.0f;
-  Problem.SetRight(n, PostoptErrorBound(F, Teta));
+  Lp.Add(n, V + 1, 1.0f);
+  Lp.rhs[n] = PostoptErrorBound(F, Teta);
 
   // z is at least every single error.
   for (int k = 0; k < n; ++k) {
-    Arr1D<double>& up = Problem.X.Ar[n + 1 + 2 * k];
-    up[ErrIndex(k, 1)] = -1.0f;
-    up[V] = 1.0f;
-    up[V + 2 + 2 * k] = -1.0f;
-    Arr1D<double>& down = Problem.X.Ar[n + 2 + 2 * k];
-    down[ErrIndex(k, 0)] = -1.0f;
-    down[V] = 1.0f;
-    down[V + 3 + 2 * k] = -1.0f;
+    const int up = n + 1 + 2 * k;
+    Lp.Add(up, ErrIndex(k, 1), -1.0f);
+    Lp.Add(up, V, 1.0f);
+    Lp.Add(up, V + 2 + 2 * k, -1.0f);
+    const int down = n + 2 + 2 * k;
+    Lp.Add(down, ErrIndex(k, 0), -1.0f);
+    Lp.Add(down, V, 1.0f);
+    Lp.Add(down, V + 3 + 2 * k, -1.0f);
   }
   SetConcavityRows(3 * n + 1, V + 2 * n + 2);
-  Problem.SetGoal(V, 1.0f);
+  Lp.cost[V] = 1.0f;
   VerifyRight();
+  DropZeroCoefficients();
   return 1;
 }
 
-int MAIN::PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB) {
+int MAIN::PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB,
+                         float* errorSum) {
   kor::WaitCursor wait;
   std::unique_ptr<MultiKOR> set(new (std::nothrow) MultiKOR);
   if (!set) {
     Err1(pSB, "No memory for post-optimisation!");
     return 1;
   }
-  CurrentPlatform().PrepPost(pSB);
+  ShowPostopt(pSB);
   if (!set->Produce(kPostoptSlots, this)) return 1;
   set->LoadFirstFunction();
   // The utilities of the ranking may belong to another function: the caller knows this one's coefficient.
   set->Kendal[0] = K;
 
+  // Per slot, the sum of errors of its function.
+  float errorSums[kPostoptSlots] = {F};
   float last = K;
   int stopped = 0;
   for (int i = 0; i < kPostoptPasses && last != 1.0f && !stopped; ++i) {
     const float teta = static_cast<float>(0.001 + i * 0.04);
     const int formed = FormPostAnal(F, teta);
-    CurrentPlatform().NextStep(pSB, teta);
-    const int S = formed ? Problem.SolveTR(pObj, pSB) : 0;
+    ShowStep(pSB, teta);
+    const int S = formed ? SolveLp(pObj, pSB) : 0;
     if (S < 0) stopped = 1;
     if (S <= 0 || !TakeSolution(FirstWeek)) break;
     CalcUtilitys();
-    set->LoadNextFunction();
+    if (set->LoadNextFunction()) errorSums[set->ActFun - 1] = ErrorSum();
     last = set->Kendal[set->ActFun - 1];
     // The progress display has no Kendall field for the last pass.
-    if (i + 1 < kPostoptPasses) CurrentPlatform().DispKendall(pSB, last);
+    if (i + 1 < kPostoptPasses) ShowKendall(pSB, last);
   }
   if (stopped) return -1;
 
   const int best = ChooseBestFunction(set->Kendal, set->ActFun);
-  if (best > 0) fNewError = set->Error[best];
+  if (best > 0) {
+    fNewError = set->Error[best];
+    if (errorSum) *errorSum = errorSums[best];
+  }
   set->ImportFunction(best);
   Kend = set->Kendal[best];
   return 1;

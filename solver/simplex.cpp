@@ -46,7 +46,7 @@ void PL::KillProblem() {
   BaseVector.Kill();
   VarNumber = ConstrNumber = 0;
   firstPhase_ = 0;
-  indexRowIsSum_ = 0;
+  indexRowFresh_ = 0;
   breakingCycle_ = 0;
 }
 
@@ -150,7 +150,7 @@ void PL::ProduceIndexRow() {
     for (int j = 0; j < VarNumber; ++j) index[j] += row[j] * cb;
   }
   for (int j = 0; j < VarNumber; ++j) index[j] -= Goal.Row[j];
-  indexRowIsSum_ = 1;
+  indexRowFresh_ = 1;
 }
 
 int PL::IniFirstIteration() {
@@ -176,6 +176,47 @@ int PL::ArtiInBase() {
   return 0;
 }
 
+int PL::LeavingRow(int c, double& soundness) {
+  // Pass 1: the largest step that keeps every row within the feasibility
+  // tolerance of 0, over the coefficients that can be pivots. In the first
+  // phase the spare row keeps its basic variable z.
+  const int candidates = firstPhase_ ? ConstrNumber - 1 : ConstrNumber;
+  const double tol = pivotTolerance_;
+  double thetaMax = kRatioBound;
+  double columnMax = 0.0;
+  for (int i = 0; i < candidates; ++i) {
+    const double a = X.Ar[i].Row[c];
+    columnMax = std::max(columnMax, std::fabs(a));
+    if (!(a > tol)) continue;
+    const double bound = (std::max(RightV.Row[i], 0.0) + kFeasibilityTolerance) / a;
+    if (bound < thetaMax) thetaMax = bound;
+  }
+  // Pass 2: among the rows whose ratio lies within that step, the smallest
+  // ratio (the lowest row among equal ones, or while a cycle is broken the
+  // lowest basic column), passing over pivots tiny beside the largest.
+  double largest = 0.0;
+  for (int i = 0; i < candidates; ++i) {
+    const double a = X.Ar[i].Row[c];
+    if (a > tol && std::max(RightV.Row[i], 0.0) / a <= thetaMax && a > largest) largest = a;
+  }
+  const double sound = std::max(tol, kHarrisShare * largest);
+  double smallest = kRatioBound;
+  int row = -1;
+  for (int i = 0; i < candidates; ++i) {
+    const double a = X.Ar[i].Row[c];
+    if (!(a >= sound && a > tol)) continue;
+    const double ratio = std::max(RightV.Row[i], 0.0) / a;
+    if (ratio > thetaMax) continue;
+    if (ratio < smallest ||
+        (breakingCycle_ && row >= 0 && ratio == smallest && BaseVector.Row[i] < BaseVector.Row[row])) {
+      smallest = ratio;
+      row = i;
+    }
+  }
+  soundness = row >= 0 && columnMax > 0.0 ? X.Ar[row].Row[c] / columnMax : 0.0;
+  return row;
+}
+
 int PL::NextCentral() {
   // Entering column: the greatest index-row entry, the lowest column among
   // equal ones; while a cycle is broken, the lowest column that qualifies.
@@ -189,43 +230,30 @@ int PL::NextCentral() {
       if (breakingCycle_) break;
     }
   if (column < 0) return 0;
-  CenC = column;
-
-  // Leaving row. Pass 1: the largest step that keeps every row within the
-  // feasibility tolerance of 0, over the coefficients that can be pivots.
-  // In the first phase the spare row keeps its basic variable z.
-  const int candidates = firstPhase_ ? ConstrNumber - 1 : ConstrNumber;
-  const double tol = pivotTolerance_;
-  double thetaMax = kRatioBound;
-  for (int i = 0; i < candidates; ++i) {
-    const double a = X.Ar[i].Row[CenC];
-    if (!(a > tol)) continue;
-    const double bound = (std::max(RightV.Row[i], 0.0) + kFeasibilityTolerance) / a;
-    if (bound < thetaMax) thetaMax = bound;
-  }
-  // Pass 2: among the rows whose ratio lies within that step, the smallest
-  // ratio (the lowest row among equal ones, or while a cycle is broken the
-  // lowest basic column), passing over pivots tiny beside the largest.
-  double largest = 0.0;
-  for (int i = 0; i < candidates; ++i) {
-    const double a = X.Ar[i].Row[CenC];
-    if (a > tol && std::max(RightV.Row[i], 0.0) / a <= thetaMax && a > largest) largest = a;
-  }
-  const double sound = std::max(tol, kHarrisShare * largest);
-  double smallest = kRatioBound;
-  int row = -1;
-  for (int i = 0; i < candidates; ++i) {
-    const double a = X.Ar[i].Row[CenC];
-    if (!(a >= sound && a > tol)) continue;
-    const double ratio = std::max(RightV.Row[i], 0.0) / a;
-    if (ratio > thetaMax) continue;
-    if (ratio < smallest ||
-        (breakingCycle_ && row >= 0 && ratio == smallest && BaseVector.Row[i] < BaseVector.Row[row])) {
-      smallest = ratio;
-      row = i;
+  double soundness = 0.0;
+  int row = LeavingRow(column, soundness);
+  // No row limits the first choice: the objective falls without bound along it, and the solve ends here.
+  if (row < 0) return 0;
+  if (soundness < kSoundPivotShare) {
+    // Its pivot is tiny beside its column: the other columns that qualify, in
+    // the order of the rule, until one has a sound pivot; else the soundest.
+    std::vector<int> others;
+    for (int j = 0; j < VarNumber; ++j)
+      if (j != column && index[j] > kOptimalityTolerance) others.push_back(j);
+    if (!breakingCycle_)
+      std::stable_sort(others.begin(), others.end(), [index](int a, int b) { return index[a] > index[b]; });
+    for (int j : others) {
+      double s = 0.0;
+      const int r = LeavingRow(j, s);
+      if (r >= 0 && s > soundness) {
+        soundness = s;
+        row = r;
+        column = j;
+        if (s >= kSoundPivotShare) break;
+      }
     }
   }
-  if (row < 0) return 0;
+  CenC = column;
   CenR = row;
   return 1;
 }
@@ -264,7 +292,7 @@ void PL::NormalisePivotRow() {
   for (int j = 0; j < VarNumber; ++j)
     if (pivotRow[j] != 0.0) pivotRow[j] *= r;
   RightV.Row[CenR] *= r;
-  if (std::fabs(RightV.Row[CenR]) <= kFeasibilityTolerance || RightV.Row[CenR] < 0.0) RightV.Row[CenR] = 0.0;
+  if (RightV.Row[CenR] < kZeroTolerance) RightV.Row[CenR] = 0.0;
 }
 
 void PL::ChangeEl(int i, int j) {
@@ -285,7 +313,7 @@ void PL::UpdateRight(int i) {
   // The spare row of the first phase holds the objective's value, of any sign.
   if (firstPhase_ && i == ConstrNumber - 1) return;
   // The ratio test lets a row fall at most the feasibility tolerance below 0.
-  if (b < kFeasibilityTolerance) b = 0.0;
+  if (b < kZeroTolerance) b = 0.0;
 }
 
 void PL::TRTransformAll() {
@@ -314,26 +342,26 @@ void PL::TRTransformAll() {
   X.Ar[CenR].Row[CenC] = 1.0;
 
   UpDateBaseCB();
-  IndexRowAfterPivot();
+  UpdateIndexRow();
 }
 
-void PL::IndexRowAfterPivot() {
-  if (!indexRowIsSum_) {
-    ProduceIndexRow();
-    return;
-  }
-  // A column whose pivot-row coefficient was 0 kept every coefficient, and the
-  // one CB that changed meets a 0 in it: its sum is the one it had.
-  cols_.push_back(CenC);
+void PL::UpdateIndexRow() {
+  // The index row is one more row of the tableau: Δj less Δc times the pivot row.
   double* index = IndxRow.Row;
-  for (int j : cols_) index[j] = 0.0;
-  for (int i = 0; i < ConstrNumber; ++i) {
-    const double cb = CB.Row[i];
-    if (cb == 0.0) continue;  // adds a zero to a sum that is never -0
-    const double* row = X.Ar[i].Row;
-    for (int j : cols_) index[j] += row[j] * cb;
-  }
-  for (int j : cols_) index[j] -= Goal.Row[j];
+  const double* pivotRow = X.Ar[CenR].Row;
+  const double d = index[CenC];
+  for (int j : cols_) index[j] -= d * pivotRow[j];
+  index[CenC] = 0.0;
+  indexRowFresh_ = 0;
+}
+
+int PL::NextPivot() {
+  if (NextCentral()) return 1;
+  if (indexRowFresh_) return 0;
+  // Updated pivot by pivot, the index row may have drifted: it is summed
+  // afresh before the basis is taken as final.
+  ProduceIndexRow();
+  return NextCentral();
 }
 
 void PL::UpDateBaseCB() {
@@ -356,7 +384,7 @@ int PL::BackToNormal() {
   VarNumber = OldVarNumber;
   ConstrNumber -= 1;
   for (int i = 0; i < ConstrNumber; ++i) BaseVector[i] = CheckVector(i);
-  indexRowIsSum_ = 0;
+  indexRowFresh_ = 0;
   return 1;
 }
 
@@ -378,7 +406,7 @@ int PL::PollForStop(kor::Owner pObj, bool oneMessageAtMost) {
 
 void PL::ClampRight() {
   for (int i = 0; i < ConstrNumber; ++i)
-    if (RightV.Row[i] < kFeasibilityTolerance) RightV.Row[i] = 0.0;
+    if (RightV.Row[i] < kZeroTolerance) RightV.Row[i] = 0.0;
 }
 
 int PL::Step(kor::Owner pObj, kor::Owner pSB) {
@@ -437,7 +465,7 @@ int PL::Attempt(kor::Owner pObj, kor::Owner pSB) {
     if (result) {
       firstPhase_ = 1;
       StartCycleWatch();
-      while (!stopped_ && ArtiInBase() && NextCentral())
+      while (!stopped_ && ArtiInBase() && NextPivot())
         if (!Step(pObj, pSB)) break;
       if (!stopped_ && !capped_ && ArtiInBase()) DriveOutArtificials(pObj, pSB);
       // An artificial variable still basic, even at value 0, leaves no basis of the problem's own.
@@ -450,7 +478,7 @@ int PL::Attempt(kor::Owner pObj, kor::Owner pSB) {
   }
 
   if (result == 1) StartCycleWatch();
-  while (result == 1 && !stopped_ && NextCentral())
+  while (result == 1 && !stopped_ && NextPivot())
     if (!Step(pObj, pSB)) result = 0;
   return stopped_ ? -1 : result;
 }

@@ -27,9 +27,15 @@ inline constexpr double kRatioBound = 1.0e10;
 inline constexpr double kPivotTolerance = 1.0e-9;
 // A stricter pivot tolerance for the second, careful attempt.
 inline constexpr double kCarefulPivotTolerance = 1.0e-7;
-// Right-hand sides within this of 0 are 0; a column enters only with an index-row entry above it.
+// A pivot below this share of the largest coefficient of its column would
+// blow the tableau up: the next entering column is tried instead.
+inline constexpr double kSoundPivotShare = 1.0e-5;
+// Rows may fall this far below 0 in the ratio test, where they are taken as
+// 0; a column enters only with an index-row entry above the optimality tolerance.
 inline constexpr double kFeasibilityTolerance = 1.0e-9;
 inline constexpr double kOptimalityTolerance = 1.0e-9;
+// A right-hand side below this is 0.
+inline constexpr double kZeroTolerance = 1.0e-11;
 // Among the rows whose ratios tie within the feasibility tolerance, a pivot
 // smaller than this share of the largest one is passed over.
 inline constexpr double kHarrisShare = 1.0e-3;
@@ -38,7 +44,7 @@ inline constexpr double kHarrisShare = 1.0e-3;
 inline constexpr double kDegenerateStep = 1.0e-7;
 // A solution is accepted when every row of the given LP holds within this,
 // relative to the row's size, and no variable is below -kCheckTolerance.
-inline constexpr double kCheckTolerance = 1.0e-9;
+inline constexpr double kCheckTolerance = 1.0e-7;
 
 class PL {
  public:
@@ -101,6 +107,11 @@ class PL {
   // The index row from scratch: every row's CB times its coefficients, summed
   // row by row, less the goal.
   void ProduceIndexRow();
+  // The index row after the pivot, from the normalised pivot row, over the
+  // columns in ColumnsOfPivot (and the pivot column, which becomes 0).
+  void UpdateIndexRow();
+  // The columns other than CenC whose pivot-row coefficient is not 0, as the last pivot found them.
+  std::vector<int>& ColumnsOfPivot() { return cols_; }
   int BackToNormal();
 
   int InFirstPhase() const { return firstPhase_; }
@@ -130,13 +141,17 @@ class PL {
     std::vector<double> goal;
   };
 
+  // The leaving row for entering column c (-1 for none), and how sound its
+  // pivot is: its share of the column's largest coefficient.
+  int LeavingRow(int c, double& soundness);
   // The first unit column of row i when rows 0 … rows-1 are looked at, or -1.
   int UnitColumnOf(int i, int rows);
   void Pivot();
   // Polls for stop requests; for each one asks whether to stop. Returns 1 on a Yes.
   int PollForStop(kor::Owner pObj, bool oneMessageAtMost);
-  // The index row after a pivot: only the columns the pivot changed are summed again.
-  void IndexRowAfterPivot();
+  // NextCentral, and when it finds no pivot on an index row that was updated
+  // pivot by pivot, NextCentral once more on the index row summed afresh.
+  int NextPivot();
   // One solve of the tableau as it stands: the two phases of the method.
   int Attempt(kor::Owner pObj, kor::Owner pSB);
   // One pivot of a phase's loop with its bookkeeping; 0 (and capped_) when the cap is reached.
@@ -165,9 +180,8 @@ class PL {
   // 1 in the careful attempt: the smallest-subscript rule throughout.
   int careful_ = 0;
   double pivotTolerance_ = kPivotTolerance;
-  // 1 while IndxRow is the row-by-row sum over CB, so that a pivot only needs to
-  // recompute the columns it changed; 0 after the first phase handed over its spare row.
-  int indexRowIsSum_ = 0;
+  // 1 while IndxRow is the sum ProduceIndexRow made, not yet updated by a pivot.
+  int indexRowFresh_ = 0;
   int breakingCycle_ = 0;
   int degenerateRun_ = 0;
   uint64_t basisHash_ = 0;

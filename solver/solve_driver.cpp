@@ -71,7 +71,7 @@ int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB) {
 int UserThresholdVerdict(int a, float K, kor::Owner pSB) {
   if (a == -1) return a;
   if (K == 1.0f) {
-    Info1(pSB, "The function found fits your prefrences!");
+    Info1(pSB, "The function found fits your preferences!");
     return a;
   }
   if (K >= kUserAcceptBound) return Ask1(pSB, FormatMessage("The Kendall=%.3f .Do you accept the function?", K));
@@ -89,18 +89,18 @@ int IntensityVerdict(int a, float K, float E, kor::Owner pSB) {
     return a;
   }
   return Ask1(pSB,
-              "The function found fits your preferences and intensities\nbut doesn't fit your intesities.\n"
+              "The function found fits your preferences and intensities\nbut doesn't fit your intensities.\n"
               "Do you accept the function?");
 }
 
 int MAIN::GLOBALCheck() {
   UCrNumber = CritForUse();
   if (AlNumber < 2) {
-    Info("To small number of alternatives ");
+    Info("Too small number of alternatives ");
     return 0;
   }
   if (UCrNumber < 2) {
-    Info("To small number of activated criteria");
+    Info("Too small number of activated criteria");
     return 0;
   }
   return 1;
@@ -140,8 +140,8 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
   auto record = [&](int slot) {
     RightValues[slot] = RightVAL;
     NonZeroUT[slot] = NonZeroUTCrits();
-    Errors[slot] = Problem.TakeGoalValue();
-    CurrentPlatform().DispKendall(pSB, KORSet.Kendal[slot]);
+    Errors[slot] = Solver.GoalValue();
+    ShowKendall(pSB, KORSet.Kendal[slot]);
   };
 
   int stopped = 0;
@@ -149,8 +149,8 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
   RightVAL = TestVAL[0];
   MakeAlfa();
   if (FormKORStar()) {
-    CurrentPlatform().NextStep(pSB, RightVAL);
-    const int S = Problem.SolveTR(pObj, pSB);
+    ShowStep(pSB, RightVAL);
+    const int S = SolveLp(pObj, pSB);
     if (S > 0 && TakeSolution(FirstWeek)) {
       CalcUtilitys();
       KORSet.LoadFirstFunction();
@@ -173,9 +173,9 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
   }
   for (int pass = 2; goOn && !stopped && pass <= kSearchSteps; ++pass) {
     RightVAL = TestVAL[pass - 1];
-    CurrentPlatform().NextStep(pSB, RightVAL);
+    ShowStep(pSB, RightVAL);
     if (!FormKORStar()) continue;
-    const int S = Problem.SolveTR(pObj, pSB);
+    const int S = SolveLp(pObj, pSB);
     if (S < 0) stopped = 1;
     if (S <= 0 || !TakeSolution(FirstWeek)) continue;
     CalcUtilitys();
@@ -196,11 +196,11 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
 int MAIN::GlobalSOLVE(kor::Owner pObj, kor::Owner pSB) {
   UCrNumber = CritForUse();
   if (AlNumber < 2) {
-    Info1(pSB, "To small number of alternatives ");
+    Info1(pSB, "Too small number of alternatives ");
     return 0;
   }
   if (UCrNumber < 2) {
-    Info1(pSB, "To small number of activated criteria");
+    Info1(pSB, "Too small number of activated criteria");
     return 0;
   }
   if (!CheckRank()) return 0;
@@ -222,16 +222,17 @@ int MAIN::GlobalSOLVE(kor::Owner pObj, kor::Owner pSB) {
         chosen.LoadFirstFunction();
         float postK = -2.0f;  // stays below every coefficient when the analysis finds nothing
         float postError = F;
-        if (PostoptAnalyse(F, K, postK, pObj, postError, pSB) == -1) {
+        float postErrorSum = F;
+        if (PostoptAnalyse(F, K, postK, pObj, postError, pSB, &postErrorSum) == -1) {
           stopped = 1;
         } else if (postK >= K) {
           K = postK;
+          F = postErrorSum;
         } else {
           chosen.ImportFunction(0);
         }
       }
-      SolvedKendall = K;
-      SolvedError = F;
+      Recorder.Chose(K, F, true, RightVAL);
       if (!stopped) FuncOK = AcceptAutomatic(*this, K, pSB);
     }
   }
@@ -249,26 +250,28 @@ int MAIN::UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
   RightVAL = RV;
   MakeAlfa();
   const int formed = FormKORStar();
-  CurrentPlatform().NextStep(pSB, RV);
-  const int S = formed ? Problem.SolveTR(pObj, pSB) : 0;
+  ShowStep(pSB, RV);
+  const int S = formed ? SolveLp(pObj, pSB) : 0;
   if (S <= 0 || !TakeSolution(FirstWeek)) {
-    // A stop is the user's own doing; anything else is said.
+    // A stop is the user's own doing, and a solve without a trustworthy solution has said so; anything else is said.
     if (S == 0) Err1(pSB, kNotSolvedReliably);
     return -1;
   }
   CalcUtilitys();
   set.LoadFirstFunction();
-  const float F = Problem.TakeGoalValue();
+  const float F = Solver.GoalValue();
   const float K = set.Kendal[0];
-  CurrentPlatform().DispKendall(pSB, K);
+  ShowKendall(pSB, K);
+  // Per slot, the sum of errors of its function.
+  float errorSums[kUserSlots] = {F};
 
   int result = 1;
   if (K != 1.0f) {
-    CurrentPlatform().PrepPost(pSB);
+    ShowPostopt(pSB);
     for (float teta : kUserPostoptTolerances) {
       const int postFormed = FormPostAnal(F, teta);
-      CurrentPlatform().NextStep(pSB, teta);
-      const int postS = postFormed ? Problem.SolveTR(pObj, pSB) : 0;
+      ShowStep(pSB, teta);
+      const int postS = postFormed ? SolveLp(pObj, pSB) : 0;
       if (postS < 0) {
         result = -1;
         break;
@@ -279,15 +282,14 @@ int MAIN::UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
         break;
       }
       CalcUtilitys();
-      set.LoadNextFunction();
-      CurrentPlatform().DispKendall(pSB, set.Kendal[set.ActFun - 1]);
+      if (set.LoadNextFunction()) errorSums[set.ActFun - 1] = ErrorSum();
+      ShowKendall(pSB, set.Kendal[set.ActFun - 1]);
     }
   }
   const int best = ChooseBestFunction(set.Kendal, set.ActFun);
   set.ImportFunction(best);
   Kendal = set.Kendal[best];
-  SolvedKendall = Kendal;
-  SolvedError = F;
+  Recorder.Chose(Kendal, errorSums[best], true, RV);
   return result;
 }
 
@@ -300,15 +302,14 @@ int MAIN::ScaleSolve(float& fError, float& Kendal, kor::Owner pObj, kor::Owner p
   MakeAlfa();
   int S = 0;
   if (FormKORStar()) {
-    CurrentPlatform().NextStep(pSB, -1.0f);
-    S = Problem.SolveTR(pObj, pSB);
+    ShowStep(pSB, -1.0f);
+    S = SolveLp(pObj, pSB);
     if (S > 0 && TakeSolution(FirstWeek)) {
       CalcUtilitys();
-      fError = Problem.TakeGoalValue();
+      fError = Solver.GoalValue();
       Kendal = KOROrd.GiveKendall();
-      CurrentPlatform().DispKendall(pSB, Kendal);
-      SolvedKendall = Kendal;
-      SolvedError = fError;
+      ShowKendall(pSB, Kendal);
+      Recorder.Chose(Kendal, fError, false, 0.0f);
     }
   }
   return S;

@@ -4,9 +4,38 @@
 
 using kor::CurrentPlatform;
 
-int SolveRun(MAIN& problem, kor::Owner mainWindow, kor::Owner progressBar, const SolveRunOptions& options) {
+namespace {
+
+// Attaches the report to the problem's recorder for the length of a run.
+class Recording {
+ public:
+  Recording(MAIN& problem, SolveReport& report, const LpWatcher& watcher) : recorder_(problem.Recorder) {
+    recorder_.Attach(&report, watcher);
+  }
+  ~Recording() { recorder_.Detach(); }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+ private:
+  SolveRecorder& recorder_;
+};
+
+SolveOutcome OutcomeOf(const SolveRecorder& recorder, const SolveReport& report, int funcOK) {
+  if (recorder.HasFailed()) return SolveOutcome::Failed;
+  if (recorder.WasStopped()) return SolveOutcome::Stopped;
+  if (funcOK == 1) return SolveOutcome::Accepted;
+  return report.chosen ? SolveOutcome::Rejected : SolveOutcome::Failed;
+}
+
+}  // namespace
+
+SolveReport SolveRun(MAIN& problem, kor::Owner mainWindow, kor::Owner progressBar, const SolveRunOptions& options) {
+  SolveReport report;
+  Recording recording(problem, report, options.lpWatcher);
   CurrentPlatform().SetSolveCaption(progressBar, "Solving the problem!");
   problem.FuncOK = 0;
+  // Every run starts its LPs afresh.
+  problem.Solver.Reset();
 
   int a = 0;
   float K = 0.0f;
@@ -22,12 +51,16 @@ int SolveRun(MAIN& problem, kor::Owner mainWindow, kor::Owner progressBar, const
   CurrentPlatform().SetSolveCaption(progressBar, "");
   if (problem.BeepAfterAll) CurrentPlatform().Beep(-1);
 
-  if (problem.USESCALE)
+  // A run that could not be solved reliably has said so; it offers nothing.
+  if (problem.Recorder.HasFailed())
+    a = 0;
+  else if (problem.USESCALE)
     a = IntensityVerdict(a, K, E, progressBar);
   else if (options.userThreshold)
     a = UserThresholdVerdict(a, K, progressBar);
 
   problem.FuncOK = (a != 0 && a != -1) ? 1 : 0;
+  report.outcome = OutcomeOf(problem.Recorder, report, problem.FuncOK);
   CurrentPlatform().SetSolveButtonText(progressBar, "&Done");
-  return problem.FuncOK;
+  return report;
 }

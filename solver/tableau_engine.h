@@ -11,6 +11,6 @@ class PL;
 // tableau is null) before each solve; a shared tableau keeps its pivot hook.
 std::unique_ptr<LpSession> OpenTableauLp(const LpData& lp, PL* tableau);
 
-// Loads lp into pl: the coefficients, right-hand sides and costs as floats.
+// Loads lp into pl: its coefficients, right-hand sides and costs.
 // 0 when the tableau cannot be allocated.
 int LoadTableau(PL& pl, const LpData& lp);

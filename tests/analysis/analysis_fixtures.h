@@ -1,6 +1,8 @@
 #pragma once
 // Problems for the analyses: a chain of alternatives where each is better than
 // the next on every criterion, ranked as a test asks, with a model put in.
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "analysis/analysis_problem.h"
@@ -23,7 +25,7 @@ inline void DominanceChain(MAIN& problem, int n, int breaks = 2, float threshold
 inline AnalysisProblem WithModel(MAIN& problem, const std::vector<double>& x) {
   AnalysisProblem snapshot;
   TakeAnalysisProblem(problem, snapshot);
-  AdoptModel(problem, snapshot, x);
+  EXPECT_EQ(AdoptModel(problem, snapshot, x), 1);
   TakeAnalysisProblem(problem, snapshot);
   return snapshot;
 }

@@ -196,12 +196,10 @@ void ExpectPreferenceLaws(const AnalysisProblem& snapshot, const PreferenceRepor
     }
 }
 
-// The float tableau's answers are compared wherever every one of its
-// solutions passed the solution check (where one did not, it says it failed).
 TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
   FakePlatform platform;
   std::mt19937 random(20261220);
-  int exactFits = 0, compared = 0;
+  int exactFits = 0;
   const int rounds = 40;
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
@@ -225,22 +223,19 @@ TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
     exactFits += exactFit;
     ExpectPreferenceLaws(snapshot, prefs, exactFit);
 
-    // With no margin the bounded LP is degenerate at its optimum, where the tableau may cycle.
-    if (margin == 0.0) continue;
     const WeightReport tableau = FindWeightRanges(snapshot, WithMargin(margin, EngineKind::Tableau));
     const PreferenceReport prefsTableau = FindPreferences(snapshot, WithMargin(margin, EngineKind::Tableau));
-    if (tableau.status != AnalysisStatus::Done || prefsTableau.status != AnalysisStatus::Done) continue;
-    ++compared;
-    EXPECT_NEAR(library.optimum, tableau.optimum, 1e-4);
+    ASSERT_EQ(tableau.status, AnalysisStatus::Done);
+    ASSERT_EQ(prefsTableau.status, AnalysisStatus::Done);
+    EXPECT_NEAR(library.optimum, tableau.optimum, 1e-6);
     for (size_t i = 0; i < library.ranges.size(); ++i) {
-      EXPECT_NEAR(library.ranges[i].min, tableau.ranges[i].min, 1e-4) << i;
-      EXPECT_NEAR(library.ranges[i].max, tableau.ranges[i].max, 1e-4) << i;
+      EXPECT_NEAR(library.ranges[i].min, tableau.ranges[i].min, 1e-6) << i;
+      EXPECT_NEAR(library.ranges[i].max, tableau.ranges[i].max, 1e-6) << i;
     }
     EXPECT_EQ(prefs.necessary, prefsTableau.necessary);
     EXPECT_EQ(prefs.possible, prefsTableau.possible);
   }
   EXPECT_GE(exactFits, 3);
-  EXPECT_GE(compared, rounds / 2);  // 25 of the 26 rounds with a margin when written
   EXPECT_TRUE(platform.messages.empty());
 }
 

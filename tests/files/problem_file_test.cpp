@@ -73,6 +73,9 @@ TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
     MakeUserProblem(p);
     const Bytes cut(kPriceProblem.begin(), kPriceProblem.begin() + length);
     EXPECT_EQ(p.TakeProblem(Write("cut.kor", cut)), 0) << length;
+    // Each refusal says so once, naming the file.
+    ASSERT_EQ(fake.messages.size(), length + 1) << length;
+    EXPECT_TRUE(fake.messages.back().text.ends_with("\ncut.kor")) << fake.messages.back().text;
     EXPECT_EQ(p.CrNumber, 1) << length;
     EXPECT_EQ(p.Crit[0].CritName, "Mine") << length;
     EXPECT_EQ(p.Alt[0].Name, "Kept") << length;
@@ -84,7 +87,7 @@ struct RefusedCase {
   const char* what;
   size_t offset;
   unsigned char value;
-  bool message;  // "Can't open the file" is shown for faults in the header only
+  const char* message;  // what failed; the message names the file on its second line
 };
 
 class ProblemFileRefused : public ProblemFile, public testing::WithParamInterface<RefusedCase> {};
@@ -97,23 +100,20 @@ TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
   MakeUserProblem(p);
   EXPECT_EQ(p.TakeProblem(Write("bad.kor", bytes)), 0) << c.what;
   EXPECT_EQ(p.Crit[0].CritName, "Mine") << c.what;
-  if (c.message)
-    EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Can't open the file"}) << c.what;
-  else
-    EXPECT_TRUE(fake.messages.empty()) << c.what;
+  EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nbad.kor"}) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProblemFileRefused,
-                         testing::Values(RefusedCase{"version tag in other letter case", 1, 'k', true},
-                                         RefusedCase{"criteria tag", 10, 'c', true},
-                                         RefusedCase{"no criteria", 16, 0, true},
-                                         RefusedCase{"negative criteria count", 17, 0x80, true},
-                                         RefusedCase{"ten breakpoints", 30, 10, false},
-                                         RefusedCase{"one breakpoint", 30, 1, false},
-                                         RefusedCase{"direction 2", 31, 2, false},
-                                         RefusedCase{"alternatives tag", 33, 'a', false},
-                                         RefusedCase{"no evaluations", 44, 0, false},
-                                         RefusedCase{"end tag", 51, 'K', false}));
+                         testing::Values(RefusedCase{"version tag in other letter case", 1, 'k', "Can't open the file"},
+                                         RefusedCase{"criteria tag", 10, 'c', "Can't open the file"},
+                                         RefusedCase{"no criteria", 16, 0, "Can't open the file"},
+                                         RefusedCase{"negative criteria count", 17, 0x80, "Can't open the file"},
+                                         RefusedCase{"ten breakpoints", 30, 10, "Can't read the criteria of the file"},
+                                         RefusedCase{"one breakpoint", 30, 1, "Can't read the criteria of the file"},
+                                         RefusedCase{"direction 2", 31, 2, "Can't read the criteria of the file"},
+                                         RefusedCase{"alternatives tag", 33, 'a', "Can't read the alternatives of the file"},
+                                         RefusedCase{"no evaluations", 44, 0, "Can't read the alternatives of the file"},
+                                         RefusedCase{"end tag", 51, 'K', "Can't read the alternatives of the file"}));
 
 TEST_F(ProblemFile, CriteriaWithoutAlternativesAndWithoutUnit) {
   MAIN p;
@@ -189,7 +189,7 @@ TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
       continue;
     }
     EXPECT_EQ(loaded, 0) << c.what;
-    EXPECT_EQ(fake.Texts(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nvalues.kor"}) << c.what;
     EXPECT_EQ(p.Crit[0].CritName, "Mine") << c.what;
     EXPECT_EQ(p.KOROrd.AltNumber, 1) << c.what;
   }
@@ -242,7 +242,7 @@ TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefuse
     EXPECT_EQ(p.SwapProblem("/dev/full"), 0);
   }
   EXPECT_EQ(p.TakeProblem((dir / "none.kor").string()), 0);
-  EXPECT_EQ(fake.Texts().back(), "Can't open the file");
+  EXPECT_EQ(fake.Texts().back(), "Can't open the file\nnone.kor");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 }
 

@@ -184,7 +184,7 @@ TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
   ASSERT_GE(p.KOROrd.AltNumber, 2);
   fake.defaultAnswer = 1;  // accept the model found
   int mainWindow = 0, bar = 0;
-  EXPECT_EQ(SolveRun(p, &mainWindow, &bar, {}), 1);
+  EXPECT_EQ(SolveRun(p, &mainWindow, &bar, {}).outcome, SolveOutcome::Accepted);
   EXPECT_EQ(p.FuncOK, 1);
 }
 

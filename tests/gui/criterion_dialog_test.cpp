@@ -1,5 +1,6 @@
 // The criterion dialog and the criterion values dialog: their fields, the
 // breakpoints, the function button, the bounds and decimals.
+#include <QScreen>
 #include <QtTest>
 
 #include "problem_editor_fixture.h"
@@ -214,9 +215,19 @@ void CriterionDialogTest::functionButton() {
   QVERIFY(platform.messages.empty());
   auto* shape = qobject_cast<UTShape*>(dialog.Chart());
   QVERIFY(shape);
-  QCOMPARE(shape->windowTitle(), QString("TEST"));
+  // Captioned with the criterion's name, 200 x 200, without a maximise box,
+  // beside the dialog and wholly on its screen.
+  QCOMPARE(shape->windowTitle(), QString("PRICE"));
+  QCOMPARE(shape->size(), QSize(200, 200));
+  QVERIFY(!(shape->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(shape->windowFlags() & Qt::WindowMinimizeButtonHint);
+  QVERIFY(!shape->frameGeometry().intersects(dialog.frameGeometry()));
+  QVERIFY(dialog.screen()->availableGeometry().contains(shape->frameGeometry()));
+  QCOMPARE(shape->frameGeometry().top(), dialog.frameGeometry().top());
   QCOMPARE(shape->parentWidget(), &dialog);
   QVERIFY(shape->isVisible());
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) shape->grab().save(QString::fromLocal8Bit(folder) + "/criterion_chart.png");
   QCOMPARE(shape->DataC, &price);
   // Drawn exactly as a chart of the function workspace of that size.
   QImage expected(shape->size(), QImage::Format_RGB32);

@@ -30,7 +30,10 @@ void FileChooserTest::dialogStartsFromTheSpecification_data() {
                                           << "CARS.r01" << "CARS.r01";
   QTest::newRow("save a problem without extension") << true << "*.kor" << "*.kor (*.kor *.KOR)" << "new"
                                                     << "new.kor";
-  QTest::newRow("save under the proposed name") << true << "CARS.r03" << "*.r03 (*.r03 *.R03)" << "" << "";
+  // The proposed name's family is listed: every ranking file, CARS.r01 and CARS.r02 taken.
+  QTest::newRow("save under the proposed name") << true << "CARS.r03" << "*.r?" "? (*.r?" "? *.R?" "?)" << "" << "";
+  QTest::newRow("save a final ranking") << true << "CARS.z01" << "*.z?" "? (*.z?" "? *.Z?" "?)" << "" << "";
+  QTest::newRow("save a problem under its name") << true << "CARS.kor" << "*.kor (*.kor *.KOR)" << "" << "";
   QTest::newRow("save over an existing file asks nothing") << true << "*.kor" << "*.kor (*.kor *.KOR)"
                                                            << "CARS.KOR" << "CARS.KOR";
 }

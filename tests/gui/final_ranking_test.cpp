@@ -226,11 +226,11 @@ void FinalRankingTest::loadNeedsTheProblemFile() {
   QVERIFY(chooser.offered.empty());
   QVERIFY(platform.messages.empty());
 
-  // With a problem file, a cancelled choice says so.
+  // With a problem file the dialog opens; cancelled, it says nothing.
   ShowUT named(nullptr, &problem, 0, "/data/CARS.kor");
   Click(named, "id107");
   QCOMPARE(Offered(chooser), QStringList{"open /data/CARS.z??"});
-  QCOMPARE(platform.Texts(), std::vector<std::string>{"Operation cancelled"});
+  QVERIFY(platform.messages.empty());
 }
 
 void FinalRankingTest::saveChoices_data() {

@@ -230,7 +230,8 @@ void FunctionPrintTest::oneChartOnPaper() {
   QCOMPARE(out.polylines[1].points,
            QPolygonF(QList<QPointF>{{2293, 3199}, {1564, 3200 - 144}, {836, 3200 - 144}, {108, 3200 - 576}}));
   for (const RecordedPolyline& curve : out.polylines) {
-    QCOMPARE(curve.pen.width(), 2);
+    // The calibration's 2 pixels are raised to three times the grid's one pixel.
+    QCOMPARE(curve.pen.width(), 3);
     QCOMPARE(curve.pen.color(), QColor(Qt::black));
     QCOMPARE(curve.pen.style(), Qt::SolidLine);
   }
@@ -320,7 +321,7 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   // Side margin 2 x (10 + 20 + 12 + 30) = 144; the title 10 + 12 + 20 below the axis.
   QCOMPARE(VerticalAxes(out), QStringList{"1: 144,100-1550"});
   QCOMPARE(TitlePlaces(out), QStringList{"1: 149,1592"});
-  QCOMPARE(out.polylines.at(0).pen.width(), 5);
+  QCOMPARE(out.polylines.at(0).pen.width(), 9);  // three times the grid's 3, above the calibrated 5
   QCOMPARE(FindLine(out, QLineF(142, 1550 - 720, 147, 1550 - 720))->pen.width(), 3);
   const RecordedText* value = out.Find("10.00");
   QCOMPARE(TextTop(*value), 1560.0);
@@ -468,7 +469,7 @@ void FunctionPrintTest::workspacePrintCommand() {
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(1));
-  QCOMPARE(printer.printouts[0].TextsOn(1).first(), QString("KOR+ functions for problem /data/CARS.kor"));
+  QCOMPARE(printer.printouts[0].TextsOn(1).first(), QString("KOR+ functions for problem CARS.kor"));
   QCOMPARE(TitlePlaces(printer.printouts[0]), (QStringList{"1: 113,1580", "1: 1313,1580"}));
   QVERIFY(printer.printouts[0].Find("Price  [EUR]   U max=(0.600)"));
   QVERIFY(printer.printouts[0].Find("Comfort   U max=(0.400)"));

@@ -318,7 +318,7 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   window.SetSolveRunner([&](MAIN& solved, kor::Owner, kor::Owner, bool, float) {
     ++runs;
     solvedWith = {solved.KOROrd.SCALE[0], solved.KOROrd.SCALE[1]};
-    return 1;
+    return SolveReport{};
   });
   window.UpdateCheck();
   QAction* solve = window.Command(menu1::kSolve);

@@ -163,7 +163,7 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   answerer.Press("Question: Destroy ranking ?", "id102");
   TMyWindow window;
   // Solve is offered whenever a solve run is part of the program.
-  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return 1; });
+  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
   const auto state = [&window] {
     return QList<bool>{window.ItemEnabled(menu1::kSolve), window.ItemEnabled(menu1::kFunction),
                        window.ItemEnabled(menu1::kFinalRanking)};
@@ -211,7 +211,10 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName_data() {
   QTest::addColumn<bool>("loaded");
   QTest::newRow("problem file") << "" << QStringList{} << true;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << false;
-  QTest::newRow("not a problem file") << "hello" << QStringList{"Error!: Can't open the file"} << false;
+  // A refused file says what failed and names the file.
+  QTest::newRow("not a problem file") << "hello" << QStringList{"Error!: Can't open the file\nbad.kor"} << false;
+  QTest::newRow("cut short in its alternatives")
+      << "cut" << QStringList{"Error!: Can't read the alternatives of the file\nbad.kor"} << false;
 }
 
 void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
@@ -225,7 +228,11 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   if (content == "cancel") {
     chooser.answers.push_back(std::nullopt);
   } else {
-    if (!content.isEmpty()) {
+    if (content == "cut") {
+      path = Path("bad.kor").toStdString();
+      const QByteArray whole = Bytes(QString::fromStdString(kExample));
+      std::ofstream(path, std::ios::binary) << whole.left(whole.size() - 20).toStdString();
+    } else if (!content.isEmpty()) {
       path = Path("bad.kor").toStdString();
       std::ofstream(path) << content.toStdString();
     }
@@ -265,7 +272,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   ModalAnswerer answerer;
   for (const QString& message : messages) answerer.Press(message, "OK");
   TMyWindow window;
-  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return 1; });
+  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
   QVERIFY(window.OpenProblem(kExample));
   SetRanking(window.MyProblem, {0, 1}, {0, 1});
   window.UpdateCheck();

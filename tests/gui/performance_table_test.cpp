@@ -106,6 +106,7 @@ class PerformanceTableTest : public QObject {
   void undoAndRedoRestoreTheModelBitForBit_data();
   void undoAndRedoRestoreTheModelBitForBit();
   void captionShowsTheFileAndTheUnsavedMark();
+  void solveFromTheMenuFillsTheTable();
 };
 
 void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
@@ -427,6 +428,40 @@ void PerformanceTableTest::captionShowsTheFileAndTheUnsavedMark() {
   QVERIFY(!window.isWindowModified());
   // The Edit menu stands after the File menu.
   QCOMPARE(window.menuBar()->actions()[1]->text(), QString("&Edit"));
+}
+
+// With KOR_SCREENSHOT_DIR set, the solved window is also saved there as a picture.
+void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
+  TMyWindow window;
+  window.resize(1100, 520);
+  window.show();
+  QVERIFY(window.OpenProblem(kExample));
+  RankLoad status = RankLoad::kCannotOpen;
+  LoadRank(&window.MyProblem, kRanking, &status);
+  QCOMPARE(status, RankLoad::kLoaded);
+  window.Desk().ModelChanged();
+  window.UpdateCheck();
+  ModalAnswerer answerer;
+  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
+      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "id107"); })
+      .When("the acceptance", [](QWidget* w) { return w->windowTitle() == "Information"; },
+            [](QWidget* w) { PressButton(w, "id102"); })
+      .When("the Done button", [](QWidget* w) { return w->objectName() == "D_SOLVEBAR"; },
+            [](QWidget* w) { PressButton(w, "id107"); });
+  window.NorvSolve();
+  Settle();
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QCOMPARE(window.MyProblem.FuncOK, 1);
+  PerformanceTableModel* model = window.Desk().Table()->TableModel();
+  QVERIFY(model->RankColumn() > 0);
+  // flat.r01 ranks Park view flat (2) first, Garden (6) and Hillside flat (9) next, then Campus room (7).
+  const auto rank = [&](int row) { return model->index(row, model->RankColumn()).data().toInt(); };
+  QVERIFY(rank(2) < rank(6) && rank(2) < rank(9));
+  QVERIFY(rank(6) < rank(7) && rank(9) < rank(7));
+  QCOMPARE(Cell(window.Desk().Table(), 2, model->UtilityColumn()),
+           QString::asprintf("%.3f", double(window.MyProblem.UTForAlt(2))));
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) window.grab().save(QString::fromLocal8Bit(folder) + "/main_window_solved.png");
 }
 
 QTEST_MAIN(PerformanceTableTest)

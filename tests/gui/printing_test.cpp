@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+#include <map>
+#include <set>
 
 #include "desktop/pdf_page_dialog.h"
 #include "desktop/print_errors.h"
@@ -53,6 +55,30 @@ void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
   OnDialog<MyPrinter>(answerer, "the printer dialog", [button](MyPrinter& dialog) {
     dialog.findChild<QPushButton*>(button)->click();
   });
+}
+
+// The printed rows of a page, top to bottom, each row's cells left to right
+// joined by '|': "1.|0.800|R|Alt 3".
+QStringList RowsOn(const Printout& out, int page) {
+  std::map<qreal, std::map<qreal, QString>> rows;
+  for (const RecordedText& text : out.texts)
+    if (text.page == page) rows[text.baseline.y()][text.baseline.x()] = text.text;
+  QStringList joined;
+  for (const auto& [y, cells] : rows) {
+    QStringList line;
+    for (const auto& [x, text] : cells) line << text;
+    joined << line.join('|');
+  }
+  return joined;
+}
+
+const QString kHeading = "Rank|Utility|Ref.|Alternative";
+
+QString RowOf(const FinalRankingLine& line) {
+  QStringList cells{QString::number(line.rank) + '.', QString::asprintf("%.3f", double(line.utility))};
+  if (line.reference) cells << "R";
+  cells << QString::fromStdString(line.name);
+  return cells.join('|');
 }
 
 QString LabelText(QWidget& dialog, const char* id) { return dialog.findChild<QLabel*>(id)->text(); }
@@ -192,10 +218,11 @@ void PrintingTest::rankingPages_data() {
   QTest::addColumn<int>("alternatives");
   QTest::addColumn<int>("pageHeight");
   QTest::addColumn<QList<int>>("linesPerPage");
-  // The default calibration gives lines 24 + 4 pixels apart, below 90 pixels of head.
-  QTest::newRow("45 lines, 30 to a page") << 45 << 930 << QList<int>{30, 15};
-  QTest::newRow("a page just full") << 30 << 930 << QList<int>{30};
-  QTest::newRow("one line more") << 31 << 957 << QList<int>{30, 1};
+  // The default calibration's 24 pixels are raised to a readable 11 points, 45
+  // pixels at 300 dots an inch: lines 45 + 4 pixels apart, below 90 pixels of head.
+  QTest::newRow("45 lines, 17 to a page") << 45 << 930 << QList<int>{17, 17, 11};
+  QTest::newRow("a page just full") << 17 << 930 << QList<int>{17};
+  QTest::newRow("one line more") << 18 << 930 << QList<int>{17, 1};
   QTest::newRow("one page") << 3 << 3300 << QList<int>{3};
   QTest::newRow("a page too small for a line still takes one") << 2 << 100 << QList<int>{1, 1};
 }
@@ -220,29 +247,34 @@ void PrintingTest::rankingPages() {
   QVERIFY(out.ended);
   QCOMPARE(out.pages, static_cast<int>(linesPerPage.size()));
   const std::vector<FinalRankingLine> ranking = ComputeFinalRanking(problem);
-  QStringList expectedFirst{"KOR+ : final ranking for /data/CARS.kor"};
+  // The title names the file without its folders.
+  const QString title = "KOR+ : final ranking for CARS.kor";
   int next = 0;
   for (int page = 1; page <= out.pages; ++page) {
-    QStringList expected = page == 1 ? expectedFirst : QStringList{};
-    for (int i = 0; i < linesPerPage[page - 1]; ++i) expected << QString::fromStdString(PrintedLine(ranking[next++]));
-    QCOMPARE(out.TextsOn(page), expected);
+    QStringList expected = page == 1 ? QStringList{title} : QStringList{};
+    expected << kHeading;
+    for (int i = 0; i < linesPerPage[page - 1]; ++i) expected << RowOf(ranking[next++]);
+    QCOMPARE(RowsOn(out, page), expected);
   }
-  // The title's cell at (10, 10); the lines at x 10, each page's first 98 pixels
-  // down, then 28 pixels apart.
-  const RecordedText* title = out.Find(expectedFirst[0]);
-  QCOMPARE(title->baseline.x(), 10.0);
-  QCOMPARE(TextTop(*title), 10.0);
+  // A table across the page in a proportional face: the title at the top, the
+  // heads in the row above the lines, the lines 98 pixels down, then 28 apart;
+  // the names start well inside the page.
+  const RecordedText* titleText = out.Find(title);
+  QCOMPARE(TextTop(*titleText), 10.0);
+  QCOMPARE(titleText->baseline.x(), 144.0);  // 6 % of 2400 pixels
+  std::set<qreal> tops, lefts;
   for (const RecordedText& text : out.texts) {
-    if (&text == title) continue;
-    QCOMPARE(text.baseline.x(), 10.0);
-    QVERIFY(qAbs(CellHeight(text) - 24) <= 1);
-    QVERIFY(qAbs(CharWidth(text) - 32) <= 1);
-    QCOMPARE(text.font.weight(), QFont::ExtraBold);
+    if (&text == titleText) continue;
+    QVERIFY(!text.font.fixedPitch());
+    QCOMPARE(text.font.family(), QString("DejaVu Sans"));
+    QVERIFY(qAbs(CellHeight(text) - 45) <= 1);
+    if (text.page == 1) tops.insert(TextTop(text));
+    lefts.insert(text.baseline.x());
   }
-  std::vector<qreal> tops;
-  for (const RecordedText& text : out.texts)
-    if (&text != title && text.page == 1) tops.push_back(TextTop(text));
-  for (size_t i = 0; i < tops.size(); ++i) QCOMPARE(tops[i], 98.0 + 28.0 * static_cast<qreal>(i));
+  std::vector<qreal> rowTops(tops.begin(), tops.end());
+  QCOMPARE(rowTops.front(), 70.0);
+  for (size_t i = 1; i < rowTops.size(); ++i) QCOMPARE(rowTops[i], 70.0 + 49.0 * static_cast<qreal>(i));
+  QVERIFY(*lefts.rbegin() > 2400 * 0.4);  // the names' column
   QVERIFY(platform.messages.empty());
 }
 
@@ -251,7 +283,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   FakePlatform platform;
   RecordingPrinterPort printer;
   PrnCalib calibration;
-  calibration.nV3 = 40;   // height of the ranking's font
+  calibration.nV3 = 60;   // height of the ranking's font, above the readable least
   calibration.nH3 = 20;   // its width
   calibration.ndistR = 12;
   QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
@@ -265,26 +297,26 @@ void PrintingTest::rankingFollowsTheCalibration() {
   problem.Alt[0].IsUsed = 0;
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   const Printout& out = printer.printouts.at(0);
-  QCOMPARE(out.TextsOn(1), (QStringList{"KOR+ : final ranking for CARS.kor", "  1. U=0.800    Alt 2",
-                                        "  2. U=0.500    [R] Alt 3"}));
-  QCOMPARE(TextTop(out.texts[1]), 70.0 + 52.0);
-  QCOMPARE(TextTop(out.texts[2]), 70.0 + 104.0);
-  QVERIFY(qAbs(CellHeight(out.texts[1]) - 40) <= 1);
-  QVERIFY(qAbs(CharWidth(out.texts[1]) - 20) <= 1);
+  QCOMPARE(RowsOn(out, 1), (QStringList{"KOR+ : final ranking for CARS.kor", kHeading, "1.|0.800|Alt 2",
+                                         "2.|0.500|R|Alt 3"}));
+  const RecordedText* first = out.Find("Alt 2");
+  QCOMPARE(TextTop(*first), 70.0 + 72.0);
+  QCOMPARE(TextTop(*out.Find("Alt 3")), 70.0 + 144.0);
+  QVERIFY(qAbs(CellHeight(*first) - 60) <= 1);
 
   // Another driver has no file: the defaults.
   printer.entry = "Lab,POSTSCRIPT,LPT2:";
   ConfirmPrinter(answerer, "id13");
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
-  QVERIFY(qAbs(CellHeight(printer.printouts.at(1).texts.at(1)) - 24) <= 1);
-  QCOMPARE(TextTop(printer.printouts.at(1).texts.at(1)), 98.0);
+  QVERIFY(qAbs(CellHeight(*printer.printouts.at(1).Find("Alt 2")) - 45) <= 1);
+  QCOMPARE(TextTop(*printer.printouts.at(1).Find("Alt 2")), 70.0 + 49.0);
 }
 
 void PrintingTest::aRefusedPageIsAPrintingError() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  printer.pageSize = QSize(2400, 930);  // 30 lines to a page
+  printer.pageSize = QSize(2400, 930);  // 17 lines to a page
   printer.refuseNewPage = true;
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
@@ -293,7 +325,7 @@ void PrintingTest::aRefusedPageIsAPrintingError() {
   QWidget window;
   QCOMPARE(PrintFinalRanking(&window, problem, "CARS.kor"), 0);
   QCOMPARE(printer.printouts.at(0).pages, 1);
-  QCOMPARE(printer.printouts.at(0).TextsOn(1).size(), 31);  // the title and the first page's lines
+  QCOMPARE(RowsOn(printer.printouts.at(0), 1).size(), 19);  // the title, the heads and the first page's lines
   QCOMPARE(platform.Texts(), std::vector<std::string>{"General error while printing!"});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
   QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&window));
@@ -378,8 +410,8 @@ void PrintingTest::printButtonOfTheFinalRanking() {
   ConfirmPrinter(answerer, "id13");
   print->click();
   QCOMPARE(printer.printouts.size(), size_t(1));
-  QCOMPARE(printer.printouts[0].TextsOn(1), (QStringList{"KOR+ : final ranking for /data/FLAT.kor",
-                                                         "  1. U=0.900    Alt 2", "  2. U=0.300    Alt 1"}));
+  QCOMPARE(RowsOn(printer.printouts[0], 1),
+           (QStringList{"KOR+ : final ranking for FLAT.kor", kHeading, "1.|0.900|Alt 2", "2.|0.300|Alt 1"}));
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
@@ -434,12 +466,12 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   QVERIFY(bytes.startsWith("%PDF"));
   // Nothing is left beside the file.
   QCOMPARE(QDir(folder.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ranking.pdf"});
-  // Lines 28 pixels apart below 90 pixels of head, on the PDF printer's page.
+  // Lines 49 pixels apart below 90 pixels of head, on the PDF printer's page.
   QPrinter page(QPrinter::HighResolution);
   page.setOutputFormat(QPrinter::PdfFormat);
   page.setResolution(kPdfPrinterResolution);
   QVERIFY(page.height() > 3000);  // A4 or letter at 300 pixels per inch
-  const int linesPerPage = (page.height() - 90) / 28;
+  const int linesPerPage = (page.height() - 90) / 49;
   QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"),
            qsizetype((300 + linesPerPage - 1) / linesPerPage));
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
@@ -447,11 +479,12 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   QProcess reader;
   reader.start(pdftotext, {"-layout", pdf, "-"});
   QVERIFY(reader.waitForFinished(20000));
-  // Blanks as the reader spaces the characters of the calibrated font.
-  const QString text = QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+  // Blanks as the reader spaces the table's columns; the face's ligatures ("fi") read as their letters.
+  const QString text =
+      QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
   QVERIFY2(text.contains("KOR+ : final ranking for CARS.kor"), qPrintable(text.left(300)));
-  QVERIFY(text.contains("1. U=1.000 Alt 1 2. U=0.997 Alt 2"));
-  QVERIFY(text.contains("300. U=0.007 Alt 300"));
+  QVERIFY(text.contains("1. 1.000 Alt 1 2. 0.997 Alt 2"));
+  QVERIFY(text.contains("300. 0.007 Alt 300"));
   QVERIFY(platform.messages.empty());
 }
 

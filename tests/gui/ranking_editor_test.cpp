@@ -374,14 +374,18 @@ void RankingEditorTest::indentationAfterRedraw() {
 }
 
 void RankingEditorTest::leavingWithChanges_data() {
+  QTest::addColumn<QString>("leave");  // "&OK", the Esc key, or the window's close button
   QTest::addColumn<int>("answer");
   QTest::addColumn<QString>("reference");
   QTest::addColumn<int>("funcOK");
   QTest::addColumn<bool>("open");
-  QTest::newRow("Yes writes the ranking and invalidates the model")
-      << int(QMessageBox::Yes) << "A | B | C" << 0 << false;
-  QTest::newRow("No leaves ranking and model") << int(QMessageBox::No) << "A | B" << 1 << false;
-  QTest::newRow("Cancel stays with the edits") << int(QMessageBox::Cancel) << "A | B" << 1 << true;
+  for (const char* leave : {"OK", "Esc", "close"}) {
+    QTest::addRow("%s, Yes writes the ranking and invalidates the model", leave)
+        << leave << int(QMessageBox::Yes) << "A | B | C" << 0 << false;
+    QTest::addRow("%s, No leaves ranking and model", leave) << leave << int(QMessageBox::No) << "A | B" << 1 << false;
+    QTest::addRow("%s, Cancel stays with the edits", leave)
+        << leave << int(QMessageBox::Cancel) << "A | B" << 1 << true;
+  }
 }
 
 void RankingEditorTest::leavingWithChanges() {
@@ -400,11 +404,14 @@ void RankingEditorTest::leavingWithChanges() {
   ModalAnswerer answerer;
   SeenBox seen;
   AnswerBox(answerer, static_cast<QMessageBox::StandardButton>(answer), seen);
-  Control<QPushButton>(editor, "id102")->click();
+  QFETCH(QString, leave);
+  if (leave == "OK") Control<QPushButton>(editor, "id102")->click();
+  if (leave == "Esc") QTest::keyClick(&editor, Qt::Key_Escape);
+  if (leave == "close") editor.close();
 
   QCOMPARE(answerer.answered, QStringList{"Update ranking?: There were changes."});
   QVERIFY(answerer.unexpected.isEmpty());
-  QCOMPARE(seen.defaultButton, QMessageBox::No);
+  QCOMPARE(seen.defaultButton, QMessageBox::Yes);
   QCOMPARE(seen.icon, QMessageBox::Question);
   QCOMPARE(DescribeReference(problem), reference);
   QCOMPARE(problem.FuncOK, funcOK);
@@ -428,6 +435,9 @@ void RankingEditorTest::leavingWithoutChangesAsksNothing() {
   Control<QRadioButton>(editor, "id114")->setChecked(true);
   ModalAnswerer answerer;  // no step: a question would be reported as unexpected
   Control<QPushButton>(editor, "id102")->click();
+  QVERIFY(!editor.isVisible());
+  editor.show();
+  QTest::keyClick(&editor, Qt::Key_Escape);
   QVERIFY(!editor.isVisible());
   QVERIFY(answerer.answered.isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());

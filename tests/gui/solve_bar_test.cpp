@@ -37,14 +37,27 @@ constexpr int kRowControls[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129
                                 132, 133, 134, 135, 136, 137, 138, 139, 140, 141};
 
 // "id: text" of every row control that does not show its initial text.
+bool IsPassLabel(int id) { return id < 136 && (id - 120) % 4 == 0; }
+
+// The pass labels read "Pass n" before and after their pass, so that a filled
+// row is told by its other fields; a pass label counts once it says another pass.
 QStringList Filled(const SolveBar& bar) {
   QStringList filled;
   for (int id : kRowControls) {
     const QString text = bar.TextOf(id);
-    const bool initial = text.isEmpty() || (text.startsWith("pass ") && (id - 120) % 4 == 0 && id < 136);
+    const bool initial = text.isEmpty() || (IsPassLabel(id) && text == QStringLiteral("Pass %1").arg((id - 120) / 4 + 1));
     if (!initial) filled << QStringLiteral("%1: %2").arg(id).arg(text);
   }
   return filled;
+}
+
+QStringList WithoutOwnPassLabels(const QStringList& rows) {
+  QStringList kept;
+  for (const QString& row : rows) {
+    const int id = row.section(':', 0, 0).toInt();
+    if (!(IsPassLabel(id) && row == QStringLiteral("%1: Pass %2").arg(id).arg((id - 120) / 4 + 1))) kept << row;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -72,8 +85,8 @@ void SolveBarTest::startsEmptyWithItsCaptionAndButtons() {
   QCOMPARE(bar.TextOf(107), QString("&Solve"));
   QCOMPARE(bar.TextOf(109), QString("&Cancel"));
   QCOMPARE(bar.TextOf(110), QString("&Help"));
-  QCOMPARE(bar.TextOf(120), QString("pass 1"));
-  QCOMPARE(bar.TextOf(132), QString("pass 4"));
+  QCOMPARE(bar.TextOf(120), QString("Pass 1"));
+  QCOMPARE(bar.TextOf(132), QString("Pass 4"));
   QCOMPARE(Filled(bar), QStringList{});
   QCOMPARE(bar.iStep, -1);
   // Writes before the first pass have no row to go to.
@@ -112,7 +125,7 @@ void SolveBarTest::rowsFollowThePasses() {
   QFETCH(QStringList, filled);
   SolveBar bar(nullptr, problem_, nullptr, 0, false, {});
   Report(OwnerOf(&bar), calls);
-  QCOMPARE(Filled(bar), filled);
+  QCOMPARE(Filled(bar), WithoutOwnPassLabels(filled));
 }
 
 void SolveBarTest::solveRunsOnceThenDoneCloses() {
@@ -136,7 +149,9 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
                  captionDuringRun = barSeen->windowTitle();
                  kor::CurrentPlatform().NextStep(b, threshold);
                  kor::CurrentPlatform().SetSolveCaption(b, "");
-                 return 1;
+                 SolveReport report;
+                 report.outcome = SolveOutcome::Accepted;
+                 return report;
                });
   ModalAnswerer answerer;
   answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })
@@ -154,6 +169,7 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
   QCOMPARE(captionDuringRun, QString("Solving the problem!"));
   QCOMPARE(bar.windowTitle(), QString());
   QCOMPARE(bar.TextOf(121), QString("0.300"));
+  QVERIFY(bar.Report().outcome == SolveOutcome::Accepted);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
 }
@@ -163,7 +179,7 @@ void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
   problem_.FuncOK = 1;
   SolveBar bar(nullptr, problem_, nullptr, 0, false, [&runs](MAIN&, kor::Owner, kor::Owner, bool, float) {
     ++runs;
-    return 1;
+    return SolveReport{};
   });
   ModalAnswerer answerer;
   answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id109"); });
@@ -190,7 +206,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
       }
       if (kor::CurrentPlatform().PollStopRequests(false) > 0 && Ask1(owner, "Stop calculation?")) ++stops;
     }
-    return 1;
+    return SolveReport{};
   });
   ModalAnswerer answerer;
   answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })

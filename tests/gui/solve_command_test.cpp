@@ -81,7 +81,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QCOMPARE(rows[2], QString("1.000"));
   bool isNumber = false;
   QVERIFY(rows[3].toInt(&isNumber) > 0 && isNumber);
-  QCOMPARE(rows[4], QString("pass 2"));  // the search ended after the first pass
+  QCOMPARE(rows[4], QString("Pass 2"));  // the search ended after the first pass
   QCOMPARE(rows[5], QString());
   QCOMPARE(window.MyProblem.FuncOK, 1);
   QCOMPARE(window.FUNStatus, ModelStatus::DefaultThreshold);
@@ -131,7 +131,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
 void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions_data() {
   QTest::addColumn<int>("criteriaInUse");
   QTest::addColumn<QStringList>("dialogs");
-  const QString tooFew = "Information: To small number of activated criteria";
+  const QString tooFew = "Information: Too small number of activated criteria";
   QTest::newRow("one criterion in use") << 1 << QStringList{tooFew};
   QTest::newRow("no criterion in use") << 0 << QStringList{tooFew};
   QTest::newRow("options cancelled") << 6 << QStringList{"KOR+ - Ordinal regression"};

@@ -320,7 +320,7 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
     ++runs;
     userThreshold = user;
     threshold = value;
-    return 1;
+    return SolveReport{};
   });
   window.UpdateCheck();
   QAction* solve = window.Command(menu1::kSolve);

@@ -102,6 +102,8 @@ struct Workspace {
   }
   ~Workspace() {
     if (frame) {
+      // What a test changed need not be saved: Exit asks nothing.
+      frame->FunctionSteps().setClean();
       frame->Exit();
       QTest::qWait(1);
     }

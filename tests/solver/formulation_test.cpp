@@ -77,11 +77,11 @@ TEST_P(Layout, BuildsTheColumnsAndRowsOfTheRanking) {
   EXPECT_EQ(problem.WIJ[1], 1);
   EXPECT_EQ(problem.FirstWeek, 3);
   EXPECT_EQ(problem.FirstError, c.firstError);
-  ASSERT_EQ(problem.Problem.ConstrNumber, c.rows);
-  ASSERT_EQ(problem.Problem.VarNumber, c.columns);
+  ASSERT_EQ(problem.Lp.rows, c.rows);
+  ASSERT_EQ(problem.Lp.cols, c.columns);
   for (int i = 0; i < c.rows; ++i) {
     EXPECT_EQ(RowOf(problem, i), c.matrix[i]) << "row " << i;
-    EXPECT_EQ(problem.Problem.RightV[i], c.right[i]) << "row " << i;
+    EXPECT_EQ(problem.Lp.rhs[i], c.right[i]) << "row " << i;
   }
   // The objective is the sum of the 2n errors.
   std::vector<float> goal(static_cast<size_t>(c.columns), 0.0f);
@@ -154,8 +154,8 @@ TEST_P(Intensities, SetThePreferenceRowsToTheirDifferences) {
   problem.UCrNumber = problem.CritForUse();
   problem.MakeAlfa();
   ASSERT_EQ(problem.FormKORStar(), 1);
-  EXPECT_EQ(problem.Problem.RightV[0], c.right0);
-  EXPECT_EQ(problem.Problem.RightV[1], c.right1);
+  EXPECT_EQ(problem.Lp.rhs[0], c.right0);
+  EXPECT_EQ(problem.Lp.rhs[1], c.right1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,8 +175,8 @@ TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
   problem.UCrNumber = problem.CritForUse();
   problem.MakeAlfa();
   ASSERT_EQ(problem.FormPostAnal(0.5f, 0.041f), 1);
-  ASSERT_EQ(problem.Problem.ConstrNumber, 13);
-  ASSERT_EQ(problem.Problem.VarNumber, 23);
+  ASSERT_EQ(problem.Lp.rows, 13);
+  ASSERT_EQ(problem.Lp.cols, 23);
   const int V = 13;
   const int e = problem.FirstError;
   ASSERT_EQ(e, 5);
@@ -185,8 +185,8 @@ TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
   bound[V + 1] = 1.0f;
   EXPECT_EQ(RowOf(problem, 4), bound);
   // F + Teta with a margin of a millionth of F: above the rounding of F, far below any tolerance.
-  EXPECT_GT(problem.Problem.RightV[4], 0.5 + static_cast<double>(0.041f));
-  EXPECT_LT(problem.Problem.RightV[4], 0.5 + static_cast<double>(0.041f) + 1e-6);
+  EXPECT_GT(problem.Lp.rhs[4], 0.5 + static_cast<double>(0.041f));
+  EXPECT_LT(problem.Lp.rhs[4], 0.5 + static_cast<double>(0.041f) + 1e-6);
   for (int k = 0; k < 4; ++k) {
     std::vector<float> up(23, 0.0f), down(23, 0.0f);
     up[e + 2 * k] = -1.0f;
@@ -213,7 +213,7 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
   problem.UCrNumber = problem.CritForUse();
   problem.MakeAlfa();
   ASSERT_EQ(problem.FormKORStar(), 1);
-  ASSERT_EQ(problem.Problem.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(problem.SolveLp(nullptr, nullptr), 1);
   ASSERT_EQ(problem.TakeSolution(problem.FirstWeek), 1);
   float total = 0.0f;
   for (int i = 0; i < problem.UCrNumber; ++i) {
@@ -226,7 +226,7 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
   EXPECT_NEAR(total, 1.0f, 1e-5f);
   // This ranking can be reproduced: no error is left and the utilities follow
   // the classes, the tied pair up to the rounding of its float sums.
-  EXPECT_EQ(problem.Problem.TakeGoalValue(), 0.0f);
+  EXPECT_EQ(problem.Solver.GoalValue(), 0.0f);
   problem.CalcUtilitys();
   const Arr1D<float>& u = problem.KOROrd.UTY;
   EXPECT_GE(u.Row[0] - u.Row[1], 0.1f - 1e-6f);

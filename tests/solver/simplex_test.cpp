@@ -280,3 +280,37 @@ TEST(Simplex, ASolutionIsCheckedAgainstTheLpAsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Simplex, ASolutionThatFailsItsCheckIsSolvedAgainCarefully) {
+  FakePlatform fake;
+  PL pl;
+  LoadLp(pl, {{1, 1}, {1, -1}}, {1, 0}, {-1, 0});
+  // The first attempt's pivots are spoilt: its solution no longer solves the LP.
+  pl.PivotHook = [](PL& p) {
+    p.TRTransformAll();
+    if (!p.NeededSecondAttempt()) p.RightV[p.CenR] += 1.0;
+  };
+  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  EXPECT_EQ(pl.NeededSecondAttempt(), 1);
+  const std::vector<float> x = SolutionOf(pl, 2);
+  EXPECT_FLOAT_EQ(x[0], 0.5f);
+  EXPECT_FLOAT_EQ(x[1], 0.5f);
+  EXPECT_FLOAT_EQ(pl.TakeGoalValue(), -0.5f);
+}
+
+TEST(Simplex, APivotSequenceThatNeverEndsIsCutOffByTheCap) {
+  FakePlatform fake;
+  PL pl;
+  LoadLp(pl, {{1, 1, 0}, {1, -1, 0}, {0, 1, 1}}, {1, 0, 2}, {-1, 0, 0});
+  // Pivots that change nothing: the same pivot is chosen again and again.
+  pl.PivotHook = [](PL&) {};
+  EXPECT_EQ(pl.SolveTR(nullptr, nullptr), 0);
+  EXPECT_EQ(pl.NeededSecondAttempt(), 1);
+  // Each of the two attempts stops at its cap, far below any endless count.
+  EXPECT_GT(pl.PivotCount(), 2);
+  EXPECT_LT(pl.PivotCount(), 2 * (1000 + 20 * (4 + 6)) + 1);
+}
+
+}  // namespace

@@ -29,6 +29,9 @@ std::vector<std::string> NextSteps(const FakePlatform& fake) {
   return steps;
 }
 
+// 1 when the run's function was accepted, as FuncOK says.
+int Accepted(const SolveReport& report) { return report.outcome == SolveOutcome::Accepted ? 1 : 0; }
+
 bool Has(const std::vector<std::string>& list, const std::string& entry) {
   for (const auto& e : list)
     if (e == entry) return true;
@@ -115,7 +118,7 @@ TEST(SolveDriver, AFunctionThatFitsAtOnceEndsTheSearch) {
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   int bar = 0;
-  EXPECT_EQ(SolveRun(problem, nullptr, &bar, {}), 1);
+  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, &bar, {})), 1);
   EXPECT_EQ(problem.FuncOK, 1);
   // Two classes and two open ends: 1/3.
   EXPECT_EQ(problem.RightVAL, static_cast<float>(1.0 / 3));
@@ -249,13 +252,13 @@ TEST_P(ModeVerdict, ReportsTheModesResult) {
 }
 
 const char* const kIntensityQuestion =
-    "The function found fits your preferences and intensities\nbut doesn't fit your intesities.\n"
+    "The function found fits your preferences and intensities\nbut doesn't fit your intensities.\n"
     "Do you accept the function?";
 
 INSTANTIATE_TEST_SUITE_P(
     SolveRun, ModeVerdict,
     ::testing::Values(
-        ModeVerdictCase{"UserFits", false, 1, 1.0f, 0, 0, 1, {"The function found fits your prefrences!"}},
+        ModeVerdictCase{"UserFits", false, 1, 1.0f, 0, 0, 1, {"The function found fits your preferences!"}},
         ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760 .Do you accept the function?"}},
         ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760 .Do you accept the function?"}},
         ModeVerdictCase{"UserBelowTheBound", false, 1, 0.74f, 0, 1, 0, {"No function found..."}},
@@ -292,13 +295,13 @@ TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     SolveDriver, GlobalCheck,
-    ::testing::Values(CheckCase{"OneAlternative", {{1, 2}, {1, 2}}, {{1, 2}}, 0, {"To small number of alternatives "}},
+    ::testing::Values(CheckCase{"OneAlternative", {{1, 2}, {1, 2}}, {{1, 2}}, 0, {"Too small number of alternatives "}},
                       // The second criterion does not discriminate: all alternatives agree on it.
                       CheckCase{"OneCriterionInUse",
                                 {{1, 2}, {1, 2}},
                                 {{1, 3}, {2, 3}},
                                 0,
-                                {"To small number of activated criteria"}},
+                                {"Too small number of activated criteria"}},
                       CheckCase{"Enough", {{1, 2}, {0, 2}}, {{1, 3}, {2, 4}}, 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -309,7 +312,7 @@ TEST(SolveDriver, TooFewAlternativesEndTheAutomaticModeWithItsMessage) {
   int bar = 0;
   EXPECT_EQ(problem.GlobalSOLVE(nullptr, &bar), 0);
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "To small number of alternatives ");
+  EXPECT_EQ(fake.messages[0].text, "Too small number of alternatives ");
   EXPECT_EQ(fake.messages[0].owner, &bar);
   EXPECT_TRUE(NextSteps(fake).empty());
 }
@@ -360,7 +363,7 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
   SetRanking(problem, kImpossible);
   problem.IDE = problem.ANTI = 1;
   problem.FuncOK = 1;
-  EXPECT_EQ(SolveRun(problem, nullptr, nullptr, {}), 0);
+  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), 0);
   EXPECT_EQ(problem.FuncOK, 0);
   EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"Stop calculation?"}));
   EXPECT_EQ(NextSteps(fake).size(), 2u);
@@ -383,7 +386,7 @@ TEST(SolveDriver, WithoutItsFunctionSetTheSearchSolvesNothing) {
   EXPECT_EQ(fake.polls, 0);
   EXPECT_TRUE(fake.progress.empty());
   EXPECT_EQ(K, -5);
-  EXPECT_EQ(problem.Problem.VarNumber, 0);
+  EXPECT_EQ(problem.Lp.cols, 0);
 }
 
 struct UserRunCase {
@@ -408,7 +411,7 @@ TEST_P(UserThresholdRun, SolvesWithTheGivenThreshold) {
   SolveRunOptions options;
   options.userThreshold = true;
   options.threshold = 0.05f;
-  EXPECT_EQ(SolveRun(problem, nullptr, nullptr, options), c.funcOK);
+  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, options)), c.funcOK);
   EXPECT_EQ(problem.RightVAL, 0.05f);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_EQ(fake.Texts(), c.texts);
@@ -419,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(SolveRun, UserThresholdRun,
                                                        kReproducible,
                                                        1,
                                                        {"NextStep 0.05"},
-                                                       {"The function found fits your prefrences!"}},
+                                                       {"The function found fits your preferences!"}},
                                            UserRunCase{"PostOptimalityThenBelowTheBound",
                                                        kImpossible,
                                                        0,
@@ -440,7 +443,7 @@ TEST(SolveRun, ModesThatKeepTheRankingRefuseAnEntryWithoutItsAlternative) {
     SolveRunOptions options;
     options.userThreshold = !intensities;
     options.threshold = 0.05f;
-    EXPECT_EQ(SolveRun(problem, nullptr, nullptr, options), 0);
+    EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, options)), 0);
     EXPECT_EQ(fake.polls, 0);
     EXPECT_EQ(fake.Texts(), intensities ? std::vector<std::string>{"No function fits your preferences!"}
                                         : std::vector<std::string>{kNotSolvedReliably});
@@ -474,7 +477,7 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
     problem.KOROrd.ScaleOn = 1;
     problem.USESCALE = 1;
     problem.GLOBALCheck();
-    EXPECT_EQ(SolveRun(problem, nullptr, nullptr, {}), r.funcOK) << r.high << " " << r.low;
+    EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), r.funcOK) << r.high << " " << r.low;
     EXPECT_EQ(fake.Texts(), r.texts) << r.high << " " << r.low;
     EXPECT_EQ(NextSteps(fake), (std::vector<std::string>{"NextStep -1"}));
   }
@@ -495,26 +498,6 @@ TEST(SolveRun, IntensityModeBeforeAnyThresholdSearchAsksForTheStartingThreshold)
   EXPECT_FLOAT_EQ(problem.KOROrd.UTY[0] - problem.KOROrd.UTY[1], 0.1f);
   EXPECT_EQ(K, 1.0f);
   EXPECT_EQ(E, 0.0f);
-}
-
-// Random problems of the size the tests can afford, ranked in random classes.
-void RandomProblem(std::mt19937& random, MAIN& problem, int alternatives, int criteria) {
-  std::uniform_int_distribution<int> breaks(2, 5), kind(0, 1), value(0, 20), classBreak(0, 2);
-  std::vector<CritSpec> specs;
-  for (int j = 0; j < criteria; ++j) specs.push_back({kind(random), breaks(random)});
-  std::vector<std::vector<float>> values(static_cast<size_t>(alternatives));
-  for (auto& row : values)
-    for (int j = 0; j < criteria; ++j) row.push_back(static_cast<float>(value(random)) * 0.5f);
-  MakeProblem(problem, specs, values);
-  std::vector<int> order(static_cast<size_t>(alternatives));
-  for (int i = 0; i < alternatives; ++i) order[i] = i;
-  std::shuffle(order.begin(), order.end(), random);
-  std::vector<std::vector<int>> classes(1);
-  for (int alt : order) {
-    if (!classes.back().empty() && classBreak(random) > 0) classes.emplace_back();
-    classes.back().push_back(alt);
-  }
-  SetRanking(problem, classes);
 }
 
 TEST(SkippingPivot, MatchesTheDenseReferenceOnWholeSolves) {
@@ -589,10 +572,10 @@ float SolvedStart(MAIN& problem, const std::vector<std::vector<int>>& ranking) {
   problem.MakeAlfa();
   problem.RightVAL = 0.1f;
   EXPECT_EQ(problem.FormKORStar(), 1);
-  EXPECT_EQ(problem.Problem.SolveTR(nullptr, nullptr), 1);
+  EXPECT_EQ(problem.SolveLp(nullptr, nullptr), 1);
   problem.TakeSolution(problem.FirstWeek);
   problem.CalcUtilitys();
-  return problem.Problem.TakeGoalValue();
+  return problem.Solver.GoalValue();
 }
 
 struct PostoptCase {
@@ -675,7 +658,9 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   ASSERT_EQ(problem.GLOBALCheck(), 1);
   ASSERT_EQ(problem.CheckRank(), 1);
   problem.MakeAlfa();
-  // The LPs of passes 2 and 4 are corrupted at every pivot: their solutions fail the check.
+  // The LPs of passes 2 and 4 are corrupted at every pivot: their solutions fail
+  // the check, and the tableau is the one engine asked for.
+  problem.LpEngine = EngineKind::Tableau;
   problem.Problem.PivotHook = [&fake](PL& p) {
     p.TRTransformAll();
     if (fake.steps == 2 || fake.steps == 4) p.RightV[p.CenR] += 1.0;
@@ -698,10 +683,10 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   problem.Problem.PivotHook = nullptr;
   problem.RightVAL = t[2];
   ASSERT_EQ(problem.FormKORStar(), 1);
-  ASSERT_EQ(problem.Problem.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(problem.SolveLp(nullptr, nullptr), 1);
   ASSERT_EQ(problem.TakeSolution(problem.FirstWeek), 1);
   EXPECT_EQ(FunctionBits(problem), chosen);
-  EXPECT_EQ(problem.Problem.TakeGoalValue(), F);
+  EXPECT_EQ(problem.Solver.GoalValue(), F);
 }
 
 }  // namespace

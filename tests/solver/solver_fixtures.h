@@ -1,5 +1,6 @@
 #pragma once
 // Small LPs and problems for the solver tests, and a watch on every pivot.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -140,13 +141,16 @@ inline void SetRanking(MAIN& problem, const std::vector<std::vector<int>>& class
   }
 }
 
+// Row row of the LP formed last, every column written out.
 inline std::vector<float> RowOf(MAIN& problem, int row) {
-  const Arr1D<double>& r = problem.Problem.X.Ar[row];
-  return std::vector<float>(r.begin(), r.begin() + problem.Problem.VarNumber);
+  std::vector<float> dense(static_cast<size_t>(problem.Lp.cols), 0.0f);
+  for (const LpEntry& e : problem.Lp.entries)
+    if (e.row == row) dense[e.col] = static_cast<float>(e.value);
+  return dense;
 }
 
 inline std::vector<float> GoalOf(MAIN& problem) {
-  return std::vector<float>(problem.Problem.Goal.begin(), problem.Problem.Goal.end());
+  return std::vector<float>(problem.Lp.cost.begin(), problem.Lp.cost.end());
 }
 
 // Three alternatives on a gain criterion with 2 breakpoints and one with 3,
@@ -154,6 +158,26 @@ inline std::vector<float> GoalOf(MAIN& problem) {
 // the second, C halfway on the first.
 inline void ThreeAlternatives(MAIN& problem) {
   MakeProblem(problem, {{1, 2}, {1, 3}}, {{10, 10}, {0, 5}, {5, 0}});
+}
+
+// Random problems of the size the tests can afford, ranked in random classes.
+inline void RandomProblem(std::mt19937& random, MAIN& problem, int alternatives, int criteria) {
+  std::uniform_int_distribution<int> breaks(2, 5), kind(0, 1), value(0, 20), classBreak(0, 2);
+  std::vector<CritSpec> specs;
+  for (int j = 0; j < criteria; ++j) specs.push_back({kind(random), breaks(random)});
+  std::vector<std::vector<float>> values(static_cast<size_t>(alternatives));
+  for (auto& row : values)
+    for (int j = 0; j < criteria; ++j) row.push_back(static_cast<float>(value(random)) * 0.5f);
+  MakeProblem(problem, specs, values);
+  std::vector<int> order(static_cast<size_t>(alternatives));
+  for (int i = 0; i < alternatives; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<std::vector<int>> classes(1);
+  for (int alt : order) {
+    if (!classes.back().empty() && classBreak(random) > 0) classes.emplace_back();
+    classes.back().push_back(alt);
+  }
+  SetRanking(problem, classes);
 }
 
 // Every utility and breakpoint of the criteria in use, as bits.

@@ -1,0 +1,66 @@
+#include "files/lp_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "files/atomic_file.h"
+
+namespace {
+
+// Terms per line: readers of the format need not take long lines.
+constexpr int kTermsPerLine = 8;
+
+std::string Number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", v);
+  return buffer;
+}
+
+// " + 2 x3 - 0.5 x7 …", or " 0 x0" for a row without terms.
+void AppendTerms(std::string& text, const std::vector<std::pair<int, double>>& terms) {
+  if (terms.empty()) {
+    text += " 0 x0";
+    return;
+  }
+  int written = 0;
+  for (const auto& [col, value] : terms) {
+    if (written > 0 && written % kTermsPerLine == 0) text += "\n   ";
+    text += value < 0 ? " - " : " + ";
+    text += Number(std::fabs(value));
+    text += " x" + std::to_string(col);
+    ++written;
+  }
+}
+
+}  // namespace
+
+std::string LpFileText(const LpData& lp) {
+  std::vector<std::vector<std::pair<int, double>>> rows(static_cast<size_t>(lp.rows));
+  for (const LpEntry& e : lp.entries)
+    if (e.row >= 0 && e.row < lp.rows) rows[e.row].emplace_back(e.col, e.value);
+  std::vector<std::pair<int, double>> objective;
+  for (int j = 0; j < lp.cols; ++j)
+    if (lp.cost[j] != 0.0) objective.emplace_back(j, lp.cost[j]);
+
+  std::string text = "Minimize\n obj:";
+  AppendTerms(text, objective);
+  text += "\nSubject To\n";
+  for (int i = 0; i < lp.rows; ++i) {
+    text += " c" + std::to_string(i) + ":";
+    AppendTerms(text, rows[i]);
+    text += " = " + Number(lp.rhs[i]) + "\n";
+  }
+  text += "Bounds\n";
+  for (int j = 0; j < lp.cols; ++j) text += " x" + std::to_string(j) + " >= 0\n";
+  text += "End\n";
+  return text;
+}
+
+int WriteLpFile(const std::string& path, const LpData& lp) {
+  const std::string text = LpFileText(lp);
+  AtomicFile file(path);
+  if (!file.get()) return 0;
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return 0;
+  return file.Commit();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// An LP in CPLEX LP format, so that any other solver can check it: the rows
+// c0, c1, … and the columns x0, x1, … of the LpData, every coefficient with
+// nine significant digits, every column bounded below by 0.
+#include <string>
+
+#include "solver/lp_engine.h"
+
+// The text of lp in CPLEX LP format.
+std::string LpFileText(const LpData& lp);
+// Writes it to path (atomically); 1 on success, 0 when the file cannot be written.
+int WriteLpFile(const std::string& path, const LpData& lp);

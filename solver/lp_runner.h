@@ -1,0 +1,58 @@
+#pragma once
+// Solves the LPs of one problem one after another. It keeps a session per
+// engine, so that an LP that differs from the last one only in right-hand
+// sides or costs goes on from that session's basis; it checks every solution
+// and, under the automatic choice, gives an LP whose solution fails the check
+// to the other engine.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "solver/lp_engine.h"
+
+class PL;
+
+struct LpRun {
+  LpStatus status = LpStatus::NoSolution;
+  // A solution was found but failed its check, and no engine found one that passes.
+  bool unreliable = false;
+  EngineKind engine = EngineKind::Auto;  // the engine whose solution is kept
+  int iterations = 0;                    // of every engine that tried, together
+};
+
+class LpRunner {
+ public:
+  // The model's own check of a solution, on top of CheckSolution.
+  using Acceptance = std::function<bool(const std::vector<double>& x)>;
+  // Opens the session of an engine (never Auto) on lp; the tableau engine works in tableau.
+  using Opener = std::function<std::unique_ptr<LpSession>(EngineKind engine, const LpData& lp, PL* tableau)>;
+  // The engines' own sessions.
+  static std::unique_ptr<LpSession> OpenEngine(EngineKind engine, const LpData& lp, PL* tableau);
+
+  // Solves lp with the engine kind asks for; the tableau engine works in
+  // tableau (MAIN's own, so that a pivot hook set on it stays).
+  LpRun Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, PL* tableau,
+              const Acceptance& accept = {});
+  // Forgets the sessions and the last solution.
+  void Reset();
+  // Opens sessions with opener from now on (the tests wrap the engines' sessions).
+  void OpenWith(Opener opener);
+
+  // The last accepted solution, every value at least 0, and its objective
+  // (summed in double, rounded to float).
+  const std::vector<double>& Solution() const { return solution_; }
+  float GoalValue() const { return goalValue_; }
+
+ private:
+  struct Warm {
+    std::unique_ptr<LpSession> session;
+    LpData lp;  // what the session holds now
+  };
+  LpSession& SessionFor(EngineKind kind, const LpData& lp, PL* tableau);
+  void Keep(const LpData& lp, const std::vector<double>& x);
+
+  Opener opener_ = &LpRunner::OpenEngine;
+  Warm warm_[2];  // the tableau's, the library's
+  std::vector<double> solution_;
+  float goalValue_ = 0.0f;
+};

@@ -1,0 +1,283 @@
+// The chart windows of the function workspace as a user meets them: their own
+// icon and cross-hair cursor, and what the workspace's Load says of a file whose
+// ranking names an alternative the problem does not have.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+
+#include "files/function_file.h"
+#include "functions/chart_look.h"
+#include "functions/compensation_dialog.h"
+#include "functions/utility_chart.h"
+#include "functions/workspace.h"
+#include "model/problem.h"
+#include "model/problem_snapshot.h"
+#include "dialog_driving.h"
+#include "support/modal_answerer.h"
+#include "support/fake_platform.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
+const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
+
+void LoadModel(MAIN& problem) {
+  QVERIFY(problem.TakeProblem(kExample));
+  FunctionLoad status = FunctionLoad::kCannotOpen;
+  LoadUTF(&problem, kFunction, &status);
+  QCOMPARE(status, FunctionLoad::kLoaded);
+  AdoptLoadedModel(problem);
+}
+
+// Two gain criteria of weight one half each, and A (best on both) ranked above
+// B (worst on both): every transfer between the maxima keeps Kendall at 1.
+void TwoHalves(MAIN& problem) {
+  QVERIFY(problem.Produce(2, 2));
+  for (int j = 0; j < 2; ++j) {
+    CRIT& c = problem.Crit[j];
+    c.DefCrit(j == 0 ? "Price" : "Comfort");
+    c.Breaks = 3;
+    QVERIFY(c.Alfa.Produce(3) && c.UTValue.Produce(3));
+    for (int i = 0; i < 3; ++i) {
+      c.Alfa[i] = static_cast<float>(i);
+      c.UTValue[i] = 0.25f * static_cast<float>(i);
+    }
+  }
+  problem.Alt[0].SetName("A");
+  problem.Alt[1].SetName("B");
+  for (int j = 0; j < 2; ++j) {
+    problem.Alt[0][j] = 2;
+    problem.Alt[1][j] = 0;
+  }
+  QVERIFY(problem.KOROrd.IniAtOnce(2));
+  problem.KOROrd.RealIndex[0] = 0;
+  problem.KOROrd.RealIndex[1] = 1;
+  problem.KOROrd.ClassPref[0] = 0;
+  problem.KOROrd.ClassPref[1] = 1;
+  problem.UCrNumber = 2;
+  problem.FuncOK = 1;
+}
+
+float KendallOf(MAIN& problem) {
+  problem.CalcUtilitys();
+  return problem.KOROrd.GiveKendall();
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// An edit of breakpoint b of chart n, as a click on it opens one.
+UTM* EditBreakpoint(MDIF& frame, int n, int b) {
+  frame.ActChild = n;
+  frame.Change();
+  UTM* chart = frame.Chart(n);
+  chart->ButDown = 1;
+  chart->BreakToMove = b;
+  return chart;
+}
+
+QImage ImageOf(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); }
+
+}  // namespace
+
+class ChartWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void chartsCarryTheirIconAndCursor();
+  void cursorIsACrossHairOpenAtItsCentre();
+  void loadNamesABadAlternativeInTheRanking();
+  void workspaceFillsItsArea();
+  void undoneStepsAndTransfersGiveTheModelBack_data();
+  void undoneStepsAndTransfersGiveTheModelBack();
+  void exitAsksWhenTheFunctionsChanged_data();
+  void exitAsksWhenTheFunctionsChanged();
+};
+
+void ChartWindowTest::chartsCarryTheirIconAndCursor() {
+  FakePlatform platform;
+  MAIN problem;
+  LoadModel(problem);
+  MDIF* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  frame->resize(900, 600);
+  frame->show();
+  QTest::qWait(20);
+  const QImage programIcon = ImageOf(QIcon(":/icons/korplus.png").pixmap(16));
+  for (int i = 0; i < frame->CritNumber; ++i) {
+    QMdiSubWindow* window = frame->WindowOf(i);
+    const QImage icon = ImageOf(window->windowIcon().pixmap(16));
+    QCOMPARE(icon, ImageOf(ChartIconPixmap(16)));
+    QVERIFY(icon != programIcon);
+    UTM* chart = frame->Chart(i);
+    QCOMPARE(chart->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(chart->cursor().hotSpot(), QPoint(16, 16));
+    QCOMPARE(ImageOf(chart->cursor().pixmap()), ImageOf(ChartCursorPixmap()));
+  }
+  // With KOR_SCREENSHOT_DIR set: the workspace, the cursor drawn where it would stand.
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    QPixmap shot = frame->grab();
+    UTM* chart = frame->Chart(1);
+    const QPoint at = chart->mapTo(frame, QPoint(chart->width() / 2, chart->height() / 2));
+    QPainter(&shot).drawPixmap(at - chart->cursor().hotSpot(), chart->cursor().pixmap());
+    shot.save(QString::fromLocal8Bit(folder) + "/chart_windows.png");
+    ChartIconPixmap(48).save(QString::fromLocal8Bit(folder) + "/chart_icon.png");
+  }
+  frame->Exit();
+}
+
+void ChartWindowTest::cursorIsACrossHairOpenAtItsCentre() {
+  const QImage cursor = ImageOf(ChartCursorPixmap());
+  QCOMPARE(cursor.size(), QSize(32, 32));
+  QCOMPARE(qAlpha(cursor.pixel(16, 16)), 0);  // the point under it stays visible
+  QCOMPARE(QColor(cursor.pixel(16, 8)), QColor(Qt::black));
+  QCOMPARE(QColor(cursor.pixel(24, 16)), QColor(Qt::black));
+  QCOMPARE(QColor(cursor.pixel(17, 8)), QColor(Qt::white));  // its edge shows on black
+  QCOMPARE(qAlpha(cursor.pixel(8, 8)), 0);
+}
+
+void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
+  FakePlatform platform;
+  MAIN problem;
+  LoadModel(problem);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("flat.f02").toStdString();
+  FunctionSave written = FunctionSave::kFailed;
+  SaveUTF(&problem, path, &written);
+  QCOMPARE(written, FunctionSave::kSaved);
+  // The file ranks Park view flat, which the problem now calls otherwise.
+  problem.Alt[2].SetName("Park side flat");
+  MDIF* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  frame->show();
+  ScriptedFileChooser chooser;
+  chooser.answers.push_back(path);
+  frame->LoadF();
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking"});
+  QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
+  QCOMPARE(frame->FS, ModelStatus::DefaultThreshold);
+  frame->Exit();
+}
+
+void ChartWindowTest::workspaceFillsItsArea() {
+  FakePlatform platform;
+  MAIN problem;
+  LoadModel(problem);
+  MDIF* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  for (const QSize size : {QSize(900, 600), QSize(1280, 900), QSize(700, 500)}) {
+    frame->resize(size);
+    frame->show();
+    QTest::qWait(20);
+    const QRect area = frame->Client()->viewport()->rect();
+    QRect covered;
+    int surface = 0;
+    for (int i = 0; i < frame->CritNumber; ++i) {
+      const QRect g = frame->WindowOf(i)->geometry();
+      covered |= g;
+      surface += g.width() * g.height();
+    }
+    // Six charts in two rows of three, edge to edge: a pixel or two of rounding at most.
+    QVERIFY2(covered.topLeft() == QPoint(0, 0), qPrintable(QString("size %1").arg(size.width())));
+    QVERIFY(area.width() - covered.width() < frame->CritNumber);
+    QVERIFY(area.height() - covered.height() < 2);
+    QVERIFY(surface > area.width() * area.height() * 98 / 100);
+  }
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/workspace_opened.png");
+  frame->Exit();
+}
+
+void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::newRow("ten steps up") << "up";
+  QTest::newRow("ten steps down") << "down";
+  QTest::newRow("a transfer of the maximum") << "transfer";
+  QTest::newRow("a chosen value") << "value";
+}
+
+void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
+  QFETCH(QString, edit);
+  FakePlatform platform;
+  MAIN problem;
+  TwoHalves(problem);
+  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
+  frame->resize(900, 600);
+  frame->show();
+  QTest::qWait(20);
+  const FunctionSnapshot before = FunctionSnapshot::Of(problem);
+  const float kendallBefore = KendallOf(problem);
+  // Comfort (chart 1): inner breakpoint 1 between 0 and its maximum.
+  int steps = 1;
+  if (edit == "up" || edit == "down") {
+    UTM* chart = EditBreakpoint(*frame, 1, 1);
+    steps = 10;
+    for (int i = 0; i < steps; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
+  } else if (edit == "transfer") {
+    UTM* chart = EditBreakpoint(*frame, 1, 2);
+    ModalAnswerer answerer;
+    answerer.OnWidget("Compens", [](QWidget* dialog) { PressButton(dialog, "id105"); });
+    chart->MoveUp();
+    QVERIFY2(answerer.Pending().isEmpty(), "the compensation dialog was not asked");
+  } else {
+    UTM* chart = EditBreakpoint(*frame, 1, 1);
+    chart->ChangeFunction(0.3f);
+  }
+  QUndoStack& stack = frame->FunctionSteps();
+  QCOMPARE(stack.count(), steps);
+  const FunctionSnapshot after = FunctionSnapshot::Of(problem);
+  QVERIFY(!(after == before));
+  const float kendallAfter = KendallOf(problem);
+  QAction* undo = frame->findChild<QAction*>("undo");
+  for (int i = 0; i < steps; ++i) undo->trigger();
+  QVERIFY(FunctionSnapshot::Of(problem) == before);
+  QVERIFY(SameBits(KendallOf(problem), kendallBefore));
+  QVERIFY(stack.isClean());
+  for (int i = 0; i < steps; ++i) frame->findChild<QAction*>("redo")->trigger();
+  QVERIFY(FunctionSnapshot::Of(problem) == after);
+  QVERIFY(SameBits(KendallOf(problem), kendallAfter));
+  stack.setClean();
+  frame->Exit();
+}
+
+void ChartWindowTest::exitAsksWhenTheFunctionsChanged_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("saved");
+  QTest::addColumn<bool>("closed");
+  QTest::newRow("Yes saves, then closes") << "&Yes" << true << true;
+  QTest::newRow("No closes") << "&No" << false << true;
+  QTest::newRow("Cancel stays") << "Cancel" << false << false;
+}
+
+void ChartWindowTest::exitAsksWhenTheFunctionsChanged() {
+  QFETCH(QString, answer);
+  QFETCH(bool, saved);
+  QFETCH(bool, closed);
+  FakePlatform platform;
+  MAIN problem;
+  LoadModel(problem);
+  QPointer<MDIF> frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  frame->show();
+  EditBreakpoint(*frame, 5, 1)->ChangeFunction(0.3f);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("flat.f02").toStdString();
+  ScriptedFileChooser chooser;
+  if (saved) chooser.answers.push_back(path);
+  ModalAnswerer answerer;
+  answerer.Press("Question: The functions have changed.\nSave them?", answer);
+  frame->Exit();
+  QTest::qWait(1);
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QCOMPARE(QFile::exists(QString::fromStdString(path)), saved);
+  QCOMPARE(frame.isNull(), closed);
+  if (saved) QCOMPARE(platform.Texts(), std::vector<std::string>{"Function saved"});
+  if (frame) {
+    frame->FunctionSteps().setClean();
+    frame->Exit();
+  }
+}
+
+QTEST_MAIN(ChartWindowTest)
+#include "chart_window_test.moc"

@@ -1,0 +1,92 @@
+// A model loaded from a function file in the main window: the menu follows the
+// ranking the file brought, and a solve that does not run leaves the model as loaded.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QtTest>
+
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "desktop/gui_platform.h"
+#include "functions/utility_chart.h"
+#include "functions/workspace.h"
+#include "support/modal_answerer.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
+const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
+
+void LoadFunction(TMyWindow& window) {
+  ScriptedFileChooser chooser;
+  ModalAnswerer answerer;
+  answerer.Press("Information: Function and user's ranking loaded.", "id102");
+  chooser.answers.push_back(kFunction);
+  window.LoadF();
+  QVERIFY(answerer.Pending().isEmpty());
+}
+
+}  // namespace
+
+class LoadedModelTest : public QObject {
+  Q_OBJECT
+  GuiPlatform platform_;
+
+ private slots:
+  void loadFunctionBringsSolveWithItsRanking();
+  void cancelledSolveKeepsTheLoadedModel();
+  void workspaceTakesTheScreenAndFillsIt();
+};
+
+void LoadedModelTest::loadFunctionBringsSolveWithItsRanking() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(!window.ItemEnabled(menu1::kSolve));
+  LoadFunction(window);
+  QCOMPARE(window.MyProblem.KOROrd.AltNumber, 5);
+  QVERIFY(window.ItemEnabled(menu1::kSolve));
+  QVERIFY(window.ItemEnabled(menu1::kFunction));
+  QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
+  QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
+}
+
+void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  LoadFunction(window);
+  ModalAnswerer answerer;
+  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id107"); });
+  window.NorvSolve();
+  QVERIFY(answerer.Pending().isEmpty());
+  QCOMPARE(window.MyProblem.FuncOK, 1);
+  // So the workspace opens on a loaded model: its computed commands stay greyed.
+  QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
+}
+
+// With KOR_SCREENSHOT_DIR set, the screen is saved as it shows right after the opening.
+void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
+  TMyWindow window;
+  window.show();
+  QVERIFY(window.OpenProblem(kExample));
+  LoadFunction(window);
+  window.ShowF();
+  auto* frame = qobject_cast<MDIF*>(window.Md.data());
+  QVERIFY(frame);
+  QTest::qWait(50);
+  QCOMPARE(frame->frameGeometry().size(), window.screen()->availableGeometry().size());
+  const QRect area = frame->Client()->viewport()->rect();
+  QRect covered;
+  for (int i = 0; i < frame->CritNumber; ++i) covered |= frame->WindowOf(i)->geometry();
+  QVERIFY(area.width() - covered.width() < frame->CritNumber);
+  QVERIFY(area.height() - covered.height() < 2);
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty())
+    window.screen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/workspace_screen.png");
+  frame->Exit();
+  QTest::qWait(1);
+}
+
+QTEST_MAIN(LoadedModelTest)
+#include "loaded_model_test.moc"

@@ -1,0 +1,89 @@
+// The printouts of the example problem on the PDF printer: the final ranking
+// as a table and the charts, read back from the PDF files. With
+// KOR_SCREENSHOT_DIR set, the PDF files are kept there to be looked at.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "desktop/printer_dialog.h"
+#include "desktop/printer_port.h"
+#include "dialog_probes.h"
+#include "files/function_file.h"
+#include "functions/function_print.h"
+#include "model/problem.h"
+#include "results/final_ranking_print.h"
+#include "support/fake_platform.h"
+#include "support/modal_answerer.h"
+#include "support/scripted_file_chooser.h"
+
+namespace {
+
+const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
+const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
+
+QString PdfText(const QString& pdf) {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty()) return {};
+  QProcess reader;
+  reader.start(pdftotext, {"-layout", pdf, "-"});
+  reader.waitForFinished(20000);
+  return QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+}  // namespace
+
+class PrintedPagesTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir config_;
+  QTemporaryDir folder_;
+
+ private slots:
+  void initTestCase() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+        .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
+    QDir::setCurrent(folder_.path());
+  }
+  void rankingAndChartsOfTheExample();
+};
+
+void PrintedPagesTest::rankingAndChartsOfTheExample() {
+  FakePlatform platform;
+  MAIN problem;
+  QVERIFY(problem.TakeProblem(kExample));
+  FunctionLoad status = FunctionLoad::kCannotOpen;
+  LoadUTF(&problem, kFunction, &status);
+  QCOMPARE(status, FunctionLoad::kLoaded);
+  AdoptLoadedModel(problem);
+  const QByteArray kept = qgetenv("KOR_SCREENSHOT_DIR");
+  const QString where = kept.isEmpty() ? folder_.path() : QString::fromLocal8Bit(kept);
+  const QString ranking = where + "/final_ranking.pdf", charts = where + "/charts.pdf";
+  QFile::remove(ranking);
+  QFile::remove(charts);
+  ScriptedFileChooser chooser;
+  chooser.answers.push_back(ranking.toStdString());
+  chooser.answers.push_back(charts.toStdString());
+  ModalAnswerer answerer;
+  for (int i = 0; i < 2; ++i)
+    OnDialog<MyPrinter>(answerer, "the printer dialog",
+                        [](MyPrinter& dialog) { dialog.findChild<QPushButton*>("id13")->click(); });
+  QCOMPARE(PrintFinalRanking(nullptr, problem, kExample), 1);
+  std::vector<const CRIT*> criteria;
+  for (const CRIT& c : problem.Crit) criteria.push_back(&c);
+  QCOMPARE(ProcessPrint(nullptr, criteria, kExample, 2, 3), 1);
+  QVERIFY(platform.messages.empty());
+  const QString rankingText = PdfText(ranking);
+  if (rankingText.isEmpty()) QSKIP("pdftotext is not installed: the pages were not read back");
+  QVERIFY2(rankingText.contains("KOR+ : final ranking for flat.kor Rank Utility Ref. Alternative"),
+           qPrintable(rankingText.left(200)));
+  QVERIFY(rankingText.contains("R Park view flat"));
+  QVERIFY(PdfText(charts).contains("Rent [EUR/month] U max=("));
+}
+
+QTEST_MAIN(PrintedPagesTest)
+#include "printed_pages_test.moc"
