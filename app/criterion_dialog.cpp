@@ -3,7 +3,7 @@
 #include "app/criterion_values_dialog.h"
 #include "desktop/editor_fields.h"
 #include "desktop/help.h"
-#include "functions/chart_look.h"
+#include "desktop/window_placement.h"
 #include "functions/utility_shape.h"
 #include "model/problem.h"
 #include "port/messages.h"

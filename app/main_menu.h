@@ -49,3 +49,15 @@ inline constexpr std::array<MenuCommand, 17> kMenu1{{
     {menu1::kHelp, "&Help     F1", Qt::Key_F1},
     {menu1::kAbout, "&About", Qt::Key_unknown},
 }};
+
+// The keys every desktop program has, beside the accelerators of ACC.
+struct StandardKey {
+  int id;
+  const char* keys;  // in QKeySequence's portable text
+};
+inline constexpr StandardKey kStandardKeys[] = {
+    {menu1::kLoad, "Ctrl+O"},
+    {menu1::kSave, "Ctrl+S"},
+    {menu1::kSave, "Ctrl+Shift+S"},
+    {menu1::kNew, "Ctrl+N"},
+};

@@ -126,6 +126,11 @@ void TMyWindow::BuildMenu() {
   AddCommand(help, kAbout);
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 
+  for (const StandardKey& standard : kStandardKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(standard.keys)), this);
+    connect(shortcut, &QShortcut::activated, Command(standard.id), &QAction::trigger);
+  }
+
   connectTo(kLoad, &TMyWindow::Load);
   connectTo(kLoadPC, &TMyWindow::LoadPC);
   connectTo(kSave, &TMyWindow::Save);

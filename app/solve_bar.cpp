@@ -48,6 +48,8 @@ void SolveBar::Start() {
   }
   lFirst = 0;
   if (runner_) report_ = runner_(problem_, OwnerOf(pTMyW), OwnerOf(this), lUserSolve == 1, fNewTHRESH);
+  // A run the user stopped says so, where the passes end.
+  if (report_.outcome == SolveOutcome::Stopped) setWindowTitle(QString::fromLatin1(kStoppedCaption));
   SetSolveButtonText(QStringLiteral("&Done"));
 }
 

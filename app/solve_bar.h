@@ -24,6 +24,9 @@ using SolveRunner = std::function<SolveReport(MAIN& problem, kor::Owner mainWind
 // The core's solve run.
 SolveRunner CoreSolveRunner();
 
+// The caption of a run the user stopped.
+inline constexpr const char* kStoppedCaption = "Calculation stopped";
+
 class SolveBar : public QDialog, public SolveProgress {
   Q_OBJECT
  public:

@@ -19,6 +19,9 @@ ExecD::ExecD(QWidget* parent, MAIN& problem, SolveMode* status, float* threshold
   ui_->id101->setChecked(Global->IDE != 0);
   ui_->id102->setChecked(Global->ANTI != 0);
   (Global->USESCALE ? ui_->id117 : ui_->id115)->setChecked(true);
+  // The engine list follows the order of EngineKind.
+  ui_->engineBox->setCurrentIndex(static_cast<int>(Global->LpEngine));
+  connect(ui_->moreButton, &QPushButton::toggled, this, &ExecD::ShowMore);
   connect(ui_->id106, &QPushButton::clicked, this, &ExecD::Start);
   connect(ui_->id107, &QPushButton::clicked, this, &ExecD::Canc);
   connect(ui_->id114, &QPushButton::clicked, this, &ExecD::HLP);
@@ -36,8 +39,14 @@ void ExecD::Start() {
   int chosen = 0;
   if (userThreshold) Adv(chosen);
   Global->BeepAfterAll = ui_->id110->isChecked();
+  Global->LpEngine = static_cast<EngineKind>(ui_->engineBox->currentIndex());
   *Status = chosen ? SolveMode::UserThreshold : userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
   accept();
+}
+
+void ExecD::ShowMore(bool shown) {
+  ui_->moreBox->setVisible(shown);
+  adjustSize();
 }
 
 void ExecD::Canc() {

@@ -27,6 +27,8 @@ class ExecD : public QDialog {
   void Canc();
   void Adv(int& ok);
   void HLP();
+  // The More button: shows or hides the advanced options (the LP engine).
+  void ShowMore(bool shown);
 
  private:
   std::unique_ptr<Ui::D_EXEC> ui_;

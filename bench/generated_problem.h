@@ -48,3 +48,6 @@ inline void GenerateProblem(MAIN& problem, int alternatives, int ranked, unsigne
     --left;
   }
 }
+
+// The seed of the benchmarks' problem of this many alternatives, all ranked.
+inline unsigned BenchSeed(int alternatives) { return 1000u + static_cast<unsigned>(alternatives); }

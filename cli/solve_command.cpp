@@ -100,6 +100,8 @@ Json JsonRow(const SolveStepReport& row, bool pass) {
   entry["iterations"] = row.iterations;
   entry["objective"] = OptionalFloat(row.hasObjective, row.objective);
   entry["engine"] = row.solved ? Json(EngineName(row.engine)) : Json(nullptr);
+  // In full, to be compared with what another solver finds for the LP written by --write-lp.
+  entry["lp_objective"] = row.solved ? Json(row.lpObjective) : Json(nullptr);
   return entry;
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/message_dialog.h"
 #include "desktop/owner.h"
 #include "desktop/solve_progress.h"
+#include "desktop/window_placement.h"
 
 GuiPlatform::GuiPlatform() : previous_(kor::InstallPlatform(this)) {}
 
@@ -58,6 +59,17 @@ class PointerForMessage {
 };
 }  // namespace
 
+namespace {
+
+// A message of a running solve opens beside the progress dialog, whose pass
+// table the user reads to answer it.
+void KeepProgressInSight(QDialog& dialog, QWidget* parent) {
+  if (!parent || !dynamic_cast<SolveProgress*>(parent)) return;
+  PlaceBeside(&dialog, parent);
+}
+
+}  // namespace
+
 int GuiPlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::string& text) {
   const QString message = QString::fromStdString(text);
   const PointerForMessage pointer;
@@ -70,6 +82,7 @@ int GuiPlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::str
     case kor::MessageKind::Question: {
       int answer = 0;
       Ask_Dialog dialog(parent, message, &answer);
+      KeepProgressInSight(dialog, parent);
       dialog.exec();
       return answer;
     }
@@ -77,6 +90,7 @@ int GuiPlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::str
     case kor::MessageKind::Warning:
     case kor::MessageKind::Error: {
       MessageDialog dialog(parent, kind, message);
+      KeepProgressInSight(dialog, parent);
       dialog.exec();
       return 0;
     }

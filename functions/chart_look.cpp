@@ -1,11 +1,7 @@
 #include "functions/chart_look.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
-#include <QScreen>
-#include <QWidget>
-#include <algorithm>
 
 namespace {
 
@@ -69,17 +65,3 @@ QPixmap ChartCursorPixmap() {
 }
 
 QCursor ChartCursor() { return QCursor(ChartCursorPixmap(), kCursorSize / 2, kCursorSize / 2); }
-
-void PlaceBeside(QWidget* window, const QWidget* owner) {
-  const QRect ownerFrame = owner->frameGeometry();
-  const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  // The frame adds to the client size; before the window is shown it is not known yet.
-  const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();
-  const QSize outer = window->size() + frameExtra;
-  int x = ownerFrame.right() + 1;
-  if (x + outer.width() > area.right() + 1) x = ownerFrame.left() - outer.width();
-  x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-  const int y = std::clamp(ownerFrame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-  window->move(x, y);
-}

@@ -13,8 +13,3 @@ QPixmap ChartIconPixmap(int size);
 // point under it stays visible; the hot spot is the centre.
 QCursor ChartCursor();
 QPixmap ChartCursorPixmap();
-
-class QWidget;
-// Places a window of its own beside owner (right of it, else left of it),
-// top-aligned with it and wholly on owner's screen.
-void PlaceBeside(QWidget* window, const QWidget* owner);

@@ -7,10 +7,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
@@ -108,6 +110,13 @@ void MDIF::BuildMenu() {
   add(helpBar, {menu2::kHelp, "&Help"});
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 
+  // The keys every desktop program has: print, save, help.
+  for (const auto& [key, id] : {std::pair{QKeySequence(QKeySequence::Print), menu2::kPrint},
+                                std::pair{QKeySequence(QKeySequence::Save), menu2::kSave},
+                                std::pair{QKeySequence(Qt::Key_F1), menu2::kHelp}}) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, Command(id), &QAction::trigger);
+  }
   connect(Command(menu2::kExit), &QAction::triggered, this, &MDIF::Exit);
   connect(Command(menu2::kModify), &QAction::triggered, this, &MDIF::Change);
   connect(Command(menu2::kRanking), &QAction::triggered, this, &MDIF::Ranking);

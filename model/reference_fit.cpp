@@ -15,9 +15,29 @@ std::vector<int> ReferenceClasses(const KOROrder& ranking, int alternatives) {
   return classes;
 }
 
+namespace {
+
+bool HasFunctions(const MAIN& problem) {
+  if (problem.UCrNumber < 0 || problem.UCrNumber > problem.CrNumber) return false;
+  for (int j = 0; j < problem.UCrNumber; ++j) {
+    const CRIT& c = problem.Crit[static_cast<size_t>(j)];
+    if (c.Breaks < 2 || c.UTValue.VarNumber < c.Breaks || c.Alfa.VarNumber < c.Breaks) return false;
+  }
+  for (int a = 0; a < problem.AlNumber; ++a)
+    if (problem.Alt[static_cast<size_t>(a)].CritNumber < problem.UCrNumber) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string InvertedPairsText(int pairs) {
+  return std::to_string(pairs) + (pairs == 1 ? " reference pair inverted" : " reference pairs inverted");
+}
+
 ReferenceFit FitToReference(MAIN& problem) {
   ReferenceFit fit;
   fit.breaksReference.assign(static_cast<size_t>(std::max(problem.AlNumber, 0)), false);
+  if (!HasFunctions(problem)) return fit;
   const std::vector<int> classes = ReferenceClasses(problem.KOROrd, problem.AlNumber);
   std::vector<int> ranked;
   std::vector<float> utility(classes.size(), 0.0f);

@@ -2,6 +2,7 @@
 // How the current model fits the reference ranking, alternative by alternative:
 // the class each reference alternative stands in, and the pairs of the
 // reference ranking that the model's utilities put the other way round.
+#include <string>
 #include <vector>
 
 class MAIN;
@@ -19,4 +20,8 @@ struct ReferenceFit {
 // The pairs of reference alternatives in different classes whose global
 // utilities (MAIN::UTForAlt) stand in the opposite order. Equal utilities are
 // no inversion: the final ranking shows them as one rank.
+// A problem whose criteria in use do not all hold a function has no inversions.
 ReferenceFit FitToReference(MAIN& problem);
+
+// "1 reference pair inverted", "3 reference pairs inverted".
+std::string InvertedPairsText(int pairs);

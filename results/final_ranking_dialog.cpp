@@ -1,5 +1,7 @@
 #include "results/final_ranking_dialog.h"
 
+#include <QLabel>
+
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
+#include "model/reference_fit.h"
 #include "port/messages.h"
 #include "results/analysis_window.h"
 #include "results/final_ranking_csv.h"
@@ -55,6 +58,21 @@ void ShowUT::FillLB() {
   setWindowTitle(QString::fromLatin1(kRunTimeCaption));
   LB->clear();
   for (const FinalRankingLine& line : ComputeFinalRanking(*Data)) LB->addItem(QString::fromStdString(line.text));
+  ShowFit();
+}
+
+// How the model fits the reference ranking, under the list.
+void ShowUT::ShowFit() {
+  QLabel* fit = findChild<QLabel*>(QStringLiteral("fitLine"));
+  if (!fit) return;
+  if (!Data->FuncOK || Data->KOROrd.AltNumber < 2) {
+    fit->clear();
+    return;
+  }
+  Data->CalcUtilitys();
+  const float kendall = Data->KOROrd.GiveKendall();
+  fit->setText(QString::asprintf("Kendall's coefficient %.3f, ", static_cast<double>(kendall)) +
+               QString::fromStdString(InvertedPairsText(FitToReference(*Data).invertedPairs)));
 }
 
 std::vector<std::string> ShowUT::Lines() const {

@@ -27,6 +27,7 @@ class ShowUT : public QDialog {
   ~ShowUT() override;
 
   void FillLB();
+  void ShowFit();
   void OK();
   void HLP();
   void Save();

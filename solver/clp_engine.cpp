@@ -11,6 +11,9 @@ using kor::CurrentPlatform;
 
 namespace {
 
+// From this many rows a first solve presolves (bench/engine_bench, bench/glpsol_compare).
+constexpr int kPresolveRows = 1000;
+
 // What a solve shows and asks while CLP iterates; shared by the handler CLP
 // clones from the one passed in.
 struct IterationWatch {
@@ -82,11 +85,16 @@ class ClpSession : public LpSession {
       result.status = LpStatus::Stopped;
       return result;
     }
-    // New right-hand sides keep the basis dual feasible, new costs keep it primal feasible.
-    if (costChanged_ && !rhsChanged_)
+    // A first solve of a large LP presolves (that halves its iterations; on a
+    // small one it costs more than it saves); then new right-hand sides keep
+    // the basis dual feasible, new costs keep it primal feasible.
+    if (!solved_ && model_.numberRows() >= kPresolveRows)
+      model_.initialSolve();
+    else if (costChanged_ && !rhsChanged_)
       model_.primal();
     else
       model_.dual();
+    solved_ = true;
     rhsChanged_ = costChanged_ = false;
     result.iterations = model_.numberIterations();
     if (watch_.stopped) {
@@ -119,6 +127,7 @@ class ClpSession : public LpSession {
   ClpSimplex model_;
   IterationWatch watch_;
   int cols_;
+  bool solved_ = false;
   bool rhsChanged_ = false;
   bool costChanged_ = false;
 };

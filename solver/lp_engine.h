@@ -64,9 +64,11 @@ class LpSession {
 // Opens a session on lp with the engine kind asks for (Auto picks one by the LP's size).
 std::unique_ptr<LpSession> OpenLp(const LpData& lp, EngineKind kind);
 
-// Up to this many matrix cells (rows times columns) the tableau is as fast as
-// the library (bench/engine_bench): Auto takes the tableau, above it the library.
-inline constexpr long long kTableauCellLimit = 40000;
+// Up to this many matrix cells (rows times columns) a cold solve by the tableau
+// is as fast as by the library (bench/engine_bench, BM_PassLp and BM_PostoptLp:
+// the tableau is ahead at 3.4k cells, behind at 5.4k): Auto takes the tableau
+// up to it, the library above.
+inline constexpr long long kTableauCellLimit = 4000;
 // The engine Auto takes for lp.
 EngineKind ChooseEngine(const LpData& lp);
 // The engine to try when the one given failed.

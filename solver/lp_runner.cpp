@@ -60,7 +60,8 @@ void LpRunner::Keep(const LpData& lp, const std::vector<double>& x) {
   solution_.resize(x.size());
   // Within the check's tolerance a value may lie just below 0: the model reads it as 0.
   std::transform(x.begin(), x.end(), solution_.begin(), [](double v) { return std::max(v, 0.0); });
-  goalValue_ = static_cast<float>(ObjectiveOf(lp, solution_));
+  objective_ = ObjectiveOf(lp, solution_);
+  goalValue_ = static_cast<float>(objective_);
 }
 
 void LpRunner::Reset() {
@@ -70,4 +71,5 @@ void LpRunner::Reset() {
   }
   solution_.clear();
   goalValue_ = 0.0f;
+  objective_ = 0.0;
 }

@@ -42,6 +42,7 @@ class LpRunner {
   // (summed in double, rounded to float).
   const std::vector<double>& Solution() const { return solution_; }
   float GoalValue() const { return goalValue_; }
+  double Objective() const { return objective_; }
 
  private:
   struct Warm {
@@ -55,4 +56,5 @@ class LpRunner {
   Warm warm_[2];  // the tableau's, the library's
   std::vector<double> solution_;
   float goalValue_ = 0.0f;
+  double objective_ = 0.0;
 };

@@ -1,6 +1,7 @@
 #include "solver/solve_driver.h"
 
 #include "model/problem.h"
+#include "model/reference_fit.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
 
@@ -61,7 +62,9 @@ int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB) {
   // The bound is a double: a coefficient of 0.7 computed in single precision lies below it.
   if (!problem.USESCALE && static_cast<double>(K) >= kAcceptBound) {
     BeepIf(problem.BeepAfterAll, 0);
-    return Ask1(pSB, FormatMessage("The function found has Kendall's coeff.=%.2f\n%s", K, "Do you accept it?"));
+    return Ask1(pSB, FormatMessage("The function found has Kendall's coeff.=%.2f\n%s\n%s", K,
+                                   InvertedPairsText(FitToReference(problem).invertedPairs).c_str(),
+                                   "Do you accept it?"));
   }
   BeepIf(problem.BeepAfterAll, 0);
   Info1(pSB, "No function found!");

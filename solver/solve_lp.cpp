@@ -66,7 +66,7 @@ int MAIN::SolveLp(kor::Owner pObj, kor::Owner pSB) {
     run = Solver.Solve(Lp, LpEngine, {pObj, pSB}, &Problem, weightsSumToOne);
     shown = tap.shown;
   }
-  Recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown);
+  Recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown, Solver.Objective());
   if (run.status == LpStatus::Stopped) Recorder.Stopped();
   if (run.unreliable) {
     Recorder.Failed();

@@ -32,13 +32,14 @@ void SolveRecorder::Kendall(float kendall, float objective) {
   row->objective = objective;
 }
 
-void SolveRecorder::Solved(bool solved, EngineKind engine, int iterations) {
+void SolveRecorder::Solved(bool solved, EngineKind engine, int iterations, double objective) {
   SolveStepReport* row = Current();
   if (!row) return;
   row->solved = solved;
   row->iterations = iterations;
   if (!solved) return;
   row->engine = engine;
+  row->lpObjective = objective;
   auto& engines = report_->engines;
   if (std::find(engines.begin(), engines.end(), engine) == engines.end()) engines.push_back(engine);
 }

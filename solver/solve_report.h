@@ -24,6 +24,7 @@ struct SolveStepReport {
   float kendall = 0;
   bool hasObjective = false;
   float objective = 0;     // the LP's objective when its coefficient was shown
+  double lpObjective = 0;  // the optimum of the row's LP, unrounded, when solved
   int iterations = 0;      // as the progress display counted them; 0 when it showed none
   EngineKind engine = EngineKind::Auto;  // the engine whose solution was taken; Auto when none
 };
@@ -57,7 +58,7 @@ class SolveRecorder {
   void Post() { postopt_ = true; }
   void Kendall(float kendall, float objective);
   // The current row's LP: solved or not, by which engine, with the iterations shown.
-  void Solved(bool solved, EngineKind engine, int iterations);
+  void Solved(bool solved, EngineKind engine, int iterations, double objective);
   void FunctionTaken();
   void Chose(float kendall, float error, bool hasThreshold, float threshold);
   void Stopped() { stopped_ = true; }

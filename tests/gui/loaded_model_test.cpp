@@ -1,6 +1,7 @@
 // A model loaded from a function file in the main window: the menu follows the
 // ranking the file brought, and a solve that does not run leaves the model as loaded.
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include "desktop/gui_platform.h"
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
+#include "results/final_ranking_dialog.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
 
@@ -38,6 +40,7 @@ class LoadedModelTest : public QObject {
   void loadFunctionBringsSolveWithItsRanking();
   void cancelledSolveKeepsTheLoadedModel();
   void workspaceTakesTheScreenAndFillsIt();
+  void finalRankingShowsTheFit();
 };
 
 void LoadedModelTest::loadFunctionBringsSolveWithItsRanking() {
@@ -86,6 +89,26 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
     window.screen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/workspace_screen.png");
   frame->Exit();
   QTest::qWait(1);
+}
+
+void LoadedModelTest::finalRankingShowsTheFit() {
+  TMyWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  LoadFunction(window);
+  MAIN& problem = window.MyProblem;
+  const auto fitLine = [&problem] {
+    ShowUT dialog(nullptr, &problem, 0, kExample);
+    return dialog.findChild<QLabel*>("fitLine")->text();
+  };
+  QCOMPARE(fitLine(), QString("Kendall's coefficient 1.000, 0 reference pairs inverted"));
+  // Campus room (class 3) now heads the ranking: above three better alternatives.
+  std::swap(problem.KOROrd.RealIndex[0], problem.KOROrd.RealIndex[3]);
+  problem.CalcUtilitys();
+  const QString expected = QString::asprintf("Kendall's coefficient %.3f, ", double(problem.KOROrd.GiveKendall())) +
+                           "5 reference pairs inverted";
+  QCOMPARE(fitLine(), expected);
+  problem.FuncOK = 0;
+  QCOMPARE(fitLine(), QString());
 }
 
 QTEST_MAIN(LoadedModelTest)

@@ -55,6 +55,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
 
   QStringList rows;
   QString captionBefore;
+  bool besideBar = false;
   ModalAnswerer answerer;
   answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
       .OnWidget("D_SOLVEBAR",
@@ -62,7 +63,12 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
                   captionBefore = bar->windowTitle();
                   PressButton(bar, "id107");
                 })
-      .Press("Information: The function found fits your ranking ", "id102")
+      .When("the acceptance", [](QWidget* w) { return DescribeModal(w) == "Information: The function found fits your ranking "; },
+            [&besideBar](QWidget* w) {
+              // Beside the progress dialog: its pass table stays in sight.
+              besideBar = !w->frameGeometry().intersects(w->parentWidget()->frameGeometry());
+              PressButton(w, "id102");
+            })
       .When("the Done button", Done, [&rows](QWidget* w) {
         auto* bar = static_cast<SolveBar*>(w);
         for (int id : {120, 121, 122, 123, 124}) rows << bar->TextOf(id);
@@ -74,6 +80,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(captionBefore, QString("Press Solve to start"));
+  QVERIFY(besideBar);
   QCOMPARE(answerer.answered.size(), 4);  // options, progress, acceptance, Done
   QCOMPARE(rows.size(), 6);
   QCOMPARE(rows[0], QString("Pass 1"));
@@ -99,6 +106,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   window.UpdateCheck();
 
   QWidget* questionParent = nullptr;
+  QString captionAtDone;
   ModalAnswerer answerer;
   answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
       .OnWidget("D_SOLVEBAR",
@@ -115,12 +123,16 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
             questionParent = w->parentWidget();
             PressButton(w, "id102");
           })
-      .When("the Done button", Done, [](QWidget* w) { PressButton(w, "id107"); });
+      .When("the Done button", Done, [&captionAtDone](QWidget* w) {
+        captionAtDone = w->windowTitle();
+        PressButton(w, "id107");
+      });
   window.Command(menu1::kSolve)->trigger();
 
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
   QCOMPARE(answerer.answered.size(), 4);  // no acceptance message after a stop
+  QCOMPARE(captionAtDone, QString("Calculation stopped"));
   QCOMPARE(questionParent, &window);
   QCOMPARE(window.MyProblem.FuncOK, 0);
   QVERIFY(!window.ItemEnabled(menu1::kFunction));

@@ -61,6 +61,8 @@ class SolveOptionsTest : public QObject {
   void pathsWithoutSolve();
   void solveCommandPassesTheChoiceOn_data();
   void solveCommandPassesTheChoiceOn();
+  void morePartChoosesTheEngine_data();
+  void morePartChoosesTheEngine();
   void helpButtonsOpenTheirPage_data();
   void helpButtonsOpenTheirPage();
 };
@@ -197,8 +199,8 @@ void SolveOptionsTest::tabOrderFollowsTheForm_data() {
 
   // Of the three radio buttons only the checked one takes a tab stop.
   QTest::addRow("options") << false
-                           << QStringList{"id133", "id115", "id108", "id101", "id102", "id110", "id114", "id107",
-                                          "id106", "id133"};
+                           << QStringList{"id133", "id115", "id108", "id101", "id102", "id110", "moreButton", "id114",
+                                          "id107", "id106", "id133"};
   QTest::addRow("threshold") << true << QStringList{"id101", "id103", "id104", "id105", "id101"};
 }
 
@@ -347,6 +349,46 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QTEST(userThreshold, "userThreshold");
   QTEST(threshold, "threshold");
   QCOMPARE(window.MyProblem.IDE, 1);
+}
+
+void SolveOptionsTest::morePartChoosesTheEngine_data() {
+  QTest::addColumn<int>("before");
+  QTest::addColumn<int>("chosen");
+  QTest::addColumn<bool>("ok");
+  QTest::addRow("library chosen") << int(EngineKind::Auto) << int(EngineKind::Library) << true;
+  QTest::addRow("tableau chosen") << int(EngineKind::Library) << int(EngineKind::Tableau) << true;
+  QTest::addRow("back to automatic") << int(EngineKind::Tableau) << int(EngineKind::Auto) << true;
+  QTest::addRow("cancel keeps the engine") << int(EngineKind::Tableau) << int(EngineKind::Library) << false;
+}
+
+void SolveOptionsTest::morePartChoosesTheEngine() {
+  QFETCH(int, before);
+  QFETCH(int, chosen);
+  QFETCH(bool, ok);
+  FakePlatform platform;
+  MAIN problem;
+  RankInClasses(problem, 3);
+  problem.LpEngine = static_cast<EngineKind>(before);
+  SolveMode status = SolveMode::NoSolve;
+  float threshold = 0;
+  ExecD dialog(nullptr, problem, &status, &threshold);
+  dialog.show();
+  auto* more = dialog.findChild<QPushButton*>("moreButton");
+  auto* box = dialog.findChild<QWidget*>("moreBox");
+  auto* engine = dialog.findChild<QComboBox*>("engineBox");
+  QVERIFY(more && box && engine);
+  // The More part opens folded, showing the engine in force.
+  QVERIFY(!box->isVisible());
+  QCOMPARE(engine->currentIndex(), before);
+  QCOMPARE(Entries(engine), (QStringList{"Automatic (by the size of the problem)", "Tableau simplex",
+                                         "Library (COIN-OR CLP)"}));
+  more->click();
+  QVERIFY(box->isVisible());
+  engine->setCurrentIndex(chosen);
+  Control<QPushButton>(&dialog, ok ? 106 : 107)->click();
+  QCOMPARE(int(problem.LpEngine), ok ? chosen : before);
+  more->click();
+  QVERIFY(!box->isVisible());
 }
 
 void SolveOptionsTest::helpButtonsOpenTheirPage_data() {

@@ -38,6 +38,10 @@ const LpCase kCases[] = {
     // Row 1's 1e-12 is rounding, not a coefficient: x1 enters on row 0, and
     // row 1 is left 1e-12 short of its 0, well within the check.
     {"NoPivotOnATinyCoefficient", {{1, 0, 1, 0}, {1e-12f, 0, 0, 1}}, {1, 0}, {-1, 0, 0, 0}, 1, {1, 0, 0, 0}, -1.0f, 1, 0},
+    // x1 enters first by the rule, but only row 0's 1e-7 could leave for it:
+    // x2, with a sound pivot, goes first. Row 0 keeps x1 at 0 all the same.
+    {"ATinyPivotGivesWayToASoundColumn", {{1e-7f, 0, 1, 0}, {1, 2, 0, 1}}, {0, 1}, {-2, -1, 0, 0}, 1, {0, 0.5f, 0, 0},
+     -0.5f, -1, 1},
     // Both rows allow x1 = 1; row 0 would divide by 1e-6, row 1 by 1.
     {"OfTwoTyingRowsTheSoundPivot", {{1e-6f, 0, 1, 0}, {1, 0, 0, 1}}, {1e-6f, 1}, {-1, 0, 0, 0}, 1, {1, 0, 0, 0}, -1.0f, 1,
      1},
@@ -244,8 +248,7 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnRandomLps) {
     FakePlatform fake;
     PL pl;
     LoadLp(pl, a, b, c);
-    // Without tolerances, a random LP can pivot on the rounding left of a
-    // cancellation; what matters here is that both pivots do the same.
+    // A random LP need not have a solution; what matters here is that both pivots do the same.
     if (pl.SolveTR(nullptr, nullptr) == 1) ++solved;
   }
   // The generator must give the comparison real work, not only failed first phases.

@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VerdictCase{"Fits", 1.0f, 0, 0, 1, {"The function found fits your ranking "}},
         VerdictCase{"FitsSilentlyWithIntensities", 1.0f, 1, 0, 1, {}},
-        VerdictCase{"AcceptedOnYes", 0.8f, 0, 1, 1, {"The function found has Kendall's coeff.=0.80\nDo you accept it?"}},
-        VerdictCase{"RefusedOnNo", 0.8f, 0, 0, 0, {"The function found has Kendall's coeff.=0.80\nDo you accept it?"}},
+        VerdictCase{"AcceptedOnYes", 0.8f, 0, 1, 1, {"The function found has Kendall's coeff.=0.80\n0 reference pairs inverted\nDo you accept it?"}},
+        VerdictCase{"RefusedOnNo", 0.8f, 0, 0, 0, {"The function found has Kendall's coeff.=0.80\n0 reference pairs inverted\nDo you accept it?"}},
         VerdictCase{"BelowTheBound", 0.65f, 0, 1, 0, {"No function found!"}},
         VerdictCase{"SevenTenthsInSinglePrecisionIsBelowTheBound", KendallOfOnePairReversedAndOneTieBroken(), 0, 1, 0,
                     {"No function found!"}},

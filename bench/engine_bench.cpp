@@ -1,0 +1,92 @@
+// The automatic solve mode (four threshold passes and up to three
+// post-optimality LPs) on generated problems of 8 criteria and 20 to 500
+// ranked alternatives, with each engine: the tableau, the library (CLP, warm
+// re-solves) and the automatic choice between them; and one LP of 5 to 40
+// alternatives with each engine, to place the automatic choice's limit.
+#include <benchmark/benchmark.h>
+
+#include "bench/generated_problem.h"
+#include "model/problem.h"
+#include "solver/solve_run.h"
+
+namespace {
+
+void AutomaticSolve(benchmark::State& state, EngineKind engine) {
+  const int alternatives = static_cast<int>(state.range(0));
+  MAIN problem;
+  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
+  problem.LpEngine = engine;
+  SolveReport report;
+  for (auto _ : state) {
+    report = SolveRun(problem, nullptr, nullptr, {});
+    benchmark::DoNotOptimize(report);
+  }
+  int lps = 0, iterations = 0, library = 0;
+  for (const auto* rows : {&report.passes, &report.postopt})
+    for (const auto& r : *rows) {
+      lps += r.solved;
+      iterations += r.iterations;
+      library += r.engine == EngineKind::Library;
+    }
+  state.counters["kendall"] = report.kendall;
+  state.counters["lps"] = lps;
+  state.counters["library_lps"] = library;
+  state.counters["accepted"] = report.outcome == SolveOutcome::Accepted;
+  state.counters["failed"] = report.outcome == SolveOutcome::Failed;
+}
+
+void BM_Tableau(benchmark::State& state) { AutomaticSolve(state, EngineKind::Tableau); }
+void BM_Library(benchmark::State& state) { AutomaticSolve(state, EngineKind::Library); }
+void BM_Auto(benchmark::State& state) { AutomaticSolve(state, EngineKind::Auto); }
+
+// One cold solve of a pass's LP or of a post-optimality LP, and its size in matrix cells: where
+// the two engines cross, Auto's limit lies (kTableauCellLimit).
+void OneLp(benchmark::State& state, EngineKind engine, bool postopt) {
+  const int alternatives = static_cast<int>(state.range(0));
+  MAIN problem;
+  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
+  problem.UCrNumber = problem.CritForUse();
+  problem.MakeAlfa();
+  problem.RightVAL = 0.05f;
+  problem.FormKORStar();
+  if (postopt) {
+    problem.SolveLp(nullptr, nullptr);
+    problem.FormPostAnal(problem.Solver.GoalValue(), 0.041f);
+  }
+  LpResult result;
+  for (auto _ : state) {
+    result = OpenLp(problem.Lp, engine)->Solve({});
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["cells"] = static_cast<double>(problem.Lp.rows) * problem.Lp.cols;
+  state.counters["optimal"] = result.status == LpStatus::Optimal;
+}
+
+void BM_PassLpTableau(benchmark::State& state) { OneLp(state, EngineKind::Tableau, false); }
+void BM_PassLpLibrary(benchmark::State& state) { OneLp(state, EngineKind::Library, false); }
+void BM_PostoptLpTableau(benchmark::State& state) { OneLp(state, EngineKind::Tableau, true); }
+void BM_PostoptLpLibrary(benchmark::State& state) { OneLp(state, EngineKind::Library, true); }
+
+void SmallSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"alternatives"});
+  for (int n : {5, 8, 12, 16, 20, 30, 40}) b->Args({n});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"alternatives"});
+  for (int n : {20, 60, 150, 300, 500}) b->Args({n});
+  b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Tableau)->Apply(Sizes);
+BENCHMARK(BM_Library)->Apply(Sizes);
+BENCHMARK(BM_Auto)->Apply(Sizes);
+BENCHMARK(BM_PassLpTableau)->Apply(SmallSizes);
+BENCHMARK(BM_PassLpLibrary)->Apply(SmallSizes);
+BENCHMARK(BM_PostoptLpTableau)->Apply(SmallSizes);
+BENCHMARK(BM_PostoptLpLibrary)->Apply(SmallSizes);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,88 @@
+#include "model/reference_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "model/problem.h"
+#include "model/problem_snapshot.h"
+#include "utility_problem.h"
+
+namespace {
+
+// Alternatives whose global utility is their value; the reference ranking
+// holds the given alternatives with the given class flags.
+void Define(MAIN& problem, const std::vector<float>& utilities, const std::vector<int>& ranked,
+            const std::vector<int>& flags) {
+  std::vector<std::string> names;
+  for (size_t a = 0; a < utilities.size(); ++a) names.push_back("Alt " + std::to_string(a + 1));
+  MakeUtilityProblem(problem, names, utilities);
+  problem.KOROrd.IniAtOnce(static_cast<int>(ranked.size()));
+  for (size_t k = 0; k < ranked.size(); ++k) {
+    problem.KOROrd.RealIndex[static_cast<int>(k)] = ranked[k];
+    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
+  }
+}
+
+struct FitCase {
+  const char* name;
+  std::vector<float> utilities;
+  std::vector<int> ranked;
+  std::vector<int> flags;
+  std::vector<int> classes;  // per alternative, 0 for one not ranked
+  int inverted;
+  std::vector<bool> breaks;
+};
+
+class ReferenceFitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(ReferenceFitTest, CountsThePairsTheModelPutsTheOtherWayRound) {
+  const FitCase& c = GetParam();
+  FakePlatform fake;
+  MAIN problem;
+  Define(problem, c.utilities, c.ranked, c.flags);
+  EXPECT_EQ(ReferenceClasses(problem.KOROrd, problem.AlNumber), c.classes);
+  const ReferenceFit fit = FitToReference(problem);
+  EXPECT_EQ(fit.invertedPairs, c.inverted);
+  EXPECT_EQ(fit.breaksReference, c.breaks);
+  EXPECT_TRUE(fake.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceFitTest,
+    testing::Values(
+        FitCase{"InOrder", {0.9f, 0.5f, 0.1f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 0, {false, false, false}},
+        FitCase{"OnePairReversed", {0.5f, 0.9f, 0.1f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 1, {true, true, false}},
+        FitCase{"AllReversed", {0.1f, 0.5f, 0.9f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 3, {true, true, true}},
+        // Indifferent alternatives in any order, and an equal utility, are no inversion.
+        FitCase{"OneClassInAnyOrder", {0.1f, 0.9f, 0.5f}, {0, 1}, {0, 0}, {1, 1, 0}, 0, {false, false, false}},
+        FitCase{"EqualUtilities", {0.5f, 0.5f}, {0, 1}, {0, 1}, {1, 2}, 0, {false, false}},
+        // An alternative out of the ranking is never marked, whatever its utility.
+        FitCase{"UnrankedAboveAll", {0.5f, 0.1f, 0.9f}, {0, 1}, {1, 0}, {1, 2, 0}, 0, {false, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InvertedPairsText, SaysOneOrMany) {
+  EXPECT_EQ(InvertedPairsText(0), "0 reference pairs inverted");
+  EXPECT_EQ(InvertedPairsText(1), "1 reference pair inverted");
+  EXPECT_EQ(InvertedPairsText(3), "3 reference pairs inverted");
+}
+
+TEST(ProblemSnapshot, PutsBackWhatADeletionTook) {
+  FakePlatform fake;
+  MAIN problem;
+  Define(problem, {0.9f, 0.5f, 0.1f}, {0, 2}, {0, 1});
+  const ProblemSnapshot before = ProblemSnapshot::Of(problem);
+  ASSERT_EQ(problem.DelAltNr(0), 1);
+  problem.Crit[0].UTValue[1] = 0.25f;
+  ASSERT_FALSE(ProblemSnapshot::Of(problem) == before);
+  before.RestoreInto(problem);
+  EXPECT_TRUE(ProblemSnapshot::Of(problem) == before);
+  EXPECT_EQ(problem.AlNumber, 3);
+  EXPECT_EQ(problem.Alt[0].Name, "Alt 1");
+  EXPECT_EQ(problem.KOROrd.RealIndex[1], 2);
+  EXPECT_EQ(problem.UTForAlt(0), 0.9f);
+}
+
+}  // namespace
