@@ -5,7 +5,9 @@
 
 #include "desktop/editor_fields.h"
 #include "desktop/help.h"
+#include "desktop/owner.h"
 #include "model/problem.h"
+#include "port/messages.h"
 #include "ui_criterion_values_dialog.h"
 
 namespace {
@@ -71,24 +73,35 @@ bool XMoreInfo::Requested(const QLineEdit* field, const Shown& shown, float* val
   return true;
 }
 
-void XMoreInfo::ApplyFields() {
-  float value = 0;
-  if (Requested(ui_->id111, min_, &value) && value != Data->MinUseVal) {
-    Data->SetMinInUse(value);
+bool XMoreInfo::ApplyFields() {
+  float min = 0, max = 0;
+  const bool newMin = Requested(ui_->id111, min_, &min) && min != Data->MinUseVal;
+  const bool newMax = Requested(ui_->id112, max_, &max) && max != Data->MaxUseVal;
+  // A scale whose two ends meet has no width to place breakpoints on.
+  const float bottom = newMin ? min : Data->ScaleBottom();
+  const float top = newMax ? max : Data->ScaleTop();
+  if ((newMin || newMax) && bottom == top) {
+    Err1(OwnerOf(this), kEmptyRangeMessage);
+    return false;
+  }
+  if (newMin) {
+    Data->SetMinInUse(min);
     Global->FuncOK = 0;
   }
-  if (Requested(ui_->id112, max_, &value) && value != Data->MaxUseVal) {
-    Data->SetMaxInUse(value);
+  if (newMax) {
+    Data->SetMaxInUse(max);
     Global->FuncOK = 0;
   }
   int digits = 0;
   if (read_whole_number(ui_->id119->text(), &digits) && digits >= 0 && digits <= kMaxDigits &&
       digits != Data->DigNumber)
     Data->DigNumber = digits;
+  return true;
 }
 
 void XMoreInfo::done(int result) {
-  ApplyFields();
+  // A refused range keeps the dialog open for the user to mend it.
+  if (!ApplyFields()) return;
   QDialog::done(result);
 }
 

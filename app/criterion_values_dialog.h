@@ -11,6 +11,9 @@ namespace Ui {
 class D_CRITVALUES;
 }
 
+// Shown when the range to use would begin and end at one value.
+inline constexpr const char* kEmptyRangeMessage = "The minimum and the maximum to use must differ";
+
 class XMoreInfo : public QDialog {
   Q_OBJECT
 
@@ -36,7 +39,9 @@ class XMoreInfo : public QDialog {
   };
 
   void ShowFields();
-  void ApplyFields();
+  // Applies the edited fields; false, with a message and nothing changed, for a
+  // range to use whose ends meet.
+  bool ApplyFields();
   void Fill(QLineEdit* field, Shown& shown, float value, bool copied);
   // The value a bound field asks for; false when it asks for no change.
   bool Requested(const QLineEdit* field, const Shown& shown, float* value) const;

@@ -267,9 +267,9 @@ void TMyWindow::SaveR() {
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return;
   if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
-  int status = kRankSaveFailed;
+  RankSave status = RankSave::kFailed;
   SaveRank(&MyProblem, *path, &status);
-  if (status == kRankSaved)
+  if (status == RankSave::kSaved)
     Info1(OwnerOf(this), RankSaveMessage(status));
   else
     Err1(OwnerOf(this), RankSaveMessage(status));
@@ -281,9 +281,9 @@ void TMyWindow::LoadR() {
   GetFileName(cFileName, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".r??"));
   if (!path) return;
-  int status = kRankCannotOpen;
+  RankLoad status = RankLoad::kCannotOpen;
   LoadRank(&MyProblem, *path, &status);
-  if (status != kRankLoaded) {
+  if (status != RankLoad::kLoaded) {
     Err1(OwnerOf(this), RankLoadMessage(status));
     return;
   }
@@ -299,9 +299,9 @@ void TMyWindow::LoadF() {
   GetFileName(cFileName, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".f??"));
   if (!path) return;
-  int status = kFunctionCannotOpen;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&MyProblem, *path, &status);
-  if (status != kFunctionLoaded) {
+  if (status != FunctionLoad::kLoaded) {
     Err1(OwnerOf(this), FunctionLoadMessage(status));
     return;
   }

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   MAIN problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   if (!problem.SwapProblem(stem + ".kor")) return 1;
-  int status = -1;
+  RankSave status = RankSave::kFailed;
   SaveRank(&problem, stem + ".r01", &status);
-  return status == kRankSaved ? 0 : 1;
+  return status == RankSave::kSaved ? 0 : 1;
 }

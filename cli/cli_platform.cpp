@@ -24,6 +24,11 @@ int CliPlatform::Message(kor::MessageKind kind, kor::Owner, const std::string& t
   return answer == 1 ? 1 : 0;
 }
 
+void CliPlatform::Note(const std::string& caption, const std::string& text) {
+  messages.push_back({caption, text, -1});
+  if (echo) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
 int CliPlatform::PollStopRequests(bool) {
   ++polls_;
   if (stopAtPoll == 0 || polls_ != stopAtPoll) return 0;

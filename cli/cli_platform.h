@@ -23,6 +23,8 @@ class CliPlatform : public kor::Platform {
   std::vector<CliMessage> messages;
 
   int Message(kor::MessageKind kind, kor::Owner owner, const std::string& text) override;
+  // A message of the command line itself ("korplus-cli solve: ..."), kept and echoed like the others.
+  void Note(const std::string& caption, const std::string& text);
   int PollStopRequests(bool oneMessageAtMost) override;
 
  private:

@@ -12,8 +12,10 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 void AddShowCommand(CLI::App& app, CommandResult& result);
+// show's work: prints the file at path as the kind its tag names; the exit code.
+int ShowFile(const std::string& path);
 void AddConvertCommand(CLI::App& app, CommandResult& result);
 class CliPlatform;
 void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);
-void AddRankCommand(CLI::App& app, CommandResult& result);
+void AddRankCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);
 void AddExplainCommand(CLI::App& app, CommandResult& result, CliPlatform& platform);

@@ -4,12 +4,21 @@
 
 #include "cli/commands.h"
 #include "cli/problem_files.h"
+#include "files/file_text.h"
+#include "files/pc_import.h"
 #include "model/problem.h"
+#include "port/messages.h"
 
 namespace {
 
 int Convert(const std::string& input, const std::string& output) {
   MAIN problem;
+  // On the command line an input that cannot be opened is an error, whatever
+  // kind of box the import shows for it.
+  if (FormatOf(input) == ProblemFormat::kPc && !OpenForReading(input)) {
+    ErroR(IsFolder(input) ? FolderMessage(kPcCannotOpen, input) : kPcCannotOpen);
+    return kExitFailed;
+  }
   if (!ReadProblemFile(problem, input)) return kExitFailed;
   return WriteProblemFile(problem, output) ? kExitOk : kExitFailed;
 }

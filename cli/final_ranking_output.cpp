@@ -1,16 +1,19 @@
 #include "cli/final_ranking_output.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_platform.h"
 #include "files/csv_file.h"
+#include "files/number_text.h"
 #include "files/xmcda_file.h"
 
-double JsonFloat(float value) {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
-  return std::strtod(digits, nullptr);
+nlohmann::ordered_json JsonFloat(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  // The double nearest the shortest text prints as that text again.
+  return std::strtod(FloatText(value).c_str(), nullptr);
 }
 
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines) {
@@ -29,11 +32,21 @@ nlohmann::ordered_json FinalRankingJsonArray(const std::vector<FinalRankingLine>
   return ranking;
 }
 
-std::string FinalRankingJson(const std::vector<FinalRankingLine>& lines) {
-  nlohmann::ordered_json out;
-  out["ranking"] = FinalRankingJsonArray(lines);
+nlohmann::ordered_json MessagesJson(const std::vector<CliMessage>& messages) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const CliMessage& m : messages) {
+    nlohmann::ordered_json entry;
+    entry["caption"] = m.caption;
+    entry["text"] = m.text;
+    entry["answer"] = m.answer < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(m.answer == 1 ? "yes" : "no");
+    out.push_back(entry);
+  }
+  return out;
+}
+
+std::string JsonText(const nlohmann::ordered_json& json) {
   // Names from older files may hold bytes that are not UTF-8: replace them instead of failing.
-  return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool SaveInterchangeFiles(MAIN& problem, const std::string& xmcdaPath, const std::string& csvPath) {

@@ -1,20 +1,27 @@
 #pragma once
 // How korplus-cli prints a final ranking: "Final ranking:" and the lines as the
-// final ranking dialog lists them, or {"ranking": [...]} with utilities to 9
-// significant digits.
+// final ranking dialog lists them, or a JSON array. Every float it prints, in
+// text or JSON, is the shortest decimal that reads back as the same float.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "files/final_ranking_file.h"
+#include "files/number_text.h"
 #include "model/final_ranking.h"
 
+struct CliMessage;
+
+// A float as JSON shows it: the shortest decimal; null for NaN and infinities.
+nlohmann::ordered_json JsonFloat(float value);
+
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines);
-std::string FinalRankingJson(const std::vector<FinalRankingLine>& lines);
 // The entries of "ranking": rank, name, utility, reference.
 nlohmann::ordered_json FinalRankingJsonArray(const std::vector<FinalRankingLine>& lines);
-// A float as JSON shows it: rounded to 9 significant digits, enough to give the float back.
-double JsonFloat(float value);
+// The entries of "messages": caption, text, answer ("yes", "no" or null).
+nlohmann::ordered_json MessagesJson(const std::vector<CliMessage>& messages);
+// The JSON as printed, indented by two.
+std::string JsonText(const nlohmann::ordered_json& json);
 
 class MAIN;
 // Loads a function file as the main window does, reporting its outcome; the

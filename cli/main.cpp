@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   AddShowCommand(app, result);
   AddConvertCommand(app, result);
   AddSolveCommand(app, result, platform);
-  AddRankCommand(app, result);
+  AddRankCommand(app, result, platform);
   AddExplainCommand(app, result, platform);
 
   try {
@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "korplus-cli: %s\n\n%s", e.what(), app.help().c_str());
     return kExitUsage;
+  }
+  // Output that never reached its file (a full disk, a closed pipe) is a failure.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "korplus-cli: the output could not be written\n");
+    return kExitFailed;
   }
   return result.exitCode;
 }

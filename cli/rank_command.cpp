@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
 #include "cli/problem_files.h"
@@ -23,55 +24,72 @@ struct RankOptions {
 };
 
 // The messages the main window shows for the outcomes of loading a function file.
-void ReportFunctionLoad(int status) {
-  if (status == kFunctionLoaded)
+void ReportFunctionLoad(FunctionLoad status) {
+  if (status == FunctionLoad::kLoaded)
     Info(FunctionLoadMessage(status));
   else
     ErroR(FunctionLoadMessage(status));
 }
 
-int Rank(const RankOptions& options) {
+// What rank does; its messages reach the platform. ranked: the final ranking
+// was computed (an export may still fail after it).
+int RankInto(const RankOptions& options, CliPlatform& platform, std::vector<FinalRankingLine>& lines, bool& ranked) {
   MAIN problem;
   if (!ReadProblemFile(problem, options.problem)) return kExitFailed;
   // An XMCDA problem may bring its model; a function file replaces it.
   if (!options.function.empty() && !LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
   if (problem.FuncOK != 1) {
-    std::fprintf(stderr, "korplus-cli rank: no model: give a --function file or an XMCDA problem with its functions\n");
+    platform.Note("korplus-cli rank", "no model: give a --function file or an XMCDA problem with its functions");
     return kExitUsage;
   }
-  const std::vector<FinalRankingLine> lines = ComputeFinalRanking(problem);
-  if (options.json)
-    std::printf("%s\n", FinalRankingJson(lines).c_str());
-  else
-    PrintFinalRankingText(lines);
+  lines = ComputeFinalRanking(problem);
+  ranked = true;
   if (!options.finalRanking.empty() &&
-      SaveFinalRankingText(options.finalRanking, problem, nullptr) != kFinalRankingDone)
+      SaveFinalRankingText(options.finalRanking, problem, nullptr) != FinalRankingSave::kDone)
     return kExitFailed;
   return SaveInterchangeFiles(problem, options.saveXmcda, options.finalRankingCsv) ? kExitOk : kExitFailed;
+}
+
+int Rank(const RankOptions& options, CliPlatform& platform) {
+  // With --json the messages travel in the JSON, and standard output holds nothing else.
+  platform.echo = !options.json;
+  std::vector<FinalRankingLine> lines;
+  bool ranked = false;
+  const int code = RankInto(options, platform, lines, ranked);
+  if (options.json) {
+    nlohmann::ordered_json out;
+    out["messages"] = MessagesJson(platform.messages);
+    out["ranking"] = FinalRankingJsonArray(lines);
+    std::printf("%s\n", JsonText(out).c_str());
+  } else if (ranked) {
+    PrintFinalRankingText(lines);
+  }
+  return code;
 }
 
 }  // namespace
 
 int LoadFunctionIntoProblem(MAIN& problem, const std::string& path) {
-  int status = -1;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&problem, path, &status);
   ReportFunctionLoad(status);
-  if (status != kFunctionLoaded) return 0;
+  if (status != FunctionLoad::kLoaded) return 0;
   AdoptLoadedModel(problem);
   // Only the alternatives that the loaded ranges allow are ranked, as after a solve.
   problem.SetActiveAlts();
   return 1;
 }
 
-void AddRankCommand(CLI::App& app, CommandResult& result) {
+void AddRankCommand(CLI::App& app, CommandResult& result, CliPlatform& platform) {
   auto* command = app.add_subcommand("rank", "Load a function file into a problem and print the final ranking");
   auto options = std::make_shared<RankOptions>();
   command->add_option("PROBLEM", options->problem, "the problem (.kor, .pc, .csv or .xml)")->required();
   command->add_option("--function", options->function,
                       "the function file (.f01 ...) to load; an XMCDA problem may hold its functions instead");
-  command->add_flag("--json", options->json, "print {\"ranking\": [...]} instead of the listed lines");
+  command->add_flag("--json", options->json,
+                    "print {\"messages\": [...], \"ranking\": [...]} instead of the messages and the listed lines");
   command->add_option("--final-ranking", options->finalRanking, "also export the final ranking as text to this file");
   command->add_option("--save-xmcda", options->saveXmcda, "save the problem, ranking, model and final ranking as XMCDA");
   command->add_option("--final-ranking-csv", options->finalRankingCsv, "export the final ranking as CSV");
-  command->callback([options, &result] { result.exitCode = Rank(*options); });
+  command->callback([options, &result, &platform] { result.exitCode = Rank(*options, platform); });
 }

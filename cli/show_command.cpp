@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/final_ranking_output.h"
 #include "files/file_text.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
@@ -40,27 +41,33 @@ void PrintRankingEntries(const RankingFileData& ranking) {
     const RankingFileEntry& e = ranking.entries[k];
     if (k == 0 || e.classFlag != ranking.entries[k - 1].classFlag) ++rankClass;
     std::printf("  class %2d  %-24s", rankClass, e.name.empty() ? "(no name)" : e.name.c_str());
-    if (ranking.scale) std::printf("  intensity %.9g", static_cast<double>(e.intensity));
+    if (ranking.scale) std::printf("  intensity %s", FloatText(e.intensity).c_str());
     std::printf("\n");
   }
 }
 
 void PrintFunction(const FunctionFileCriterion& c) {
-  std::printf("  %-24s %-4s %d breakpoints  %d decimals  range %.9g .. %.9g", c.name.c_str(),
-              c.direction == 1 ? "gain" : "cost", c.breaks, c.decimals, static_cast<double>(c.minValue),
-              static_cast<double>(c.maxValue));
-  if (c.minInUse) std::printf("  used from %.9g", static_cast<double>(c.minUseValue));
-  if (c.maxInUse) std::printf("  used up to %.9g", static_cast<double>(c.maxUseValue));
+  std::printf("  %-24s %-4s %d breakpoints  %d decimals  range %s .. %s", c.name.c_str(),
+              c.direction == 1 ? "gain" : "cost", c.breaks, c.decimals, FloatText(c.minValue).c_str(),
+              FloatText(c.maxValue).c_str());
+  if (c.minInUse) std::printf("  used from %s", FloatText(c.minUseValue).c_str());
+  if (c.maxInUse) std::printf("  used up to %s", FloatText(c.maxUseValue).c_str());
   std::printf("\n");
   for (int i = 0; i < c.breaks; ++i)
-    std::printf("      %14.9g  u = %.9g\n", static_cast<double>(c.alfa[i]), static_cast<double>(c.utility[i]));
+    std::printf("      %14s  u = %s\n", FloatText(c.alfa[i]).c_str(), FloatText(c.utility[i]).c_str());
+}
+
+// Names the file that could not be shown and the kind it was read as.
+int Unreadable(const std::string& path, const char* kind) {
+  std::fprintf(stderr, "korplus-cli show: %s cannot be read as a %s file\n", path.c_str(), kind);
+  return kExitFailed;
 }
 
 int ShowRanking(std::FILE* file, const std::string& path) {
   RankingFileData ranking;
   if (ReadRankingPart(file, ranking) != RankingPartRead::kOk) {
     ErroR("Bad file format");
-    return kExitFailed;
+    return Unreadable(path, "ranking");
   }
   std::printf("Ranking file %s\n", path.c_str());
   PrintRankingEntries(ranking);
@@ -69,9 +76,9 @@ int ShowRanking(std::FILE* file, const std::string& path) {
 
 int ShowFunction(std::FILE* file, const std::string& path) {
   FunctionFileData data;
-  if (ReadFunctionFile(file, kMaxFunctionRecords, data) != kFunctionLoaded) {
+  if (ReadFunctionFile(file, kMaxFunctionRecords, data) != FunctionLoad::kLoaded) {
     ErroR("Bad file format");
-    return kExitFailed;
+    return Unreadable(path, "function");
   }
   std::printf("Function file %s\n", path.c_str());
   std::printf("Criteria (%d):\n", static_cast<int>(data.criteria.size()));
@@ -82,7 +89,7 @@ int ShowFunction(std::FILE* file, const std::string& path) {
 
 int ShowFinalRanking(const std::string& path) {
   std::vector<std::string> lines;
-  if (LoadFinalRankingFile(path, lines, nullptr) != kFinalRankingDone) return kExitFailed;
+  if (LoadFinalRankingFile(path, lines, nullptr) != FinalRankingLoad::kDone) return Unreadable(path, "final ranking");
   std::printf("Final ranking file %s\n", path.c_str());
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   return kExitOk;
@@ -111,7 +118,8 @@ int ShowFile(const std::string& path) {
 
 int ShowProblem(const std::string& path) {
   MAIN problem;
-  if (!problem.TakeProblem(path)) return kExitFailed;
+  // A file that no other tag claims is read as a problem file.
+  if (!problem.TakeProblem(path)) return Unreadable(path, "problem");
   std::printf("Problem %s\n", path.c_str());
   std::printf("Criteria (%d):\n", problem.CrNumber);
   for (int j = 0; j < problem.CrNumber; ++j) PrintCriterion(j, problem.Crit[j]);

@@ -11,6 +11,7 @@
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/problem_files.h"
+#include "cli/reference_order.h"
 #include "files/lp_file.h"
 #include "files/ranking_file.h"
 #include "files/xmcda_file.h"
@@ -36,56 +37,6 @@ std::string Trimmed(const std::string& text) {
   return begin < end ? std::string(begin, end) : std::string();
 }
 
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
-int AlternativeNamed(const MAIN& problem, const std::string& name) {
-  const std::string wanted = Folded(name);
-  for (int i = 0; i < problem.AlNumber; ++i)
-    if (Folded(problem.Alt[i].Name) == wanted) return i;
-  return -1;
-}
-
-// "A > B = C > D": classes left to right from the most preferred, their flags alternating from 0.
-std::optional<UsageError> ReadOrder(MAIN& problem, const std::string& order) {
-  std::vector<int> alternatives;
-  std::vector<int> flags;
-  int flag = 0;
-  std::string name;
-  auto take = [&](char separator) -> std::optional<UsageError> {
-    const std::string trimmed = Trimmed(name);
-    name.clear();
-    if (trimmed.empty()) return UsageError{"--order: an empty name in \"" + order + "\""};
-    const int alt = AlternativeNamed(problem, trimmed);
-    if (alt < 0) return UsageError{"--order: no alternative is named \"" + trimmed + "\""};
-    if (std::find(alternatives.begin(), alternatives.end(), alt) != alternatives.end())
-      return UsageError{"--order: \"" + trimmed + "\" is ranked twice"};
-    alternatives.push_back(alt);
-    flags.push_back(flag);
-    if (separator == '>') flag = 1 - flag;
-    return std::nullopt;
-  };
-  for (char c : order) {
-    if (c == '>' || c == '=') {
-      if (auto error = take(c)) return error;
-    } else {
-      name.push_back(c);
-    }
-  }
-  if (auto error = take('>')) return error;
-  if (alternatives.size() < 2) return UsageError{"--order: the reference ranking needs at least two alternatives"};
-  if (!problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())))
-    return UsageError{"--order: the ranking does not fit into memory"};
-  for (size_t k = 0; k < alternatives.size(); ++k) {
-    problem.KOROrd.RealIndex[static_cast<int>(k)] = alternatives[k];
-    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
-  }
-  return std::nullopt;
-}
-
 // Loads the reference ranking of a ranking file; whether its intensities are
 // used is an option of the command line, as of the solve options dialog.
 // An XMCDA file (".xml") gives its ranks instead.
@@ -93,9 +44,9 @@ bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensitie
   if (FormatOf(path) == ProblemFormat::kXmcda) {
     if (!LoadXmcdaRanking(problem, {path})) return false;
   } else {
-    int status = -1;
+    RankLoad status = RankLoad::kCannotOpen;
     LoadRank(&problem, path, &status);
-    if (status != kRankLoaded) {
+    if (status != RankLoad::kLoaded) {
       ErroR(RankLoadMessage(status));
       return false;
     }
@@ -177,11 +128,21 @@ void PrintMessagesOnly(const CliPlatform& platform) {
   for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
 }
 
+namespace {
+
+// Ends a command before it solves: the messages go to standard error, or
+// with --json stay for the caller's JSON.
+int EndEarly(const SolveOptionArguments& args, const CliPlatform& platform, int code) {
+  if (!args.json) PrintMessagesOnly(platform);
+  return code;
+}
+
+std::string CommandCaption(const char* command) { return std::string("korplus-cli ") + command; }
+
+}  // namespace
+
 int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
-  if (!ReadProblemFile(problem, args.problemPath)) {
-    PrintMessagesOnly(platform);
-    return kExitFailed;
-  }
+  if (!ReadProblemFile(problem, args.problemPath)) return EndEarly(args, platform, kExitFailed);
   return kExitOk;
 }
 
@@ -193,15 +154,14 @@ int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliP
   problem.USESCALE = 0;
   problem.FuncOK = 0;
   if (args.order.empty() && args.rankingFile.empty() && !problemHasRanking) {
-    std::fprintf(stderr, "korplus-cli %s: a reference ranking is needed (--order or --ranking)\n", command);
-    return kExitUsage;
+    platform.Note(CommandCaption(command), "a reference ranking is needed (--order or --ranking)");
+    return EndEarly(args, platform, kExitUsage);
   }
-  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities)) {
-    PrintMessagesOnly(platform);
-    return kExitFailed;
-  }
+  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities))
+    return EndEarly(args, platform, kExitFailed);
   std::optional<UsageError> error;
-  if (!args.order.empty()) error = ReadOrder(problem, args.order);
+  if (!args.order.empty())
+    if (auto refused = ReadOrder(problem, args.order)) error = UsageError{"--order: " + *refused};
   const bool rankingFromFile = !args.rankingFile.empty() || (args.order.empty() && problemHasRanking);
   if (!error && args.intensities == kIntensitiesFromRanking) {
     error = !rankingFromFile ? UsageError{"--intensities ranking needs a --ranking file"}
@@ -212,8 +172,8 @@ int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliP
   if (!error && args.threshold && !(*args.threshold > 0.0f && *args.threshold <= 1.0f))
     error = UsageError{"--threshold: the threshold must lie in (0, 1]"};
   if (error) {
-    std::fprintf(stderr, "korplus-cli %s: %s\n", command, error->text.c_str());
-    return kExitUsage;
+    platform.Note(CommandCaption(command), error->text);
+    return EndEarly(args, platform, kExitUsage);
   }
   problem.Concave = args.concave;
   problem.IDE = args.ideal;

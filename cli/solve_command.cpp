@@ -37,15 +37,13 @@ struct SolveArguments : SolveOptionArguments {
 
 using Json = nlohmann::ordered_json;
 
-// Nine significant digits read back as the same float.
-Json Float9(float v) {
-  if (!std::isfinite(v)) return nullptr;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.9g", v);
-  return std::strtod(buffer, nullptr);
-}
+Json OptionalFloat(bool has, float v) { return has ? JsonFloat(v) : Json(nullptr); }
 
-Json OptionalFloat(bool has, float v) { return has ? Float9(v) : Json(nullptr); }
+// "Rent [EUR/month, cost]", or "Rent [cost]" without a unit.
+std::string CriterionHeading(const CRIT& c) {
+  const std::string kind = c.CrKind == 1 ? "gain" : "cost";
+  return c.CritName + " [" + (c.CritUnit.empty() ? kind : c.CritUnit + ", " + kind) + "]";
+}
 
 void PrintHumanRow(const SolveStepReport& row, bool pass) {
   if (pass) {
@@ -80,7 +78,7 @@ void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunResult& res
   std::printf("Criteria in use:\n");
   for (int i = 0; i < problem.UCrNumber; ++i) {
     const CRIT& c = problem.Crit[i];
-    std::printf("  %s [%s, %s]\n", c.CritName.c_str(), c.CritUnit.c_str(), c.CrKind == 1 ? "gain" : "cost");
+    std::printf("  %s\n", CriterionHeading(c).c_str());
     std::printf("    breakpoints");
     for (int t = 0; t < c.Breaks; ++t) std::printf(" %.*f", c.DigNumber, c.Alfa.Row[t]);
     std::printf("\n    utilities  ");
@@ -94,9 +92,9 @@ Json JsonRow(const SolveStepReport& row, bool pass) {
   Json entry;
   if (pass) {
     entry["pass"] = row.number;
-    entry["threshold"] = row.threshold < 0 ? Json(nullptr) : Float9(row.threshold);
+    entry["threshold"] = row.threshold < 0 ? Json(nullptr) : JsonFloat(row.threshold);
   } else {
-    entry["tolerance"] = Float9(row.threshold);
+    entry["tolerance"] = JsonFloat(row.threshold);
   }
   entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
   entry["iterations"] = row.iterations;
@@ -130,15 +128,7 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& resu
   for (const auto& row : report.postopt) postopt.push_back(JsonRow(row, false));
   out["passes"] = passes;
   out["postopt"] = postopt;
-  Json messages = Json::array();
-  for (const auto& m : platform.messages) {
-    Json entry;
-    entry["caption"] = m.caption;
-    entry["text"] = m.text;
-    entry["answer"] = m.answer < 0 ? Json(nullptr) : Json(m.answer == 1 ? "yes" : "no");
-    messages.push_back(entry);
-  }
-  out["messages"] = messages;
+  out["messages"] = MessagesJson(platform.messages);
   out["accepted"] = result.Accepted();
   out["outcome"] = OutcomeName(report.outcome);
   out["kendall"] = OptionalFloat(report.chosen, report.kendall);
@@ -157,8 +147,8 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& resu
       entry["kind"] = c.CrKind == 1 ? "gain" : "cost";
       Json breaks = Json::array(), utilities = Json::array();
       for (int t = 0; t < c.Breaks; ++t) {
-        breaks.push_back(Float9(c.Alfa.Row[t]));
-        utilities.push_back(Float9(c.UTValue.Row[t]));
+        breaks.push_back(JsonFloat(c.Alfa.Row[t]));
+        utilities.push_back(JsonFloat(c.UTValue.Row[t]));
       }
       entry["breakpoints"] = breaks;
       entry["utilities"] = utilities;
@@ -168,38 +158,37 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& resu
   }
   out["criteria"] = criteria;
   out["ranking"] = ranking;
-  // Names are 8-bit text from older files too: replace what is not UTF-8 instead of failing.
-  std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+  std::printf("%s\n", JsonText(out).c_str());
 }
 
 // The files asked for after the run; their messages go to standard error. The
 // function and the final ranking exist only for an accepted model.
 bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platform) {
-  platform.echo = true;
+  platform.echo = !args.json;
   bool ok = true;
   if (!args.saveRanking.empty()) {
-    int status = -1;
+    RankSave status = RankSave::kFailed;
     SaveRank(&problem, args.saveRanking, &status);
-    if (status != kRankSaved) ErroR(RankSaveMessage(status));
-    ok = ok && status == kRankSaved;
+    if (status != RankSave::kSaved) ErroR(RankSaveMessage(status));
+    ok = ok && status == RankSave::kSaved;
   }
   const bool wantsModel = !args.saveFunction.empty() || !args.finalRankingText.empty() ||
                           !args.finalRankingFile.empty() || !args.saveXmcda.empty() || !args.finalRankingCsv.empty();
   if (wantsModel && problem.FuncOK != 1) {
-    std::fprintf(stderr, "korplus-cli solve: no accepted model, so no function or final ranking is written\n");
+    platform.Note("korplus-cli solve", "no accepted model, so no function or final ranking is written");
     return false;
   }
   if (!args.saveFunction.empty()) {
-    int status = 0;
+    FunctionSave status = FunctionSave::kFailed;
     SaveUTF(&problem, args.saveFunction, &status);
-    ok = ok && status == 1;
+    ok = ok && status == FunctionSave::kSaved;
   }
   if (!args.finalRankingText.empty())
-    ok = SaveFinalRankingText(args.finalRankingText, problem, nullptr) == kFinalRankingDone && ok;
+    ok = SaveFinalRankingText(args.finalRankingText, problem, nullptr) == FinalRankingSave::kDone && ok;
   if (!args.finalRankingFile.empty()) {
-    const int result =
+    const FinalRankingSave result =
         SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)), nullptr);
-    ok = ok && result == kFinalRankingDone;
+    ok = ok && result == FinalRankingSave::kDone;
   }
   return SaveInterchangeFiles(problem, args.saveXmcda, args.finalRankingCsv) && ok;
 }
@@ -208,14 +197,20 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
   SetAnswers(platform, args, false);
 
   MAIN problem;
-  if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) return exit;
+  if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) {
+    // With --json the messages of a refused run travel in the JSON too.
+    if (args.json) PrintJson(problem, platform, RunResult{});
+    return exit;
+  }
 
   const RunResult result = RunSolve(problem, args, platform);
+  // With --json the messages of the saves travel in the JSON too, so the saves come first.
+  bool saved = !args.json || SaveAfterRun(problem, args, platform);
   if (args.json)
     PrintJson(problem, platform, result);
   else
     PrintHuman(problem, platform, result);
-  const bool saved = SaveAfterRun(problem, args, platform);
+  if (!args.json) saved = SaveAfterRun(problem, args, platform);
   return result.Accepted() && saved ? kExitOk : kExitFailed;
 }
 

@@ -155,7 +155,8 @@ bool CsvReader::Describe(const CsvRow& row, const std::string& kind, MAIN& loade
     CRIT& c = loaded.Crit[column - 1];
     const std::string cell(TrimBlanks(row.cells[column]));
     if (kind == csv_row::kUnit) {
-      c.CritUnit = CutToBytes(DecodeFileText(cell), kMaxUnitLength);
+      // Cut to the field, then without the blanks the cut may have left at its end: read back, they would be gone.
+      c.CritUnit = std::string(TrimBlanks(CutToBytes(DecodeFileText(cell), kMaxUnitLength)));
     } else if (kind == csv_row::kDirection) {
       const std::string direction = Lower(cell);
       if (direction.empty())
@@ -206,7 +207,7 @@ bool CsvReader::Read(MAIN& loaded) {
   for (int i = 0; i < m; ++i, ++r) {
     const CsvRow& row = rows_[r];
     ALT& alt = loaded.Alt[i];
-    alt.Produce(CutToBytes(DecodeFileText(std::string(TrimBlanks(row.cells[0]))), kMaxNameLength), n);
+    alt.Produce(std::string(TrimBlanks(CutToBytes(DecodeFileText(std::string(TrimBlanks(row.cells[0]))), kMaxNameLength))), n);
     for (int j = 0; j < n; ++j)
       if (!Number(row, static_cast<size_t>(j + 1), alt.Value[j])) return false;
   }

@@ -1,5 +1,7 @@
 #include "files/file_text.h"
 
+#include <filesystem>
+
 #include "files/binary_io.h"
 
 namespace {
@@ -26,4 +28,17 @@ int ReadTagIgnoringCase(std::FILE* file, const char* tag) {
   return ReadFileText(file, text) && SameIgnoringCase(text, tag) ? 1 : 0;
 }
 
-InputFile OpenForReading(const std::string& path) { return InputFile(std::fopen(path.c_str(), "rb")); }
+InputFile OpenForReading(const std::string& path) {
+  // A folder opens like a file here but reads as an error: refuse it at once.
+  if (IsFolder(path)) return nullptr;
+  return InputFile(std::fopen(path.c_str(), "rb"));
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+std::string FolderMessage(const char* message, const std::string& path) {
+  return std::string(message) + "\n" + path + " is a folder, not a file.";
+}

@@ -19,6 +19,10 @@ int ReadTagIgnoringCase(std::FILE* file, const char* tag);
 struct InputFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-// A file opened for reading, closed on every path.
+// A file opened for reading, closed on every path; null for a folder too.
 using InputFile = std::unique_ptr<std::FILE, InputFileCloser>;
 InputFile OpenForReading(const std::string& path);
+
+bool IsFolder(const std::string& path);
+// A message about path followed by the note that path is a folder.
+std::string FolderMessage(const char* message, const std::string& path);

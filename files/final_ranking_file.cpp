@@ -18,56 +18,56 @@ int WriteLine(std::FILE* file, const std::string& text) {
 
 }  // namespace
 
-int SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines, kor::Owner owner) {
+FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines, kor::Owner owner) {
   // The count names exactly the texts that follow it, so empty lines are not counted.
   const auto stored = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& s) { return !s.empty(); }));
-  if (stored == 0) return kFinalRankingEmpty;
+  if (stored == 0) return FinalRankingSave::kEmpty;
   AtomicFile out(path);
   std::FILE* file = out.get();
   int ok = file && WriteText(file, kFinalRankingTag) && WriteAsInt(file, stored);
   for (size_t i = 0; ok && i < lines.size(); ++i)
     if (!lines[i].empty()) ok = WriteText(file, lines[i]);
-  if (ok && out.Commit()) return kFinalRankingDone;
+  if (ok && out.Commit()) return FinalRankingSave::kDone;
   Err1(owner, kFinalRankingCreateError);
-  return kFinalRankingFailed;
+  return FinalRankingSave::kFailed;
 }
 
-int SaveFinalRankingText(const std::string& path, MAIN& problem, kor::Owner owner) {
+FinalRankingSave SaveFinalRankingText(const std::string& path, MAIN& problem, kor::Owner owner) {
   AtomicFile out(path);
   std::FILE* file = out.get();
   int ok = file && WriteLine(file, kFinalRankingHeading);
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) ok = ok && WriteLine(file, line.text);
-  if (ok && out.Commit()) return kFinalRankingDone;
+  if (ok && out.Commit()) return FinalRankingSave::kDone;
   Err1(owner, kFinalRankingCreateError);
-  return kFinalRankingFailed;
+  return FinalRankingSave::kFailed;
 }
 
-int LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner) {
+FinalRankingLoad LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner) {
   InputFile file = OpenForReading(path);
   if (!file) {
     Err1(owner, kFinalRankingOpenError);
-    return kFinalRankingFailed;
+    return FinalRankingLoad::kFailed;
   }
   std::string tag;
   if (!ReadFileText(file.get(), tag)) {
     Err1(owner, kFinalRankingBadFormat);
-    return kFinalRankingFailed;
+    return FinalRankingLoad::kFailed;
   }
-  if (!SameIgnoringCase(tag, kFinalRankingTag)) return kFinalRankingOtherKind;
+  if (!SameIgnoringCase(tag, kFinalRankingTag)) return FinalRankingLoad::kOtherKind;
   int count = 0;
   if (!ReadFromInt(file.get(), &count) || count <= 0) {
     Err1(owner, kFinalRankingBadFormat);
-    return kFinalRankingFailed;
+    return FinalRankingLoad::kFailed;
   }
   std::vector<std::string> read;
   for (int i = 0; i < count; ++i) {
     std::string text;
     if (!ReadFileText(file.get(), text)) {
       Err1(owner, kFinalRankingCorrupted);
-      return kFinalRankingFailed;
+      return FinalRankingLoad::kFailed;
     }
     read.push_back(std::move(text));
   }
   lines = std::move(read);
-  return kFinalRankingDone;
+  return FinalRankingLoad::kDone;
 }

@@ -17,22 +17,28 @@ inline constexpr const char* kFinalRankingBadFormat = "Bad file format!";
 inline constexpr const char* kFinalRankingCorrupted = "File corrupted!";
 
 // Outcomes of the writers and the reader.
-inline constexpr int kFinalRankingFailed = 0;
-inline constexpr int kFinalRankingDone = 1;
-inline constexpr int kFinalRankingEmpty = 2;     // nothing to save: no file touched
-inline constexpr int kFinalRankingOtherKind = 2;  // a file of another kind: nothing loaded, no message
+enum class FinalRankingSave {
+  kFailed = 0,
+  kDone = 1,
+  kEmpty = 2,  // nothing to save: no file touched
+};
+enum class FinalRankingLoad {
+  kFailed = 0,
+  kDone = 1,
+  kOtherKind = 2,  // a file of another kind: nothing loaded, no message
+};
 
 // Writes the tag, the number of lines and every line that is not empty. A file
 // that cannot be written shows kFinalRankingCreateError through Err1 and leaves
 // any previous file as it was.
-int SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines, kor::Owner owner);
+FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines, kor::Owner owner);
 
 // Writes the heading and the lines of ComputeFinalRanking, each ended by CR LF;
 // failures as for SaveFinalRankingFile.
-int SaveFinalRankingText(const std::string& path, MAIN& problem, kor::Owner owner);
+FinalRankingSave SaveFinalRankingText(const std::string& path, MAIN& problem, kor::Owner owner);
 
 // Reads the lines of a final ranking file. A refused file shows its message
 // through Err1 (kFinalRankingOpenError, kFinalRankingBadFormat,
 // kFinalRankingCorrupted) and leaves lines as they were; a file of another kind
-// gives kFinalRankingOtherKind without a message.
-int LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner);
+// gives FinalRankingLoad::kOtherKind without a message.
+FinalRankingLoad LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner);

@@ -1,9 +1,14 @@
 #include "files/function_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
 #include "files/file_text.h"
 #include "model/problem.h"
+#include "port/messages.h"
 
 namespace {
 
@@ -27,14 +32,50 @@ int ReadRecordValues(std::FILE* file, FunctionFileCriterion& c) {
   return 1;
 }
 
-// A record is refused when it could not be turned into a criterion that the
-// problem file can store again: 2 to 9 breakpoints, a gain or cost direction.
-int ReadRecord(std::FILE* file, FunctionFileCriterion& c) {
-  if (!ReadFileText(file, c.name) || !ReadFromInt(file, &c.breaks)) return 0;
+// What follows a record's name. A record is refused when it could not be
+// turned into a criterion that the problem file can store again: 2 to 9
+// breakpoints, a gain or cost direction.
+int ReadRecordBody(std::FILE* file, FunctionFileCriterion& c) {
+  if (!ReadFromInt(file, &c.breaks)) return 0;
   if (c.breaks < 2 || c.breaks > kMaxBreaks) return 0;
   if (!ReadRecordInts(file, c)) return 0;
   if (c.direction != 0 && c.direction != 1) return 0;
   return ReadRecordValues(file, c);
+}
+
+bool AllFinite(const FunctionFileCriterion& c) {
+  const float bounds[] = {c.minValue, c.maxValue, c.minUseValue, c.maxUseValue};
+  const auto finite = [](float v) { return std::isfinite(v); };
+  return std::all_of(std::begin(bounds), std::end(bounds), finite) &&
+         std::all_of(c.alfa.begin(), c.alfa.end(), finite) && std::all_of(c.utility.begin(), c.utility.end(), finite);
+}
+
+// Reads the tag and the count of records; kLoaded with n when both are sound.
+FunctionLoad ReadHead(std::FILE* file, int maxRecords, int& n) {
+  if (!ReadTagIgnoringCase(file, kFunctionTag)) return FunctionLoad::kBadFormat;
+  if (!ReadFromInt(file, &n) || n < 1 || n > maxRecords) return FunctionLoad::kBadFormat;
+  return FunctionLoad::kLoaded;
+}
+
+// Reads record i; known tells whether the problem has a criterion of the name
+// (it sees the name before the rest of the record is read). A record that
+// names no criterion of the problem is reported before a fault of its own.
+FunctionLoad ReadRecord(std::FILE* file, const std::function<bool(const std::string&)>& known,
+                        std::vector<FunctionFileCriterion>& records) {
+  FunctionFileCriterion c;
+  if (!ReadFileText(file, c.name)) return FunctionLoad::kBadFormat;
+  if (!known(c.name)) return FunctionLoad::kDifferentCriteria;
+  if (!ReadRecordBody(file, c)) return FunctionLoad::kBadFormat;
+  for (const FunctionFileCriterion& earlier : records) {
+    // A criterion given twice could only load as one of its two functions.
+    if (SameIgnoringCase(earlier.name, c.name)) return FunctionLoad::kBadFormat;
+  }
+  if (!AllFinite(c)) {
+    ErroR(FormatMessage(kNotANumberInFunction, c.name.c_str()));
+    return FunctionLoad::kBadFormat;
+  }
+  records.push_back(std::move(c));
+  return FunctionLoad::kLoaded;
 }
 
 int CountActive(const MAIN& problem) {
@@ -45,21 +86,30 @@ int CountActive(const MAIN& problem) {
 
 }  // namespace
 
-int ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data) {
-  data = {};
-  if (!ReadTagIgnoringCase(file, kFunctionTag)) return kFunctionBadFormat;
+FunctionLoad ReadFunctionCriteria(std::FILE* file, int maxRecords,
+                                  const std::function<bool(const std::string&)>& known,
+                                  std::vector<FunctionFileCriterion>& records) {
+  records.clear();
   int n = 0;
-  if (!ReadFromInt(file, &n) || n < 1 || n > maxRecords) return kFunctionBadFormat;
+  const FunctionLoad head = ReadHead(file, maxRecords, n);
+  if (head != FunctionLoad::kLoaded) return head;
   for (int i = 0; i < n; ++i) {
-    FunctionFileCriterion c;
-    if (!ReadRecord(file, c)) return kFunctionBadFormat;
-    data.criteria.push_back(std::move(c));
+    const FunctionLoad record = ReadRecord(file, known, records);
+    if (record != FunctionLoad::kLoaded) return record;
   }
-  return ReadRankingPart(file, data.ranking) == RankingPartRead::kOk ? kFunctionLoaded : kFunctionBadFormat;
+  return FunctionLoad::kLoaded;
 }
 
-SaveUTF::SaveUTF(MAIN* problem, const std::string& path, int* status) : pMain(problem) {
-  if (status) *status = 0;
+FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data) {
+  data = {};
+  const FunctionLoad criteria =
+      ReadFunctionCriteria(file, maxRecords, [](const std::string&) { return true; }, data.criteria);
+  if (criteria != FunctionLoad::kLoaded) return criteria;
+  return ReadRankingPart(file, data.ranking) == RankingPartRead::kOk ? FunctionLoad::kLoaded : FunctionLoad::kBadFormat;
+}
+
+SaveUTF::SaveUTF(MAIN* problem, const std::string& path, FunctionSave* status) : pMain(problem) {
+  if (status) *status = FunctionSave::kFailed;
   AtomicFile out(path);
   fl = out.get();
   int ok = fl != nullptr;
@@ -77,7 +127,7 @@ SaveUTF::SaveUTF(MAIN* problem, const std::string& path, int* status) : pMain(pr
     ErroR(kFunctionSaveError);
     return;
   }
-  if (status) *status = 1;
+  if (status) *status = FunctionSave::kSaved;
 }
 
 int SaveUTF::SaveCrit(int j) {
@@ -94,7 +144,7 @@ int SaveUTF::SaveCrit(int j) {
   return 1;
 }
 
-LoadUTF::LoadUTF(MAIN* problem, const std::string& path, int* status)
+LoadUTF::LoadUTF(MAIN* problem, const std::string& path, FunctionLoad* status)
     : cFileName(path), pMain(problem), nStatus(status) {
   if (!VerifyFile(nStatus)) return;
   CRIT* criteria = pMain->Crit.data();
@@ -102,30 +152,34 @@ LoadUTF::LoadUTF(MAIN* problem, const std::string& path, int* status)
   for (int i = 0; i < aActive.VarNumber; ++i) criteria[aActive[i]].Active = 1;
   for (int i = 0; i < aActive.VarNumber; ++i) LoadCrit(i);
   ReplaceRanking(*pMain, data_.ranking, rankedAlternatives_);
-  *nStatus = kFunctionLoaded;
+  *nStatus = FunctionLoad::kLoaded;
 }
 
-int LoadUTF::VerifyFile(int* status) {
+int LoadUTF::VerifyFile(FunctionLoad* status) {
   InputFile file = OpenForReading(cFileName);
   if (!file) {
-    *status = kFunctionCannotOpen;
+    *status = FunctionLoad::kCannotOpen;
     return 0;
   }
-  *status = ReadFunctionFile(file.get(), pMain->CrNumber, data_);
-  if (*status != kFunctionLoaded) return 0;
+  // In the order of the file: a criterion the problem lacks is reported before
+  // a fault further on.
+  int position = 0;
+  *status = ReadFunctionCriteria(
+      file.get(), pMain->CrNumber, [&](const std::string& name) { return IsSuchCrit(name, &position) == 1; },
+      data_.criteria);
+  if (*status != FunctionLoad::kLoaded) return 0;
+  if (ReadRankingPart(file.get(), data_.ranking) != RankingPartRead::kOk) {
+    *status = FunctionLoad::kBadFormat;
+    return 0;
+  }
   const int n = static_cast<int>(data_.criteria.size());
   if (!aActive.Produce(n)) {
-    *status = kFunctionBadFormat;
+    *status = FunctionLoad::kBadFormat;
     return 0;
   }
-  for (int i = 0; i < n; ++i) {
-    if (!IsSuchCrit(data_.criteria[i].name, &aActive[i])) {
-      *status = kFunctionDifferentCriteria;
-      return 0;
-    }
-  }
+  for (int i = 0; i < n; ++i) IsSuchCrit(data_.criteria[i].name, &aActive[i]);
   if (!MatchRankingNames(*pMain, data_.ranking, rankedAlternatives_)) {
-    *status = kFunctionBadAlternative;
+    *status = FunctionLoad::kBadAlternative;
     return 0;
   }
   return 1;
@@ -165,12 +219,12 @@ int LoadUTF::AltPresent(MAIN* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
 }
 
-const char* FunctionLoadMessage(int status) {
+const char* FunctionLoadMessage(FunctionLoad status) {
   switch (status) {
-    case kFunctionLoaded: return "Function and user's ranking loaded.";
-    case kFunctionDifferentCriteria: return "Different criteria!";
-    case kFunctionBadFormat: return "Bad file format";
-    case kFunctionBadAlternative: return "Bad alternative used in ranking";
+    case FunctionLoad::kLoaded: return "Function and user's ranking loaded.";
+    case FunctionLoad::kDifferentCriteria: return "Different criteria!";
+    case FunctionLoad::kBadFormat: return "Bad file format";
+    case FunctionLoad::kBadAlternative: return "Bad alternative used in ranking";
     default: return "Unable to open a file";
   }
 }

@@ -3,6 +3,7 @@
 // use, followed by the reference ranking the model was built for (in the
 // layout of a ranking file). Criteria and alternatives are stored by name.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,21 @@ class MAIN;
 inline constexpr const char* kFunctionTag = "KORfunction";
 
 // Outcomes of LoadUTF.
-inline constexpr int kFunctionLoaded = 0;
-inline constexpr int kFunctionCannotOpen = 1;
-inline constexpr int kFunctionDifferentCriteria = 2;
-inline constexpr int kFunctionBadFormat = 3;
-inline constexpr int kFunctionBadAlternative = 4;
+enum class FunctionLoad {
+  kLoaded = 0,
+  kCannotOpen = 1,
+  kDifferentCriteria = 2,
+  kBadFormat = 3,
+  kBadAlternative = 4,
+};
+// Outcomes of SaveUTF.
+enum class FunctionSave {
+  kFailed = 0,
+  kSaved = 1,
+};
 
-// What the user is told for each outcome of LoadUTF.
-const char* FunctionLoadMessage(int status);
+// What the main window tells the user for each outcome of LoadUTF.
+const char* FunctionLoadMessage(FunctionLoad status);
 
 // The most criterion records a file can count (16-bit).
 inline constexpr int kMaxFunctionRecords = 32767;
@@ -47,18 +55,29 @@ struct FunctionFileData {
   RankingFileData ranking;
 };
 
-// Reads a whole function file without looking at any problem: kFunctionLoaded,
-// or kFunctionBadFormat for a wrong tag, a record cut short, a breakpoint count
-// outside 2 ... 9, a direction other than 0 or 1, a count of records below 1 or
-// above maxRecords, or a ranking part that is not sound.
-int ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data);
+// Shown when a record holds a value that is not a number (NaN or infinite);
+// the file is then refused as kBadFormat.
+inline constexpr const char* kNotANumberInFunction = "The function of criterion %s holds a value that is not a number";
+
+// Reads the tag, the count and the criterion records, in file order: the first
+// record whose name known refuses gives kDifferentCriteria; kBadFormat for a
+// wrong tag, a record cut short, a breakpoint count outside 2 ... 9, a direction
+// other than 0 or 1, a value that is not a number, a criterion given twice, or
+// a count of records below 1 or above maxRecords.
+FunctionLoad ReadFunctionCriteria(std::FILE* file, int maxRecords,
+                                  const std::function<bool(const std::string&)>& known,
+                                  std::vector<FunctionFileCriterion>& records);
+
+// Reads a whole function file without looking at any problem: kLoaded, or
+// kBadFormat as for ReadFunctionCriteria or for a ranking part that is not sound.
+FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data);
 
 // Writes the functions of the active criteria and the reference ranking of
 // problem to path. A file that cannot be written shows kFunctionSaveError and
-// leaves any previous file as it was. status (optional): 1 written, 0 failed.
+// leaves any previous file as it was. status (optional): FunctionSave::kSaved or kFailed.
 class SaveUTF {
  public:
-  SaveUTF(MAIN* problem, const std::string& path, int* status = nullptr);
+  SaveUTF(MAIN* problem, const std::string& path, FunctionSave* status = nullptr);
   int SaveCrit(int j);
 
  private:
@@ -70,9 +89,9 @@ class SaveUTF {
 // file's criteria the active ones) and its reference ranking.
 class LoadUTF {
  public:
-  LoadUTF(MAIN* problem, const std::string& path, int* status);
+  LoadUTF(MAIN* problem, const std::string& path, FunctionLoad* status);
 
-  int VerifyFile(int* status);
+  int VerifyFile(FunctionLoad* status);
   int IsSuchCrit(const std::string& name, int* position);
   int LoadCrit(int j);
   static int AltPresent(MAIN* problem, const std::string& name, int* index);
@@ -80,7 +99,7 @@ class LoadUTF {
  private:
   std::string cFileName;
   MAIN* pMain;
-  int* nStatus;
+  FunctionLoad* nStatus;
   // For each criterion record of the file, the number of the problem's criterion of that name.
   Arr1D<int> aActive;
   FunctionFileData data_;

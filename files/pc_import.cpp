@@ -1,9 +1,12 @@
 #include "files/pc_import.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 #include "files/binary_io.h"
-#include "model/problem.h"
+#include "files/file_text.h"
+#include "port/messages.h"
 
 namespace {
 
@@ -12,17 +15,51 @@ std::string ImportedName(const std::string& bytes) { return CutToBytes(DecodeFil
 
 bool IsWhiteSpace(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)); }
 
+// A piece count gives one breakpoint more than its magnitude, within what a
+// criterion holds: 2 to kMaxBreaks.
+int BreaksForPieces(float pieces) {
+  const float magnitude = std::fabs(pieces);
+  if (magnitude >= kMaxBreaks - 1) return kMaxBreaks;
+  const int breaks = static_cast<int>(magnitude) + 1;
+  return breaks < 2 ? 2 : breaks;
+}
+
+// The number (from 1) and the text of the line of path that holds offset, the
+// text cut to a length a message can show.
+constexpr size_t kShownLine = 160;
+std::string LineAt(const std::string& path, long offset) {
+  InputFile file = OpenForReading(path);
+  if (!file || offset < 0) return {};
+  int number = 1;
+  std::string line;
+  for (long at = 0; at < offset; ++at) {
+    const int c = std::fgetc(file.get());
+    if (c == EOF) break;
+    if (c == '\n') {
+      ++number;
+      line.clear();
+    } else if (c != '\r' && line.size() < kShownLine) {
+      line += static_cast<char>(c);
+    }
+  }
+  for (int c = std::fgetc(file.get()); c != EOF && c != '\n' && c != '\r' && line.size() < kShownLine;
+       c = std::fgetc(file.get()))
+    line += static_cast<char>(c);
+  return FormatMessage("line %d: %s", number, CutToBytes(DecodeFileText(line), kShownLine).c_str());
+}
+
 }  // namespace
 
-ReadPC::ReadPC(MAIN* problem, const std::string& path, int* status) : Data(problem), FileName(path) {
+ReadPC::ReadPC(MAIN* problem, const std::string& path, PcImport* status) : Data(problem), FileName(path) {
   CrN = AlN = 0;
-  *status = ReadFile();
+  *status = ReadFile() ? PcImport::kImported : PcImport::kFailed;
 }
 
 ReadPC::~ReadPC() { Close(); }
 
 bool ReadPC::Open() {
   Close();
+  if (IsFolder(FileName)) return false;
   f = std::fopen(FileName.c_str(), "rb");
   return f != nullptr;
 }
@@ -34,41 +71,47 @@ void ReadPC::Close() {
 
 int ReadPC::ReadFile() {
   if (!Open()) {
-    Info("Unable to open the file");
+    Info(IsFolder(FileName) ? FolderMessage(kPcCannotOpen, FileName) : kPcCannotOpen);
     return 0;
   }
   Analyse = 1;
   if (!ReadFilePC()) {
     Close();
-    Info("Can't read the file");
+    Info(CannotReadMessage());
     return 0;
   }
   countedCrN_ = CrN;
   countedAlN_ = AlN;
-  if (!Data->Produce(CrN, AlN)) {
+  if (static_cast<long long>(CrN) * AlN > kPcMaxEvaluations || !filled_.Produce(CrN, AlN)) {
     Close();
-    Info("Not enough memory for data");
+    Info(kPcNoMemory);
     return 0;
   }
   Analyse = 0;
   CrN = AlN = 0;
   if (!Open()) {
-    Info("Unable to open the file");
+    Info(std::string(kPcCannotOpen) + "\nThe file could not be opened again for its second reading.");
     return 0;
   }
   // A file that changed between the passes no longer matches the problem made for it.
   const int result = ReadFilePC() && CrN == countedCrN_ && AlN == countedAlN_;
   Close();
-  return result;
+  if (!result) {
+    Info(std::string(kPcCannotRead) + "\nThe file changed between its two readings.");
+    return 0;
+  }
+  Data->AdoptContents(filled_);
+  return 1;
 }
 
 int ReadPC::ReadFilePC() {
   if (!TakeCritsPC() || !TakeBreaksPC() || !ForceMinMaxPC()) return 0;
-  while (TakeAlt()) {
+  for (;;) {
+    const int taken = TakeAlt();
+    if (taken <= 0) return taken == 0;
     ++AlN;
     if (AlN > (Analyse ? kPcMaxCount : countedAlN_)) return 0;
   }
-  return 1;
 }
 
 int ReadPC::TakeCritsPC() {
@@ -78,7 +121,8 @@ int ReadPC::TakeCritsPC() {
     if (!TakeText(word)) return 0;
     if (word == kPcEndOfCriteria) return 1;
     if (CrN >= (Analyse ? kPcMaxCount : countedCrN_)) return 0;
-    if (!Analyse) Data->Crit[CrN].DefCrit(ImportedName(word));
+    if (Analyse) critNames_.push_back(word);
+    else filled_.Crit[CrN].DefCrit(ImportedName(word));
     ++CrN;
   }
 }
@@ -86,14 +130,15 @@ int ReadPC::TakeCritsPC() {
 int ReadPC::TakeBreaksPC() {
   for (int i = 0; i < CrN; ++i) {
     if (!SkipWhiteSpace()) return 0;
-    const float v = TakeFloat();
-    // A criterion holds at most kMaxBreaks breakpoints; more could not be saved.
-    if (v >= kMaxBreaks) return 0;
+    float v = 0;
+    if (!TakeFloat(v)) return 0;
+    if (!std::isfinite(v)) {
+      Fault("the piece count of criterion " + DecodeFileText(critNames_[i]) + " is not a number");
+      return 0;
+    }
     if (!Analyse) {
-      // The count of pieces is truncated toward zero; a cost criterion's negative
-      // count leaves it with the two breakpoints it has.
-      Data->Crit[i].SetBreaks(v > 0 ? static_cast<int>(v) + 1 : 1);
-      Data->Crit[i].SetUtType(v >= 0 ? 1 : 0);
+      filled_.Crit[i].SetBreaks(BreaksForPieces(v));
+      filled_.Crit[i].SetUtType(v >= 0 ? 1 : 0);
     }
   }
   return 1;
@@ -110,16 +155,23 @@ int ReadPC::ForceMinMaxPC() {
   return 1;
 }
 
+// 1 for an alternative read, 0 at the end of the records, -1 for a record
+// that cannot be read (the file is refused).
 int ReadPC::TakeAlt() {
   if (std::feof(f)) return 0;
   std::string name;
   if (!TakeAltName(name)) return 0;
   // An alternative the counting pass did not see is read but not stored.
   const bool store = !Analyse && AlN < countedAlN_;
-  if (store) Data->Alt[AlN].SetName(ImportedName(name));
+  if (store) filled_.Alt[AlN].SetName(ImportedName(name));
   for (int j = 0; j < CrN; ++j) {
-    const float v = TakeFloat();
-    if (store) Data->Alt[AlN][j] = v;
+    float v = 0;
+    if (!TakeFloat(v)) return -1;
+    if (!std::isfinite(v)) {
+      Fault("a value of alternative " + DecodeFileText(name) + " is not a number");
+      return -1;
+    }
+    if (store) filled_.Alt[AlN][j] = v;
   }
   return 1;
 }
@@ -146,18 +198,33 @@ int ReadPC::TakeText(std::string& buffer) {
   buffer.clear();
   int c = NextChar();
   for (; c != EOF && !IsWhiteSpace(c); c = NextChar()) {
-    if (static_cast<int>(buffer.size()) == kPcMaxWordLength) return 0;
     buffer += static_cast<char>(c);
+    if (static_cast<int>(buffer.size()) == kPcMaxWordLength) return 1;
   }
   // The blank that ends a word stays in the file: it may end the line before a name field.
   if (c != EOF) std::ungetc(c, f);
   return 1;
 }
 
-float ReadPC::TakeFloat() {
-  float v = 0;
-  if (std::fscanf(f, "%f", &v) != 1) return 0;
-  return v;
+int ReadPC::TakeFloat(float& v) {
+  const long at = std::ftell(f);
+  if (std::fscanf(f, "%f", &v) == 1) return 1;
+  Fault("a number is missing or cannot be read");
+  // The fault lies after the blanks the read skipped.
+  if (std::feof(f)) return 0;
+  long offset = at;
+  std::fseek(f, at, SEEK_SET);
+  for (int c = std::fgetc(f); IsWhiteSpace(c); c = std::fgetc(f)) ++offset;
+  fault_ += "\n" + LineAt(FileName, offset);
+  return 0;
+}
+
+void ReadPC::Fault(const std::string& what) {
+  if (fault_.empty()) fault_ = what;
+}
+
+std::string ReadPC::CannotReadMessage() const {
+  return fault_.empty() ? std::string(kPcCannotRead) : std::string(kPcCannotRead) + "\n" + fault_;
 }
 
 int ReadPC::TakeAltName(std::string& buffer) {
@@ -186,11 +253,11 @@ void ReadPC::CutLastSpaces(const std::string& source, std::string& target) {
 }
 
 int MAIN::TakeProblemPC(const std::string& path) {
-  int status = 0;
+  PcImport status = PcImport::kFailed;
   {
     ReadPC reader(this, path, &status);
   }
   KOROrd.Destroy();
   FuncOK = 0;
-  return status;
+  return status == PcImport::kImported ? 1 : 0;
 }

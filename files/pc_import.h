@@ -5,23 +5,39 @@
 // (skipped), and one line per alternative with a 16-character name field.
 #include <cstdio>
 #include <string>
+#include <vector>
 
-class MAIN;
+#include "model/problem.h"
+#include "port/messages.h"
 
 inline constexpr const char* kPcEndOfCriteria = "NB.MOR.LINEAIRES";
 inline constexpr const char* kPcMaxima = "MAX";
 inline constexpr const char* kPcMinima = "MIN";
-// A longer word makes the file unreadable.
+// A word is read in parts of at most this many characters, as a formatted
+// read of a string into a buffer of 100 does.
 inline constexpr int kPcMaxWordLength = 99;
 inline constexpr int kPcNameField = 16;
 // Counts are 16-bit in the problem file, so a larger problem could not be saved.
 inline constexpr int kPcMaxCount = 32767;
+// The most evaluations an import makes room for (a 256 MB table): a problem
+// beyond it is refused before anything is allocated.
+inline constexpr long long kPcMaxEvaluations = 64LL * 1024 * 1024;
 
-// Reads the file twice: a counting pass, then (after MAIN::Produce) a filling
-// pass. status: 1 imported, 0 not (the messages are shown through Info).
+inline constexpr const char* kPcCannotOpen = "Unable to open the file";
+inline constexpr const char* kPcCannotRead = "Can't read the file";
+inline constexpr const char* kPcNoMemory = kNoMemoryForData;
+
+enum class PcImport {
+  kFailed = 0,  // the messages are shown through Info
+  kImported = 1,
+};
+
+// Reads the file twice: a counting pass, then a filling pass into a problem
+// made with the counted sizes. The problem takes the imported criteria and
+// alternatives only when both passes succeeded.
 class ReadPC {
  public:
-  ReadPC(MAIN* problem, const std::string& path, int* status);
+  ReadPC(MAIN* problem, const std::string& path, PcImport* status);
   ~ReadPC();
   ReadPC(const ReadPC&) = delete;
   ReadPC& operator=(const ReadPC&) = delete;
@@ -32,9 +48,11 @@ class ReadPC {
   int TakeBreaksPC();
   int ForceMinMaxPC();
   int TakeAlt();
-  // 0 at the end of the file, or when the word is longer than kPcMaxWordLength.
+  // 0 at the end of the file; otherwise one word, or its next part of
+  // kPcMaxWordLength characters.
   int TakeText(std::string& buffer);
-  float TakeFloat();
+  // 1 with v when a number could be read; 0 otherwise (the fault is recorded).
+  int TakeFloat(float& v);
   int TakeAltName(std::string& buffer);
   static void CutLastSpaces(const std::string& source, std::string& target);
 
@@ -45,6 +63,10 @@ class ReadPC {
   bool SkipWhiteSpace();
   bool Open();
   void Close();
+  // Records the first fault of the pass with the line it lies on.
+  void Fault(const std::string& what);
+  // What the user is told about the first fault, if any.
+  std::string CannotReadMessage() const;
 
   MAIN* Data;
   int CrN = 0;
@@ -55,4 +77,7 @@ class ReadPC {
   // What the counting pass found; the filling pass never writes beyond it.
   int countedCrN_ = 0;
   int countedAlN_ = 0;
+  MAIN filled_;
+  std::vector<std::string> critNames_;  // of the counting pass, for the messages
+  std::string fault_;
 };

@@ -54,27 +54,27 @@ std::string GetPrnPRD(const std::string& driver) {
   return name + kCalibrationExtension;
 }
 
-int SavePrnCalib(const std::string& driver, const PrnCalib& values) {
+CalibrationSave SavePrnCalib(const std::string& driver, const PrnCalib& values) {
   const std::string path = GetPrnPRD(driver);
-  if (path.empty()) return 1;
+  if (path.empty()) return CalibrationSave::kNotWritten;
   AtomicFile out(path);
   std::FILE* file = out.get();
   int ok = file && WriteText(file, kCalibrationHeader);
   for (int i = 0; ok && i < kCalibrationValues; ++i) ok = WriteAsInt(file, values.At(i));
-  return ok && out.Commit() ? 0 : 1;
+  return ok && out.Commit() ? CalibrationSave::kWritten : CalibrationSave::kNotWritten;
 }
 
-int LoadPrnCalib(const std::string& driver, PrnCalib& values) {
+CalibrationLoad LoadPrnCalib(const std::string& driver, PrnCalib& values) {
   values = PrnCalib{};
   const std::string path = GetPrnPRD(driver);
-  if (path.empty()) return 1;
+  if (path.empty()) return CalibrationLoad::kDefaults;
   InputFile file = OpenForReading(path);
-  if (!file || !ReadTagIgnoringCase(file.get(), kCalibrationHeader)) return 1;
+  if (!file || !ReadTagIgnoringCase(file.get(), kCalibrationHeader)) return CalibrationLoad::kDefaults;
   PrnCalib stored;
   for (int i = 0; i < kCalibrationValues; ++i) {
     int& v = stored.At(i);
-    if (!ReadFromInt(file.get(), &v) || v < kRanges[i].minimum || v > kRanges[i].maximum) return 1;
+    if (!ReadFromInt(file.get(), &v) || v < kRanges[i].minimum || v > kRanges[i].maximum) return CalibrationLoad::kDefaults;
   }
   values = stored;
-  return 0;
+  return CalibrationLoad::kStored;
 }

@@ -51,11 +51,17 @@ int CalibrationMaximum(int i);
 // driver name leaves nothing to name a file with.
 std::string GetPrnPRD(const std::string& driver);
 
-// 0 when written, 1 when the file could not be written (any previous file is
-// left as it was).
-int SavePrnCalib(const std::string& driver, const PrnCalib& values);
+enum class CalibrationSave {
+  kWritten = 0,
+  kNotWritten = 1,  // any previous file is left as it was
+};
+enum class CalibrationLoad {
+  kStored = 0,
+  kDefaults = 1,  // a missing or unreadable file, another header, a short file or any value out of range
+};
 
-// 0 with the stored values, 1 with all eleven defaults: a missing or unreadable
-// file, another header, a short file or any value out of range never gives a
-// mixture. values is always filled.
-int LoadPrnCalib(const std::string& driver, PrnCalib& values);
+// Writes the calibration file of driver.
+CalibrationSave SavePrnCalib(const std::string& driver, const PrnCalib& values);
+
+// The stored values, or all eleven defaults: never a mixture. values is always filled.
+CalibrationLoad LoadPrnCalib(const std::string& driver, PrnCalib& values);

@@ -1,19 +1,19 @@
 #include "files/problem_file.h"
 
+#include <cmath>
 #include <filesystem>
-
 #include <memory>
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_text.h"
 #include "model/problem.h"
+#include "port/messages.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using InputFile = std::unique_ptr<std::FILE, FileCloser>;
+constexpr const char* kCannotOpen = "Can't open the file";
+constexpr const char* kCannotWrite = "Can't write the file";
 
 int ReadTag(std::FILE* file, const char* tag) {
   std::string text;
@@ -26,6 +26,29 @@ int ReadTag(std::FILE* file, const char* tag) {
 // that the next save stores it again instead of a name too long to be kept.
 void KeepIfFits(const std::string& bytes, int length, int limit, std::string& target) {
   if (length >= 1 && length <= limit) target = CutToBytes(DecodeFileText(bytes), static_cast<size_t>(limit));
+}
+
+// How a message names an alternative or a criterion: by its name, or by its
+// number when it has none.
+std::string Named(const std::string& name, int index) {
+  return name.empty() ? FormatMessage("number %d", index + 1) : name;
+}
+
+// Every alternative needs a number for every criterion: what is wrong with
+// the first one that lacks one, or "" when every alternative has them all.
+std::string UnusableEvaluations(const MAIN& loaded) {
+  for (int i = 0; i < loaded.AlNumber; ++i) {
+    const ALT& a = loaded.Alt[i];
+    if (a.CritNumber < loaded.CrNumber)
+      return FormatMessage("Alternative %s has fewer values than there are criteria", Named(a.Name, i).c_str());
+    for (int j = 0; j < a.CritNumber; ++j) {
+      if (std::isfinite(a.Value[j])) continue;
+      const std::string criterion = j < loaded.CrNumber ? Named(loaded.Crit[j].CritName, j) : Named("", j);
+      return FormatMessage("The value of alternative %s on criterion %s is not a number", Named(a.Name, i).c_str(),
+                           criterion.c_str());
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -86,7 +109,7 @@ int MAIN::SwapProblem(const std::string& path) {
   AtomicFile out(path);
   std::FILE* file = out.get();
   if (!file) {
-    ErroR("Can't open the file");
+    ErroR(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
     return 0;
   }
   int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, CrNumber);
@@ -94,7 +117,10 @@ int MAIN::SwapProblem(const std::string& path) {
   ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, AlNumber);
   for (int i = 0; ok && i < AlNumber; ++i) ok = Alt[i].Write(file);
   ok = ok && WriteText(file, kEndTag);
-  return ok && out.Commit();
+  if (ok && out.Commit()) return 1;
+  // The previous file, if any, is kept as it was.
+  ErroR(kCannotWrite);
+  return 0;
 }
 
 namespace {
@@ -105,15 +131,20 @@ int RefuseProblemFile(const char* what, const std::string& path) {
   return 0;
 }
 
-constexpr const char* kCannotOpen = "Can't open the file";
 constexpr const char* kBadCriteria = "Can't read the criteria of the file";
 constexpr const char* kBadAlternatives = "Can't read the alternatives of the file";
 
 }  // namespace
 
 int MAIN::TakeProblem(const std::string& path) {
-  InputFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) return RefuseProblemFile(kCannotOpen, path);
+  InputFile file = OpenForReading(path);
+  if (!file) {
+    if (IsFolder(path)) {
+      ErroR(FolderMessage(kCannotOpen, path));
+      return 0;
+    }
+    return RefuseProblemFile(kCannotOpen, path);
+  }
   int n = 0;
   if (!ReadTag(file.get(), kProblemVersionTag) || !ReadTag(file.get(), kCriteriaTag) ||
       !ReadFromInt(file.get(), &n) || n <= 0)
@@ -144,6 +175,8 @@ int MAIN::TakeProblem(const std::string& path) {
     for (int i = 0; i < m; ++i)
       if (!loaded.Alt[i].Read(file.get())) return RefuseProblemFile(kBadAlternatives, path);
     if (!ReadTag(file.get(), kEndTag)) return RefuseProblemFile(kBadAlternatives, path);
+    const std::string unusable = UnusableEvaluations(loaded);
+    if (!unusable.empty()) return RefuseProblemFile(unusable.c_str(), path);
   }
   AdoptContents(loaded);
   KOROrd.Destroy();

@@ -4,6 +4,7 @@
 #include "files/binary_io.h"
 #include "files/file_text.h"
 #include "model/problem.h"
+#include "port/messages.h"
 
 namespace {
 
@@ -81,66 +82,70 @@ int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector
   if (count == 0) {
     ranking.Destroy();
   } else {
-    if (!ranking.IniAtOnce(count)) return 0;
+    if (!ranking.IniAtOnce(count)) {
+      ErroR(kNoMemoryForData);
+      return 0;
+    }
     for (int k = 0; k < count; ++k) {
       ranking.ClassPref[k] = data.entries[k].classFlag;
       ranking.RealIndex[k] = numbers[k];
       if (data.scale != 0) ranking.SCALE[k] = data.entries[k].intensity;
     }
   }
-  problem.USESCALE = data.scale;
+  // Any S other than 0 means that every entry carries an intensity.
+  problem.USESCALE = data.scale != 0 ? 1 : 0;
   return 1;
 }
 
-SaveRank::SaveRank(MAIN* problem, const std::string& path, int* status) {
-  *status = kRankSaveFailed;
+SaveRank::SaveRank(MAIN* problem, const std::string& path, RankSave* status) {
+  *status = RankSave::kFailed;
   // A single ranked alternative says nothing about preferences.
   if (SavableRankEntries(*problem) < 2) {
-    *status = kRankNothingToSave;
+    *status = RankSave::kNothingToSave;
     return;
   }
   AtomicFile out(path);
   if (!out.get()) return;
-  if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = kRankSaved;
+  if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = RankSave::kSaved;
 }
 
-LoadRank::LoadRank(MAIN* problem, const std::string& path, int* status) {
-  *status = kRankDifferentAlternatives;
+LoadRank::LoadRank(MAIN* problem, const std::string& path, RankLoad* status) {
+  *status = RankLoad::kDifferentAlternatives;
   InputFile file = OpenForReading(path);
   if (!file) {
-    *status = kRankCannotOpen;
+    *status = RankLoad::kCannotOpen;
     return;
   }
   RankingFileData data;
   const RankingPartRead read = ReadRankingPart(file.get(), data);
   if (read == RankingPartRead::kNotRanking) {
-    *status = kRankBadFormat;
+    *status = RankLoad::kBadFormat;
     return;
   }
   std::vector<int> numbers;
   if (read != RankingPartRead::kOk || data.entries.empty() || !MatchRankingNames(*problem, data, numbers)) return;
   if (!ReplaceRanking(*problem, data, numbers)) return;
   problem->FuncOK = 0;
-  *status = kRankLoaded;
+  *status = RankLoad::kLoaded;
 }
 
 int LoadRank::AltPresent(MAIN* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
 }
 
-const char* RankLoadMessage(int status) {
+const char* RankLoadMessage(RankLoad status) {
   switch (status) {
-    case kRankLoaded: return "Ranking loaded";
-    case kRankDifferentAlternatives: return "Different alternatives!";
-    case kRankBadFormat: return "Bad file format";
+    case RankLoad::kLoaded: return "Ranking loaded";
+    case RankLoad::kDifferentAlternatives: return "Different alternatives!";
+    case RankLoad::kBadFormat: return "Bad file format";
     default: return "Unable to open a file";
   }
 }
 
-const char* RankSaveMessage(int status) {
+const char* RankSaveMessage(RankSave status) {
   switch (status) {
-    case kRankSaved: return "User ranking saved";
-    case kRankNothingToSave: return "No ranking";
+    case RankSave::kSaved: return "User ranking saved";
+    case RankSave::kNothingToSave: return "No ranking";
     default: return "Error opening file";
   }
 }

@@ -11,19 +11,23 @@ class MAIN;
 inline constexpr const char* kRankingTag = "KORranking";
 
 // Outcomes of SaveRank.
-inline constexpr int kRankSaveFailed = 0;
-inline constexpr int kRankSaved = 1;
-inline constexpr int kRankNothingToSave = 2;
+enum class RankSave {
+  kFailed = 0,
+  kSaved = 1,
+  kNothingToSave = 2,
+};
 // Outcomes of LoadRank.
-inline constexpr int kRankDifferentAlternatives = 0;
-inline constexpr int kRankLoaded = 1;
-inline constexpr int kRankCannotOpen = 2;
-inline constexpr int kRankBadFormat = 3;
+enum class RankLoad {
+  kDifferentAlternatives = 0,
+  kLoaded = 1,
+  kCannotOpen = 2,
+  kBadFormat = 3,
+};
 
 // What the user is told for each outcome of LoadRank.
-const char* RankLoadMessage(int status);
+const char* RankLoadMessage(RankLoad status);
 // What the user is told for each outcome of SaveRank.
-const char* RankSaveMessage(int status);
+const char* RankSaveMessage(RankSave status);
 
 // One entry as the file holds it.
 struct RankingFileEntry {
@@ -68,20 +72,20 @@ int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector
 // name, letter case ignored (the first match counts); 0 otherwise.
 int FindAlternativeByName(const MAIN& problem, const std::string& name, int* index);
 
-// Writes the reference ranking of problem to path (status: kRankSaved,
-// kRankNothingToSave when fewer than two alternatives are ranked, no file
-// touched, kRankSaveFailed when the file could not be written, the previous
+// Writes the reference ranking of problem to path (status: RankSave::kSaved,
+// RankSave::kNothingToSave when fewer than two alternatives are ranked, no file
+// touched, RankSave::kFailed when the file could not be written, the previous
 // file left as it was).
 class SaveRank {
  public:
-  SaveRank(MAIN* problem, const std::string& path, int* status);
+  SaveRank(MAIN* problem, const std::string& path, RankSave* status);
 };
 
 // Reads path into the reference ranking of problem; the ranking changes only
-// when the whole file is usable (status: kRankLoaded, kRankDifferentAlternatives,
-// kRankCannotOpen, kRankBadFormat).
+// when the whole file is usable (status: RankLoad::kLoaded, RankLoad::kDifferentAlternatives,
+// RankLoad::kCannotOpen, RankLoad::kBadFormat).
 class LoadRank {
  public:
-  LoadRank(MAIN* problem, const std::string& path, int* status);
+  LoadRank(MAIN* problem, const std::string& path, RankLoad* status);
   static int AltPresent(MAIN* problem, const std::string& name, int* index);
 };

@@ -376,10 +376,10 @@ bool MDIF::SaveFunctions() {
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return false;
   if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return false;
-  int status = 0;
+  FunctionSave status = FunctionSave::kFailed;
   SaveUTF(DataM, *path, &status);
   // A failed write has shown its own message.
-  if (status != 1) return false;
+  if (status != FunctionSave::kSaved) return false;
   Info1(OwnerOf(this), "Function saved");
   steps_.setClean();
   return true;
@@ -426,10 +426,10 @@ void MDIF::LoadF() {
   GetFileName(cFile, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
   if (!path) return;
-  int status = kFunctionCannotOpen;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(DataM, *path, &status);
   switch (status) {
-    case kFunctionLoaded: {
+    case FunctionLoad::kLoaded: {
       Info("Function Loaded");
       ZoneON = 0;
       SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
@@ -449,10 +449,12 @@ void MDIF::LoadF() {
       GlobalUpdate();
       break;
     }
-    case kFunctionCannotOpen: Err1(OwnerOf(this), "Unable to open a file"); break;
-    case kFunctionDifferentCriteria: Err1(OwnerOf(this), "Different criteria"); break;
-    case kFunctionBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
-    case kFunctionBadAlternative: Err1(OwnerOf(this), FunctionLoadMessage(kFunctionBadAlternative)); break;
+    case FunctionLoad::kCannotOpen: Err1(OwnerOf(this), "Unable to open a file"); break;
+    case FunctionLoad::kDifferentCriteria: Err1(OwnerOf(this), "Different criteria"); break;
+    case FunctionLoad::kBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    case FunctionLoad::kBadAlternative:
+      Err1(OwnerOf(this), FunctionLoadMessage(FunctionLoad::kBadAlternative));
+      break;
     default: break;
   }
 }

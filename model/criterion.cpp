@@ -95,8 +95,11 @@ int CRIT::GetLeftBreak(float x) {
 namespace {
 
 // The weight q of x in interval i: 1 at its left breakpoint, 0 at its right one.
+// An interval of no width (a range to use whose ends meet) has no inside: its
+// values take the utility of its left end, and nothing is divided by zero.
 float WeightIn(const float* alfa, int i, float x) {
   const long double right = alfa[i + 1];
+  if (right == alfa[i]) return 1.0f;
   return static_cast<float>((right - x) / (right - alfa[i]));
 }
 
@@ -112,11 +115,16 @@ bool SameBits(const std::vector<float>& kept, const float* now, int n) {
 
 }  // namespace
 
+float CRIT::LeftShare(int i, float x) {
+  // Read through the bounds-tested accessor: i may lie beyond the breakpoints.
+  const float ends[2] = {Alfa[i], Alfa[i + 1]};
+  return WeightIn(ends, 0, x);
+}
+
 float CRIT::GetUT(float x) {
   const int i = GetLeftBreak(x);
   if (Alfa.VarNumber < i + 2 || UTValue.VarNumber < i + 2) {
-    const long double right = Alfa[i + 1];
-    const float q = static_cast<float>((right - x) / (right - Alfa[i]));
+    const float q = LeftShare(i, x);
     const long double low = UTValue[i];
     return static_cast<float>((UTValue[i + 1] - low) * (1.0L - q) + low);
   }

@@ -58,6 +58,8 @@ class CRIT {
   int ProduceAlfa();
   int GetLeftBreak(float x);
   float GetUT(float x);
+  // The share of the left end of segment i in the value x: 1 at Alfa[i], 0 at Alfa[i + 1].
+  float LeftShare(int i, float x);
   // GetUT of n evaluations at once, bit for bit. The breakpoint interval and
   // the interpolation weight of each evaluation are kept while the
   // breakpoints and the evaluations stay, and the utilities while the

@@ -69,6 +69,8 @@ int MAIN::AppendAlt(const std::string& name) {
 int MAIN::AppendBlank() {
   if (Blank == 0 && !Realoc()) return 0;
   if (!Alt[AlNumber].ProduceAnym(CrNumber)) return 0;
+  // A slot freed by a deletion holds an alternative that was taken out of use.
+  Alt[AlNumber].IsUsed = 1;
   --Blank;
   ++AlNumber;
   return 1;
@@ -88,6 +90,7 @@ int MAIN::Realoc() {
 }
 
 int MAIN::DelAltNr(int k) {
+  if (k >= 0 && k < AlNumber && !Alt.empty()) ForgetInRanking(k);
   if (k >= 0 && k < AlNumber && !Alt.empty() && AlNumber != 1) {
     for (int i = k; i <= AlNumber - 2; ++i) {
       Alt[i].Destroy();
@@ -103,6 +106,15 @@ int MAIN::DelAltNr(int k) {
   }
   FuncOK = 0;
   return 1;
+}
+
+void MAIN::ForgetInRanking(int k) {
+  // The ranking holds alternatives by number: the deleted one leaves it, and
+  // the later ones move down with their alternatives.
+  for (int e = KOROrd.AltNumber - 1; e >= 0; --e)
+    if (KOROrd.RealIndex[e] == k) KOROrd.DeleteAlt(e);
+  for (int e = 0; e < KOROrd.AltNumber; ++e)
+    if (KOROrd.RealIndex[e] > k) --KOROrd.RealIndex[e];
 }
 
 int MAIN::DelCritNr(int j) {

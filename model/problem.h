@@ -60,6 +60,8 @@ class MAIN {
   int AppendBlank();
   int Realoc();
   int DelAltNr(int k);
+  // Takes alternative k out of the reference ranking before it is deleted.
+  void ForgetInRanking(int k);
   int DelCritNr(int j);
   int SetMinMax();
   int MakeAlfa();

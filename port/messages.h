@@ -4,6 +4,9 @@
 
 #include "port/platform.h"
 
+// Shown when the data of a load or a solve cannot get its memory.
+inline constexpr const char* kNoMemoryForData = "Not enough memory for data";
+
 // Without an owner window: "Error!", "Information" and "Question" (No by default).
 void ErroR(const std::string& text);
 void Info(const std::string& text);

@@ -116,7 +116,7 @@ void ShowUT::Load() {
   // A cancelled dialog cancels silently, as every other file dialog does.
   if (!chosen) return;
   std::vector<std::string> lines;
-  if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != kFinalRankingDone) return;
+  if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != FinalRankingLoad::kDone) return;
   LB->clear();
   for (const std::string& line : lines) LB->addItem(QString::fromStdString(line));
 }

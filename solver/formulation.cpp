@@ -66,12 +66,7 @@ int MAIN::WeekIndex(int Cons) {
 
 int MAIN::GetJIK(int cr, int al) { return Crit[cr].GetLeftBreak(EntryValue(cr, al)); }
 
-float MAIN::GetTIK(int cr, int al) {
-  const int j = GetJIK(cr, al);
-  const CRIT& c = Crit[cr];
-  const long double right = c.Alfa[j + 1];
-  return static_cast<float>((right - EntryValue(cr, al)) / (right - c.Alfa[j]));
-}
+float MAIN::GetTIK(int cr, int al) { return Crit[cr].LeftShare(GetJIK(cr, al), EntryValue(cr, al)); }
 
 void MAIN::SetUprim(int Cons, int K) {
   for (int i = 0; i < UCrNumber; ++i) {

@@ -34,7 +34,8 @@ float BestTransferWith(MAIN& problem, const FunctionBounds& bounds, int crit, in
   CRIT& that = problem.Crit[other];
   const float MAXdUT = std::min(room1, RoomOf(that, 1 - dir));
   float Good = 0;
-  if (!(MAXdUT >= kSmallestTransfer)) return Good;
+  // Halving an endless room never gets below the smallest transfer.
+  if (!(MAXdUT >= kSmallestTransfer) || !std::isfinite(MAXdUT)) return Good;
   float Act = MAXdUT, dUT = MAXdUT;
   bool Found = false;
   while (dUT >= kSmallestTransfer && !Found) {
@@ -136,11 +137,14 @@ int FindRange(MAIN& problem, const FunctionBounds& bounds, int crit, int B, int 
   const float Ut = NeighbourGap(c, dir, B);
   const float sign = dir == kUp ? 1.0f : -1.0f;
   const float BegK = CurrentKendall(problem);
+  const float deltaMIN = Ut / static_cast<float>(pix);
+  // The bisection ends once its step falls below one pixel's worth: an endless
+  // gap, or one too small for a pixel to have any worth, has no range to search.
+  if (!std::isfinite(Ut) || !(deltaMIN > 0)) return 0;
   // The full probe is the neighbour's own value, so that a free range ends on it exactly.
   float probe = dir == kUp ? c.UTValue.Row[B + 1] : c.UTValue.Row[B - 1];
   u = probe;
   float Best = BegUT;
-  const float deltaMIN = Ut / static_cast<float>(pix);
   if (Passes(problem, bounds, CurrentKendall(problem), BegK)) {
     Best = probe;
   } else {

@@ -169,6 +169,10 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
       goOn = 0;
       if (S < 0) stopped = 1;
     }
+  } else {
+    // The LP of every pass has the same rows and columns: one that cannot be
+    // formed (no memory for it, or nothing to rank) cannot be formed later either.
+    goOn = 0;
   }
   for (int pass = 2; goOn && !stopped && pass <= kSearchSteps; ++pass) {
     RightVAL = TestVAL[pass - 1];

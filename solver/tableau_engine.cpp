@@ -1,9 +1,13 @@
 #include "solver/tableau_engine.h"
 
+#include "port/messages.h"
 #include "solver/simplex.h"
 
 int LoadTableau(PL& pl, const LpData& lp) {
-  if (!pl.NewProblem(lp.rows, lp.cols)) return 0;
+  if (!pl.NewProblem(lp.rows, lp.cols)) {
+    ErroR(kNoMemoryForData);
+    return 0;
+  }
   for (const LpEntry& e : lp.entries) pl.X.Ar[e.row].Row[e.col] = e.value;
   for (int i = 0; i < lp.rows; ++i) pl.SetRight(i, lp.rhs[i]);
   for (int j = 0; j < lp.cols; ++j) pl.SetGoal(j, lp.cost[j]);

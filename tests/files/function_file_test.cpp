@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "persistence_fixture.h"
 
 using namespace fixture;
@@ -44,8 +46,8 @@ class FunctionFileTest : public ::testing::Test {
                 {{"A", {100, 1, 120}}, {"B", {200, 5, 150}}, {"C", {300, 10, 200}}, {"D", {150, 3, 130}}});
   }
 
-  int Load(MAIN& p, const std::string& path) {
-    int status = -1;
+  FunctionLoad Load(MAIN& p, const std::string& path) {
+    FunctionLoad status = FunctionLoad::kCannotOpen;
     LoadUTF(&p, path, &status);
     return status;
   }
@@ -78,9 +80,9 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
   speed.SetMinInUse(125);
   speed.DigNumber = 1;
   SetRanking(problem, {{kIdealIndex, 0}, {2, 1}, {0, 0}, {1, 0}});
-  int status = -1;
+  FunctionSave status = FunctionSave::kFailed;
   SaveUTF(&problem, dir.File("m.f01"), &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FunctionSave::kSaved);
 
   const std::string bytes = ReadBytes(dir.File("m.f01"));
   // Tag, n = 2, a 57-byte Price record (3 breakpoints, 5-character name), the Speed record, the ranking part.
@@ -94,7 +96,7 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
   MAIN other;
   Define(other);
   other.Crit[0].CritName = "PRICE";
-  ASSERT_EQ(Load(other, dir.File("m.f01")), kFunctionLoaded);
+  ASSERT_EQ(Load(other, dir.File("m.f01")), FunctionLoad::kLoaded);
   EXPECT_EQ(other.Crit[0].Active, 1);
   EXPECT_EQ(other.Crit[1].Active, 0);
   EXPECT_EQ(other.Crit[2].Active, 1);
@@ -108,10 +110,14 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
 struct RefusedFunctionCase {
   const char* what;
   std::string bytes;
-  int status;
+  FunctionLoad status;
 };
 
 class RefusedFunctionFile : public FunctionFileTest, public ::testing::WithParamInterface<RefusedFunctionCase> {};
+
+std::string NotANumberAtTheEnd(const std::string& record) {
+  return record.substr(0, record.size() - 4) + Float(std::numeric_limits<float>::infinity());
+}
 
 TEST_P(RefusedFunctionFile, ChangesNothing) {
   problem.Crit[1].Active = 0;
@@ -129,37 +135,56 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedFunctionFile,
     ::testing::Values(
         RefusedFunctionCase{"criterion_not_in_problem", kTag + Int(1) + Text("Weight") + PriceRecord().substr(7) +
-                                                            RankingPart(), kFunctionDifferentCriteria},
+                                                            RankingPart(), FunctionLoad::kDifferentCriteria},
         RefusedFunctionCase{"alternative_not_in_problem", kTag + Int(1) + PriceRecord() + RankingPart("E"),
-                            kFunctionBadAlternative},
+                            FunctionLoad::kBadAlternative},
         RefusedFunctionCase{"another_tag", Text("KORranking") + Int(1) + PriceRecord() + RankingPart(),
-                            kFunctionBadFormat},
-        RefusedFunctionCase{"empty_file", "", kFunctionBadFormat},
+                            FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"empty_file", "", FunctionLoad::kBadFormat},
         RefusedFunctionCase{"more_records_than_criteria",
                             kTag + Int(4) + PriceRecord() + PriceRecord() + PriceRecord() + PriceRecord() +
-                                RankingPart(), kFunctionBadFormat},
-        RefusedFunctionCase{"no_records", kTag + Int(0) + RankingPart(), kFunctionBadFormat},
-        RefusedFunctionCase{"class_flag_2", kTag + Int(1) + PriceRecord() + RankingPart("B", 2), kFunctionBadFormat},
+                                RankingPart(), FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"no_records", kTag + Int(0) + RankingPart(), FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"class_flag_2", kTag + Int(1) + PriceRecord() + RankingPart("B", 2), FunctionLoad::kBadFormat},
         RefusedFunctionCase{"one_breakpoint", kTag + Int(1) + PriceRecord(2).replace(7, 2, Int(1)) + RankingPart(),
-                            kFunctionBadFormat},
-        RefusedFunctionCase{"ten_breakpoints", kTag + Int(1) + PriceRecord(10) + RankingPart(), kFunctionBadFormat},
-        RefusedFunctionCase{"direction_2", kTag + Int(1) + PriceRecord(2, 2) + RankingPart(), kFunctionBadFormat},
+                            FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"ten_breakpoints", kTag + Int(1) + PriceRecord(10) + RankingPart(), FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"direction_2", kTag + Int(1) + PriceRecord(2, 2) + RankingPart(), FunctionLoad::kBadFormat},
         RefusedFunctionCase{"ranking_tag_missing", kTag + Int(1) + PriceRecord() + Text("KORfinalranking") +
-                                                       Int(0) + Int(0), kFunctionBadFormat},
+                                                       Int(0) + Int(0), FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"missing_criterion_before_a_bad_ranking_part",
+                            kTag + Int(1) + Text("Weight") + PriceRecord().substr(7) + Text("KORrank"),
+                            FunctionLoad::kDifferentCriteria},
+        RefusedFunctionCase{"criterion_given_twice", kTag + Int(2) + PriceRecord() + PriceRecord() + RankingPart(),
+                            FunctionLoad::kBadFormat},
+        RefusedFunctionCase{"utility_not_a_number", kTag + Int(1) + NotANumberAtTheEnd(PriceRecord()) + RankingPart(),
+                            FunctionLoad::kBadFormat},
         RefusedFunctionCase{"negative_ranking_count", kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(-1) +
-                                                          Int(0), kFunctionBadFormat}),
+                                                          Int(0), FunctionLoad::kBadFormat}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FunctionFileTest, AValueThatIsNotANumberIsNamedByItsCriterion) {
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+    platform.messages.clear();
+    const std::string record = PriceRecord();
+    WriteBytes(dir.File("nan.f01"), kTag + Int(1) + record.substr(0, record.size() - 12) + Float(bad) +
+                                        record.substr(record.size() - 8) + RankingPart());
+    EXPECT_EQ(Load(problem, dir.File("nan.f01")), FunctionLoad::kBadFormat);
+    EXPECT_EQ(platform.Texts(),
+              std::vector<std::string>{"The function of criterion Price holds a value that is not a number"});
+  }
+}
 
 TEST_F(FunctionFileTest, TheRankingPartMayHoldOneEntryOrNone) {
   SetRanking(problem, {{3, 1}, {2, 0}});
   problem.USESCALE = 1;
   WriteBytes(dir.File("one.f01"), kTag + Int(1) + PriceRecord() + Text("korRanking") + Int(1) + Int(1) + Text("c") +
                                       Int(1) + Float(0.75f));
-  ASSERT_EQ(Load(problem, dir.File("one.f01")), kFunctionLoaded);
+  ASSERT_EQ(Load(problem, dir.File("one.f01")), FunctionLoad::kLoaded);
   EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 1, 0.75f}}));
 
   WriteBytes(dir.File("none.f01"), kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(0) + Int(0));
-  ASSERT_EQ(Load(problem, dir.File("none.f01")), kFunctionLoaded);
+  ASSERT_EQ(Load(problem, dir.File("none.f01")), FunctionLoad::kLoaded);
   EXPECT_EQ(problem.KOROrd.AltNumber, 0);
   EXPECT_EQ(problem.USESCALE, 0);
   EXPECT_EQ(std::vector(problem.Crit[0].UTValue.begin(), problem.Crit[0].UTValue.end()), (std::vector<float>{0, 0.5f}));
@@ -172,19 +197,19 @@ TEST_F(FunctionFileTest, EveryTruncationIsRefusedAsBadFormatAndChangesNothing) {
   const std::string before = Snapshot(problem);
   for (size_t length = 0; length < full.size(); ++length) {
     WriteBytes(dir.File("cut.f01"), full.substr(0, length));
-    EXPECT_EQ(Load(problem, dir.File("cut.f01")), kFunctionBadFormat) << length;
+    EXPECT_EQ(Load(problem, dir.File("cut.f01")), FunctionLoad::kBadFormat) << length;
     EXPECT_EQ(Snapshot(problem), before) << length;
   }
   WriteBytes(dir.File("cut.f01"), full);
-  EXPECT_EQ(Load(problem, dir.File("cut.f01")), kFunctionLoaded);
+  EXPECT_EQ(Load(problem, dir.File("cut.f01")), FunctionLoad::kLoaded);
 }
 
 TEST_F(FunctionFileTest, WithoutActiveCriteriaTheFileIsEmptyAndLoadsAsBadFormat) {
   for (CRIT& c : problem.Crit) c.Active = 0;
   SaveUTF(&problem, dir.File("empty.f01"));
   EXPECT_EQ(ReadBytes(dir.File("empty.f01")), "");
-  EXPECT_EQ(Load(problem, dir.File("empty.f01")), kFunctionBadFormat);
-  EXPECT_EQ(Load(problem, dir.File("absent.f01")), kFunctionCannotOpen);
+  EXPECT_EQ(Load(problem, dir.File("empty.f01")), FunctionLoad::kBadFormat);
+  EXPECT_EQ(Load(problem, dir.File("absent.f01")), FunctionLoad::kCannotOpen);
 }
 
 TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
@@ -192,12 +217,12 @@ TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
   SetRanking(problem, {{0, 0}, {1, 1}});
   const std::string path = dir.File("kept.f01");
   WriteBytes(path, "previous");
-  int status = -1;
+  FunctionSave status = FunctionSave::kSaved;
   {
     FileSizeLimit limit(64);
     SaveUTF(&problem, path, &status);
   }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FunctionSave::kFailed);
   EXPECT_EQ(ReadBytes(path), "previous");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.f01"});
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open a file"});
@@ -206,7 +231,7 @@ TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
   // A criterion whose function was never made cannot be stored either.
   problem.Crit[1].Alfa.Kill();
   SaveUTF(&problem, dir.File("unsolved.f01"), &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FunctionSave::kFailed);
   EXPECT_FALSE(std::filesystem::exists(dir.File("unsolved.f01")));
 }
 
@@ -224,7 +249,7 @@ TEST_F(FunctionFileTest, AnyByteChangeLoadsAUsableModelOrNothing) {
       MAIN p;
       Define(p);
       const std::string before = Snapshot(p);
-      if (Load(p, dir.File("mutated.f01")) != kFunctionLoaded) {
+      if (Load(p, dir.File("mutated.f01")) != FunctionLoad::kLoaded) {
         EXPECT_EQ(Snapshot(p), before) << at;
         continue;
       }

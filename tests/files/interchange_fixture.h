@@ -34,9 +34,9 @@ inline std::string Fingerprint(MAIN& p) {
 // The flat example with its model loaded as the main window loads a function file.
 inline void LoadFlatModel(MAIN& p) {
   ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
-  int status = -1;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&p, Example("flat.f01"), &status);
-  ASSERT_EQ(status, kFunctionLoaded);
+  ASSERT_EQ(status, FunctionLoad::kLoaded);
   p.UCrNumber = p.CritForUse();
   p.SetActiveAlts();
   p.FuncOK = 1;

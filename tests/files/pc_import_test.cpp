@@ -53,14 +53,14 @@ TEST_F(PcImportTest, ImportsTheExampleAndSavesExactlyTheProblemItDescribes) {
   SetRanking(problem, {{0, 0}, {1, 1}});
   problem.FuncOK = 1;
   ASSERT_EQ(Import(kExample), 1);
-  EXPECT_EQ(Contents(), (std::vector<std::string>{"PRICE 2 cost", "COMFORT 3 gain", "SPEED 5 gain",
+  EXPECT_EQ(Contents(), (std::vector<std::string>{"PRICE 4 cost", "COMFORT 3 gain", "SPEED 5 gain",
                                                   "[Car A] 210 7 180", "[Car B] 175 5 150"}));
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(problem.KOROrd.AltNumber, 0);
   EXPECT_EQ(problem.FuncOK, 0);
 
   ASSERT_EQ(problem.SwapProblem(dir.File("p.kor")), 1);
-  const std::string criteria = Text("PRICE") + Text("") + Byte(2) + Byte(0) + Text("COMFORT") + Text("") + Byte(3) +
+  const std::string criteria = Text("PRICE") + Text("") + Byte(4) + Byte(0) + Text("COMFORT") + Text("") + Byte(3) +
                                Byte(1) + Text("SPEED") + Text("") + Byte(5) + Byte(1);
   const std::string alternatives = Text("Car A") + Int(3) + Float(210) + Float(7) + Float(180) + Text("Car B") +
                                    Int(3) + Float(175) + Float(5) + Float(150);
@@ -72,7 +72,7 @@ TEST_F(PcImportTest, ReadsCrLfLinesAsTextLines) {
   std::string crlf;
   for (char c : kExample) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   ASSERT_EQ(Import(crlf), 1);
-  EXPECT_EQ(Contents(), (std::vector<std::string>{"PRICE 2 cost", "COMFORT 3 gain", "SPEED 5 gain",
+  EXPECT_EQ(Contents(), (std::vector<std::string>{"PRICE 4 cost", "COMFORT 3 gain", "SPEED 5 gain",
                                                   "[Car A] 210 7 180", "[Car B] 175 5 150"}));
 }
 
@@ -83,9 +83,11 @@ struct PiecesCase {
 };
 
 TEST_F(PcImportTest, PieceCountsGiveBreakpointsAndTheirSignTheDirection) {
-  const PiecesCase cases[] = {{"3", 4, 1}, {"2.7", 3, 1}, {"1", 2, 1}, {"0", 2, 1},
-                              {"-1", 2, 0}, {"-3", 2, 0}, {"8", 9, 1}, {"8.99", 9, 1},
-                              {"1e0", 2, 1}, {"-1e30", 2, 0}, {"-inf", 2, 0}, {"nan", 2, 0}};
+  // A cost criterion's count is its magnitude; nine pieces or more give the nine
+  // breakpoints a criterion holds at most.
+  const PiecesCase cases[] = {{"3", 4, 1},  {"2.7", 3, 1},  {"1", 2, 1},    {"0", 2, 1},      {"-1", 2, 0},
+                              {"-3", 4, 0}, {"-2.5", 3, 0}, {"8", 9, 1},    {"8.99", 9, 1},   {"9", 9, 1},
+                              {"-12", 9, 0}, {"1e0", 2, 1}, {"1e30", 9, 1}, {"-1e30", 9, 0}};
   for (const PiecesCase& c : cases) {
     ASSERT_EQ(Import(std::string("P\nX NB.MOR.LINEAIRES\n") + c.pieces + "\nMAX 1 MIN 0\n"), 1) << c.pieces;
     ASSERT_EQ(problem.CrNumber, 1);
@@ -123,6 +125,7 @@ TEST_F(PcImportTest, NameFieldsAreSixteenCharactersAndShortNamesKeepTheirBlanks)
 struct UnreadableCase {
   const char* what;
   std::string text;
+  std::string message = "Can't read the file";
 };
 
 TEST_F(PcImportTest, UnreadableFilesChangeNothingButTheRanking) {
@@ -134,27 +137,47 @@ TEST_F(PcImportTest, UnreadableFilesChangeNothingButTheRanking) {
       {"MAX with too few values", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 MIN 0 0\n"},
       {"no MIN values", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 2 MIN 0\n"},
       {"piece counts cut short", "P\nA B NB.MOR.LINEAIRES 1"},
-      {"a word of 100 characters", "P\n" + longWord + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"},
-      {"a 100-character first word", longWord + "\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"},
-      {"nine pieces are ten breakpoints", "P\nA B NB.MOR.LINEAIRES 1 9 MAX 1 2 MIN 0 0\n"},
-      {"an endless piece count", "P\nA NB.MOR.LINEAIRES inf MAX 1 MIN 0\n"},
+      {"a number with a decimal comma", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 2 MIN 0 0\nCar A           210,5 7\n",
+       "Can't read the file\na number is missing or cannot be read\nline 4: Car A           210,5 7"},
+      {"a record cut short", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 2 MIN 0 0\nCar A           210",
+       "Can't read the file\na number is missing or cannot be read"},
+      {"an endless piece count", "P\nA NB.MOR.LINEAIRES inf MAX 1 MIN 0\n",
+       "Can't read the file\nthe piece count of criterion A is not a number"},
+      {"a piece count that is not a number", "P\nA NB.MOR.LINEAIRES -nan MAX 1 MIN 0\n",
+       "Can't read the file\nthe piece count of criterion A is not a number"},
+      {"an endless evaluation", "P\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\nCar A           inf\n",
+       "Can't read the file\na value of alternative Car A is not a number"},
+      {"an evaluation beyond a float", "P\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\nCar B           1e39\n",
+       "Can't read the file\na value of alternative Car B is not a number"},
+      {"a word of 100 characters counts as two", "P\n" + longWord + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n",
+       "Can't read the file\na number is missing or cannot be read\nline 2: " + longWord +
+           " NB.MOR.LINEAIRES 1 MAX 1 MIN 0"},
   };
   for (const UnreadableCase& c : cases) {
     MakeProblem(problem, {"Kept"}, {{"Old", {1}}});
     SetRanking(problem, {{0, 0}});
     EXPECT_EQ(Import(c.text), 0) << c.what;
-    EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Can't read the file"}) << c.what;
+    EXPECT_EQ(platform.Texts(), std::vector<std::string>{c.message}) << c.what;
     EXPECT_EQ(platform.Last()->kind, kor::MessageKind::SystemInfo);
     EXPECT_EQ(Contents(), (std::vector<std::string>{"Kept 2 gain", "[Old] 1"})) << c.what;
     EXPECT_EQ(problem.KOROrd.AltNumber, 0) << c.what;
   }
 }
 
-TEST_F(PcImportTest, AWordOfNinetyNineCharactersIsRead) {
+TEST_F(PcImportTest, AWordLongerThanNinetyNineCharactersIsReadInParts) {
   const std::string word(99, 'W');
   ASSERT_EQ(Import("P\n" + word + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"), 1);
   // A criterion name is kept within what the problem file stores.
   EXPECT_EQ(problem.Crit[0].CritName, std::string(39, 'W'));
+
+  // 150 characters are a word of 99 and a word of 51: two criteria.
+  ASSERT_EQ(Import("P\n" + std::string(99, 'X') + std::string(51, 'Y') + " NB.MOR.LINEAIRES 1 2 MAX 1 2 MIN 0 0\n"), 1);
+  ASSERT_EQ(problem.CrNumber, 2);
+  EXPECT_EQ(problem.Crit[0].CritName, std::string(39, 'X'));
+  EXPECT_EQ(problem.Crit[1].CritName, std::string(39, 'Y'));
+  // The first word, not interpreted, may be long too.
+  ASSERT_EQ(Import(std::string(99, 'P') + "\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"), 1);
+  EXPECT_EQ(problem.Crit[0].CritName, "A");
 }
 
 TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {
@@ -170,7 +193,8 @@ TEST_F(PcImportTest, EveryTruncationImportsWhatItHoldsOrNothing) {
     const int result = Import(kExample.substr(0, length));
     if (result == 0) {
       EXPECT_EQ(Contents(), std::vector<std::string>{"Kept 2 gain"}) << length;
-      EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Can't read the file"}) << length;
+      ASSERT_EQ(platform.messages.size(), 1u) << length;
+      EXPECT_EQ(platform.Texts()[0].rfind("Can't read the file", 0), 0u) << length;
       continue;
     }
     // Once the header is complete, alternatives whose name field is whole are read.

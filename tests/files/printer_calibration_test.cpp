@@ -37,7 +37,7 @@ class CalibrationTest : public ::testing::Test {
 };
 
 TEST_F(CalibrationTest, SavingTheDefaultsWritesFortyEightBytes) {
-  ASSERT_EQ(SavePrnCalib("HPPCL", PrnCalib{}), 0);
+  ASSERT_EQ(SavePrnCalib("HPPCL", PrnCalib{}), CalibrationSave::kWritten);
   const std::string bytes = ReadBytes("HPPCL.PRD");
   EXPECT_EQ(bytes.size(), 48u);
   EXPECT_EQ(bytes, std::string("\x18KOR+ printer calibration", 25) + std::string(1, '\0') +
@@ -48,11 +48,11 @@ TEST_F(CalibrationTest, SavingTheDefaultsWritesFortyEightBytes) {
 TEST_F(CalibrationTest, StoredValuesComeBackForTheSameDriverOnly) {
   PrnCalib c;
   for (int i = 0; i < kCalibrationValues; ++i) c.At(i) = CalibrationMaximum(i);
-  ASSERT_EQ(SavePrnCalib("EPSON9", c), 0);
+  ASSERT_EQ(SavePrnCalib("EPSON9", c), CalibrationSave::kWritten);
   PrnCalib loaded;
-  EXPECT_EQ(LoadPrnCalib("EPSON9", loaded), 0);
+  EXPECT_EQ(LoadPrnCalib("EPSON9", loaded), CalibrationLoad::kStored);
   EXPECT_EQ(Values(loaded), "64 64 64 64 64 64 5 5 32 32 32 ");
-  EXPECT_EQ(LoadPrnCalib("OTHER", loaded), 1);
+  EXPECT_EQ(LoadPrnCalib("OTHER", loaded), CalibrationLoad::kDefaults);
   EXPECT_EQ(Values(loaded), kDefaults);
 }
 
@@ -65,7 +65,7 @@ TEST_F(CalibrationTest, OneValueOutOfRangeGivesAllElevenDefaults) {
       WriteBytes("DRV.PRD", FileOf(c));
       PrnCalib loaded;
       loaded.nH1 = 99;
-      EXPECT_EQ(LoadPrnCalib("DRV", loaded), 1) << i << " " << bad;
+      EXPECT_EQ(LoadPrnCalib("DRV", loaded), CalibrationLoad::kDefaults) << i << " " << bad;
       EXPECT_EQ(Values(loaded), kDefaults) << i << " " << bad;
     }
   }
@@ -76,10 +76,10 @@ TEST_F(CalibrationTest, HeaderLetterCaseIsIgnoredButNotAnotherHeader) {
   c.npixC = 5;
   WriteBytes("DRV.PRD", FileOf(c, "kor+ PRINTER calibration"));
   PrnCalib loaded;
-  EXPECT_EQ(LoadPrnCalib("DRV", loaded), 0);
+  EXPECT_EQ(LoadPrnCalib("DRV", loaded), CalibrationLoad::kStored);
   EXPECT_EQ(loaded.npixC, 5);
   WriteBytes("DRV.PRD", FileOf(c, "KOR+ printer calibrat1on"));
-  EXPECT_EQ(LoadPrnCalib("DRV", loaded), 1);
+  EXPECT_EQ(LoadPrnCalib("DRV", loaded), CalibrationLoad::kDefaults);
   EXPECT_EQ(Values(loaded), kDefaults);
 }
 
@@ -90,7 +90,7 @@ TEST_F(CalibrationTest, EveryTruncationGivesTheDefaults) {
   for (size_t length = 0; length < full.size(); ++length) {
     WriteBytes("DRV.PRD", full.substr(0, length));
     PrnCalib loaded;
-    EXPECT_EQ(LoadPrnCalib("DRV", loaded), 1) << length;
+    EXPECT_EQ(LoadPrnCalib("DRV", loaded), CalibrationLoad::kDefaults) << length;
     EXPECT_EQ(Values(loaded), kDefaults) << length;
   }
 }
@@ -101,22 +101,22 @@ TEST_F(CalibrationTest, TheDriverNameNamesAPlainFileHere) {
       {"C:\\WIN\\PSCRIPT", "C__WIN_PSCRIPT.PRD"}, {"", ""}, {"PDF", "PDF.PRD"}};
   for (const auto& [driver, file] : cases) EXPECT_EQ(GetPrnPRD(driver), file) << driver;
 
-  ASSERT_EQ(SavePrnCalib("../escape", PrnCalib{}), 0);
+  ASSERT_EQ(SavePrnCalib("../escape", PrnCalib{}), CalibrationSave::kWritten);
   EXPECT_TRUE(std::filesystem::exists("___escape.PRD"));
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.PRD"));
   // Without a driver name there is no calibration file.
-  EXPECT_EQ(SavePrnCalib("", PrnCalib{}), 1);
+  EXPECT_EQ(SavePrnCalib("", PrnCalib{}), CalibrationSave::kNotWritten);
 }
 
 TEST_F(CalibrationTest, AFileThatCannotBeWrittenGivesOneAndKeepsThePreviousFile) {
   WriteBytes("DRV.PRD", "previous");
   {
     FileSizeLimit limit(20);
-    EXPECT_EQ(SavePrnCalib("DRV", PrnCalib{}), 1);
+    EXPECT_EQ(SavePrnCalib("DRV", PrnCalib{}), CalibrationSave::kNotWritten);
   }
   EXPECT_EQ(ReadBytes("DRV.PRD"), "previous");
   std::filesystem::create_directory("DIR.PRD");
-  EXPECT_EQ(SavePrnCalib("DIR", PrnCalib{}), 1);
+  EXPECT_EQ(SavePrnCalib("DIR", PrnCalib{}), CalibrationSave::kNotWritten);
 }
 
 TEST(ChoosePrinterTest, SplitsTheEntryAtItsFirstTwoCommas) {

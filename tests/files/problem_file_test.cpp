@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,86 @@ TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
   MAIN p;
   ASSERT_EQ(p.TakeProblem(Write("old.kor", bytes)), 1);
   EXPECT_EQ(p.Crit[0].CritName, "Pr\xC3\xA9" "ce");
+}
+
+// Two criteria, Price and Area, and one alternative "A" whose evaluations follow.
+Bytes TwoCriteriaWith(const std::vector<float>& values) {
+  Bytes b = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 2, 0,
+             5, 'P', 'r', 'i', 'c', 'e', 0, 0, 2, 0, 4, 'A', 'r', 'e', 'a', 0, 0, 2, 1,
+             5, 'A', 'l', 'T', 'a', 'b', 0, 1, 0, 1, 'A', 0, static_cast<unsigned char>(values.size()), 0};
+  for (const float v : values) {
+    unsigned char bytes[4];
+    std::memcpy(bytes, &v, 4);
+    b.insert(b.end(), bytes, bytes + 4);
+  }
+  b.insert(b.end(), {2, 'O', 'k', 0});
+  return b;
+}
+
+struct EvaluationCase {
+  const char* what;
+  std::vector<float> values;
+  const char* message;  // nullptr: the file loads
+};
+
+TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const EvaluationCase cases[] = {
+      {"one value for each criterion", {1, 2}, nullptr},
+      {"one value more is kept", {1, 2, 3}, nullptr},
+      {"one value fewer", {1}, "Alternative A has fewer values than there are criteria"},
+      {"not a number", {1, std::numeric_limits<float>::quiet_NaN()},
+       "The value of alternative A on criterion Area is not a number"},
+      {"infinity", {inf, 2}, "The value of alternative A on criterion Price is not a number"},
+      {"minus infinity", {1, -inf}, "The value of alternative A on criterion Area is not a number"},
+  };
+  for (const EvaluationCase& c : cases) {
+    fake.messages.clear();
+    MAIN p;
+    MakeUserProblem(p);
+    const int loaded = p.TakeProblem(Write("values.kor", TwoCriteriaWith(c.values)));
+    if (!c.message) {
+      EXPECT_EQ(loaded, 1) << c.what;
+      EXPECT_TRUE(fake.messages.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(loaded, 0) << c.what;
+    EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nvalues.kor"}) << c.what;
+    EXPECT_EQ(p.Crit[0].CritName, "Mine") << c.what;
+    EXPECT_EQ(p.KOROrd.AltNumber, 1) << c.what;
+  }
+}
+
+TEST_F(ProblemFile, ALegacyNameThatGrowsInUtf8IsCutAndSurvivesTheNextLoad) {
+  // 39 bytes of Windows-1252 that take 46 bytes in UTF-8.
+  const std::string legacy = "Qualit\xe9 de l'\xe9" "cole \xe0 c\xf4t\xe9 du parc \xe9t\xe9 i";
+  ASSERT_EQ(legacy.size(), 39u);
+  Bytes bytes = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0, 39};
+  bytes.insert(bytes.end(), legacy.begin(), legacy.end());
+  bytes.insert(bytes.end(), {0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0});
+  MAIN p;
+  ASSERT_EQ(p.TakeProblem(Write("legacy.kor", bytes)), 1);
+  const std::string name = p.Crit[0].CritName;
+  EXPECT_EQ(name, "Qualit\xc3\xa9 de l'\xc3\xa9" "cole \xc3\xa0 c\xc3\xb4t\xc3\xa9 du parc ");
+  EXPECT_LE(name.size(), 39u);
+  const std::string path = (dir / "again.kor").string();
+  ASSERT_EQ(p.SwapProblem(path), 1);
+  MAIN back;
+  ASSERT_EQ(back.TakeProblem(path), 1);
+  EXPECT_EQ(back.Crit[0].CritName, name);
+}
+
+TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
+  MAIN p;
+  EXPECT_EQ(p.TakeProblem(dir.string()), 0);
+  EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Can't open the file\n" + dir.string() + " is a folder, not a file."});
+  p.AppendCrit("C");
+  EXPECT_EQ(p.SwapProblem(dir.string()), 0);
+  EXPECT_EQ(fake.Texts().back(), "Can't open the file\n" + dir.string() + " is a folder, not a file.");
+  if (fs::exists("/dev/full")) {
+    EXPECT_EQ(p.SwapProblem("/dev/full"), 0);
+    EXPECT_EQ(fake.Texts().back(), "Can't write the file");
+  }
 }
 
 TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefused) {

@@ -14,13 +14,13 @@ class RankingFileTest : public ::testing::Test {
  protected:
   void SetUp() override { MakeProblem(problem, {"Price"}, {{"A", {1}}, {"B", {2}}, {"C", {3}}, {"D", {4}}}); }
 
-  int Save(const std::string& path) {
-    int status = -1;
+  RankSave Save(const std::string& path) {
+    RankSave status = RankSave::kFailed;
     SaveRank(&problem, path, &status);
     return status;
   }
-  int Load(const std::string& path) {
-    int status = -1;
+  RankLoad Load(const std::string& path) {
+    RankLoad status = RankLoad::kCannotOpen;
     LoadRank(&problem, path, &status);
     return status;
   }
@@ -36,11 +36,11 @@ const std::string kTiedFile = Text("KORranking") + Int(3) + Int(0) + Text("A") +
 
 TEST_F(RankingFileTest, SavesTheRankingByNameWithoutOrWithIntensities) {
   SetRanking(problem, {{0, 0, 0.9f}, {1, 0, 0.9f}, {2, 1, 0.25f}});
-  EXPECT_EQ(Save(dir.File("plain.r01")), kRankSaved);
+  EXPECT_EQ(Save(dir.File("plain.r01")), RankSave::kSaved);
   EXPECT_EQ(ReadBytes(dir.File("plain.r01")), kTiedFile);
 
   problem.USESCALE = 1;
-  EXPECT_EQ(Save(dir.File("scaled.r01")), kRankSaved);
+  EXPECT_EQ(Save(dir.File("scaled.r01")), RankSave::kSaved);
   EXPECT_EQ(ReadBytes(dir.File("scaled.r01")), Text("KORranking") + Int(3) + Int(1) + Text("A") + Int(0) +
                                                    Float(0.9f) + Text("B") + Int(0) + Float(0.9f) + Text("C") +
                                                    Int(1) + Float(0.25f));
@@ -49,7 +49,7 @@ TEST_F(RankingFileTest, SavesTheRankingByNameWithoutOrWithIntensities) {
 
 TEST_F(RankingFileTest, LeavesOutTheIdealAndAntiIdealEntries) {
   SetRanking(problem, {{kIdealIndex, 0}, {0, 1}, {1, 1}, {2, 0}, {kAntiIdealIndex, 1}});
-  EXPECT_EQ(Save(dir.File("r.r01")), kRankSaved);
+  EXPECT_EQ(Save(dir.File("r.r01")), RankSave::kSaved);
   EXPECT_EQ(ReadBytes(dir.File("r.r01")), Text("KORranking") + Int(3) + Int(0) + Text("A") + Int(1) + Text("B") +
                                               Int(1) + Text("C") + Int(0));
 }
@@ -59,7 +59,7 @@ TEST_F(RankingFileTest, RankingsOfFewerThanTwoAlternativesAreNotSaved) {
       {}, {{0, 0}}, {{kIdealIndex, 0}, {kAntiIdealIndex, 1}}, {{kIdealIndex, 0}, {2, 1}, {kAntiIdealIndex, 0}}};
   for (const auto& ranking : rankings) {
     SetRanking(problem, ranking);
-    EXPECT_EQ(Save(dir.File("none.r01")), kRankNothingToSave) << ranking.size();
+    EXPECT_EQ(Save(dir.File("none.r01")), RankSave::kNothingToSave) << ranking.size();
     EXPECT_FALSE(std::filesystem::exists(dir.File("none.r01")));
   }
 }
@@ -70,11 +70,11 @@ TEST_F(RankingFileTest, AFailedSaveReportsFailureAndKeepsThePreviousFile) {
   SetRanking(problem, {{3, 0}, {2, 1}, {1, 0}, {0, 1}});
   {
     FileSizeLimit limit(10);
-    EXPECT_EQ(Save(path), kRankSaveFailed);
+    EXPECT_EQ(Save(path), RankSave::kFailed);
   }
   EXPECT_EQ(ReadBytes(path), kTiedFile);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.r01"});
-  EXPECT_EQ(Save(dir.File("no/such/folder.r01")), kRankSaveFailed);
+  EXPECT_EQ(Save(dir.File("no/such/folder.r01")), RankSave::kFailed);
 }
 
 TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
@@ -82,14 +82,14 @@ TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
   problem.USESCALE = 1;
   problem.KOROrd.SCALE[0] = 1;
   problem.KOROrd.SCALE[2] = 0.5f;
-  ASSERT_EQ(Save(dir.File("r.r01")), kRankSaved);
+  ASSERT_EQ(Save(dir.File("r.r01")), RankSave::kSaved);
 
   MAIN other;
   MakeProblem(other, {"Price"}, {{"b", {0}}, {"x", {0}}, {"a", {0}}, {"d", {0}}});
   other.FuncOK = 1;
-  int status = -1;
+  RankLoad status = RankLoad::kCannotOpen;
   LoadRank(&other, dir.File("r.r01"), &status);
-  EXPECT_EQ(status, kRankLoaded);
+  EXPECT_EQ(status, RankLoad::kLoaded);
   EXPECT_EQ(RankingOf(other), (std::vector<Entry>{{3, 0, 1}, {0, 0, 0}, {2, 1, 0.5f}}));
   EXPECT_EQ(other.USESCALE, 1);
   EXPECT_EQ(other.FuncOK, 0);
@@ -98,7 +98,7 @@ TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
 struct BadRankingCase {
   const char* what;
   std::string bytes;
-  int status;
+  RankLoad status;
 };
 
 class RefusedRankingFile : public RankingFileTest, public ::testing::WithParamInterface<BadRankingCase> {};
@@ -119,16 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRankingFile,
     ::testing::Values(
         BadRankingCase{"missing alternative", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) +
-                                                  Text("E") + Int(1), kRankDifferentAlternatives},
+                                                  Text("E") + Int(1), RankLoad::kDifferentAlternatives},
         BadRankingCase{"class flag 2", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) + Text("B") +
-                                           Int(2), kRankDifferentAlternatives},
-        BadRankingCase{"no entries", Text("KORranking") + Int(0) + Int(0), kRankDifferentAlternatives},
-        BadRankingCase{"negative count", Text("KORranking") + Int(-1) + Int(0), kRankDifferentAlternatives},
+                                           Int(2), RankLoad::kDifferentAlternatives},
+        BadRankingCase{"no entries", Text("KORranking") + Int(0) + Int(0), RankLoad::kDifferentAlternatives},
+        BadRankingCase{"negative count", Text("KORranking") + Int(-1) + Int(0), RankLoad::kDifferentAlternatives},
         BadRankingCase{"intensity missing", Text("KORranking") + Int(2) + Int(1) + Text("A") + Int(0) +
-                                                Float(1) + Text("B") + Int(1), kRankDifferentAlternatives},
-        BadRankingCase{"another tag", Text("KORfunction") + Int(0) + Int(0), kRankBadFormat},
-        BadRankingCase{"empty file", "", kRankBadFormat},
-        BadRankingCase{"a problem file", Text("KOR*1.0") + Text("CrTab"), kRankBadFormat}),
+                                                Float(1) + Text("B") + Int(1), RankLoad::kDifferentAlternatives},
+        BadRankingCase{"another tag", Text("KORfunction") + Int(0) + Int(0), RankLoad::kBadFormat},
+        BadRankingCase{"empty file", "", RankLoad::kBadFormat},
+        BadRankingCase{"a problem file", Text("KOR*1.0") + Text("CrTab"), RankLoad::kBadFormat}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name)
@@ -138,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RankingFileTest, TagLetterCaseIsIgnoredAndFileThatCannotBeOpenedGivesTwo) {
   WriteBytes(dir.File("upper.r01"), Text("KORRANKING") + Int(2) + Int(0) + Text("d") + Int(1) + Text("c") + Int(0));
-  EXPECT_EQ(Load(dir.File("upper.r01")), kRankLoaded);
+  EXPECT_EQ(Load(dir.File("upper.r01")), RankLoad::kLoaded);
   EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}}));
-  EXPECT_EQ(Load(dir.File("missing.r01")), kRankCannotOpen);
+  EXPECT_EQ(Load(dir.File("missing.r01")), RankLoad::kCannotOpen);
 }
 
 TEST_F(RankingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
@@ -149,12 +149,12 @@ TEST_F(RankingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
   SetRanking(problem, {{3, 1}, {2, 0}});
   for (size_t length = 0; length < full.size(); ++length) {
     WriteBytes(dir.File("cut.r01"), full.substr(0, length));
-    const int status = Load(dir.File("cut.r01"));
-    EXPECT_TRUE(status == kRankDifferentAlternatives || status == kRankBadFormat) << length;
+    const RankLoad status = Load(dir.File("cut.r01"));
+    EXPECT_TRUE(status == RankLoad::kDifferentAlternatives || status == RankLoad::kBadFormat) << length;
     EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}})) << length;
   }
   WriteBytes(dir.File("cut.r01"), full);
-  EXPECT_EQ(Load(dir.File("cut.r01")), kRankLoaded);
+  EXPECT_EQ(Load(dir.File("cut.r01")), RankLoad::kLoaded);
 }
 
 TEST_F(RankingFileTest, AnyByteChangeLoadsAConsistentRankingOrNothing) {
@@ -166,7 +166,7 @@ TEST_F(RankingFileTest, AnyByteChangeLoadsAConsistentRankingOrNothing) {
       bytes[at] = static_cast<char>(value);
       WriteBytes(dir.File("mutated.r01"), bytes);
       SetRanking(problem, {{3, 1}, {2, 0}});
-      if (Load(dir.File("mutated.r01")) != kRankLoaded) {
+      if (Load(dir.File("mutated.r01")) != RankLoad::kLoaded) {
         EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}}));
         continue;
       }

@@ -31,11 +31,12 @@ const QString kExamples = QStringLiteral(KOR_EXAMPLES_DIR);
 // The example problem with its ranking file and its function file: the accepted model.
 bool LoadExample(MAIN& problem) {
   if (!problem.TakeProblem((kExamples + "/flat.kor").toStdString())) return false;
-  int status = -1;
-  LoadRank(&problem, (kExamples + "/flat.r01").toStdString(), &status);
-  if (status != kRankLoaded) return false;
-  LoadUTF(&problem, (kExamples + "/flat.f01").toStdString(), &status);
-  if (status != kFunctionLoaded) return false;
+  RankLoad ranking = RankLoad::kCannotOpen;
+  LoadRank(&problem, (kExamples + "/flat.r01").toStdString(), &ranking);
+  if (ranking != RankLoad::kLoaded) return false;
+  FunctionLoad function = FunctionLoad::kCannotOpen;
+  LoadUTF(&problem, (kExamples + "/flat.f01").toStdString(), &function);
+  if (function != FunctionLoad::kLoaded) return false;
   problem.UCrNumber = problem.CritForUse();
   problem.SetActiveAlts();
   problem.FuncOK = 1;
@@ -170,9 +171,9 @@ class AnalysisWindowTest : public QObject {
     TMyWindow main;
     MAIN& problem = main.MyProblem;
     QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
-    int status = -1;
+    FunctionLoad status = FunctionLoad::kCannotOpen;
     LoadUTF(&problem, (kExamples + "/flat.f01").toStdString(), &status);
-    QCOMPARE(status, kFunctionLoaded);
+    QCOMPARE(status, FunctionLoad::kLoaded);
     problem.UCrNumber = problem.CritForUse();
     problem.SetActiveAlts();
     problem.FuncOK = 1;

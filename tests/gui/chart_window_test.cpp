@@ -31,9 +31,9 @@ const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
 void LoadModel(MAIN& problem) {
   QVERIFY(problem.TakeProblem(kExample));
-  int status = -1;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&problem, kFunction, &status);
-  QCOMPARE(status, kFunctionLoaded);
+  QCOMPARE(status, FunctionLoad::kLoaded);
   AdoptLoadedModel(problem);
 }
 
@@ -162,9 +162,9 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   LoadModel(problem);
   QTemporaryDir dir;
   const std::string path = dir.filePath("flat.f02").toStdString();
-  int written = 0;
+  FunctionSave written = FunctionSave::kFailed;
   SaveUTF(&problem, path, &written);
-  QCOMPARE(written, 1);
+  QCOMPARE(written, FunctionSave::kSaved);
   // The file ranks Park view flat, which the problem now calls otherwise.
   problem.Alt[2].SetName("Park side flat");
   MDIF* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);

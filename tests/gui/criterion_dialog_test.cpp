@@ -253,14 +253,18 @@ void CriterionDialogTest::boundsAndDigits_data() {
   QTest::addColumn<float>("maxUseVal");
   QTest::addColumn<int>("digits");
   QTest::addColumn<int>("funcOk");
+  QTest::addColumn<bool>("refused");
 
-  QTest::addRow("untouched fields change nothing") << "none" << "" << 0 << 0.0f << 0 << 0.0f << 2 << 1;
-  QTest::addRow("Min-> uses the found minimum") << "min" << "" << 1 << 1.234f << 0 << 0.0f << 2 << 0;
-  QTest::addRow("Max-> uses the found maximum") << "max" << "" << 0 << 0.0f << 1 << 9.876f << 2 << 0;
-  QTest::addRow("typed minimum") << "typedMin" << "2.5" << 1 << 2.5f << 0 << 0.0f << 2 << 0;
-  QTest::addRow("typed maximum beyond the found one") << "typedMax" << "12" << 0 << 0.0f << 1 << 12.0f << 2 << 0;
-  QTest::addRow("more digits keep the model") << "digits" << "3" << 0 << 0.0f << 0 << 0.0f << 3 << 1;
-  QTest::addRow("negative digits are ignored") << "digits" << "-1" << 0 << 0.0f << 0 << 0.0f << 2 << 1;
+  QTest::addRow("untouched fields change nothing") << "none" << "" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << false;
+  QTest::addRow("Min-> uses the found minimum") << "min" << "" << 1 << 1.234f << 0 << 0.0f << 2 << 0 << false;
+  QTest::addRow("Max-> uses the found maximum") << "max" << "" << 0 << 0.0f << 1 << 9.876f << 2 << 0 << false;
+  QTest::addRow("typed minimum") << "typedMin" << "2.5" << 1 << 2.5f << 0 << 0.0f << 2 << 0 << false;
+  QTest::addRow("typed maximum beyond the found one") << "typedMax" << "12" << 0 << 0.0f << 1 << 12.0f << 2 << 0 << false;
+  QTest::addRow("more digits keep the model") << "digits" << "3" << 0 << 0.0f << 0 << 0.0f << 3 << 1 << false;
+  QTest::addRow("negative digits are ignored") << "digits" << "-1" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << false;
+  // A range to use whose ends meet is refused, and the dialog stays open.
+  QTest::addRow("a maximum at the found minimum") << "typedMax" << "1.234" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << true;
+  QTest::addRow("one value for both ends") << "typedBoth" << "5" << 0 << 0.0f << 0 << 0.0f << 2 << 1 << true;
 }
 
 void CriterionDialogTest::boundsAndDigits() {
@@ -293,6 +297,9 @@ void CriterionDialogTest::boundsAndDigits() {
     QCOMPARE(problem.FuncOK, 0);
   } else if (action == "typedMin" || action == "typedMax") {
     TypeInto(Control(&dialog, action == "typedMin" ? 111 : 112), typed);
+  } else if (action == "typedBoth") {
+    TypeInto(Control(&dialog, 111), typed);
+    TypeInto(Control(&dialog, 112), typed);
   } else if (action == "digits") {
     TypeInto(Control(&dialog, 119), typed);
     Control(&dialog, 111)->setFocus();  // leaving the digits field refreshes every number
@@ -302,6 +309,9 @@ void CriterionDialogTest::boundsAndDigits() {
     QCOMPARE(text(112), QString(typed == "3" ? "9.876" : "9.88"));
   }
   Click(&dialog, 107);
+  QFETCH(bool, refused);
+  QCOMPARE(dialog.isVisible(), refused);
+  QCOMPARE(platform.Texts(), refused ? std::vector<std::string>{kEmptyRangeMessage} : std::vector<std::string>{});
 
   const CRIT& price = problem.Crit[0];
   QTEST(price.MinInUse, "minInUse");

@@ -150,9 +150,9 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   Open(window, QTest::currentDataTag());
   const std::string path = Beside("CARS.r01");
   SetRanking(window.MyProblem, {2, 6, 0});
-  int status = -1;
+  RankSave status = RankSave::kFailed;
   SaveRank(&window.MyProblem, path, &status);
-  QCOMPARE(status, kRankSaved);
+  QCOMPARE(status, RankSave::kSaved);
   if (file == "garbage") Write(path, "KORranking and then nonsense");
   if (file == "renamed alternative") window.MyProblem.Alt[6].SetName("Somewhere else");
   // The problem now holds another ranking and a valid model.
@@ -199,9 +199,9 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   const std::string path = Beside("CARS.f01");
   SetRanking(window.MyProblem, {2, 6, 0});
   window.MyProblem.MakeAlfa();
-  int status = 0;
+  FunctionSave status = FunctionSave::kFailed;
   SaveUTF(&window.MyProblem, path, &status);
-  QCOMPARE(status, 1);
+  QCOMPARE(status, FunctionSave::kSaved);
   if (file == "garbage") Write(path, "KORfunction");
   if (file == "renamed criterion") window.MyProblem.Crit[1].DefCrit("Balcony");
   if (file == "renamed alternative") window.MyProblem.Alt[6].SetName("Somewhere else");

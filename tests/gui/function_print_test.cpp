@@ -349,7 +349,7 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   calibration.npixC = npixC;
   calibration.ndist1 = 10;
   calibration.ndist2 = 12;
-  QCOMPARE(SavePrnCalib("LASERJET", calibration), 0);
+  QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
   Charts set(1);

@@ -67,9 +67,9 @@ struct ModelState {
 
 void LoadModel(TMyWindow& window) {
   QVERIFY(window.OpenProblem(kExample));
-  int status = -1;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&window.MyProblem, kFunction, &status);
-  QCOMPARE(status, kFunctionLoaded);
+  QCOMPARE(status, FunctionLoad::kLoaded);
   window.MyProblem.UCrNumber = window.MyProblem.CritForUse();
   window.MyProblem.FuncOK = 1;
   window.Desk().ModelChanged();
@@ -441,9 +441,9 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   window.resize(1100, 520);
   window.show();
   QVERIFY(window.OpenProblem(kExample));
-  int status = -1;
+  RankLoad status = RankLoad::kCannotOpen;
   LoadRank(&window.MyProblem, kRanking, &status);
-  QCOMPARE(status, kRankLoaded);
+  QCOMPARE(status, RankLoad::kLoaded);
   window.Desk().ModelChanged();
   window.UpdateCheck();
   ModalAnswerer answerer;

@@ -56,9 +56,9 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   FakePlatform platform;
   MAIN problem;
   QVERIFY(problem.TakeProblem(kExample));
-  int status = -1;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&problem, kFunction, &status);
-  QCOMPARE(status, kFunctionLoaded);
+  QCOMPARE(status, FunctionLoad::kLoaded);
   AdoptLoadedModel(problem);
   const QByteArray kept = qgetenv("KOR_SCREENSHOT_DIR");
   const QString where = kept.isEmpty() ? folder_.path() : QString::fromLocal8Bit(kept);

@@ -175,7 +175,7 @@ void PrinterCalibrationTest::plusAndMinus() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  QCOMPARE(SavePrnCalib("LASERJET", Calibration(stored)), 0);
+  QCOMPARE(SavePrnCalib("LASERJET", Calibration(stored)), CalibrationSave::kWritten);
   XCalibDial dialog(nullptr);
   for (const QString& id : clicks) Click(dialog, id);
   QCOMPARE(Edit(dialog, edit), value);
@@ -218,7 +218,7 @@ void PrinterCalibrationTest::setDefaults() {
   platform.answers.push_back(answer);
   RecordingPrinterPort printer;
   const QList<int> own = {30, 20, 40, 28, 36, 26, 2, 3, 6, 10, 5};
-  QCOMPARE(SavePrnCalib("LASERJET", Calibration(own)), 0);
+  QCOMPARE(SavePrnCalib("LASERJET", Calibration(own)), CalibrationSave::kWritten);
   const QByteArray before = ReadAll("LASERJET.PRD");
   XCalibDial dialog(nullptr);
   Click(dialog, "id121");
@@ -269,7 +269,7 @@ void PrinterCalibrationTest::testPage() {
   FakePlatform platform;
   RecordingPrinterPort printer;
   // nH1 30, nV1 20, nH2 40, nV2 28, npixA 3, ndist1 6, ndist2 10; the rest play no part.
-  QCOMPARE(SavePrnCalib("LASERJET", Calibration({30, 20, 40, 28, 36, 26, 2, 5, 6, 10, 5})), 0);
+  QCOMPARE(SavePrnCalib("LASERJET", Calibration({30, 20, 40, 28, 36, 26, 2, 5, 6, 10, 5})), CalibrationSave::kWritten);
   XCalibDial dialog(nullptr);
   Click(dialog, "id170");
   Click(dialog, "id125");  // the axis, unsaved: 3

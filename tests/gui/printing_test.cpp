@@ -286,7 +286,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   calibration.nV3 = 60;   // height of the ranking's font, above the readable least
   calibration.nH3 = 20;   // its width
   calibration.ndistR = 12;
-  QCOMPARE(SavePrnCalib("LASERJET", calibration), 0);
+  QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
   MAIN problem;

@@ -80,7 +80,7 @@ void StandardKeysTest::workspaceKeys() {
   QFETCH(QString, effect);
   MAIN problem;
   QVERIFY(problem.TakeProblem(kExample));
-  int status = -1;
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&problem, kFunction, &status);
   AdoptLoadedModel(problem);
   auto* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);

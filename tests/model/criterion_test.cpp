@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetUT,
                                          // outside every segment: the line through segment 0
                                          UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 30, 0.6f},
                                          UtCase{{20, 10, 0}, {0, 0.3f, 0.4f}, 15, 0.15f},
-                                         UtCase{{20, 10, 0}, {0, 0.3f, 0.4f}, 0, 0.4f}));
+                                         UtCase{{20, 10, 0}, {0, 0.3f, 0.4f}, 0, 0.4f},
+                                         // a scale of no width: the left end's utility, not 0/0
+                                         UtCase{{7, 7, 7}, {0, 0.2f, 0.5f}, 7, 0},
+                                         UtCase{{7, 7}, {0.1f, 0.3f}, 7, 0.1f}));
 
 TEST(Criterion, InnerBreakpointBelongsToTheLeftSegment) {
   CRIT c;

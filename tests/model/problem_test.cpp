@@ -74,6 +74,41 @@ TEST(Problem, DeletingAlternatives) {
   EXPECT_EQ(single.Blank, blank + 1);
 }
 
+// The reference ranking as the names of its alternatives: "A > C = D".
+std::string RankingText(MAIN& p) {
+  std::string text;
+  for (int k = 0; k < p.KOROrd.AltNumber; ++k) {
+    if (k > 0) text += p.KOROrd.ClassPref[k] == p.KOROrd.ClassPref[k - 1] ? " = " : " > ";
+    text += p.Alt[p.KOROrd.RealIndex[k]].Name;
+  }
+  return text;
+}
+
+struct DeletionCase {
+  int deleted;
+  const char* ranking;  // of A > C = D > E after the deletion
+};
+
+TEST(Problem, DeletingAnAlternativeKeepsTheReferenceRankingTrue) {
+  const DeletionCase cases[] = {{0, "C = D > E"}, {1, "A > C = D > E"}, {2, "A > D > E"}, {4, "A > C = D"}};
+  for (const DeletionCase& c : cases) {
+    MAIN p;
+    for (const char* name : {"A", "B", "C", "D", "E"}) p.AppendAlt(name);
+    p.KOROrd.IniAtOnce(4);
+    const int alternatives[] = {0, 2, 3, 4}, flags[] = {0, 1, 1, 0};
+    for (int k = 0; k < 4; ++k) {
+      p.KOROrd.RealIndex[k] = alternatives[k];
+      p.KOROrd.ClassPref[k] = flags[k];
+    }
+    ASSERT_EQ(p.DelAltNr(c.deleted), 1);
+    EXPECT_EQ(RankingText(p), c.ranking) << c.deleted;
+    // The slot the deletion freed takes a new alternative that is in use.
+    p.SetActiveAlts();
+    ASSERT_EQ(p.AppendAlt("New"), 1);
+    EXPECT_EQ(p.Alt[p.AlNumber - 1].IsUsed, 1) << c.deleted;
+  }
+}
+
 TEST(Problem, CritForUseBringsActiveCriteriaToTheFrontWithTheirEvaluations) {
   MAIN p;
   Build(p, {1, 1, 1, 1}, {{1, 10, 100, 1000}, {2, 20, 200, 2000}});

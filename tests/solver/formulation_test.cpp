@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -91,6 +92,23 @@ TEST_P(Layout, BuildsTheColumnsAndRowsOfTheRanking) {
 
 INSTANTIATE_TEST_SUITE_P(Formulation, Layout, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Formulation, ARangeToUseWhoseEndsMeetDividesNothingByZero) {
+  FakePlatform fake;
+  MAIN problem;
+  ThreeAlternatives(problem);
+  SetRanking(problem, {{0}, {1, 2}});
+  problem.RightVAL = kDelta;
+  problem.UCrNumber = problem.CritForUse();
+  // Criterion 0 is used from one value to that same value only.
+  problem.Crit[0].SetMinInUse(problem.Crit[0].MinValue);
+  problem.Crit[0].SetMaxInUse(problem.Crit[0].MinValue);
+  problem.MakeAlfa();
+  ASSERT_EQ(problem.FormKORStar(), 1);
+  for (int i = 0; i < problem.Problem.ConstrNumber; ++i)
+    for (const float v : RowOf(problem, i)) EXPECT_TRUE(std::isfinite(v)) << "row " << i;
+  for (int k = 0; k < problem.AlNumber; ++k) EXPECT_TRUE(std::isfinite(problem.UTForAlt(k))) << k;
+}
 
 TEST(Formulation, ACostCriterionCountsFromItsWorstValue) {
   FakePlatform fake;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "model/problem.h"
@@ -215,6 +216,29 @@ TEST(Function, RangeSearchWithLessThanAPixelOfRoomFindsNothing) {
   EXPECT_EQ(problem.Crit[0].UTValue[1], 0.45f);
 }
 
+struct EndlessGapCase {
+  const char* what;
+  std::vector<float> utilities;  // of criterion 0; the inner breakpoint 1 searches upwards
+  int pix;
+};
+
+TEST(Function, RangeSearchEndsOnGapsWithoutMeasure) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const EndlessGapCase cases[] = {
+      {"an endless gap", {0, 0.45f, inf}, 37},
+      {"a gap too small for a pixel", {0, 1e-45f, 3e-45f}, 100},
+      {"a gap that is not a number", {0, 0.45f, std::numeric_limits<float>::quiet_NaN()}, 37},
+  };
+  for (const EndlessGapCase& c : cases) {
+    MAIN problem;
+    MakeModel(problem, {c.utilities, {0, 0.4f}}, {{5, 0}, {0, 10}}, {{0}, {1}});
+    float value = -1;
+    EXPECT_EQ(FindRange(problem, FunctionBounds{}, 0, 1, kUp, c.pix, value), 0) << c.what;
+    EXPECT_EQ(value, -1) << c.what;
+    EXPECT_EQ(problem.Crit[0].UTValue[1], c.utilities[1]) << c.what;
+  }
+}
+
 // A best and B worst on every criterion: no transfer changes the ranking.
 void FreeModel(MAIN& problem, const std::vector<float>& maxima) {
   std::vector<std::vector<float>> utilities;
@@ -315,6 +339,17 @@ TEST(Function, AveragingWithoutRoomChangesNothing) {
   EXPECT_EQ(AverageCriterion(problem, bounds, 1, 2), 0);  // no room above 0.995
   EXPECT_EQ(MaxUT(problem.Crit[1]), 0.995f);
   EXPECT_EQ(MaxUT(problem.Crit[0]), 0.005f);
+}
+
+TEST(Function, ZonesEndOnAnEndlessRoom) {
+  MAIN problem;
+  // Criterion 0 has endless room to rise and criterion 1 endless room to fall.
+  const float inf = std::numeric_limits<float>::infinity();
+  FreeModel(problem, {-inf, inf});
+  std::vector<float> maxZone, minZone;
+  CalcZones(problem, FunctionBounds{0.001f, 0, 1, 1}, 2, maxZone, minZone);
+  EXPECT_EQ(maxZone, (std::vector<float>{0, 0}));
+  EXPECT_EQ(minZone, (std::vector<float>{0, 0}));
 }
 
 TEST(Function, ZonesOfTwoFreeCriteriaSpanTheWholeScale) {

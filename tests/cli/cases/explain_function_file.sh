@@ -1,7 +1,7 @@
 # The example's ranking file with its function: three statements, each of which alone may go.
 run 0 explain "$FLAT" --ranking "$KOR_EXAMPLES/flat.r01" --function "$KOR_EXAMPLES/flat.f01" --json
 expect_stderr "Function and user's ranking loaded"
-expect_stdout '"current": 0\.334065884'
+expect_stdout '"current": 0\.33406588'$'\n'
 expect_json LENGTH disagreements 0
 expect_json LENGTH resolutions 3
 expect_json LENGTH resolutions.0 1

@@ -1,5 +1,6 @@
 run 0 solve "$FLAT" --order "$FITS" --json
-expect_stdout '"threshold": 0\.333333343,' '"kendall": 1\.0,' '"objective": 0\.0' '"error": 0\.0,'
+[ ! -s stderr.txt ] || fail "--json wrote to standard error"
+expect_stdout '"threshold": 0\.33333334,' '"kendall": 1\.0,' '"objective": 0\.0' '"error": 0\.0,'
 expect_json GET mode auto
 expect_json GET accepted ON
 expect_json GET passes.0.pass 1

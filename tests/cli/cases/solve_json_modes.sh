@@ -1,3 +1,3 @@
 run 0 solve "$FLAT" --order "$FITS" --threshold 0.05 --json
-expect_stdout '"threshold": 0\.0500000007,'
+expect_stdout '"threshold": 0\.05,'
 expect_json GET mode threshold

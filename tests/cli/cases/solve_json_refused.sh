@@ -1,5 +1,6 @@
 run 1 solve "$FLAT" --order "$REFUSED" --json
-expect_stdout '"tolerance": 0\.00100000005,'
+[ ! -s stderr.txt ] || fail "--json wrote to standard error"
+expect_stdout '"tolerance": 0\.001,'
 expect_json GET accepted OFF
 expect_json GET messages.0.text "No function found!"
 expect_json TYPE postopt.2.kendall NULL
