@@ -71,13 +71,15 @@ int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB) {
   return 0;
 }
 
-int UserThresholdVerdict(int a, float K, kor::Owner pSB) {
+int UserThresholdVerdict(MAIN& problem, int a, float K, kor::Owner pSB) {
   if (a == -1) return a;
   if (K == 1.0f) {
     Info1(pSB, "The function found fits your preferences!");
     return a;
   }
-  if (K >= kUserAcceptBound) return Ask1(pSB, FormatMessage("The Kendall=%.3f .Do you accept the function?", K));
+  if (K >= kUserAcceptBound)
+    return Ask1(pSB, FormatMessage("The Kendall=%.3f\n%s\nDo you accept the function?", K,
+                                   InvertedPairsText(FitToReference(problem).invertedPairs).c_str()));
   Info1(pSB, "No function found...");
   return 0;
 }

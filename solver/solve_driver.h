@@ -28,5 +28,5 @@ int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero,
 // The automatic mode's acceptance of a function of coefficient K: 1 accepted.
 int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB);
 // What the solve run makes of a mode's result a: the new result.
-int UserThresholdVerdict(int a, float K, kor::Owner pSB);
+int UserThresholdVerdict(MAIN& problem, int a, float K, kor::Owner pSB);
 int IntensityVerdict(int a, float K, float E, kor::Owner pSB);

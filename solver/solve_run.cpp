@@ -57,7 +57,7 @@ SolveReport SolveRun(MAIN& problem, kor::Owner mainWindow, kor::Owner progressBa
   else if (problem.USESCALE)
     a = IntensityVerdict(a, K, E, progressBar);
   else if (options.userThreshold)
-    a = UserThresholdVerdict(a, K, progressBar);
+    a = UserThresholdVerdict(problem, a, K, progressBar);
 
   problem.FuncOK = (a != 0 && a != -1) ? 1 : 0;
   report.outcome = OutcomeOf(problem.Recorder, report, problem.FuncOK);

@@ -245,8 +245,9 @@ TEST_P(ModeVerdict, ReportsTheModesResult) {
   FakePlatform fake;
   fake.answers = {c.answer};
   int bar = 0;
+  MAIN problem;
   const int result = c.intensity ? IntensityVerdict(c.a, c.kendall, c.error, &bar)
-                                 : UserThresholdVerdict(c.a, c.kendall, &bar);
+                                 : UserThresholdVerdict(problem, c.a, c.kendall, &bar);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
 }
@@ -259,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
     SolveRun, ModeVerdict,
     ::testing::Values(
         ModeVerdictCase{"UserFits", false, 1, 1.0f, 0, 0, 1, {"The function found fits your preferences!"}},
-        ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760 .Do you accept the function?"}},
-        ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760 .Do you accept the function?"}},
+        ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
+        ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
         ModeVerdictCase{"UserBelowTheBound", false, 1, 0.74f, 0, 1, 0, {"No function found..."}},
         ModeVerdictCase{"UserFailedSilently", false, -1, 1.0f, 0, 1, -1, {}},
         ModeVerdictCase{"IntensitiesFitExactly", true, 1, 1.0f, 0.0f, 0, 1,
