@@ -132,6 +132,9 @@ int MAIN::DelCritNr(int j) {
   Crit = std::move(reduced);
   for (int i = 0; i < AlNumber; ++i) Alt[i].DelCritNr(j);
   --CrNumber;
+  // The criteria in use stand first: one of them gone leaves one fewer, so that
+  // a utility never reads past the evaluations left.
+  if (j < UCrNumber) --UCrNumber;
   return 1;
 }
 

@@ -46,14 +46,20 @@ TEST(Problem, DeletingACriterionRemovesItsEvaluations) {
   MAIN p;
   Build(p, {1, 0, 1}, {{1, 2, 3}, {4, 5, 6}});
   p.Crit[2].DigNumber = 5;
+  p.UCrNumber = 3;
   ASSERT_EQ(p.DelCritNr(1), 1);
   EXPECT_EQ(p.CrNumber, 2);
+  EXPECT_EQ(p.UCrNumber, 2);
   EXPECT_EQ(p.Crit[1].CritName, "C2");
   EXPECT_EQ(p.Crit[1].DigNumber, 2);
   EXPECT_EQ(p.Alt[0].Value, (std::vector<float>{1, 3}));
   EXPECT_EQ(p.Alt[1].Value, (std::vector<float>{4, 6}));
   EXPECT_EQ(p.DelCritNr(7), 1);
   EXPECT_EQ(p.CrNumber, 2);
+  // A criterion out of use (behind the ones in use) leaves their count alone.
+  p.UCrNumber = 1;
+  ASSERT_EQ(p.DelCritNr(1), 1);
+  EXPECT_EQ(p.UCrNumber, 1);
 }
 
 TEST(Problem, DeletingAlternatives) {
