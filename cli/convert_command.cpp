@@ -16,7 +16,7 @@ int Convert(const std::string& input, const std::string& output) {
   // On the command line an input that cannot be opened is an error, whatever
   // kind of box the import shows for it.
   if (FormatOf(input) == ProblemFormat::kPc && !OpenForReading(input)) {
-    ErroR(IsFolder(input) ? FolderMessage(kPcCannotOpen, input) : kPcCannotOpen);
+    ErroR(CannotOpenMessage(kPcCannotOpen, input));
     return kExitFailed;
   }
   if (!ReadProblemFile(problem, input)) return kExitFailed;

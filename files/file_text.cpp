@@ -42,3 +42,8 @@ bool IsFolder(const std::string& path) {
 std::string FolderMessage(const char* message, const std::string& path) {
   return std::string(message) + "\n" + path + " is a folder, not a file.";
 }
+
+std::string CannotOpenMessage(const char* message, const std::string& path) {
+  if (IsFolder(path)) return FolderMessage(message, path);
+  return std::string(message) + "\n" + std::filesystem::path(path).filename().string();
+}

@@ -26,3 +26,6 @@ InputFile OpenForReading(const std::string& path);
 bool IsFolder(const std::string& path);
 // A message about path followed by the note that path is a folder.
 std::string FolderMessage(const char* message, const std::string& path);
+// A file that could not be opened: the message with the file's name (without
+// its folders) on the next line, or the folder note when path is a folder.
+std::string CannotOpenMessage(const char* message, const std::string& path);

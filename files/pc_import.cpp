@@ -71,7 +71,7 @@ void ReadPC::Close() {
 
 int ReadPC::ReadFile() {
   if (!Open()) {
-    Info(IsFolder(FileName) ? FolderMessage(kPcCannotOpen, FileName) : kPcCannotOpen);
+    Info(CannotOpenMessage(kPcCannotOpen, FileName));
     return 0;
   }
   Analyse = 1;

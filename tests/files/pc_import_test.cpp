@@ -183,7 +183,7 @@ TEST_F(PcImportTest, AWordLongerThanNinetyNineCharactersIsReadInParts) {
 TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {
   MakeProblem(problem, {"Kept"}, {});
   EXPECT_EQ(problem.TakeProblemPC(dir.File("absent.pc")), 0);
-  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open the file"});
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open the file\nabsent.pc"});
   EXPECT_EQ(problem.CrNumber, 1);
 }
 
