@@ -1,7 +1,8 @@
 # 12000 ranked alternatives need a tableau of about 4.6 GB: under a limit of 1 GB
 # it cannot be had, and the solve says so. A sanitized build reserves far more
 # address space than such a limit allows: there the case cannot run.
-if ldd "$KOR_CLI" | grep -q libasan; then echo "not run: a sanitized korplus-cli cannot live under a memory limit"; exit 0; fi
+# (The whole of ldd's output is read first: grep -q would leave ldd writing into a closed pipe.)
+if [[ "$(ldd "$KOR_CLI")" == *libasan* ]]; then echo "not run: a sanitized korplus-cli cannot live under a memory limit"; exit 0; fi
 awk 'BEGIN { print "P"; print "PRICE SPEED NB.MOR.LINEAIRES"; print "1 1"; print "MAX 1 1 MIN 0 0";
              for (i = 0; i < 12000; i++) printf "a%-15d%d %d\n", i, i, 12000 - i }' > big.pc
 run 0 convert big.pc big.kor
