@@ -73,13 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = scratch.Write("input.f01", data, size);
   MAIN problem;
   MakeProblem(problem);
-  const std::string before = fuzz::Snapshot(problem);
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&problem, input, &status);
-  if (status != FunctionLoad::kLoaded) {
-    FUZZ_CHECK(fuzz::Snapshot(problem) == before, "a refused file changed the problem");
-    return 0;
-  }
+  const auto load = [&] {
+    FunctionLoad status = FunctionLoad::kCannotOpen;
+    LoadUTF(&problem, input, &status);
+    return status == FunctionLoad::kLoaded;
+  };
+  if (!fuzz::LoadedOrUntouched(problem, load)) return 0;
   CheckFunctions(problem);
   Adopt(problem);
   ComputeFinalRanking(problem);
@@ -92,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::Bytes(first).empty()) return 0;  // no criterion left in use
   MAIN again;
   MakeProblem(again);
+  FunctionLoad status = FunctionLoad::kCannotOpen;
   LoadUTF(&again, first, &status);
   FUZZ_CHECK(status == FunctionLoad::kLoaded, "a saved model does not load");
   Adopt(again);

@@ -98,6 +98,16 @@ inline std::string Snapshot(const MAIN& p) {
   return s.str();
 }
 
+// Whether load took the file into the problem; a file it refuses must leave the
+// problem as it was.
+template <class Load>
+bool LoadedOrUntouched(MAIN& problem, Load load) {
+  const std::string before = Snapshot(problem);
+  if (load()) return true;
+  FUZZ_CHECK(Snapshot(problem) == before, "a refused file changed the problem");
+  return false;
+}
+
 // Names and units as every reader must leave them: within their byte limits
 // and whole UTF-8.
 inline bool FitsField(const std::string& text, size_t limit) { return text.size() <= limit && IsValidUtf8(text); }

@@ -36,11 +36,7 @@ inline void CheckImport(const uint8_t* data, size_t size, const Scratch& scratch
   const std::string input = scratch.Write(std::string("input") + extension, data, size);
   MAIN problem;
   MakeSentinelProblem(problem);
-  const std::string before = Snapshot(problem);
-  if (!import(problem, input)) {
-    FUZZ_CHECK(Snapshot(problem) == before, "a refused file changed the problem");
-    return;
-  }
+  if (!LoadedOrUntouched(problem, [&] { return import(problem, input) != 0; })) return;
   CheckImported(problem);
   const std::string first = scratch.File(std::string("saved1") + extension);
   const std::string second = scratch.File(std::string("saved2") + extension);

@@ -7,11 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = scratch.Write("input.kor", data, size);
   MAIN problem;
   fuzz::MakeSentinelProblem(problem);
-  const std::string before = fuzz::Snapshot(problem);
-  if (!problem.TakeProblem(input)) {
-    FUZZ_CHECK(fuzz::Snapshot(problem) == before, "a refused file changed the problem");
-    return 0;
-  }
+  if (!fuzz::LoadedOrUntouched(problem, [&] { return problem.TakeProblem(input) == 1; })) return 0;
   fuzz::CheckNormalised(problem);
   fuzz::CheckRoundTrip(problem, scratch);
   return 0;

@@ -31,13 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = scratch.Write("input.r01", data, size);
   MAIN problem;
   MakeProblem(problem);
-  const std::string before = fuzz::Snapshot(problem);
-  RankLoad status = RankLoad::kCannotOpen;
-  LoadRank(&problem, input, &status);
-  if (status != RankLoad::kLoaded) {
-    FUZZ_CHECK(fuzz::Snapshot(problem) == before, "a refused file changed the problem");
-    return 0;
-  }
+  const auto load = [&] {
+    RankLoad status = RankLoad::kCannotOpen;
+    LoadRank(&problem, input, &status);
+    return status == RankLoad::kLoaded;
+  };
+  if (!fuzz::LoadedOrUntouched(problem, load)) return 0;
   CheckRanking(problem);
   const std::string saved = scratch.File("saved.r01");
   RankSave save = RankSave::kFailed;
@@ -49,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(save == RankSave::kSaved, "a loaded ranking cannot be saved");
   MAIN again;
   MakeProblem(again);
+  RankLoad status = RankLoad::kCannotOpen;
   LoadRank(&again, saved, &status);
   FUZZ_CHECK(status == RankLoad::kLoaded, "a saved ranking does not load");
   FUZZ_CHECK(fuzz::Snapshot(again) == fuzz::Snapshot(problem), "a saved ranking loads as another");
