@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class MAIN;
+class Problem;
 
 struct AnalysisCriterion {
   std::string name;
@@ -52,17 +52,17 @@ struct AnalysisProblem {
 };
 
 // The threshold the analyses take when the problem has none of its own.
-float AnalysisThreshold(MAIN& problem);
+float AnalysisThreshold(Problem& problem);
 
 // Takes the snapshot of problem, whose criteria in use hold the model to
-// analyse (MAIN::CritForUse is called). The ranking's entries that stand for
+// analyse (Problem::BringCriteriaInUseForward is called). The ranking's entries that stand for
 // no alternative in use are left out, as a solve would clean them; the ideal
 // and anti-ideal join it as the solve options say. 1, or 0 when fewer than
 // two entries or no criterion in use remain.
-int TakeAnalysisProblem(MAIN& problem, AnalysisProblem& out);
+int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out);
 
 // Puts the increments x (in the snapshot's layout) into the criteria in use
 // of problem as the current model and scores the ranking with it. The
 // criteria must be those the snapshot was taken from. 1, or 0 (and nothing
 // changed) when x holds fewer increments than the snapshot.
-int AdoptModel(MAIN& problem, const AnalysisProblem& snapshot, const std::vector<double>& x);
+int AdoptModel(Problem& problem, const AnalysisProblem& snapshot, const std::vector<double>& x);

@@ -94,7 +94,7 @@ RankingLp BuildRankingLp(const AnalysisProblem& p, const RankingLpOptions& optio
   } else {
     for (int t = 0; t < p.increments; ++t) row[t] = 1.0;
     writer.Finish(1.0);
-    // Concave: each increment at least the next one of its criterion.
+    // concaveFunctions: each increment at least the next one of its criterion.
     int r = 0;
     for (const auto& cr : p.criteria) {
       for (int t = 0; c.concavityRows > 0 && t + 1 < cr.increments; ++t, ++r) {

@@ -7,7 +7,7 @@
 
 QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method ") + QString::fromLatin1(kor::kVersion); }
 
-About_Dialog::About_Dialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::D_ABOUT>()) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::D_ABOUT>()) {
   ui_->setupUi(this);
   setWindowTitle(QStringLiteral("About ") + ProgramNameAndVersion());
   ui_->programName->setText(ProgramNameAndVersion());
@@ -15,4 +15,4 @@ About_Dialog::About_Dialog(QWidget* parent) : QDialog(parent), ui_(std::make_uni
   connect(ui_->id104, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-About_Dialog::~About_Dialog() = default;
+AboutDialog::~AboutDialog() = default;

@@ -5,11 +5,11 @@
 
 namespace Ui { class D_ABOUT; }
 
-class About_Dialog : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit About_Dialog(QWidget* parent);
-  ~About_Dialog() override;
+  explicit AboutDialog(QWidget* parent);
+  ~AboutDialog() override;
 
  private:
   std::unique_ptr<Ui::D_ABOUT> ui_;

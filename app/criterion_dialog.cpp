@@ -13,7 +13,7 @@ namespace {
 constexpr int kHelpContext = 1002;
 }
 
-XCritDial::XCritDial(QWidget* parent, MAIN& problem, CRIT& criterion, int* changed)
+CriterionDialog::CriterionDialog(QWidget* parent, Problem& problem, Criterion& criterion, int* changed)
     : QDialog(parent),
       ui_(std::make_unique<Ui::D_CRITINFO>()),
       Data(&criterion),
@@ -35,83 +35,83 @@ XCritDial::XCritDial(QWidget* parent, MAIN& problem, CRIT& criterion, int* chang
   connect(ui_->id108, &QRadioButton::toggled, this, [this](bool on) {
     if (on) DontUse();
   });
-  connect(ui_->id109, &QPushButton::clicked, this, &XCritDial::Function);
-  connect(ui_->id106, &QPushButton::clicked, this, &XCritDial::More);
-  connect(ui_->id121, &QPushButton::clicked, this, &XCritDial::HLP);
-  connect(ui_->id115, &QPushButton::clicked, this, &XCritDial::accept);
+  connect(ui_->id109, &QPushButton::clicked, this, &CriterionDialog::Function);
+  connect(ui_->id106, &QPushButton::clicked, this, &CriterionDialog::More);
+  connect(ui_->id121, &QPushButton::clicked, this, &CriterionDialog::HLP);
+  connect(ui_->id115, &QPushButton::clicked, this, &CriterionDialog::accept);
 }
 
-XCritDial::~XCritDial() = default;
+CriterionDialog::~CriterionDialog() = default;
 
-void XCritDial::Use() {
+void CriterionDialog::Use() {
   if (Data->Active) return;
   Data->Active = 1;
-  Global->FuncOK = 0;
+  Global->modelAccepted = 0;
 }
 
-void XCritDial::DontUse() {
+void CriterionDialog::DontUse() {
   if (!Data->Active) return;
   Data->Active = 0;
-  Global->FuncOK = 0;
+  Global->modelAccepted = 0;
 }
 
-void XCritDial::Function() {
+void CriterionDialog::Function() {
   // The button stays pressed while the chart opened from here exists.
   ui_->id109->setChecked(!UTS.isNull());
   if (!UTS.isNull()) return;
-  if (!Global->FuncOK || Global->UCrNumber < 0) {
-    Info("Function unknown");
+  if (!Global->modelAccepted || Global->criteriaInUse < 0) {
+    ShowInfo("Function unknown");
     return;
   }
-  UTS = new UTShape(this, shown_name(Data->CritName), Data);
+  UTS = new UtilityShape(this, shown_name(Data->CritName), Data);
   PlaceBeside(UTS, this);
   UTS->show();
   ui_->id109->setChecked(true);
 }
 
-void XCritDial::More() {
-  if (!Global->SetMinMax()) {
-    Info("No alternative!");
+void CriterionDialog::More() {
+  if (!Global->FindValueRanges()) {
+    ShowInfo("No alternative!");
     return;
   }
   {
-    XMoreInfo values(this, *Global, *Data);
+    CriterionValuesDialog values(this, *Global, *Data);
     values.exec();
   }
   ui_->id115->setFocus();
 }
 
-void XCritDial::HLP() { ShowHelp(this, kHelpContext); }
+void CriterionDialog::HLP() { ShowHelp(this, kHelpContext); }
 
-void XCritDial::done(int result) {
+void CriterionDialog::done(int result) {
   ApplyFields();
   QDialog::done(result);
 }
 
-void XCritDial::ApplyFields() {
+void CriterionDialog::ApplyFields() {
   if (applied_) return;
   applied_ = true;
   if (ui_->id104->isChecked() && Data->CrKind != 0) {
-    Data->SetUtType(0);
-    Global->FuncOK = 0;
+    Data->SetDirection(0);
+    Global->modelAccepted = 0;
   } else if (ui_->id103->isChecked() && Data->CrKind != 1) {
-    Data->SetUtType(1);
-    Global->FuncOK = 0;
+    Data->SetDirection(1);
+    Global->modelAccepted = 0;
   }
   const std::string name = stored_name(ui_->id110->text(), kMaxNameLength);
   if (!name.empty() && name != Data->CritName) {
-    Data->DefCrit(name);
+    Data->Define(name);
     *Changed = 1;
   }
   const std::string unit = stored_name(ui_->id111->text(), kMaxUnitLength);
-  if (!unit.empty() && unit != Data->CritUnit) Data->DefUnit(unit);
+  if (!unit.empty() && unit != Data->CritUnit) Data->SetUnit(unit);
   int breaks = 0;
   // A problem file holds at most kMaxBreaks breakpoints per criterion; more
   // could be saved but never read back.
   if (read_whole_number(ui_->id113->text(), &breaks) && breaks > 1 && breaks <= kMaxBreaks &&
       breaks != Data->Breaks) {
     Data->SetBreaks(breaks);
-    Global->FuncOK = 0;
+    Global->modelAccepted = 0;
   }
   if (Data->Active != ActStatus) *Changed = 1;
 }

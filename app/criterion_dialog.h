@@ -5,19 +5,19 @@
 #include <QPointer>
 #include <memory>
 
-class CRIT;
-class MAIN;
+class Criterion;
+class Problem;
 namespace Ui {
 class D_CRITINFO;
 }
 
-class XCritDial : public QDialog {
+class CriterionDialog : public QDialog {
   Q_OBJECT
 
  public:
   // *changed is set to 1 when the criterion's entry in the list must be redrawn.
-  XCritDial(QWidget* parent, MAIN& problem, CRIT& criterion, int* changed);
-  ~XCritDial() override;
+  CriterionDialog(QWidget* parent, Problem& problem, Criterion& criterion, int* changed);
+  ~CriterionDialog() override;
 
   void Use();
   void DontUse();
@@ -33,8 +33,8 @@ class XCritDial : public QDialog {
   void ApplyFields();
 
   std::unique_ptr<Ui::D_CRITINFO> ui_;
-  CRIT* Data;
-  MAIN* Global;
+  Criterion* Data;
+  Problem* Global;
   int* Changed;
   QPointer<QWidget> UTS;
   int ActStatus;

@@ -16,50 +16,50 @@ constexpr int kHelpContext = 1006;
 constexpr int kMaxDigits = std::numeric_limits<short>::max();
 }  // namespace
 
-XMoreInfo::XMoreInfo(QWidget* parent, MAIN& problem, CRIT& criterion)
+CriterionValuesDialog::CriterionValuesDialog(QWidget* parent, Problem& problem, Criterion& criterion)
     : QDialog(parent), ui_(std::make_unique<Ui::D_CRITVALUES>()), Global(&problem), Data(&criterion) {
   ui_->setupUi(this);
   ui_->id119->installEventFilter(this);
   ShowFields();
-  connect(ui_->id115, &QPushButton::clicked, this, &XMoreInfo::MinToUse);
-  connect(ui_->id116, &QPushButton::clicked, this, &XMoreInfo::MaxToUse);
-  connect(ui_->id107, &QPushButton::clicked, this, &XMoreInfo::accept);
-  connect(ui_->id126, &QPushButton::clicked, this, &XMoreInfo::HLP);
+  connect(ui_->id115, &QPushButton::clicked, this, &CriterionValuesDialog::MinToUse);
+  connect(ui_->id116, &QPushButton::clicked, this, &CriterionValuesDialog::MaxToUse);
+  connect(ui_->id107, &QPushButton::clicked, this, &CriterionValuesDialog::accept);
+  connect(ui_->id126, &QPushButton::clicked, this, &CriterionValuesDialog::HLP);
 }
 
-XMoreInfo::~XMoreInfo() { ui_->id119->removeEventFilter(this); }
+CriterionValuesDialog::~CriterionValuesDialog() { ui_->id119->removeEventFilter(this); }
 
-void XMoreInfo::Fill(QLineEdit* field, Shown& shown, float value, bool copied) {
-  shown.text = fixed_text(value, Data->DigNumber);
+void CriterionValuesDialog::Fill(QLineEdit* field, Shown& shown, float value, bool copied) {
+  shown.text = fixed_text(value, Data->decimals);
   shown.value = value;
   shown.copied = copied;
   field->setText(shown.text);
 }
 
-void XMoreInfo::ShowFields() {
-  ui_->id109->setText(fixed_text(Data->MinValue, Data->DigNumber));
-  ui_->id110->setText(fixed_text(Data->MaxValue, Data->DigNumber));
+void CriterionValuesDialog::ShowFields() {
+  ui_->id109->setText(fixed_text(Data->MinValue, Data->decimals));
+  ui_->id110->setText(fixed_text(Data->MaxValue, Data->decimals));
   Fill(ui_->id111, min_, Data->MinInUse ? Data->MinUseVal : Data->MinValue, false);
   Fill(ui_->id112, max_, Data->MaxInUse ? Data->MaxUseVal : Data->MaxValue, false);
   if (!Data->CritName.empty()) ui_->id122->setText(shown_name(Data->CritName));
-  ui_->id119->setText(QString::number(Data->DigNumber));
+  ui_->id119->setText(QString::number(Data->decimals));
 }
 
-void XMoreInfo::MinToUse() {
+void CriterionValuesDialog::MinToUse() {
   Fill(ui_->id111, min_, Data->MinValue, true);
   Data->MinUseVal = 0;
-  Global->FuncOK = 0;
+  Global->modelAccepted = 0;
 }
 
-void XMoreInfo::MaxToUse() {
+void CriterionValuesDialog::MaxToUse() {
   Fill(ui_->id112, max_, Data->MaxValue, true);
   Data->MaxUseVal = 0;
-  Global->FuncOK = 0;
+  Global->modelAccepted = 0;
 }
 
-void XMoreInfo::HLP() { ShowHelp(this, kHelpContext); }
+void CriterionValuesDialog::HLP() { ShowHelp(this, kHelpContext); }
 
-bool XMoreInfo::Requested(const QLineEdit* field, const Shown& shown, float* value) const {
+bool CriterionValuesDialog::Requested(const QLineEdit* field, const Shown& shown, float* value) const {
   const QString text = field->text();
   if (text.isEmpty()) return false;
   if (text == shown.text) {
@@ -73,7 +73,7 @@ bool XMoreInfo::Requested(const QLineEdit* field, const Shown& shown, float* val
   return true;
 }
 
-bool XMoreInfo::ApplyFields() {
+bool CriterionValuesDialog::ApplyFields() {
   float min = 0, max = 0;
   const bool newMin = Requested(ui_->id111, min_, &min) && min != Data->MinUseVal;
   const bool newMax = Requested(ui_->id112, max_, &max) && max != Data->MaxUseVal;
@@ -81,31 +81,31 @@ bool XMoreInfo::ApplyFields() {
   const float bottom = newMin ? min : Data->ScaleBottom();
   const float top = newMax ? max : Data->ScaleTop();
   if ((newMin || newMax) && bottom == top) {
-    Err1(OwnerOf(this), kEmptyRangeMessage);
+    ShowError(OwnerOf(this), kEmptyRangeMessage);
     return false;
   }
   if (newMin) {
     Data->SetMinInUse(min);
-    Global->FuncOK = 0;
+    Global->modelAccepted = 0;
   }
   if (newMax) {
     Data->SetMaxInUse(max);
-    Global->FuncOK = 0;
+    Global->modelAccepted = 0;
   }
   int digits = 0;
   if (read_whole_number(ui_->id119->text(), &digits) && digits >= 0 && digits <= kMaxDigits &&
-      digits != Data->DigNumber)
-    Data->DigNumber = digits;
+      digits != Data->decimals)
+    Data->decimals = digits;
   return true;
 }
 
-void XMoreInfo::done(int result) {
+void CriterionValuesDialog::done(int result) {
   // A refused range keeps the dialog open for the user to mend it.
   if (!ApplyFields()) return;
   QDialog::done(result);
 }
 
-bool XMoreInfo::eventFilter(QObject* watched, QEvent* event) {
+bool CriterionValuesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->id119 && event->type() == QEvent::FocusOut) {
     ApplyFields();
     ShowFields();

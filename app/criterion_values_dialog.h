@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <memory>
 
-class CRIT;
-class MAIN;
+class Criterion;
+class Problem;
 class QLineEdit;
 namespace Ui {
 class D_CRITVALUES;
@@ -14,12 +14,12 @@ class D_CRITVALUES;
 // Shown when the range to use would begin and end at one value.
 inline constexpr const char* kEmptyRangeMessage = "The minimum and the maximum to use must differ";
 
-class XMoreInfo : public QDialog {
+class CriterionValuesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  XMoreInfo(QWidget* parent, MAIN& problem, CRIT& criterion);
-  ~XMoreInfo() override;
+  CriterionValuesDialog(QWidget* parent, Problem& problem, Criterion& criterion);
+  ~CriterionValuesDialog() override;
 
   void MinToUse();
   void MaxToUse();
@@ -47,8 +47,8 @@ class XMoreInfo : public QDialog {
   bool Requested(const QLineEdit* field, const Shown& shown, float* value) const;
 
   std::unique_ptr<Ui::D_CRITVALUES> ui_;
-  MAIN* Global;
-  CRIT* Data;
+  Problem* Global;
+  Criterion* Data;
   Shown min_;
   Shown max_;
 };

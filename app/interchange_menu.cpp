@@ -16,7 +16,7 @@
 namespace {
 
 // The problem's own name with another extension, or a pattern when it has none.
-std::string Proposed(const TMyWindow& window, const char* extension) {
+std::string Proposed(const MainWindow& window, const char* extension) {
   if (window.cFileName.empty()) return std::string("*") + extension;
   std::string stem;
   EjectExt(window.cFileName, stem);
@@ -24,22 +24,22 @@ std::string Proposed(const TMyWindow& window, const char* extension) {
 }
 
 // The imported problem becomes the window's: its name shows, the commands follow it.
-void Adopted(TMyWindow& window, const std::string& path, bool model, const char* message) {
+void Adopted(MainWindow& window, const std::string& path, bool model, const char* message) {
   window.ShowFileCaption(path);
   window.Desk().ProblemReplaced(path);
   if (model) window.FUNStatus = ModelStatus::Loaded;
   window.UpdateCheck();
-  Info1(OwnerOf(&window), message);
+  ShowInfo(OwnerOf(&window), message);
 }
 
-std::optional<std::string> ExportTarget(TMyWindow& window, const char* extension) {
+std::optional<std::string> ExportTarget(MainWindow& window, const char* extension) {
   const auto path = CurrentFileChooser().Save(&window, Proposed(window, extension));
   if (!path) return std::nullopt;
-  if (FileExists(*path) && !Ask1(OwnerOf(&window), kOverwriteProblemQuestion)) return std::nullopt;
+  if (FileExists(*path) && !AskYesNo(OwnerOf(&window), kOverwriteProblemQuestion)) return std::nullopt;
   return path;
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const char* text, TMyWindow* window, void (*command)(TMyWindow&)) {
+QAction* AddItem(QMenu* menu, const char* name, const char* text, MainWindow* window, void (*command)(MainWindow&)) {
   QAction* action = menu->addAction(QString::fromUtf8(text));
   action->setObjectName(QString::fromLatin1(name));
   QObject::connect(action, &QAction::triggered, window, [window, command] { command(*window); });
@@ -48,14 +48,14 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, TMyWindow* win
 
 }  // namespace
 
-void ImportCsvCommand(TMyWindow& window) {
+void ImportCsvCommand(MainWindow& window) {
   if (!window.Desk().MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(&window, "*.csv");
   if (!path || !ImportCsvProblem(window.MyProblem, *path)) return;
   Adopted(window, *path, false, "Problem imported.");
 }
 
-void ImportXmcdaCommand(TMyWindow& window) {
+void ImportXmcdaCommand(MainWindow& window) {
   if (!window.Desk().MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(&window, "*.xml");
   if (!path) return;
@@ -67,12 +67,12 @@ void ImportXmcdaCommand(TMyWindow& window) {
   Adopted(window, *path, found.model, message);
 }
 
-void ExportCsvCommand(TMyWindow& window) {
+void ExportCsvCommand(MainWindow& window) {
   const auto path = ExportTarget(window, ".csv");
-  if (path && SaveCsvProblem(window.MyProblem, *path)) Info1(OwnerOf(&window), "Problem exported.");
+  if (path && SaveCsvProblem(window.MyProblem, *path)) ShowInfo(OwnerOf(&window), "Problem exported.");
 }
 
-void ExportXmcdaCommand(TMyWindow& window) {
+void ExportXmcdaCommand(MainWindow& window) {
   const auto path = ExportTarget(window, ".xml");
   if (!path) return;
   const XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
@@ -80,10 +80,10 @@ void ExportXmcdaCommand(TMyWindow& window) {
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."
                                         : "Problem exported.";
-  Info1(OwnerOf(&window), message);
+  ShowInfo(OwnerOf(&window), message);
 }
 
-void AddInterchangeMenus(QMenu* file, TMyWindow* window) {
+void AddInterchangeMenus(QMenu* file, MainWindow* window) {
   using namespace interchange_menu;
   QMenu* import = file->addMenu(QStringLiteral("&Import"));
   import->setObjectName(QStringLiteral("importMenu"));

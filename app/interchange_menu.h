@@ -3,7 +3,7 @@
 // CSV spreadsheets and XMCDA files (an XMCDA file also carries the reference
 // ranking and the accepted model when there are any).
 class QMenu;
-class TMyWindow;
+class MainWindow;
 
 namespace interchange_menu {
 inline constexpr const char* kImportCsv = "importCsv";
@@ -13,10 +13,10 @@ inline constexpr const char* kExportXmcda = "exportXmcda";
 }  // namespace interchange_menu
 
 // Adds the Import and Export popups to the window's File menu.
-void AddInterchangeMenus(QMenu* file, TMyWindow* window);
+void AddInterchangeMenus(QMenu* file, MainWindow* window);
 
 // The four commands, as the menu items run them.
-void ImportCsvCommand(TMyWindow& window);
-void ImportXmcdaCommand(TMyWindow& window);
-void ExportCsvCommand(TMyWindow& window);
-void ExportXmcdaCommand(TMyWindow& window);
+void ImportCsvCommand(MainWindow& window);
+void ImportXmcdaCommand(MainWindow& window);
+void ExportCsvCommand(MainWindow& window);
+void ExportXmcdaCommand(MainWindow& window);

@@ -2,6 +2,6 @@
 #include "app/my_app.h"
 
 int main(int argc, char** argv) {
-  TMyApp app(argc, argv);
+  KorApplication app(argc, argv);
   return app.Run();
 }

@@ -40,7 +40,7 @@ const MenuCommand& Entry(int id) {
 
 }  // namespace
 
-TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), commands_(this), runner_(CoreSolveRunner()) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this), runner_(CoreSolveRunner()) {
   setObjectName(QStringLiteral("KOR*"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 
@@ -53,23 +53,23 @@ TMyWindow::TMyWindow(QWidget* parent) : QMainWindow(parent), commands_(this), ru
   setCentralWidget(client);
   client->installEventFilter(this);
 
-  Ribbon = new TRibbon(client, QString());
-  Ribbon->setObjectName(QStringLiteral("TRibbon"));
+  Ribbon = new StatusRibbon(client, QString());
+  Ribbon->setObjectName(QStringLiteral("statusRibbon"));
   BuildMenu();
   for (int id : kCheckedItems) SetItem(id, false);
   desk_ = new ProblemDesk(*this, MyProblem, client, [this] { return SaveProblem(); });
   desk_->AddEditMenu(menuBar());
   // An undo or a redo can change the model's validity as any edit does.
-  connect(desk_, &ProblemDesk::problemChanged, this, &TMyWindow::UpdateCheck);
+  connect(desk_, &ProblemDesk::problemChanged, this, &MainWindow::UpdateCheck);
   WMSize();
 }
 
-TMyWindow::~TMyWindow() {
+MainWindow::~MainWindow() {
   // A workspace still open goes with this window and must not call back into it.
   if (Md) Md->disconnect(this);
 }
 
-QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
+QAction* MainWindow::AddCommand(QWidget* menu, int id) {
   const MenuCommand& entry = Entry(id);
   QAction* action = commands_.Add(menu, id, QString::fromUtf8(entry.text));
   // The accelerator table works beside the menu: the item texts carry the key
@@ -81,9 +81,9 @@ QAction* TMyWindow::AddCommand(QWidget* menu, int id) {
   return action;
 }
 
-void TMyWindow::BuildMenu() {
+void MainWindow::BuildMenu() {
   using namespace menu1;
-  const auto connectTo = [this](int id, void (TMyWindow::*handler)()) {
+  const auto connectTo = [this](int id, void (MainWindow::*handler)()) {
     connect(commands_.Command(id), &QAction::triggered, this, handler);
   };
   QMenuBar* bar = menuBar();
@@ -131,45 +131,45 @@ void TMyWindow::BuildMenu() {
     connect(shortcut, &QShortcut::activated, Command(standard.id), &QAction::trigger);
   }
 
-  connectTo(kLoad, &TMyWindow::Load);
-  connectTo(kLoadPC, &TMyWindow::LoadPC);
-  connectTo(kSave, &TMyWindow::Save);
-  connectTo(kPrinter, &TMyWindow::Printer);
-  connectTo(kExit, &TMyWindow::Exit);
-  connectTo(kEdit, &TMyWindow::Edit);
-  connectTo(kNew, &TMyWindow::ClearProblem);
-  connectTo(kDefineRanking, &TMyWindow::InputRank);
-  connectTo(kDeleteRanking, &TMyWindow::ClearRanking);
-  connectTo(kLoadRanking, &TMyWindow::LoadR);
-  connectTo(kSaveRanking, &TMyWindow::SaveR);
-  connectTo(kSolve, &TMyWindow::NorvSolve);
-  connectTo(kFunction, &TMyWindow::ShowF);
-  connectTo(kFinalRanking, &TMyWindow::UseF);
-  connectTo(kLoadFunction, &TMyWindow::LoadF);
-  connectTo(kHelp, &TMyWindow::HLP);
-  connectTo(kAbout, &TMyWindow::Ab);
+  connectTo(kLoad, &MainWindow::Load);
+  connectTo(kLoadPC, &MainWindow::LoadPC);
+  connectTo(kSave, &MainWindow::Save);
+  connectTo(kPrinter, &MainWindow::Printer);
+  connectTo(kExit, &MainWindow::Exit);
+  connectTo(kEdit, &MainWindow::Edit);
+  connectTo(kNew, &MainWindow::ClearProblem);
+  connectTo(kDefineRanking, &MainWindow::InputRank);
+  connectTo(kDeleteRanking, &MainWindow::ClearRanking);
+  connectTo(kLoadRanking, &MainWindow::LoadR);
+  connectTo(kSaveRanking, &MainWindow::SaveR);
+  connectTo(kSolve, &MainWindow::StartSolve);
+  connectTo(kFunction, &MainWindow::ShowF);
+  connectTo(kFinalRanking, &MainWindow::UseF);
+  connectTo(kLoadFunction, &MainWindow::LoadF);
+  connectTo(kHelp, &MainWindow::HLP);
+  connectTo(kAbout, &MainWindow::Ab);
 }
 
-QAction* TMyWindow::Command(int id) const { return commands_.Command(id); }
+QAction* MainWindow::Command(int id) const { return commands_.Command(id); }
 
-bool TMyWindow::ItemEnabled(int id) const { return commands_.Enabled(id); }
+bool MainWindow::ItemEnabled(int id) const { return commands_.Enabled(id); }
 
-void TMyWindow::SetItem(int id, bool enabled) { commands_.SetEnabled(id, enabled); }
+void MainWindow::SetItem(int id, bool enabled) { commands_.SetEnabled(id, enabled); }
 
-void TMyWindow::SetSolveRunner(SolveRunner runner) { runner_ = std::move(runner); }
+void MainWindow::SetSolveRunner(SolveRunner runner) { runner_ = std::move(runner); }
 
-void TMyWindow::UpdateCheck() {
+void MainWindow::UpdateCheck() {
   using namespace menu1;
-  const bool modelValid = MyProblem.FuncOK != 0;
+  const bool modelValid = MyProblem.modelAccepted != 0;
   if (ItemEnabled(kFinalRanking) != modelValid) {
     SetItem(kFunction, modelValid);
     SetItem(kFinalRanking, modelValid);
   }
-  const bool canSolve = MyProblem.KOROrd.AltNumber > 1;
+  const bool canSolve = MyProblem.ranking.entryCount > 1;
   if (ItemEnabled(kSolve) != canSolve) SetItem(kSolve, canSolve);
 }
 
-void TMyWindow::ShowFileCaption(const std::string& name) {
+void MainWindow::ShowFileCaption(const std::string& name) {
   // The status line shows every file in one form: its whole path, without "." or "..".
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
@@ -177,24 +177,24 @@ void TMyWindow::ShowFileCaption(const std::string& name) {
   cFileName = name;
 }
 
-bool TMyWindow::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) WMSize();
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TMyWindow::WMSize() {
+void MainWindow::WMSize() {
   const QWidget* client = centralWidget();
   Ribbon->setGeometry(-1, client->height() - 19, client->width() + 2, 20);
   if (desk_) desk_->Layout(QRect(0, 0, client->width(), client->height() - 19));
 }
 
 // Unsaved changes are asked about instead: their answer already says whether to quit.
-bool TMyWindow::CanClose() {
+bool MainWindow::CanClose() {
   if (desk_->Modified()) return desk_->MaySetAside();
-  return Ask1(OwnerOf(this), "Quit the application?") == 1;
+  return AskYesNo(OwnerOf(this), "Quit the application?") == 1;
 }
 
-void TMyWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (CanClose()) {
     event->accept();
   } else {
@@ -202,9 +202,9 @@ void TMyWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TMyWindow::Exit() { close(); }
+void MainWindow::Exit() { close(); }
 
-int TMyWindow::OpenProblem(const std::string& path) {
+int MainWindow::OpenProblem(const std::string& path) {
   if (!MyProblem.TakeProblem(path)) return 0;
   ShowFileCaption(path);
   desk_->ProblemReplaced(path);
@@ -212,38 +212,38 @@ int TMyWindow::OpenProblem(const std::string& path) {
   return 1;
 }
 
-void TMyWindow::Load() {
+void MainWindow::Load() {
   if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.kor");
   if (path) OpenProblem(*path);
 }
 
-void TMyWindow::LoadPC() {
+void MainWindow::LoadPC() {
   if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (!path) return;
-  if (MyProblem.TakeProblemPC(*path)) {
+  if (MyProblem.ImportPcProblem(*path)) {
     ShowFileCaption(*path);
     desk_->ProblemReplaced(*path);
   }
   UpdateCheck();
 }
 
-void TMyWindow::Save() { SaveProblem(); }
+void MainWindow::Save() { SaveProblem(); }
 
-bool TMyWindow::SaveProblem() {
+bool MainWindow::SaveProblem() {
   // The dialog proposes the problem's own file.
   const auto path = CurrentFileChooser().Save(this, cFileName.empty() ? "*.kor" : cFileName);
   if (!path) return false;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteProblemQuestion)) return false;
+  if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteProblemQuestion)) return false;
   if (!MyProblem.SwapProblem(*path)) return false;
-  Info1(OwnerOf(this), "Problem saved.");
+  ShowInfo(OwnerOf(this), "Problem saved.");
   ShowFileCaption(*path);
   desk_->ProblemSaved(*path);
   return true;
 }
 
-void TMyWindow::ClearProblem() {
+void MainWindow::ClearProblem() {
   if (!desk_->MaySetAside()) return;
   MyProblem.ClearProblem();
   ShowFileCaption("");
@@ -251,61 +251,61 @@ void TMyWindow::ClearProblem() {
   UpdateCheck();
 }
 
-void TMyWindow::ClearRanking() {
-  if (MyProblem.KOROrd.AltNumber < 1) return;
-  if (!Ask1(OwnerOf(this), "Destroy ranking ?")) return;
+void MainWindow::ClearRanking() {
+  if (MyProblem.ranking.entryCount < 1) return;
+  if (!AskYesNo(OwnerOf(this), "Destroy ranking ?")) return;
   desk_->Record(tr("Delete ranking"), [this] {
-    MyProblem.KOROrd.Destroy();
-    MyProblem.FuncOK = 0;
+    MyProblem.ranking.Destroy();
+    MyProblem.modelAccepted = 0;
   });
   UpdateCheck();
 }
 
-void TMyWindow::SaveR() {
+void MainWindow::SaveR() {
   std::string name;
   GenFileName(cFileName, 'r', name);
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return;
+  if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return;
   RankSave status = RankSave::kFailed;
-  SaveRank(&MyProblem, *path, &status);
+  RankingFileWriter(&MyProblem, *path, &status);
   if (status == RankSave::kSaved)
-    Info1(OwnerOf(this), RankSaveMessage(status));
+    ShowInfo(OwnerOf(this), RankSaveMessage(status));
   else
-    Err1(OwnerOf(this), RankSaveMessage(status));
+    ShowError(OwnerOf(this), RankSaveMessage(status));
 }
 
-void TMyWindow::LoadR() {
+void MainWindow::LoadR() {
   if (cFileName.empty()) return;
   std::string name;
   GetFileName(cFileName, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".r??"));
   if (!path) return;
   RankLoad status = RankLoad::kCannotOpen;
-  LoadRank(&MyProblem, *path, &status);
+  RankingFileReader(&MyProblem, *path, &status);
   if (status != RankLoad::kLoaded) {
-    Err1(OwnerOf(this), RankLoadMessage(status));
+    ShowError(OwnerOf(this), RankLoadMessage(status));
     return;
   }
-  Info1(OwnerOf(this), RankLoadMessage(status));
-  MyProblem.FuncOK = 0;
+  ShowInfo(OwnerOf(this), RankLoadMessage(status));
+  MyProblem.modelAccepted = 0;
   desk_->ModelChanged();
   UpdateCheck();
 }
 
-void TMyWindow::LoadF() {
+void MainWindow::LoadF() {
   if (cFileName.empty()) return;
   std::string name;
   GetFileName(cFileName, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".f??"));
   if (!path) return;
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&MyProblem, *path, &status);
+  FunctionFileReader(&MyProblem, *path, &status);
   if (status != FunctionLoad::kLoaded) {
-    Err1(OwnerOf(this), FunctionLoadMessage(status));
+    ShowError(OwnerOf(this), FunctionLoadMessage(status));
     return;
   }
-  Info1(OwnerOf(this), FunctionLoadMessage(status));
+  ShowInfo(OwnerOf(this), FunctionLoadMessage(status));
   AdoptLoadedModel(MyProblem);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
@@ -316,30 +316,30 @@ void TMyWindow::LoadF() {
   desk_->ModelChanged();
 }
 
-SolveMode TMyWindow::RunSolveOptions(float& threshold) {
+SolveMode MainWindow::RunSolveOptions(float& threshold) {
   SolveRunOptions options;
   const SolveMode mode = ::RunSolveOptions(this, MyProblem, options);
   if (options.userThreshold) threshold = options.threshold;
   return mode;
 }
 
-int TMyWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
+int MainWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
-void TMyWindow::NorvSolve() {
+void MainWindow::StartSolve() {
   // A solve that does not run leaves the model, and how it was obtained, as it was.
   const ModelStatus previousStatus = FUNStatus;
   FUNStatus = ModelStatus::DefaultThreshold;
-  const bool checked = MyProblem.GLOBALCheck() != 0;
+  const bool checked = MyProblem.CheckSolvable() != 0;
   float threshold = 0;
   const SolveMode mode = checked ? RunSolveOptions(threshold) : SolveMode::NoSolve;
   bool run = mode != SolveMode::NoSolve;
-  if (mode == SolveMode::DefaultThreshold && MyProblem.USESCALE) {
+  if (mode == SolveMode::DefaultThreshold && MyProblem.useIntensities) {
     FUNStatus = ModelStatus::Intensities;
     run = ShowScale() != 0;
   }
   if (run) {
     if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
-    SolveBar bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
+    SolveProgressDialog bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
     desk_->ModelChanged();
@@ -349,21 +349,21 @@ void TMyWindow::NorvSolve() {
   UpdateCheck();
 }
 
-void TMyWindow::Edit() {
+void MainWindow::Edit() {
   desk_->Record(tr("Edit problem"), [this] { RunProblemEditor(this, MyProblem); });
   UpdateCheck();
 }
 
-void TMyWindow::InputRank() {
+void MainWindow::InputRank() {
   desk_->Record(tr("Define ranking"), [this] {
     // The editor works on the alternatives in use only.
-    MyProblem.CheckRank();
+    MyProblem.CleanRanking();
     RunRankingEditor(this, MyProblem);
   });
   UpdateCheck();
 }
 
-void TMyWindow::AttachWorkspace(QWidget* workspace) {
+void MainWindow::AttachWorkspace(QWidget* workspace) {
   Md = workspace;
   MDIActive = 1;
   // The workspace's charts work on the problem in place: the main window takes
@@ -381,7 +381,7 @@ void TMyWindow::AttachWorkspace(QWidget* workspace) {
   workspace->activateWindow();
 }
 
-void TMyWindow::SetF() {
+void MainWindow::SetF() {
   if (!MDIActive) return;
   if (Md && Md->isVisible()) {
     // The workspace stays in front while it is open.
@@ -392,33 +392,33 @@ void TMyWindow::SetF() {
   }
 }
 
-bool TMyWindow::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) SetF();
   return QMainWindow::event(event);
 }
 
-void TMyWindow::ShowF() {
+void MainWindow::ShowF() {
   // The workspace opens once at a time.
-  if (MDIActive || !MyProblem.FuncOK) return;
-  AttachWorkspace(new MDIF(&MyProblem, cFileName, FUNStatus, this));
+  if (MDIActive || !MyProblem.modelAccepted) return;
+  AttachWorkspace(new FunctionWorkspace(&MyProblem, cFileName, FUNStatus, this));
 }
 
-void TMyWindow::UseF() { ShowUTValues(0); }
+void MainWindow::UseF() { ShowUTValues(0); }
 
-void TMyWindow::ShowUTValues(int mode) {
+void MainWindow::ShowUTValues(int mode) {
   // The list always ranks all alternatives.
   (void)mode;
-  if (MyProblem.FuncOK) RunFinalRanking(this, MyProblem, cFileName);
+  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, cFileName);
 }
 
-void TMyWindow::Printer() {
-  XCalibDial calibration(this);
+void MainWindow::Printer() {
+  PrinterCalibrationDialog calibration(this);
   calibration.exec();
 }
 
-void TMyWindow::HLP() { ShowHelp(this, kHelpIndex); }
+void MainWindow::HLP() { ShowHelp(this, kHelpIndex); }
 
-void TMyWindow::Ab() {
-  About_Dialog about(this);
+void MainWindow::Ab() {
+  AboutDialog about(this);
   about.exec();
 }

@@ -14,13 +14,13 @@
 class ProblemDesk;
 class QAction;
 class QMenu;
-class TRibbon;
+class StatusRibbon;
 
-class TMyWindow : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TMyWindow(QWidget* parent = nullptr);
-  ~TMyWindow() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The commands of MENU_1.
   void Load();
@@ -34,7 +34,7 @@ class TMyWindow : public QMainWindow {
   void ClearRanking();
   void LoadR();
   void SaveR();
-  void NorvSolve();
+  void StartSolve();
   void ShowF();
   void UseF();
   void LoadF();
@@ -68,9 +68,9 @@ class TMyWindow : public QMainWindow {
   void SetSolveRunner(SolveRunner runner);
 
   int MDIActive = 0;
-  MAIN MyProblem;
+  Problem MyProblem;
   QPointer<QWidget> Md;
-  TRibbon* Ribbon = nullptr;
+  StatusRibbon* Ribbon = nullptr;
   ModelStatus FUNStatus = ModelStatus::None;
   std::string cFileName;
 

@@ -6,17 +6,17 @@
 #include "app/main_window.h"
 #include "version.h"
 
-TMyApp::TMyApp(int& argc, char** argv) : QApplication(argc, argv) {
+KorApplication::KorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("KOR Plus"));
   setApplicationVersion(QString::fromLatin1(kor::kVersion));
   setDesktopFileName(QStringLiteral("korplus"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 }
 
-TMyApp::~TMyApp() = default;
+KorApplication::~KorApplication() = default;
 
-int TMyApp::Run() {
-  window_ = std::make_unique<TMyWindow>();
+int KorApplication::Run() {
+  window_ = std::make_unique<MainWindow>();
   // Without a window manager (a bare X server) maximising is only a wish, so
   // the window also takes the whole screen itself.
   window_->setGeometry(window_->screen()->availableGeometry());

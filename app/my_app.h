@@ -5,21 +5,21 @@
 
 #include "desktop/gui_platform.h"
 
-class TMyWindow;
+class MainWindow;
 
-class TMyApp : public QApplication {
+class KorApplication : public QApplication {
   Q_OBJECT
  public:
-  TMyApp(int& argc, char** argv);
-  ~TMyApp() override;
+  KorApplication(int& argc, char** argv);
+  ~KorApplication() override;
 
   // Shows the main window maximised, with the problem file of the command line
   // loaded when one was given, and runs the message loop.
   int Run();
 
-  TMyWindow* MainWindow() const { return window_.get(); }
+  MainWindow* Window() const { return window_.get(); }
 
  private:
   GuiPlatform platform_;
-  std::unique_ptr<TMyWindow> window_;
+  std::unique_ptr<MainWindow> window_;
 };

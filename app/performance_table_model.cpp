@@ -23,7 +23,7 @@ QColor GreyedText() { return QGuiApplication::palette().color(QPalette::Disabled
 }  // namespace
 
 PerformanceTableModel::PerformanceTableModel(ProblemEdits& edits, QObject* parent)
-    : QAbstractTableModel(parent), edits_(edits), problem_(edits.Problem()) {
+    : QAbstractTableModel(parent), edits_(edits), problem_(edits.problem()) {
   Refresh();
   // Queued: an edit made from a cell must not reset the model under the
   // closing cell editor.
@@ -32,11 +32,11 @@ PerformanceTableModel::PerformanceTableModel(ProblemEdits& edits, QObject* paren
 
 void PerformanceTableModel::Refresh() {
   beginResetModel();
-  const int n = problem_.AlNumber;
+  const int n = problem_.alternativeCount;
   rows_ = n;
-  criteria_ = problem_.CrNumber;
-  hasModel_ = problem_.FuncOK != 0 && problem_.CrNumber > 0;
-  classes_ = ReferenceClasses(problem_.KOROrd, n);
+  criteria_ = problem_.criterionCount;
+  hasModel_ = problem_.modelAccepted != 0 && problem_.criterionCount > 0;
+  classes_ = ReferenceClasses(problem_.ranking, n);
   utilities_.assign(static_cast<size_t>(n), 0.0f);
   ranks_.assign(static_cast<size_t>(n), 0);
   breaks_.assign(static_cast<size_t>(n), false);
@@ -65,7 +65,7 @@ int PerformanceTableModel::UtilityColumn() const { return hasModel_ ? criteria_ 
 int PerformanceTableModel::RankColumn() const { return hasModel_ ? criteria_ + 2 : -1; }
 bool PerformanceTableModel::IsCriterionColumn(int column) const { return column >= 0 && column < criteria_; }
 
-bool PerformanceTableModel::InStep() const { return rows_ == problem_.AlNumber && criteria_ == problem_.CrNumber; }
+bool PerformanceTableModel::InStep() const { return rows_ == problem_.alternativeCount && criteria_ == problem_.criterionCount; }
 
 bool PerformanceTableModel::BreaksReference(int row) const {
   return row >= 0 && row < static_cast<int>(breaks_.size()) && breaks_[static_cast<size_t>(row)];
@@ -83,13 +83,13 @@ QVariant PerformanceTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant PerformanceTableModel::CriterionCell(int row, int column, int role) const {
-  const CRIT& criterion = problem_.Crit[static_cast<size_t>(column)];
-  ALT& alternative = problem_.Alt[static_cast<size_t>(row)];
+  const Criterion& criterion = problem_.criteria[static_cast<size_t>(column)];
+  Alternative& alternative = problem_.alternatives[static_cast<size_t>(row)];
   const float value = column < alternative.CritNumber ? alternative[column] : 0.0f;
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return fixed_text(value, criterion.DigNumber);
+      return fixed_text(value, criterion.decimals);
     case SortRole:
       return static_cast<double>(value);
     case Qt::TextAlignmentRole:
@@ -133,7 +133,7 @@ QVariant PerformanceTableModel::headerData(int section, Qt::Orientation orientat
 }
 
 QVariant PerformanceTableModel::CriterionHeader(int column, int role) const {
-  const CRIT& criterion = problem_.Crit[static_cast<size_t>(column)];
+  const Criterion& criterion = problem_.criteria[static_cast<size_t>(column)];
   switch (role) {
     case Qt::DisplayRole: {
       QStringList lines{ListedCriterionName(problem_, column)};

@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-class MAIN;
+class Problem;
 class ProblemEdits;
 
 class PerformanceTableModel : public QAbstractTableModel {
@@ -44,7 +44,7 @@ class PerformanceTableModel : public QAbstractTableModel {
   bool InStep() const;
 
   ProblemEdits& edits_;
-  MAIN& problem_;
+  Problem& problem_;
   int rows_ = 0;
   int criteria_ = 0;
   bool hasModel_ = false;

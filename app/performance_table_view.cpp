@@ -159,14 +159,14 @@ void PerformanceTableView::AddCriterion() {
 void PerformanceTableView::RenameAlternative() {
   const int alternative = AlternativeAt(currentIndex());
   if (alternative < 0) return;
-  QString name = ListedAlternativeName(edits_.Problem(), alternative);
+  QString name = ListedAlternativeName(edits_.problem(), alternative);
   if (AskName(name, tr("New alternative's name :"), &name)) edits_.RenameAlternative(alternative, name);
 }
 
 void PerformanceTableView::RenameCriterion() {
   const int criterion = CriterionAt(currentIndex());
   if (criterion < 0) return;
-  QString name = shown_name(edits_.Problem().Crit[static_cast<size_t>(criterion)].CritName);
+  QString name = shown_name(edits_.problem().criteria[static_cast<size_t>(criterion)].CritName);
   if (AskName(name, tr("New criterion's name :"), &name)) edits_.RenameCriterion(criterion, name);
 }
 

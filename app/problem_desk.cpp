@@ -19,7 +19,7 @@ constexpr const char* kProgramCaption = "KOR+ method";
 
 }  // namespace
 
-ProblemDesk::ProblemDesk(QMainWindow& window, MAIN& problem, QWidget* client, std::function<bool()> save)
+ProblemDesk::ProblemDesk(QMainWindow& window, Problem& problem, QWidget* client, std::function<bool()> save)
     : QObject(&window),
       window_(window),
       problem_(problem),
@@ -107,4 +107,4 @@ void ProblemDesk::ShowCaption() {
 }
 
 // The table shows whenever the problem holds something to show.
-void ProblemDesk::ShowTable() { table_->setVisible(problem_.AlNumber > 0 || problem_.CrNumber > 0); }
+void ProblemDesk::ShowTable() { table_->setVisible(problem_.alternativeCount > 0 || problem_.criterionCount > 0); }

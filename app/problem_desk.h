@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-class MAIN;
+class Problem;
 class PerformanceTableView;
 class ProblemEdits;
 class QMainWindow;
@@ -21,7 +21,7 @@ class ProblemDesk : public QObject {
   Q_OBJECT
  public:
   // save: the window's Save command; true when the problem was written.
-  ProblemDesk(QMainWindow& window, MAIN& problem, QWidget* client, std::function<bool()> save);
+  ProblemDesk(QMainWindow& window, Problem& problem, QWidget* client, std::function<bool()> save);
 
   // Puts "&Edit" with Undo and Redo after the first popup of the menu bar.
   void AddEditMenu(QMenuBar* bar);
@@ -53,7 +53,7 @@ class ProblemDesk : public QObject {
   void ShowTable();
 
   QMainWindow& window_;
-  MAIN& problem_;
+  Problem& problem_;
   QUndoStack stack_;
   ProblemEdits* edits_;
   PerformanceTableView* table_;

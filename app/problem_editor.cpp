@@ -19,7 +19,7 @@ constexpr int kHelpContext = 1001;
 
 }  // namespace
 
-XEditDial::XEditDial(QWidget* parent, MAIN& problem)
+ProblemEditor::ProblemEditor(QWidget* parent, Problem& problem)
     : QDialog(parent), ui_(std::make_unique<Ui::D_EDITION>()), Data(&problem) {
   ui_->setupUi(this);
   LBCrit = ui_->id108;
@@ -28,12 +28,12 @@ XEditDial::XEditDial(QWidget* parent, MAIN& problem)
   for (QListWidget* list : {LBAlt, LBCrit}) list->installEventFilter(this);
   FillLists();
 
-  connect(ui_->id103, &QPushButton::clicked, this, &XEditDial::Add);
-  connect(ui_->id104, &QPushButton::clicked, this, &XEditDial::Delete);
-  connect(ui_->id105, &QPushButton::clicked, this, &XEditDial::Edit);
-  connect(ui_->id110, &QPushButton::clicked, this, &XEditDial::Done);
-  connect(ui_->id107, &QPushButton::clicked, this, &XEditDial::HLP);
-  connect(ui_->id113, &QLineEdit::returnPressed, this, &XEditDial::Add);
+  connect(ui_->id103, &QPushButton::clicked, this, &ProblemEditor::Add);
+  connect(ui_->id104, &QPushButton::clicked, this, &ProblemEditor::Delete);
+  connect(ui_->id105, &QPushButton::clicked, this, &ProblemEditor::Edit);
+  connect(ui_->id110, &QPushButton::clicked, this, &ProblemEditor::Done);
+  connect(ui_->id107, &QPushButton::clicked, this, &ProblemEditor::HLP);
+  connect(ui_->id113, &QLineEdit::returnPressed, this, &ProblemEditor::Add);
   connect(ui_->id111, &QRadioButton::clicked, this, [this] { ActivateAlternatives(true); });
   connect(ui_->id112, &QRadioButton::clicked, this, [this] { ActivateCriteria(true); });
   connect(LBAlt, &QListWidget::itemPressed, this, [this] { ActivateAlternatives(false); });
@@ -44,25 +44,25 @@ XEditDial::XEditDial(QWidget* parent, MAIN& problem)
           [this](QListWidgetItem* item) { OpenCriterion(LBCrit->row(item)); });
 }
 
-XEditDial::~XEditDial() {
+ProblemEditor::~ProblemEditor() {
   for (QListWidget* list : {LBAlt, LBCrit}) list->removeEventFilter(this);
 }
 
-void XEditDial::FillLists() {
+void ProblemEditor::FillLists() {
   LBCrit->clear();
   // The case convention is a display: the stored names keep the case they were given.
-  for (int j = 0; j < Data->CrNumber; ++j) LBCrit->addItem(ListedCriterionName(*Data, j));
+  for (int j = 0; j < Data->criterionCount; ++j) LBCrit->addItem(ListedCriterionName(*Data, j));
   LastCrit = 0;
   LBAlt->clear();
-  for (int i = 0; i < Data->AlNumber; ++i) LBAlt->addItem(shown_name(Data->Alt[i].Name));
+  for (int i = 0; i < Data->alternativeCount; ++i) LBAlt->addItem(shown_name(Data->alternatives[i].Name));
   LastAlt = 0;
   LBCrit->clearSelection();
   LBAlt->clearSelection();
 }
 
-QListWidget* XEditDial::ActiveList() const { return AltActive ? LBAlt : LBCrit; }
+QListWidget* ProblemEditor::ActiveList() const { return AltActive ? LBAlt : LBCrit; }
 
-void XEditDial::ActivateCriteria(bool moveFocus) {
+void ProblemEditor::ActivateCriteria(bool moveFocus) {
   if (AltActive) {
     LastAlt = selected_row(LBAlt);
     LBAlt->clearSelection();
@@ -73,7 +73,7 @@ void XEditDial::ActivateCriteria(bool moveFocus) {
   if (moveFocus) LBCrit->setFocus();
 }
 
-void XEditDial::ActivateAlternatives(bool moveFocus) {
+void ProblemEditor::ActivateAlternatives(bool moveFocus) {
   if (!AltActive) {
     LastCrit = selected_row(LBCrit);
     LBCrit->clearSelection();
@@ -84,7 +84,7 @@ void XEditDial::ActivateAlternatives(bool moveFocus) {
   if (moveFocus) LBAlt->setFocus();
 }
 
-void XEditDial::Add() {
+void ProblemEditor::Add() {
   const std::string name = stored_name(ui_->id113->text(), kMaxNameLength);
   if (name.empty()) return;
   const QString shown = shown_name(name);
@@ -98,7 +98,7 @@ void XEditDial::Add() {
   ui_->id113->clear();
 }
 
-void XEditDial::Delete() {
+void ProblemEditor::Delete() {
   QListWidget* list = ActiveList();
   const int row = selected_row(list);
   if (row < 0) return;
@@ -110,7 +110,7 @@ void XEditDial::Delete() {
   list->clearSelection();
 }
 
-void XEditDial::Edit() {
+void ProblemEditor::Edit() {
   const int row = selected_row(ActiveList());
   if (row < 0) return;
   if (AltActive)
@@ -119,23 +119,23 @@ void XEditDial::Edit() {
     OpenCriterion(row);
 }
 
-void XEditDial::HLP() { ShowHelp(this, kHelpContext); }
+void ProblemEditor::HLP() { ShowHelp(this, kHelpContext); }
 
-void XEditDial::OpenAlternative(int row) {
-  if (row < 0 || row >= Data->AlNumber) return;
-  if (Data->CrNumber == 0) {
-    Err1(OwnerOf(this), "No criteria defined!");
+void ProblemEditor::OpenAlternative(int row) {
+  if (row < 0 || row >= Data->alternativeCount) return;
+  if (Data->criterionCount == 0) {
+    ShowError(OwnerOf(this), "No criteria defined!");
     return;
   }
-  XEditAlt editor(this, *Data, row, LBAlt);
+  ValuesEditor editor(this, *Data, row, LBAlt);
   editor.exec();
 }
 
-void XEditDial::OpenCriterion(int row) {
-  if (row < 0 || row >= Data->CrNumber) return;
+void ProblemEditor::OpenCriterion(int row) {
+  if (row < 0 || row >= Data->criterionCount) return;
   int changed = 0;
   {
-    XCritDial dialog(this, *Data, Data->Crit[row], &changed);
+    CriterionDialog dialog(this, *Data, Data->criteria[row], &changed);
     dialog.exec();
   }
   if (!changed) return;
@@ -144,7 +144,7 @@ void XEditDial::OpenCriterion(int row) {
   select_row(LBCrit, row);
 }
 
-bool XEditDial::eventFilter(QObject* watched, QEvent* event) {
+bool ProblemEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LBAlt || watched == LBCrit) {
     if (event->type() == QEvent::FocusIn) {
       if (watched == LBAlt)
@@ -166,7 +166,7 @@ bool XEditDial::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void RunProblemEditor(QWidget* parent, MAIN& problem) {
-  XEditDial dialog(parent, problem);
+void RunProblemEditor(QWidget* parent, Problem& problem) {
+  ProblemEditor dialog(parent, problem);
   dialog.exec();
 }

@@ -4,18 +4,18 @@
 #include <QDialog>
 #include <memory>
 
-class MAIN;
+class Problem;
 class QListWidget;
 namespace Ui {
 class D_EDITION;
 }
 
-class XEditDial : public QDialog {
+class ProblemEditor : public QDialog {
   Q_OBJECT
 
  public:
-  XEditDial(QWidget* parent, MAIN& problem);
-  ~XEditDial() override;
+  ProblemEditor(QWidget* parent, Problem& problem);
+  ~ProblemEditor() override;
 
   void Add();
   void Delete();
@@ -40,8 +40,8 @@ class XEditDial : public QDialog {
   int AltActive = 1;
   int LastAlt = 0;
   int LastCrit = 0;
-  MAIN* Data;
+  Problem* Data;
 };
 
 // The Edit command: the list editor on the problem, run modally.
-void RunProblemEditor(QWidget* parent, MAIN& problem);
+void RunProblemEditor(QWidget* parent, Problem& problem);

@@ -19,39 +19,39 @@ bool NameTaken(const QStringList& names, const QString& name) {
   return false;
 }
 
-QStringList AlternativeNames(const MAIN& problem) {
+QStringList AlternativeNames(const Problem& problem) {
   QStringList names;
-  for (int i = 0; i < problem.AlNumber; ++i) names << ListedAlternativeName(problem, i);
+  for (int i = 0; i < problem.alternativeCount; ++i) names << ListedAlternativeName(problem, i);
   return names;
 }
 
-QStringList CriterionNames(const MAIN& problem) {
+QStringList CriterionNames(const Problem& problem) {
   QStringList names;
-  for (int j = 0; j < problem.CrNumber; ++j) names << ListedCriterionName(problem, j);
+  for (int j = 0; j < problem.criterionCount; ++j) names << ListedCriterionName(problem, j);
   return names;
 }
 
 }  // namespace
 
-QString ListedAlternativeName(const MAIN& problem, int alternative) {
-  return shown_name(problem.Alt[static_cast<size_t>(alternative)].Name);
+QString ListedAlternativeName(const Problem& problem, int alternative) {
+  return shown_name(problem.alternatives[static_cast<size_t>(alternative)].Name);
 }
 
-QString ListedCriterionName(const MAIN& problem, int criterion) {
-  const CRIT& c = problem.Crit[static_cast<size_t>(criterion)];
+QString ListedCriterionName(const Problem& problem, int criterion) {
+  const Criterion& c = problem.criteria[static_cast<size_t>(criterion)];
   return shown_name(cased_criterion_name(c.CritName, c.Active != 0));
 }
 
-int AddAlternativeNamed(MAIN& problem, const std::string& name) {
+int AddAlternativeNamed(Problem& problem, const std::string& name) {
   if (name.empty() || NameTaken(AlternativeNames(problem), shown_name(name))) return 0;
-  if (!problem.AppendAlt(name)) return 0;
-  problem.FuncOK = 0;
+  if (!problem.AppendAlternative(name)) return 0;
+  problem.modelAccepted = 0;
   return 1;
 }
 
-int AddCriterionNamed(MAIN& problem, const std::string& name) {
+int AddCriterionNamed(Problem& problem, const std::string& name) {
   if (name.empty() || NameTaken(CriterionNames(problem), shown_name(name))) return 0;
-  return problem.AppendCrit(name) ? 1 : 0;
+  return problem.AppendCriterion(name) ? 1 : 0;
 }
 
 namespace {
@@ -62,51 +62,51 @@ std::string QuestionName(const QString& shown, const QString& listed) {
 
 }  // namespace
 
-int DeleteAlternativeAsked(QWidget* owner, MAIN& problem, int alternative, const QString& shown) {
-  if (alternative < 0 || alternative >= problem.AlNumber) return 0;
+int DeleteAlternativeAsked(QWidget* owner, Problem& problem, int alternative, const QString& shown) {
+  if (alternative < 0 || alternative >= problem.alternativeCount) return 0;
   const std::string name = QuestionName(shown, ListedAlternativeName(problem, alternative));
-  if (!Ask1(OwnerOf(owner), "Delete alternative \n" + name + " ?")) return 0;
-  if (!problem.DelAltNr(alternative)) {
-    Warn1(OwnerOf(owner), "Can't delete alternative!");
+  if (!AskYesNo(OwnerOf(owner), "Delete alternative \n" + name + " ?")) return 0;
+  if (!problem.DeleteAlternative(alternative)) {
+    ShowWarning(OwnerOf(owner), "Can't delete alternative!");
     return 0;
   }
-  problem.FuncOK = 0;
+  problem.modelAccepted = 0;
   return 1;
 }
 
-int DeleteCriterionAsked(QWidget* owner, MAIN& problem, int criterion, const QString& shown) {
-  if (criterion < 0 || criterion >= problem.CrNumber) return 0;
+int DeleteCriterionAsked(QWidget* owner, Problem& problem, int criterion, const QString& shown) {
+  if (criterion < 0 || criterion >= problem.criterionCount) return 0;
   const std::string name = QuestionName(shown, ListedCriterionName(problem, criterion));
-  if (!Ask1(OwnerOf(owner), "Delete criterion\n" + name + " ?")) return 0;
-  if (!problem.DelCritNr(criterion)) {
-    Warn1(OwnerOf(owner), "Can't delete criterion!");
+  if (!AskYesNo(OwnerOf(owner), "Delete criterion\n" + name + " ?")) return 0;
+  if (!problem.DeleteCriterion(criterion)) {
+    ShowWarning(OwnerOf(owner), "Can't delete criterion!");
     return 0;
   }
-  problem.FuncOK = 0;
+  problem.modelAccepted = 0;
   return 1;
 }
 
-int RenameAlternativeChecked(MAIN& problem, int alternative, const std::string& name) {
-  if (alternative < 0 || alternative >= problem.AlNumber) return 0;
+int RenameAlternativeChecked(Problem& problem, int alternative, const std::string& name) {
+  if (alternative < 0 || alternative >= problem.alternativeCount) return 0;
   if (NameTaken(AlternativeNames(problem), shown_name(name))) {
-    Info("Such alternative already exists!");
+    ShowInfo("Such alternative already exists!");
     return 0;
   }
-  problem.Alt[static_cast<size_t>(alternative)].SetName(name);
+  problem.alternatives[static_cast<size_t>(alternative)].SetName(name);
   return 1;
 }
 
-int RenameCriterionChecked(MAIN& problem, int criterion, const std::string& name) {
-  if (criterion < 0 || criterion >= problem.CrNumber) return 0;
-  CRIT& c = problem.Crit[static_cast<size_t>(criterion)];
+int RenameCriterionChecked(Problem& problem, int criterion, const std::string& name) {
+  if (criterion < 0 || criterion >= problem.criterionCount) return 0;
+  Criterion& c = problem.criteria[static_cast<size_t>(criterion)];
   if (name.empty() || name == c.CritName) return 0;
-  c.DefCrit(name);
+  c.Define(name);
   return 1;
 }
 
 bool ReadValueOrSay(QWidget* owner, const QString& text, float* value) {
   if (read_decimal_number(text, value)) return true;
-  Err1(OwnerOf(owner), NotANumberMessage(text));
+  ShowError(OwnerOf(owner), NotANumberMessage(text));
   return false;
 }
 
@@ -124,7 +124,7 @@ QString JoinBlock(const QList<QStringList>& rows) {
   return block;
 }
 
-ProblemEdits::ProblemEdits(MAIN& problem, QUndoStack& stack, QWidget* owner)
+ProblemEdits::ProblemEdits(Problem& problem, QUndoStack& stack, QWidget* owner)
     : QObject(owner), problem_(problem), stack_(stack), owner_(owner) {}
 
 bool ProblemEdits::Record(const QString& text, const std::function<void()>& change) {
@@ -136,18 +136,18 @@ bool ProblemEdits::Record(const QString& text, const std::function<void()>& chan
 namespace {
 
 // A value stored as the values editor stores it: a changed value invalidates the model.
-void StoreValue(MAIN& problem, int alternative, int criterion, float value) {
-  ALT& alt = problem.Alt[static_cast<size_t>(alternative)];
-  if (alt.CritNumber < problem.CrNumber) alt.AddCrits(problem.CrNumber - alt.CritNumber);
+void StoreValue(Problem& problem, int alternative, int criterion, float value) {
+  Alternative& alt = problem.alternatives[static_cast<size_t>(alternative)];
+  if (alt.CritNumber < problem.criterionCount) alt.AddCrits(problem.criterionCount - alt.CritNumber);
   if (alt[criterion] == value) return;
   alt[criterion] = value;
-  problem.FuncOK = 0;
+  problem.modelAccepted = 0;
 }
 
 }  // namespace
 
 bool ProblemEdits::SetValue(int alternative, int criterion, const QString& text) {
-  if (alternative < 0 || alternative >= problem_.AlNumber || criterion < 0 || criterion >= problem_.CrNumber)
+  if (alternative < 0 || alternative >= problem_.alternativeCount || criterion < 0 || criterion >= problem_.criterionCount)
     return false;
   float value = 0;
   if (!ReadValueOrSay(owner_, text, &value)) return false;
@@ -161,8 +161,8 @@ bool ProblemEdits::Paste(const std::vector<CellText>& cells) {
   };
   std::vector<Cell> values;
   for (const CellText& cell : cells) {
-    if (cell.alternative < 0 || cell.alternative >= problem_.AlNumber || cell.criterion < 0 ||
-        cell.criterion >= problem_.CrNumber)
+    if (cell.alternative < 0 || cell.alternative >= problem_.alternativeCount || cell.criterion < 0 ||
+        cell.criterion >= problem_.criterionCount)
       continue;
     float value = 0;
     if (!ReadValueOrSay(owner_, cell.text, &value)) return false;

@@ -11,29 +11,29 @@
 
 #include "model/problem_snapshot.h"
 
-class MAIN;
+class Problem;
 class QUndoStack;
 class QWidget;
 
 // The list editor's rules for a new name: an empty name, or one already listed
 // (the comparison ignores case), adds nothing and says nothing. 1 when added;
 // a new alternative invalidates the model, a new criterion does not.
-int AddAlternativeNamed(MAIN& problem, const std::string& name);
-int AddCriterionNamed(MAIN& problem, const std::string& name);
+int AddAlternativeNamed(Problem& problem, const std::string& name);
+int AddCriterionNamed(Problem& problem, const std::string& name);
 // The name an alternative or a criterion is listed under (criteria in the case
 // convention: capitals while used).
-QString ListedAlternativeName(const MAIN& problem, int alternative);
-QString ListedCriterionName(const MAIN& problem, int criterion);
+QString ListedAlternativeName(const Problem& problem, int alternative);
+QString ListedCriterionName(const Problem& problem, int criterion);
 // Asks "Delete alternative \n<name> ?" / "Delete criterion\n<name> ?" and warns
 // when the problem refuses. 1 when deleted (the model is then invalid).
 // shown: the name as the asking list shows it (empty: the listed name).
-int DeleteAlternativeAsked(QWidget* owner, MAIN& problem, int alternative, const QString& shown = {});
-int DeleteCriterionAsked(QWidget* owner, MAIN& problem, int criterion, const QString& shown = {});
+int DeleteAlternativeAsked(QWidget* owner, Problem& problem, int alternative, const QString& shown = {});
+int DeleteCriterionAsked(QWidget* owner, Problem& problem, int criterion, const QString& shown = {});
 // The rename dialog's rule: a name already listed (ignoring case) is refused
 // with "Such alternative already exists!". 1 when renamed.
-int RenameAlternativeChecked(MAIN& problem, int alternative, const std::string& name);
+int RenameAlternativeChecked(Problem& problem, int alternative, const std::string& name);
 // The criterion dialog's rule: an empty or unchanged name is not stored.
-int RenameCriterionChecked(MAIN& problem, int criterion, const std::string& name);
+int RenameCriterionChecked(Problem& problem, int criterion, const std::string& name);
 
 // A value typed into a cell or the values editor: refused, with the values
 // editor's message, unless the whole text is a decimal number.
@@ -47,7 +47,7 @@ QString JoinBlock(const QList<QStringList>& rows);
 class ProblemEdits : public QObject {
   Q_OBJECT
  public:
-  ProblemEdits(MAIN& problem, QUndoStack& stack, QWidget* owner);
+  ProblemEdits(Problem& problem, QUndoStack& stack, QWidget* owner);
 
   // Runs change on the problem as one undoable step named text. A change that
   // leaves the problem as it was keeps no step. true when something changed.
@@ -69,7 +69,7 @@ class ProblemEdits : public QObject {
   bool RenameAlternative(int alternative, const QString& name);
   bool RenameCriterion(int criterion, const QString& name);
 
-  MAIN& Problem() const { return problem_; }
+  Problem& problem() const { return problem_; }
   QUndoStack& Stack() const { return stack_; }
 
  signals:
@@ -77,7 +77,7 @@ class ProblemEdits : public QObject {
   void problemChanged();
 
  private:
-  MAIN& problem_;
+  Problem& problem_;
   QUndoStack& stack_;
   QWidget* owner_;
 };

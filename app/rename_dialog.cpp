@@ -6,7 +6,7 @@
 #include "port/messages.h"
 #include "ui_rename_dialog.h"
 
-ChangeAltName::ChangeAltName(QWidget* parent, ALT& alternative, QListWidget* list, int row, int* changed)
+RenameDialog::RenameDialog(QWidget* parent, Alternative& alternative, QListWidget* list, int row, int* changed)
     : QDialog(parent), ui_(std::make_unique<Ui::D_CHGCRIT>()), Data(&alternative), LB(list), row_(row), Changed(changed) {
   ui_->setupUi(this);
   *Changed = 0;
@@ -14,13 +14,13 @@ ChangeAltName::ChangeAltName(QWidget* parent, ALT& alternative, QListWidget* lis
     ui_->id101->setText(shown_name(Data->Name));
     setWindowTitle(shown_name(Data->Name));
   }
-  connect(ui_->id105, &QPushButton::clicked, this, &ChangeAltName::Change);
-  connect(ui_->id106, &QPushButton::clicked, this, &ChangeAltName::Cancel);
+  connect(ui_->id105, &QPushButton::clicked, this, &RenameDialog::Change);
+  connect(ui_->id106, &QPushButton::clicked, this, &RenameDialog::Cancel);
 }
 
-ChangeAltName::~ChangeAltName() = default;
+RenameDialog::~RenameDialog() = default;
 
-void ChangeAltName::Change() {
+void RenameDialog::Change() {
   // Names are kept to what the problem file holds, so that a saved name reads back.
   const std::string name = stored_name(ui_->id101->text(), kMaxNameLength);
   const QString shown = shown_name(name);
@@ -29,7 +29,7 @@ void ChangeAltName::Change() {
     if (LB->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) listed = true;
   if (listed) {
     *Changed = 0;
-    Info("Such alternative already exists!");
+    ShowInfo("Such alternative already exists!");
   } else {
     Data->SetName(name);
     if (LB && row_ >= 0 && row_ < LB->count()) {
@@ -41,7 +41,7 @@ void ChangeAltName::Change() {
   accept();
 }
 
-void ChangeAltName::Cancel() {
+void RenameDialog::Cancel() {
   *Changed = 0;
   reject();
 }

@@ -4,27 +4,27 @@
 #include <QDialog>
 #include <memory>
 
-class ALT;
+class Alternative;
 class QListWidget;
 namespace Ui {
 class D_CHGCRIT;
 }
 
-class ChangeAltName : public QDialog {
+class RenameDialog : public QDialog {
   Q_OBJECT
 
  public:
   // list: the list editor's alternatives, where the alternative is entry row.
   // *changed is set to 1 when the name was changed, else to 0.
-  ChangeAltName(QWidget* parent, ALT& alternative, QListWidget* list, int row, int* changed);
-  ~ChangeAltName() override;
+  RenameDialog(QWidget* parent, Alternative& alternative, QListWidget* list, int row, int* changed);
+  ~RenameDialog() override;
 
   void Change();
   void Cancel();
 
  private:
   std::unique_ptr<Ui::D_CHGCRIT> ui_;
-  ALT* Data;
+  Alternative* Data;
   QListWidget* LB;
   int row_;
   int* Changed;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-TRibbon::TRibbon(QWidget* parent, const QString& title) : QWidget(parent), HintText(title.left(kMaxText)) {
+StatusRibbon::StatusRibbon(QWidget* parent, const QString& title) : QWidget(parent), HintText(title.left(kMaxText)) {
   Font = font();
   Font.setBold(true);
   // The line is 20 pixels high: the text, set 3 pixels below the top, must fit
@@ -11,12 +11,12 @@ TRibbon::TRibbon(QWidget* parent, const QString& title) : QWidget(parent), HintT
   setAutoFillBackground(false);
 }
 
-void TRibbon::SetHelpText(const QString& txt) {
+void StatusRibbon::SetHelpText(const QString& txt) {
   HintText = txt.left(kMaxText);
   repaint();
 }
 
-void TRibbon::paintEvent(QPaintEvent*) {
+void StatusRibbon::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // The window border (one black pixel) surrounds the client area.
   painter.fillRect(rect(), Qt::black);

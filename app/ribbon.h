@@ -6,10 +6,10 @@
 #include <QString>
 #include <QWidget>
 
-class TRibbon : public QWidget {
+class StatusRibbon : public QWidget {
   Q_OBJECT
  public:
-  explicit TRibbon(QWidget* parent, const QString& title = QString());
+  explicit StatusRibbon(QWidget* parent, const QString& title = QString());
 
   // Shows txt (the problem file's path), or the default name when it is empty.
   void SetHelpText(const QString& txt);

@@ -11,7 +11,7 @@
 #include "solver/solve_run.h"
 
 SolveRunner CoreSolveRunner() {
-  return [](MAIN& problem, kor::Owner mainWindow, kor::Owner bar, bool userThreshold, float threshold) {
+  return [](Problem& problem, kor::Owner mainWindow, kor::Owner bar, bool userThreshold, float threshold) {
     SolveRunOptions options;
     options.userThreshold = userThreshold;
     options.threshold = threshold;
@@ -24,7 +24,7 @@ constexpr int kHelpContextSolve = 1015;
 constexpr int kLastPassRow = 3;
 }  // namespace
 
-SolveBar::SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float threshold, bool userThreshold,
+SolveProgressDialog::SolveProgressDialog(QWidget* parent, Problem& problem, QWidget* mainWindow, float threshold, bool userThreshold,
                    SolveRunner runner)
     : QDialog(parent),
       problem_(problem),
@@ -34,14 +34,14 @@ SolveBar::SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float th
       runner_(std::move(runner)),
       ui_(std::make_unique<Ui::D_SOLVEBAR>()) {
   ui_->setupUi(this);
-  connect(ui_->id107, &QPushButton::clicked, this, &SolveBar::Start);
-  connect(ui_->id109, &QPushButton::clicked, this, &SolveBar::Cancell);
-  connect(ui_->id110, &QPushButton::clicked, this, &SolveBar::MyHelp);
+  connect(ui_->id107, &QPushButton::clicked, this, &SolveProgressDialog::Start);
+  connect(ui_->id109, &QPushButton::clicked, this, &SolveProgressDialog::Cancell);
+  connect(ui_->id110, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
 }
 
-SolveBar::~SolveBar() = default;
+SolveProgressDialog::~SolveProgressDialog() = default;
 
-void SolveBar::Start() {
+void SolveProgressDialog::Start() {
   if (!lFirst) {
     reject();
     return;
@@ -53,11 +53,11 @@ void SolveBar::Start() {
   SetSolveButtonText(QStringLiteral("&Done"));
 }
 
-void SolveBar::Cancell() { reject(); }
+void SolveProgressDialog::Cancell() { reject(); }
 
-void SolveBar::MyHelp() { ShowHelp(this, kHelpContextSolve); }
+void SolveProgressDialog::MyHelp() { ShowHelp(this, kHelpContextSolve); }
 
-void SolveBar::CalcID() {
+void SolveProgressDialog::CalcID() {
   if (iStep <= kLastPassRow) {
     iPassID = 120 + 4 * iStep;
     iThreshID = 121 + 4 * iStep;
@@ -69,7 +69,7 @@ void SolveBar::CalcID() {
   }
 }
 
-void SolveBar::NextStep(float fThresh) {
+void SolveProgressDialog::NextStep(float fThresh) {
   ++iStep;
   CalcID();
   if (iStep > kLastPassRow) return;
@@ -78,15 +78,15 @@ void SolveBar::NextStep(float fThresh) {
   SetText(iThreshID, fThresh < 0 ? QStringLiteral("---------") : QString::asprintf("%.3f", fThresh));
 }
 
-void SolveBar::PrepPost() { iStep = kLastPassRow; }
+void SolveProgressDialog::PrepPost() { iStep = kLastPassRow; }
 
-void SolveBar::DispKendall(float fKendall) { SetText(iKenID, QString::asprintf("%.3f", fKendall)); }
+void SolveProgressDialog::DispKendall(float fKendall) { SetText(iKenID, QString::asprintf("%.3f", fKendall)); }
 
-void SolveBar::DispIter(int iIter) { SetText(iIterID, QString::asprintf("%d", iIter)); }
+void SolveProgressDialog::DispIter(int iIter) { SetText(iIterID, QString::asprintf("%d", iIter)); }
 
-void SolveBar::SetSolveButtonText(const QString& text) { ui_->id107->setText(text); }
+void SolveProgressDialog::SetSolveButtonText(const QString& text) { ui_->id107->setText(text); }
 
-void SolveBar::SetText(int id, const QString& text) {
+void SolveProgressDialog::SetText(int id, const QString& text) {
   // Before the first pass the control numbers are 0 and there is nothing to write to.
   if (auto* label = findChild<QLabel*>(QStringLiteral("id%1").arg(id))) {
     label->setText(text);
@@ -94,7 +94,7 @@ void SolveBar::SetText(int id, const QString& text) {
   }
 }
 
-QString SolveBar::TextOf(int id) const {
+QString SolveProgressDialog::TextOf(int id) const {
   if (auto* label = findChild<QLabel*>(QStringLiteral("id%1").arg(id))) return label->text();
   if (auto* button = findChild<QPushButton*>(QStringLiteral("id%1").arg(id))) return button->text();
   return {};

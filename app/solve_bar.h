@@ -11,14 +11,14 @@
 #include "port/platform.h"
 #include "solver/solve_report.h"
 
-class MAIN;
+class Problem;
 class QLabel;
 class QPushButton;
 namespace Ui { class D_SOLVEBAR; }
 
 // Runs one solve of the problem; mainWindow owns the stop question, bar is the
 // progress dialog. Returns what the run found.
-using SolveRunner = std::function<SolveReport(MAIN& problem, kor::Owner mainWindow, kor::Owner bar,
+using SolveRunner = std::function<SolveReport(Problem& problem, kor::Owner mainWindow, kor::Owner bar,
                                               bool userThreshold, float threshold)>;
 
 // The core's solve run.
@@ -27,12 +27,12 @@ SolveRunner CoreSolveRunner();
 // The caption of a run the user stopped.
 inline constexpr const char* kStoppedCaption = "Calculation stopped";
 
-class SolveBar : public QDialog, public SolveProgress {
+class SolveProgressDialog : public QDialog, public SolveProgress {
   Q_OBJECT
  public:
-  SolveBar(QWidget* parent, MAIN& problem, QWidget* mainWindow, float threshold, bool userThreshold,
+  SolveProgressDialog(QWidget* parent, Problem& problem, QWidget* mainWindow, float threshold, bool userThreshold,
            SolveRunner runner);
-  ~SolveBar() override;
+  ~SolveProgressDialog() override;
 
   void Start();
   void Cancell();
@@ -60,7 +60,7 @@ class SolveBar : public QDialog, public SolveProgress {
  private:
   void SetText(int id, const QString& text);
 
-  MAIN& problem_;
+  Problem& problem_;
   QWidget* pTMyW;
   float fNewTHRESH;
   int lUserSolve;

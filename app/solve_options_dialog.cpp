@@ -10,62 +10,62 @@ namespace {
 constexpr int kHelpContext = 1007;
 }
 
-ExecD::ExecD(QWidget* parent, MAIN& problem, SolveMode* status, float* threshold)
+SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveMode* status, float* threshold)
     : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), Status(status), NewTresh(threshold) {
   ui_->setupUi(this);
   *Status = SolveMode::NoSolve;
-  ui_->id110->setChecked(Global->BeepAfterAll != 0);
-  ui_->id108->setChecked(Global->Concave != 0);
-  ui_->id101->setChecked(Global->IDE != 0);
-  ui_->id102->setChecked(Global->ANTI != 0);
-  (Global->USESCALE ? ui_->id117 : ui_->id115)->setChecked(true);
+  ui_->id110->setChecked(Global->beepAtEnd != 0);
+  ui_->id108->setChecked(Global->concaveFunctions != 0);
+  ui_->id101->setChecked(Global->useIdeal != 0);
+  ui_->id102->setChecked(Global->useAntiIdeal != 0);
+  (Global->useIntensities ? ui_->id117 : ui_->id115)->setChecked(true);
   // The engine list follows the order of EngineKind.
-  ui_->engineBox->setCurrentIndex(static_cast<int>(Global->LpEngine));
-  connect(ui_->moreButton, &QPushButton::toggled, this, &ExecD::ShowMore);
-  connect(ui_->id106, &QPushButton::clicked, this, &ExecD::Start);
-  connect(ui_->id107, &QPushButton::clicked, this, &ExecD::Canc);
-  connect(ui_->id114, &QPushButton::clicked, this, &ExecD::HLP);
+  ui_->engineBox->setCurrentIndex(static_cast<int>(Global->engineKind));
+  connect(ui_->moreButton, &QPushButton::toggled, this, &SolveOptionsDialog::ShowMore);
+  connect(ui_->id106, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
+  connect(ui_->id107, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
+  connect(ui_->id114, &QPushButton::clicked, this, &SolveOptionsDialog::HLP);
 }
 
-ExecD::~ExecD() = default;
+SolveOptionsDialog::~SolveOptionsDialog() = default;
 
-void ExecD::Start() {
-  Global->Concave = ui_->id108->isChecked();
-  Global->lCOMPENS = ui_->id133->isChecked();
-  Global->IDE = ui_->id101->isChecked();
-  Global->ANTI = ui_->id102->isChecked();
-  Global->USESCALE = ui_->id117->isChecked();
+void SolveOptionsDialog::Start() {
+  Global->concaveFunctions = ui_->id108->isChecked();
+  Global->compensation = ui_->id133->isChecked();
+  Global->useIdeal = ui_->id101->isChecked();
+  Global->useAntiIdeal = ui_->id102->isChecked();
+  Global->useIntensities = ui_->id117->isChecked();
   const bool userThreshold = ui_->id116->isChecked();
   int chosen = 0;
   if (userThreshold) Adv(chosen);
-  Global->BeepAfterAll = ui_->id110->isChecked();
-  Global->LpEngine = static_cast<EngineKind>(ui_->engineBox->currentIndex());
+  Global->beepAtEnd = ui_->id110->isChecked();
+  Global->engineKind = static_cast<EngineKind>(ui_->engineBox->currentIndex());
   *Status = chosen ? SolveMode::UserThreshold : userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
   accept();
 }
 
-void ExecD::ShowMore(bool shown) {
+void SolveOptionsDialog::ShowMore(bool shown) {
   ui_->moreBox->setVisible(shown);
   adjustSize();
 }
 
-void ExecD::Canc() {
+void SolveOptionsDialog::Canc() {
   *Status = SolveMode::NoSolve;
   reject();
 }
 
-void ExecD::Adv(int& ok) {
+void SolveOptionsDialog::Adv(int& ok) {
   ok = 0;
-  const int classes = Global->KOROrd.NumberOfDiffClasses();
+  const int classes = Global->ranking.ClassCount();
   if (classes <= 0) {
-    Info("No preference in ranking.");
+    ShowInfo("No preference in ranking.");
     return;
   }
   const float minTresh = 1.0f / static_cast<float>(classes);
   int accepted = 0;
   float threshold = 0;
   {
-    Advanced advanced(this, minTresh, &accepted, &threshold);
+    ThresholdDialog advanced(this, minTresh, &accepted, &threshold);
     advanced.exec();
   }
   if (!accepted) return;
@@ -74,13 +74,13 @@ void ExecD::Adv(int& ok) {
   ok = 1;
 }
 
-void ExecD::HLP() { ShowHelp(this, kHelpContext); }
+void SolveOptionsDialog::HLP() { ShowHelp(this, kHelpContext); }
 
-SolveMode RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options) {
+SolveMode RunSolveOptions(QWidget* parent, Problem& problem, SolveRunOptions& options) {
   SolveMode status = SolveMode::NoSolve;
   float threshold = 0;
   {
-    ExecD dialog(parent, problem, &status, &threshold);
+    SolveOptionsDialog dialog(parent, problem, &status, &threshold);
     dialog.exec();
   }
   options.userThreshold = status == SolveMode::UserThreshold;

@@ -12,16 +12,16 @@ class D_EXEC;
 // The solve modes the options dialog returns.
 enum class SolveMode : int {
   NoSolve = 0,
-  DefaultThreshold = 1,  // with MAIN::USESCALE set, from the preference intensities
+  DefaultThreshold = 1,  // with Problem::useIntensities set, from the preference intensities
   UserThreshold = 2,
 };
 
-class ExecD : public QDialog {
+class SolveOptionsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ExecD(QWidget* parent, MAIN& problem, SolveMode* status, float* threshold);
-  ~ExecD() override;
+  SolveOptionsDialog(QWidget* parent, Problem& problem, SolveMode* status, float* threshold);
+  ~SolveOptionsDialog() override;
 
   void Start();
   void Canc();
@@ -32,11 +32,11 @@ class ExecD : public QDialog {
 
  private:
   std::unique_ptr<Ui::D_EXEC> ui_;
-  MAIN* Global;
+  Problem* Global;
   SolveMode* Status;
   float* NewTresh;
 };
 
 // The Solve command's options dialog: writes the options into the problem and
 // returns the solve mode; for the user-threshold mode, options hold the threshold.
-SolveMode RunSolveOptions(QWidget* parent, MAIN& problem, SolveRunOptions& options);
+SolveMode RunSolveOptions(QWidget* parent, Problem& problem, SolveRunOptions& options);

@@ -10,7 +10,7 @@ namespace {
 constexpr int kHelpContext = 1003;
 }
 
-Advanced::Advanced(QWidget* parent, float minTresh, int* stat, float* tr)
+ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh, int* stat, float* tr)
     : QDialog(parent), ui_(std::make_unique<Ui::D_ADVANCED>()), Stat(stat), Tr(tr), MinTresh(minTresh) {
   ui_->setupUi(this);
   CB = ui_->id101;
@@ -21,23 +21,23 @@ Advanced::Advanced(QWidget* parent, float minTresh, int* stat, float* tr)
   hundredths_ = std::max(1, static_cast<int>(std::floor(scaled)));
   for (int k = hundredths_; k >= 1; --k) CB->addItem(QString::asprintf("%.2f", k * 0.01));
   CB->setCurrentIndex(0);
-  connect(ui_->id103, &QPushButton::clicked, this, &Advanced::Start);
-  connect(ui_->id104, &QPushButton::clicked, this, &Advanced::Main);
-  connect(ui_->id105, &QPushButton::clicked, this, &Advanced::HLP);
+  connect(ui_->id103, &QPushButton::clicked, this, &ThresholdDialog::Start);
+  connect(ui_->id104, &QPushButton::clicked, this, &ThresholdDialog::Main);
+  connect(ui_->id105, &QPushButton::clicked, this, &ThresholdDialog::HLP);
 }
 
-Advanced::~Advanced() = default;
+ThresholdDialog::~ThresholdDialog() = default;
 
-void Advanced::Start() {
+void ThresholdDialog::Start() {
   *Stat = 1;
   const int s = std::max(0, CB->currentIndex());
   *Tr = static_cast<float>((hundredths_ - s) * 0.01);
   accept();
 }
 
-void Advanced::Main() {
+void ThresholdDialog::Main() {
   *Stat = 0;
   reject();
 }
 
-void Advanced::HLP() { ShowHelp(this, kHelpContext); }
+void ThresholdDialog::HLP() { ShowHelp(this, kHelpContext); }

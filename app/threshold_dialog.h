@@ -9,13 +9,13 @@ namespace Ui {
 class D_ADVANCED;
 }
 
-class Advanced : public QDialog {
+class ThresholdDialog : public QDialog {
   Q_OBJECT
 
  public:
   // *stat: 1 when a threshold was chosen (then in *tr), else 0.
-  Advanced(QWidget* parent, float minTresh, int* stat, float* tr);
-  ~Advanced() override;
+  ThresholdDialog(QWidget* parent, float minTresh, int* stat, float* tr);
+  ~ThresholdDialog() override;
 
   void Start();
   void Main();

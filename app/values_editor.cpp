@@ -57,11 +57,11 @@ class TabStopDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-XEditAlt::XEditAlt(QWidget* parent, MAIN& problem, int alternative, QListWidget* father)
+ValuesEditor::ValuesEditor(QWidget* parent, Problem& problem, int alternative, QListWidget* father)
     : QDialog(parent),
       ui_(std::make_unique<Ui::D_ALTEDIT>()),
-      DataC(problem.Crit.data()),
-      DataA(&problem.Alt[alternative]),
+      DataC(problem.criteria.data()),
+      DataA(&problem.alternatives[alternative]),
       Global(&problem),
       Father(father),
       altIndex_(alternative) {
@@ -69,50 +69,50 @@ XEditAlt::XEditAlt(QWidget* parent, MAIN& problem, int alternative, QListWidget*
   // A problem file may hold an alternative with fewer evaluations than there are
   // criteria; it gets the missing ones, 0, so that no value is written into
   // another criterion's place.
-  if (DataA->CritNumber < Global->CrNumber && DataA->AddCrits(Global->CrNumber - DataA->CritNumber))
-    Global->FuncOK = 0;
+  if (DataA->CritNumber < Global->criterionCount && DataA->AddCrits(Global->criterionCount - DataA->CritNumber))
+    Global->modelAccepted = 0;
   LB = ui_->id101;
   LB->setItemDelegate(new TabStopDelegate(LB));
   setWindowTitle(DataA->Name.empty() ? QStringLiteral("Nonamed") : shown_name(DataA->Name));
-  for (int j = 0; j < Global->CrNumber; ++j) LB->addItem(LineOf(j, true));
+  for (int j = 0; j < Global->criterionCount; ++j) LB->addItem(LineOf(j, true));
   if (LB->count() > 0) select_row(LB, 0);
   ShowEntry();
   ui_->id102->installEventFilter(this);
 
-  connect(LB, &QListWidget::itemSelectionChanged, this, &XEditAlt::ShowEntry);
-  connect(LB, &QListWidget::itemDoubleClicked, this, &XEditAlt::EditValue);
-  connect(ui_->id102, &QLineEdit::returnPressed, this, &XEditAlt::StoreEntry);
-  connect(ui_->id109, &QPushButton::clicked, this, &XEditAlt::Prev);
-  connect(ui_->id104, &QPushButton::clicked, this, &XEditAlt::Next);
-  connect(ui_->id110, &QPushButton::clicked, this, &XEditAlt::Scroller);
-  connect(ui_->id106, &QPushButton::clicked, this, &XEditAlt::EditValue);
-  connect(ui_->id113, &QPushButton::clicked, this, &XEditAlt::ChangeName);
-  connect(ui_->id105, &QPushButton::clicked, this, &XEditAlt::accept);
+  connect(LB, &QListWidget::itemSelectionChanged, this, &ValuesEditor::ShowEntry);
+  connect(LB, &QListWidget::itemDoubleClicked, this, &ValuesEditor::EditValue);
+  connect(ui_->id102, &QLineEdit::returnPressed, this, &ValuesEditor::StoreEntry);
+  connect(ui_->id109, &QPushButton::clicked, this, &ValuesEditor::Prev);
+  connect(ui_->id104, &QPushButton::clicked, this, &ValuesEditor::Next);
+  connect(ui_->id110, &QPushButton::clicked, this, &ValuesEditor::Scroller);
+  connect(ui_->id106, &QPushButton::clicked, this, &ValuesEditor::EditValue);
+  connect(ui_->id113, &QPushButton::clicked, this, &ValuesEditor::ChangeName);
+  connect(ui_->id105, &QPushButton::clicked, this, &ValuesEditor::accept);
 }
 
-XEditAlt::~XEditAlt() { ui_->id102->removeEventFilter(this); }
+ValuesEditor::~ValuesEditor() { ui_->id102->removeEventFilter(this); }
 
-QString XEditAlt::LineOf(int j, bool cased) const {
-  const CRIT& criterion = DataC[j];
+QString ValuesEditor::LineOf(int j, bool cased) const {
+  const Criterion& criterion = DataC[j];
   QString name = criterion.CritName.empty() ? QStringLiteral(" ? ") : shown_name(criterion.CritName).left(kShownNameLength);
   if (cased) name = criterion.Active ? name.toUpper() : name.toLower();
-  return name + u'\t' + fixed_text((*DataA)[j], criterion.DigNumber);
+  return name + u'\t' + fixed_text((*DataA)[j], criterion.decimals);
 }
 
-void XEditAlt::ShowEntry() {
+void ValuesEditor::ShowEntry() {
   const int i = selected_row(LB);
-  if (i < 0 || i >= Global->CrNumber) return;
-  const CRIT& criterion = DataC[i];
-  shownText_ = fixed_text((*DataA)[i], criterion.DigNumber);
+  if (i < 0 || i >= Global->criterionCount) return;
+  const Criterion& criterion = DataC[i];
+  shownText_ = fixed_text((*DataA)[i], criterion.decimals);
   ui_->id102->setText(shownText_);
   ui_->id102->selectAll();
   ui_->id107->setText(shown_name(criterion.CritName));
   ui_->id108->setText(criterion.CritUnit.empty() ? QString::fromLatin1(kNoUnit) : shown_name(criterion.CritUnit));
 }
 
-void XEditAlt::StoreEntry() {
+void ValuesEditor::StoreEntry() {
   const int i = selected_row(LB);
-  if (i < 0 || i >= Global->CrNumber) return;
+  if (i < 0 || i >= Global->criterionCount) return;
   const QString text = ui_->id102->text();
   // A field left as it was shown keeps the exact value behind its rounded text.
   if (text == shownText_) return;
@@ -122,11 +122,11 @@ void XEditAlt::StoreEntry() {
     // focus, so that losing the focus to it stores nothing more.
     ui_->id102->setText(shownText_);
     ui_->id102->selectAll();
-    Err1(OwnerOf(this), NotANumberMessage(text));
+    ShowError(OwnerOf(this), NotANumberMessage(text));
     return;
   }
   if (value == (*DataA)[i]) return;
-  Global->FuncOK = 0;
+  Global->modelAccepted = 0;
   (*DataA)[i] = value;
   shownText_ = text;
   LB->item(i)->setText(LineOf(i, false));
@@ -134,7 +134,7 @@ void XEditAlt::StoreEntry() {
   LB->setFocus();
 }
 
-void XEditAlt::Prev() {
+void ValuesEditor::Prev() {
   const int i = selected_row(LB);
   if (i <= 0) return;
   StoreEntry();
@@ -142,7 +142,7 @@ void XEditAlt::Prev() {
   ShowEntry();
 }
 
-void XEditAlt::Next() {
+void ValuesEditor::Next() {
   const int i = selected_row(LB);
   if (i < 0 || i >= LB->count() - 1) return;
   StoreEntry();
@@ -150,26 +150,26 @@ void XEditAlt::Next() {
   ShowEntry();
 }
 
-void XEditAlt::Scroller() { LB->setFocus(); }
+void ValuesEditor::Scroller() { LB->setFocus(); }
 
-void XEditAlt::EditValue() { ui_->id102->setFocus(); }
+void ValuesEditor::EditValue() { ui_->id102->setFocus(); }
 
-void XEditAlt::ChangeName() {
+void ValuesEditor::ChangeName() {
   int changed = 0;
   {
-    ChangeAltName rename(this, *DataA, Father, altIndex_, &changed);
+    RenameDialog rename(this, *DataA, Father, altIndex_, &changed);
     rename.exec();
   }
   if (changed) setWindowTitle(shown_name(DataA->Name));
 }
 
-void XEditAlt::done(int result) {
+void ValuesEditor::done(int result) {
   // Closing takes the focus from the value field as well.
   StoreEntry();
   QDialog::done(result);
 }
 
-bool XEditAlt::eventFilter(QObject* watched, QEvent* event) {
+bool ValuesEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->id102 && event->type() == QEvent::FocusOut) StoreEntry();
   return QDialog::eventFilter(watched, event);
 }

@@ -5,21 +5,21 @@
 #include <QString>
 #include <memory>
 
-class ALT;
-class CRIT;
-class MAIN;
+class Alternative;
+class Criterion;
+class Problem;
 class QListWidget;
 namespace Ui {
 class D_ALTEDIT;
 }
 
-class XEditAlt : public QDialog {
+class ValuesEditor : public QDialog {
   Q_OBJECT
 
  public:
   // father: the list editor's alternatives list, where a new name is shown.
-  XEditAlt(QWidget* parent, MAIN& problem, int alternative, QListWidget* father);
-  ~XEditAlt() override;
+  ValuesEditor(QWidget* parent, Problem& problem, int alternative, QListWidget* father);
+  ~ValuesEditor() override;
 
   void Prev();
   void Next();
@@ -39,9 +39,9 @@ class XEditAlt : public QDialog {
   void ShowEntry();
 
   std::unique_ptr<Ui::D_ALTEDIT> ui_;
-  CRIT* DataC;
-  ALT* DataA;
-  MAIN* Global;
+  Criterion* DataC;
+  Alternative* DataA;
+  Problem* Global;
   QListWidget* LB;
   QListWidget* Father;
   int altIndex_;

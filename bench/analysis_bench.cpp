@@ -21,11 +21,11 @@ namespace {
 constexpr int kAlternatives = 60;
 
 // The snapshot of a generated problem whose model is its least-error one.
-AnalysisProblem Analysed(MAIN& problem, int ranked) {
+AnalysisProblem Analysed(Problem& problem, int ranked) {
   GenerateProblem(problem, kAlternatives, ranked, 20261220u + ranked);
-  problem.SetMinMax();
-  problem.MakeAlfa();
-  problem.RightVAL = 0.01f;
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = 0.01f;
   AnalysisProblem snapshot;
   TakeAnalysisProblem(problem, snapshot);
   if (!AdoptModel(problem, snapshot, SolveWithout(snapshot, {}))) std::abort();
@@ -34,7 +34,7 @@ AnalysisProblem Analysed(MAIN& problem, int ranked) {
 }
 
 void BM_NecessaryAndPossible(benchmark::State& state) {
-  MAIN problem;
+  Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   int lps = 0;
   for (auto _ : state) {
@@ -49,7 +49,7 @@ void BM_NecessaryAndPossible(benchmark::State& state) {
 BENCHMARK(BM_NecessaryAndPossible)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void BM_WeightRanges(benchmark::State& state) {
-  MAIN problem;
+  Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const WeightReport report = FindWeightRanges(snapshot);
@@ -60,7 +60,7 @@ void BM_WeightRanges(benchmark::State& state) {
 BENCHMARK(BM_WeightRanges)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void BM_Resolution(benchmark::State& state) {
-  MAIN problem;
+  Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   int sets = 0, proven = 0;
   for (auto _ : state) {

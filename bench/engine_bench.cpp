@@ -13,9 +13,9 @@ namespace {
 
 void AutomaticSolve(benchmark::State& state, EngineKind engine) {
   const int alternatives = static_cast<int>(state.range(0));
-  MAIN problem;
+  Problem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
-  problem.LpEngine = engine;
+  problem.engineKind = engine;
   SolveReport report;
   for (auto _ : state) {
     report = SolveRun(problem, nullptr, nullptr, {});
@@ -43,15 +43,15 @@ void BM_Auto(benchmark::State& state) { AutomaticSolve(state, EngineKind::Auto);
 // the two engines cross, Auto's limit lies (kTableauCellLimit).
 void OneLp(benchmark::State& state, EngineKind engine, bool postopt) {
   const int alternatives = static_cast<int>(state.range(0));
-  MAIN problem;
+  Problem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
-  problem.RightVAL = 0.05f;
-  problem.FormKORStar();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = 0.05f;
+  problem.FormRankingLp();
   if (postopt) {
     problem.SolveLp(nullptr, nullptr);
-    problem.FormPostAnal(problem.Solver.GoalValue(), 0.041f);
+    problem.FormPostOptimalityLp(problem.lpRunner.GoalValue(), 0.041f);
   }
   LpResult result;
   for (auto _ : state) {

@@ -21,62 +21,62 @@ constexpr int kAlternatives = 180;
 // Evaluations on a grid of whole numbers (so that alternatives share values
 // and breakpoints), ranked by their mean in classes of four, and a model
 // solved for that ranking.
-void SolvedModel(MAIN& problem) {
+void SolvedModel(Problem& problem) {
   std::mt19937 random(180);
   std::uniform_int_distribution<int> value(0, 40);
   for (int j = 0; j < kCriteria; ++j) {
-    problem.AppendCrit("c" + std::to_string(j));
-    problem.Crit[j].SetBreaks(3 + j % 4);
-    problem.Crit[j].SetUtType(j % 2);
+    problem.AppendCriterion("c" + std::to_string(j));
+    problem.criteria[j].SetBreaks(3 + j % 4);
+    problem.criteria[j].SetDirection(j % 2);
   }
   std::vector<std::pair<float, int>> scored;
   for (int i = 0; i < kAlternatives; ++i) {
-    problem.AppendAlt("a" + std::to_string(i));
+    problem.AppendAlternative("a" + std::to_string(i));
     float score = 0;
     for (int j = 0; j < kCriteria; ++j) {
       const float v = static_cast<float>(value(random));
-      problem.Alt[i][j] = v;
-      score += problem.Crit[j].CrKind == 1 ? v : -v;
+      problem.alternatives[i][j] = v;
+      score += problem.criteria[j].CrKind == 1 ? v : -v;
     }
     scored.push_back({score, i});
   }
   std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  problem.KOROrd.IniAtOnce(kAlternatives);
+  problem.ranking.Allocate(kAlternatives);
   for (int k = 0; k < kAlternatives; ++k) {
-    problem.KOROrd.RealIndex[k] = scored[k].second;
-    problem.KOROrd.ClassPref[k] = (k / 4) % 2;
+    problem.ranking.alternativeIndex[k] = scored[k].second;
+    problem.ranking.classFlag[k] = (k / 4) % 2;
   }
-  problem.GLOBALCheck();
-  problem.MakeAlfa();
-  problem.RightVAL = 0.001f;
-  problem.FormKORStar();
+  problem.CheckSolvable();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = 0.001f;
+  problem.FormRankingLp();
   problem.SolveLp(nullptr, nullptr);
-  problem.TakeSolution(problem.FirstWeek);
-  problem.CalcUtilitys();
+  problem.TakeSolution(problem.firstSurplusColumn);
+  problem.ComputeUtilities();
 }
 
 // A model of its own for each benchmark: the steps leave theirs changed by rounding.
-MAIN& FreshModel() {
-  auto* problem = new MAIN;
+Problem& FreshModel() {
+  auto* problem = new Problem;
   SolvedModel(*problem);
   return *problem;
 }
 
-FunctionBounds BoundsOf(MAIN& problem) {
+FunctionBounds BoundsOf(Problem& problem) {
   FunctionBounds bounds;
   bounds.ActKK = CurrentKendall(problem);
   return bounds;
 }
 
 // The first criterion with an inner breakpoint that can move both ways.
-int MovableCriterion(MAIN& problem) {
-  for (int i = 0; i < problem.UCrNumber; ++i)
-    if (problem.Crit[i].Breaks > 2 && CanMove(problem.Crit[i], kUp, 1) && CanMove(problem.Crit[i], kDown, 1)) return i;
+int MovableCriterion(Problem& problem) {
+  for (int i = 0; i < problem.criteriaInUse; ++i)
+    if (problem.criteria[i].Breaks > 2 && CanMove(problem.criteria[i], kUp, 1) && CanMove(problem.criteria[i], kDown, 1)) return i;
   return 0;
 }
 
 void BM_BreakpointStep(benchmark::State& state) {
-  static MAIN& problem = FreshModel();
+  static Problem& problem = FreshModel();
   FunctionBounds bounds = BoundsOf(problem);
   const int crit = MovableCriterion(problem);
   int dir = kUp;
@@ -90,7 +90,7 @@ void BM_BreakpointStep(benchmark::State& state) {
 }
 
 void BM_RangeSearch(benchmark::State& state) {
-  static MAIN& problem = FreshModel();
+  static Problem& problem = FreshModel();
   const FunctionBounds bounds = BoundsOf(problem);
   const int crit = MovableCriterion(problem);
   float value = 0;
@@ -103,7 +103,7 @@ void BM_RangeSearch(benchmark::State& state) {
 }
 
 void BM_SensitivityZones(benchmark::State& state) {
-  static MAIN& problem = FreshModel();
+  static Problem& problem = FreshModel();
   const FunctionBounds bounds = BoundsOf(problem);
   std::vector<float> maxZone, minZone;
   for (auto _ : state) {

@@ -13,38 +13,38 @@ inline constexpr int kCriteria = 8;
 // Alternatives with random evaluations on 8 criteria of 2 to 9 breakpoints, the
 // first `ranked` of them ranked by a hidden additive utility with noise (so that
 // some rankings cannot be reproduced) in classes of one to three.
-inline void GenerateProblem(MAIN& problem, int alternatives, int ranked, unsigned seed) {
+inline void GenerateProblem(Problem& problem, int alternatives, int ranked, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> value(0.0f, 100.0f), weight(0.1f, 1.0f), noise(-4.0f, 4.0f);
   std::uniform_int_distribution<int> classSize(1, 3);
   for (int j = 0; j < kCriteria; ++j) {
-    problem.AppendCrit("criterion " + std::to_string(j + 1));
-    problem.Crit[j].SetBreaks(2 + j % 8);
-    problem.Crit[j].SetUtType(j % 3 == 0 ? 0 : 1);
+    problem.AppendCriterion("criterion " + std::to_string(j + 1));
+    problem.criteria[j].SetBreaks(2 + j % 8);
+    problem.criteria[j].SetDirection(j % 3 == 0 ? 0 : 1);
   }
   std::vector<float> hidden(kCriteria);
   for (float& w : hidden) w = weight(random);
   std::vector<std::pair<float, int>> scored;
   for (int i = 0; i < alternatives; ++i) {
-    problem.AppendAlt("alternative " + std::to_string(i + 1));
+    problem.AppendAlternative("alternative " + std::to_string(i + 1));
     float score = 0.0f;
     for (int j = 0; j < kCriteria; ++j) {
       const float v = static_cast<float>(static_cast<int>(value(random) * 10.0f)) / 10.0f;
-      problem.Alt[i][j] = v;
-      score += hidden[j] * (problem.Crit[j].CrKind == 1 ? v : 100.0f - v);
+      problem.alternatives[i][j] = v;
+      score += hidden[j] * (problem.criteria[j].CrKind == 1 ? v : 100.0f - v);
     }
     if (i < ranked) scored.push_back({score + noise(random) * kCriteria, i});
   }
   std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  problem.KOROrd.IniAtOnce(ranked);
+  problem.ranking.Allocate(ranked);
   int flag = 0, left = classSize(random);
   for (int k = 0; k < ranked; ++k) {
     if (left == 0) {
       flag = 1 - flag;
       left = classSize(random);
     }
-    problem.KOROrd.RealIndex[k] = scored[k].second;
-    problem.KOROrd.ClassPref[k] = flag;
+    problem.ranking.alternativeIndex[k] = scored[k].second;
+    problem.ranking.classFlag[k] = flag;
     --left;
   }
 }

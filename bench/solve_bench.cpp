@@ -18,12 +18,12 @@ namespace {
 
 void AutomaticSolve(benchmark::State& state, bool dense) {
   const int alternatives = static_cast<int>(state.range(0));
-  MAIN problem;
+  Problem problem;
   GenerateProblem(problem, alternatives, alternatives, 1000u + static_cast<unsigned>(alternatives));
-  problem.Concave = static_cast<int>(state.range(1));
-  if (dense) UseDenseReference(problem.Problem);
+  problem.concaveFunctions = static_cast<int>(state.range(1));
+  if (dense) UseDenseReference(problem.tableau);
   // The dense reference replaces the tableau's pivot: the tableau must solve every LP.
-  problem.LpEngine = EngineKind::Tableau;
+  problem.engineKind = EngineKind::Tableau;
   SolveReport report;
   for (auto _ : state) {
     report = SolveRun(problem, nullptr, nullptr, {});

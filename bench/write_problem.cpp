@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string stem = std::string(argv[2]) + "/bench" + std::to_string(alternatives);
-  MAIN problem;
+  Problem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   if (!problem.SwapProblem(stem + ".kor")) return 1;
   RankSave status = RankSave::kFailed;
-  SaveRank(&problem, stem + ".r01", &status);
+  RankingFileWriter(&problem, stem + ".r01", &status);
   return status == RankSave::kSaved ? 0 : 1;
 }

@@ -12,11 +12,11 @@
 namespace {
 
 int Convert(const std::string& input, const std::string& output) {
-  MAIN problem;
+  Problem problem;
   // On the command line an input that cannot be opened is an error, whatever
   // kind of box the import shows for it.
   if (FormatOf(input) == ProblemFormat::kPc && !OpenForReading(input)) {
-    ErroR(CannotOpenMessage(kPcCannotOpen, input));
+    ShowError(CannotOpenMessage(kPcCannotOpen, input));
     return kExitFailed;
   }
   if (!ReadProblemFile(problem, input)) return kExitFailed;

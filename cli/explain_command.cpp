@@ -158,11 +158,11 @@ void PrintJson(const Explanation& e) {
 }
 
 // The model to explain: the function file's, or the one a solve run leaves in the criteria.
-int TakeModel(MAIN& problem, const ExplainArguments& args, CliPlatform& platform) {
+int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform) {
   if (!args.functionFile.empty()) {
     if (!LoadFunctionIntoProblem(problem, args.functionFile)) return kExitFailed;
     if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-    if (args.threshold) problem.RightVAL = *args.threshold;
+    if (args.threshold) problem.threshold = *args.threshold;
     return kExitOk;
   }
   if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
@@ -175,7 +175,7 @@ int TakeModel(MAIN& problem, const ExplainArguments& args, CliPlatform& platform
 
 int Explain(const ExplainArguments& args, CliPlatform& platform) {
   SetAnswers(platform, args, true);
-  MAIN problem;
+  Problem problem;
   if (const int exit = LoadProblemFile(problem, args, platform); exit != kExitOk) return exit;
   if (const int exit = TakeModel(problem, args, platform); exit != kExitOk) return exit;
   Explanation e;

@@ -49,7 +49,7 @@ std::string JsonText(const nlohmann::ordered_json& json) {
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool SaveInterchangeFiles(MAIN& problem, const std::string& xmcdaPath, const std::string& csvPath) {
+bool SaveInterchangeFiles(Problem& problem, const std::string& xmcdaPath, const std::string& csvPath) {
   bool ok = true;
   if (!xmcdaPath.empty()) ok = SaveXmcda(problem, xmcdaPath, AvailableXmcdaParts(problem)) && ok;
   if (!csvPath.empty()) ok = SaveFinalRankingCsv(problem, csvPath) && ok;

@@ -23,12 +23,12 @@ nlohmann::ordered_json MessagesJson(const std::vector<CliMessage>& messages);
 // The JSON as printed, indented by two.
 std::string JsonText(const nlohmann::ordered_json& json);
 
-class MAIN;
+class Problem;
 // Loads a function file as the main window does, reporting its outcome; the
 // model is then the accepted one. 1 on success.
-int LoadFunctionIntoProblem(MAIN& problem, const std::string& path);
+int LoadFunctionIntoProblem(Problem& problem, const std::string& path);
 
 // Writes the XMCDA file (problem, ranking, model, final ranking) and the final
 // ranking CSV that were asked for (an empty path: not asked for); true when
 // every file asked for was written.
-bool SaveInterchangeFiles(MAIN& problem, const std::string& xmcdaPath, const std::string& csvPath);
+bool SaveInterchangeFiles(Problem& problem, const std::string& xmcdaPath, const std::string& csvPath);

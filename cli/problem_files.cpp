@@ -26,10 +26,10 @@ ProblemFormat FormatOf(const std::string& path) {
   return ProblemFormat::kKor;
 }
 
-int ReadProblemFile(MAIN& problem, const std::string& path, bool* hasRanking) {
+int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking) {
   if (hasRanking) *hasRanking = false;
   switch (FormatOf(path)) {
-    case ProblemFormat::kPc: return problem.TakeProblemPC(path);
+    case ProblemFormat::kPc: return problem.ImportPcProblem(path);
     case ProblemFormat::kCsv: return ImportCsvProblem(problem, path);
     case ProblemFormat::kXmcda: {
       XmcdaFound found;
@@ -42,7 +42,7 @@ int ReadProblemFile(MAIN& problem, const std::string& path, bool* hasRanking) {
   return problem.TakeProblem(path);
 }
 
-int WriteProblemFile(MAIN& problem, const std::string& path) {
+int WriteProblemFile(Problem& problem, const std::string& path) {
   switch (FormatOf(path)) {
     case ProblemFormat::kPc:
       std::fprintf(stderr, "korplus-cli: a .pc file can be read, not written: %s\n", path.c_str());

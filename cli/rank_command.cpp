@@ -26,19 +26,19 @@ struct RankOptions {
 // The messages the main window shows for the outcomes of loading a function file.
 void ReportFunctionLoad(FunctionLoad status) {
   if (status == FunctionLoad::kLoaded)
-    Info(FunctionLoadMessage(status));
+    ShowInfo(FunctionLoadMessage(status));
   else
-    ErroR(FunctionLoadMessage(status));
+    ShowError(FunctionLoadMessage(status));
 }
 
 // What rank does; its messages reach the platform. ranked: the final ranking
 // was computed (an export may still fail after it).
 int RankInto(const RankOptions& options, CliPlatform& platform, std::vector<FinalRankingLine>& lines, bool& ranked) {
-  MAIN problem;
+  Problem problem;
   if (!ReadProblemFile(problem, options.problem)) return kExitFailed;
   // An XMCDA problem may bring its model; a function file replaces it.
   if (!options.function.empty() && !LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
-  if (problem.FuncOK != 1) {
+  if (problem.modelAccepted != 1) {
     platform.Note("korplus-cli rank", "no model: give a --function file or an XMCDA problem with its functions");
     return kExitUsage;
   }
@@ -69,14 +69,14 @@ int Rank(const RankOptions& options, CliPlatform& platform) {
 
 }  // namespace
 
-int LoadFunctionIntoProblem(MAIN& problem, const std::string& path) {
+int LoadFunctionIntoProblem(Problem& problem, const std::string& path) {
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&problem, path, &status);
+  FunctionFileReader(&problem, path, &status);
   ReportFunctionLoad(status);
   if (status != FunctionLoad::kLoaded) return 0;
   AdoptLoadedModel(problem);
   // Only the alternatives that the loaded ranges allow are ranked, as after a solve.
-  problem.SetActiveAlts();
+  problem.MarkUsableAlternatives();
   return 1;
 }
 

@@ -40,9 +40,9 @@ struct Match {
 // The alternatives by name, as given and in one letter case.
 class NameIndex {
  public:
-  explicit NameIndex(const MAIN& problem) {
-    for (int i = 0; i < problem.AlNumber; ++i) {
-      const std::string own = WithoutTrailingBlanks(problem.Alt[i].Name);
+  explicit NameIndex(const Problem& problem) {
+    for (int i = 0; i < problem.alternativeCount; ++i) {
+      const std::string own = WithoutTrailingBlanks(problem.alternatives[i].Name);
       exact_[own].push_back(i);
       folded_[Folded(own)].push_back(i);
     }
@@ -113,12 +113,12 @@ std::optional<std::string> Split(const std::string& order, std::vector<Item>& it
 
 }  // namespace
 
-std::optional<std::string> ReadOrder(MAIN& problem, const std::string& order) {
+std::optional<std::string> ReadOrder(Problem& problem, const std::string& order) {
   std::vector<Item> items;
   if (auto error = Split(order, items)) return error;
   const NameIndex names(problem);
   std::vector<int> alternatives, flags;
-  std::vector<bool> ranked(static_cast<size_t>(problem.AlNumber), false);
+  std::vector<bool> ranked(static_cast<size_t>(problem.alternativeCount), false);
   int flag = 0;
   for (const Item& item : items) {
     const Match match = names.Find(item.name);
@@ -131,23 +131,23 @@ std::optional<std::string> ReadOrder(MAIN& problem, const std::string& order) {
     if (item.separator == '>') flag = 1 - flag;
   }
   if (alternatives.size() < 2) return std::string("the reference ranking needs at least two alternatives");
-  KOROrder ranking;
-  if (!ranking.IniAtOnce(static_cast<int>(alternatives.size())))
+  ReferenceRanking ranking;
+  if (!ranking.Allocate(static_cast<int>(alternatives.size())))
     return std::string("the ranking does not fit into memory");
   for (size_t k = 0; k < alternatives.size(); ++k) {
-    ranking.RealIndex[static_cast<int>(k)] = alternatives[k];
-    ranking.ClassPref[static_cast<int>(k)] = flags[k];
+    ranking.alternativeIndex[static_cast<int>(k)] = alternatives[k];
+    ranking.classFlag[static_cast<int>(k)] = flags[k];
   }
-  problem.KOROrd.Swap(ranking);
+  problem.ranking.Swap(ranking);
   return std::nullopt;
 }
 
-std::string OrderText(MAIN& problem) {
-  const KOROrder& ranking = problem.KOROrd;
+std::string OrderText(Problem& problem) {
+  const ReferenceRanking& ranking = problem.ranking;
   std::string text;
-  for (int k = 0; k < ranking.AltNumber; ++k) {
-    if (k > 0) text += ranking.ClassPref.Row[k] == ranking.ClassPref.Row[k - 1] ? " = " : " > ";
-    text += kQuote + problem.Alt[ranking.RealIndex.Row[k]].Name + kQuote;
+  for (int k = 0; k < ranking.entryCount; ++k) {
+    if (k > 0) text += ranking.classFlag.Row[k] == ranking.classFlag.Row[k - 1] ? " = " : " > ";
+    text += kQuote + problem.alternatives[ranking.alternativeIndex.Row[k]].Name + kQuote;
   }
   return text;
 }

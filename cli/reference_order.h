@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-class MAIN;
+class Problem;
 
 // Replaces the problem's reference ranking by the one order describes, the
 // class flags alternating from 0. Names match the alternatives' names with
 // trailing blanks ignored on both sides, and letter case ignored only when
 // that leaves a single alternative. Returns the reason when order is refused
 // (the ranking is then left as it was).
-std::optional<std::string> ReadOrder(MAIN& problem, const std::string& order);
+std::optional<std::string> ReadOrder(Problem& problem, const std::string& order);
 
 // The order text of the problem's reference ranking, every name in double
 // quotes: ReadOrder reads it back to the same ranking.
-std::string OrderText(MAIN& problem);
+std::string OrderText(Problem& problem);

@@ -16,17 +16,17 @@ int ShowProblem(const std::string& path);
 
 namespace {
 
-void PrintCriterion(int position, const CRIT& c) {
+void PrintCriterion(int position, const Criterion& c) {
   std::printf("  %2d. %-24s %-10s %-4s %d breakpoints  %s\n", position + 1,
               c.CritName.empty() ? "(no name)" : c.CritName.c_str(),
               c.CritUnit.empty() ? "-" : c.CritUnit.c_str(), c.CrKind == 1 ? "gain" : "cost", c.Breaks,
               c.Active ? "in use" : "not in use");
 }
 
-void PrintAlternative(const MAIN& problem, const ALT& a) {
+void PrintAlternative(const Problem& problem, const Alternative& a) {
   std::printf("  %-24s", a.Name.empty() ? "(no name)" : a.Name.c_str());
   for (int j = 0; j < a.CritNumber && j < static_cast<int>(a.Value.size()); ++j) {
-    const int digits = j < problem.CrNumber ? problem.Crit[j].DigNumber : 2;
+    const int digits = j < problem.criterionCount ? problem.criteria[j].decimals : 2;
     std::printf(" %12.*f", digits, a.Value[j]);
   }
   std::printf("\n");
@@ -66,7 +66,7 @@ int Unreadable(const std::string& path, const char* kind) {
 int ShowRanking(std::FILE* file, const std::string& path) {
   RankingFileData ranking;
   if (ReadRankingPart(file, ranking) != RankingPartRead::kOk) {
-    ErroR("Bad file format");
+    ShowError("Bad file format");
     return Unreadable(path, "ranking");
   }
   std::printf("Ranking file %s\n", path.c_str());
@@ -77,7 +77,7 @@ int ShowRanking(std::FILE* file, const std::string& path) {
 int ShowFunction(std::FILE* file, const std::string& path) {
   FunctionFileData data;
   if (ReadFunctionFile(file, kMaxFunctionRecords, data) != FunctionLoad::kLoaded) {
-    ErroR("Bad file format");
+    ShowError("Bad file format");
     return Unreadable(path, "function");
   }
   std::printf("Function file %s\n", path.c_str());
@@ -117,14 +117,14 @@ int ShowFile(const std::string& path) {
 }
 
 int ShowProblem(const std::string& path) {
-  MAIN problem;
+  Problem problem;
   // A file that no other tag claims is read as a problem file.
   if (!problem.TakeProblem(path)) return Unreadable(path, "problem");
   std::printf("Problem %s\n", path.c_str());
-  std::printf("Criteria (%d):\n", problem.CrNumber);
-  for (int j = 0; j < problem.CrNumber; ++j) PrintCriterion(j, problem.Crit[j]);
-  std::printf("Alternatives (%d):\n", problem.AlNumber);
-  for (int i = 0; i < problem.AlNumber; ++i) PrintAlternative(problem, problem.Alt[i]);
+  std::printf("Criteria (%d):\n", problem.criterionCount);
+  for (int j = 0; j < problem.criterionCount; ++j) PrintCriterion(j, problem.criteria[j]);
+  std::printf("Alternatives (%d):\n", problem.alternativeCount);
+  for (int i = 0; i < problem.alternativeCount; ++i) PrintAlternative(problem, problem.alternatives[i]);
   return kExitOk;
 }
 

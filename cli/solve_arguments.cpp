@@ -40,31 +40,31 @@ std::string Trimmed(const std::string& text) {
 // Loads the reference ranking of a ranking file; whether its intensities are
 // used is an option of the command line, as of the solve options dialog.
 // An XMCDA file (".xml") gives its ranks instead.
-bool LoadRankingFile(MAIN& problem, const std::string& path, bool& hasIntensities) {
+bool LoadRankingFile(Problem& problem, const std::string& path, bool& hasIntensities) {
   if (FormatOf(path) == ProblemFormat::kXmcda) {
     if (!LoadXmcdaRanking(problem, {path})) return false;
   } else {
     RankLoad status = RankLoad::kCannotOpen;
-    LoadRank(&problem, path, &status);
+    RankingFileReader(&problem, path, &status);
     if (status != RankLoad::kLoaded) {
-      ErroR(RankLoadMessage(status));
+      ShowError(RankLoadMessage(status));
       return false;
     }
   }
-  hasIntensities = problem.USESCALE != 0;
-  problem.USESCALE = 0;
+  hasIntensities = problem.useIntensities != 0;
+  problem.useIntensities = 0;
   return true;
 }
 
-std::optional<UsageError> UseRankingIntensities(MAIN& problem, bool fileHasIntensities) {
+std::optional<UsageError> UseRankingIntensities(Problem& problem, bool fileHasIntensities) {
   if (!fileHasIntensities)
     return UsageError{"--intensities ranking: the --ranking file holds no preference intensities"};
-  problem.KOROrd.ScaleOn = 1;
-  problem.USESCALE = 1;
+  problem.ranking.intensitiesOn = 1;
+  problem.useIntensities = 1;
   return std::nullopt;
 }
 
-std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list) {
+std::optional<UsageError> ReadIntensities(Problem& problem, const std::string& list) {
   std::vector<float> values;
   size_t start = 0;
   while (start <= list.size()) {
@@ -77,11 +77,11 @@ std::optional<UsageError> ReadIntensities(MAIN& problem, const std::string& list
     values.push_back(v);
     start = comma + 1;
   }
-  const std::string fault = IntensityListFault(values, problem.KOROrd.NumberOfDiffClasses());
+  const std::string fault = IntensityListFault(values, problem.ranking.ClassCount());
   if (!fault.empty()) return UsageError{"--intensities: " + fault};
-  problem.KOROrd.SetClassIntensities(values);
-  problem.KOROrd.ScaleOn = 1;
-  problem.USESCALE = 1;
+  problem.ranking.SetClassIntensities(values);
+  problem.ranking.intensitiesOn = 1;
+  problem.useIntensities = 1;
   return std::nullopt;
 }
 
@@ -141,18 +141,18 @@ std::string CommandCaption(const char* command) { return std::string("korplus-cl
 
 }  // namespace
 
-int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform) {
+int LoadProblemFile(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform) {
   if (!ReadProblemFile(problem, args.problemPath)) return EndEarly(args, platform, kExitFailed);
   return kExitOk;
 }
 
-int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform,
+int ApplyRankingAndOptions(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform,
                            const char* command) {
   // An XMCDA problem may bring its ranking, intensities included: used as a ranking file's.
-  const bool problemHasRanking = problem.KOROrd.AltNumber > 0;
-  bool fileHasIntensities = problemHasRanking && problem.USESCALE != 0;
-  problem.USESCALE = 0;
-  problem.FuncOK = 0;
+  const bool problemHasRanking = problem.ranking.entryCount > 0;
+  bool fileHasIntensities = problemHasRanking && problem.useIntensities != 0;
+  problem.useIntensities = 0;
+  problem.modelAccepted = 0;
   if (args.order.empty() && args.rankingFile.empty() && !problemHasRanking) {
     platform.Note(CommandCaption(command), "a reference ranking is needed (--order or --ranking)");
     return EndEarly(args, platform, kExitUsage);
@@ -175,23 +175,23 @@ int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliP
     platform.Note(CommandCaption(command), error->text);
     return EndEarly(args, platform, kExitUsage);
   }
-  problem.Concave = args.concave;
-  problem.IDE = args.ideal;
-  problem.ANTI = args.antiIdeal;
-  problem.BeepAfterAll = args.sound;
+  problem.concaveFunctions = args.concave;
+  problem.useIdeal = args.ideal;
+  problem.useAntiIdeal = args.antiIdeal;
+  problem.beepAtEnd = args.sound;
 
   return kExitOk;
 }
 
-int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command) {
+int PrepareProblem(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command) {
   const int loaded = LoadProblemFile(problem, args, platform);
   return loaded != kExitOk ? loaded : ApplyRankingAndOptions(problem, args, platform, command);
 }
 
-RunResult RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform&) {
+RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform&) {
   RunResult result;
-  result.mode = problem.USESCALE ? "intensities" : args.threshold ? "threshold" : "auto";
-  problem.LpEngine = args.engine;
+  result.mode = problem.useIntensities ? "intensities" : args.threshold ? "threshold" : "auto";
+  problem.engineKind = args.engine;
   SolveRunOptions options;
   options.userThreshold = args.threshold.has_value();
   options.threshold = args.threshold.value_or(0.0f);
@@ -202,10 +202,10 @@ RunResult RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform&
     };
 
   // The main window's Solve command checks the problem before the progress dialog opens.
-  if (problem.GLOBALCheck()) {
+  if (problem.CheckSolvable()) {
     int mainWindow = 0, progressBar = 0;
     result.report = SolveRun(problem, &mainWindow, &progressBar, options);
-    problem.SetActiveAlts();
+    problem.MarkUsableAlternatives();
   }
   return result;
 }

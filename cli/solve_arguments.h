@@ -9,7 +9,7 @@
 #include "solver/lp_engine.h"
 #include "solver/solve_report.h"
 
-class MAIN;
+class Problem;
 class CliPlatform;
 
 struct SolveOptionArguments {
@@ -38,13 +38,13 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args);
 void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool echo);
 
 // Loads the problem file: kExitOk, or the exit code to end with.
-int LoadProblemFile(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform);
+int LoadProblemFile(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform);
 // Puts the reference ranking and the solve options into the problem: kExitOk,
 // or the exit code to end with (usage errors are named after command).
-int ApplyRankingAndOptions(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform,
+int ApplyRankingAndOptions(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform,
                            const char* command);
 // Both of the above.
-int PrepareProblem(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command);
+int PrepareProblem(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command);
 
 void PrintMessagesOnly(const CliPlatform& platform);
 
@@ -58,4 +58,4 @@ struct RunResult {
 
 // The progress dialog's Solve button on the prepared problem, after the main
 // window's check of the problem.
-RunResult RunSolve(MAIN& problem, const SolveOptionArguments& args, CliPlatform& platform);
+RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform);

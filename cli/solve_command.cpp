@@ -40,7 +40,7 @@ using Json = nlohmann::ordered_json;
 Json OptionalFloat(bool has, float v) { return has ? JsonFloat(v) : Json(nullptr); }
 
 // "Rent [EUR/month, cost]", or "Rent [cost]" without a unit.
-std::string CriterionHeading(const CRIT& c) {
+std::string CriterionHeading(const Criterion& c) {
   const std::string kind = c.CrKind == 1 ? "gain" : "cost";
   return c.CritName + " [" + (c.CritUnit.empty() ? kind : c.CritUnit + ", " + kind) + "]";
 }
@@ -60,7 +60,7 @@ void PrintHumanRow(const SolveStepReport& row, bool pass) {
   std::printf("\n");
 }
 
-void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunResult& result) {
+void PrintHuman(Problem& problem, const CliPlatform& platform, const RunResult& result) {
   const SolveReport& report = result.report;
   for (const auto& row : report.passes) PrintHumanRow(row, true);
   for (const auto& row : report.postopt) PrintHumanRow(row, false);
@@ -76,13 +76,13 @@ void PrintHuman(MAIN& problem, const CliPlatform& platform, const RunResult& res
   std::printf("Sum of errors: %.3f\n", report.error);
   if (!report.hasFunction) return;
   std::printf("Criteria in use:\n");
-  for (int i = 0; i < problem.UCrNumber; ++i) {
-    const CRIT& c = problem.Crit[i];
+  for (int i = 0; i < problem.criteriaInUse; ++i) {
+    const Criterion& c = problem.criteria[i];
     std::printf("  %s\n", CriterionHeading(c).c_str());
     std::printf("    breakpoints");
-    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.*f", c.DigNumber, c.Alfa.Row[t]);
+    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.*f", c.decimals, c.breakpoints.Row[t]);
     std::printf("\n    utilities  ");
-    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.3f", c.UTValue.Row[t]);
+    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.3f", c.utilities.Row[t]);
     std::printf("\n");
   }
   PrintFinalRankingText(ComputeFinalRanking(problem));
@@ -119,7 +119,7 @@ const char* OutcomeName(SolveOutcome outcome) {
   return "failed";
 }
 
-void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& result) {
+void PrintJson(Problem& problem, const CliPlatform& platform, const RunResult& result) {
   const SolveReport& report = result.report;
   Json out;
   out["mode"] = result.mode;
@@ -139,16 +139,16 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& resu
   out["engines"] = engines;
   Json criteria = Json::array(), ranking = Json::array();
   if (report.hasFunction) {
-    for (int i = 0; i < problem.UCrNumber; ++i) {
-      const CRIT& c = problem.Crit[i];
+    for (int i = 0; i < problem.criteriaInUse; ++i) {
+      const Criterion& c = problem.criteria[i];
       Json entry;
       entry["name"] = c.CritName;
       entry["unit"] = c.CritUnit;
       entry["kind"] = c.CrKind == 1 ? "gain" : "cost";
       Json breaks = Json::array(), utilities = Json::array();
       for (int t = 0; t < c.Breaks; ++t) {
-        breaks.push_back(JsonFloat(c.Alfa.Row[t]));
-        utilities.push_back(JsonFloat(c.UTValue.Row[t]));
+        breaks.push_back(JsonFloat(c.breakpoints.Row[t]));
+        utilities.push_back(JsonFloat(c.utilities.Row[t]));
       }
       entry["breakpoints"] = breaks;
       entry["utilities"] = utilities;
@@ -163,24 +163,24 @@ void PrintJson(MAIN& problem, const CliPlatform& platform, const RunResult& resu
 
 // The files asked for after the run; their messages go to standard error. The
 // function and the final ranking exist only for an accepted model.
-bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platform) {
+bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& platform) {
   platform.echo = !args.json;
   bool ok = true;
   if (!args.saveRanking.empty()) {
     RankSave status = RankSave::kFailed;
-    SaveRank(&problem, args.saveRanking, &status);
-    if (status != RankSave::kSaved) ErroR(RankSaveMessage(status));
+    RankingFileWriter(&problem, args.saveRanking, &status);
+    if (status != RankSave::kSaved) ShowError(RankSaveMessage(status));
     ok = ok && status == RankSave::kSaved;
   }
   const bool wantsModel = !args.saveFunction.empty() || !args.finalRankingText.empty() ||
                           !args.finalRankingFile.empty() || !args.saveXmcda.empty() || !args.finalRankingCsv.empty();
-  if (wantsModel && problem.FuncOK != 1) {
+  if (wantsModel && problem.modelAccepted != 1) {
     platform.Note("korplus-cli solve", "no accepted model, so no function or final ranking is written");
     return false;
   }
   if (!args.saveFunction.empty()) {
     FunctionSave status = FunctionSave::kFailed;
-    SaveUTF(&problem, args.saveFunction, &status);
+    FunctionFileWriter(&problem, args.saveFunction, &status);
     ok = ok && status == FunctionSave::kSaved;
   }
   if (!args.finalRankingText.empty())
@@ -196,7 +196,7 @@ bool SaveAfterRun(MAIN& problem, const SolveArguments& args, CliPlatform& platfo
 int Solve(const SolveArguments& args, CliPlatform& platform) {
   SetAnswers(platform, args, false);
 
-  MAIN problem;
+  Problem problem;
   if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) {
     // With --json the messages of a refused run travel in the JSON too.
     if (args.json) PrintJson(problem, platform, RunResult{});

@@ -4,25 +4,25 @@
 #include "desktop/text_fit.h"
 #include "ui_ask_dialog.h"
 
-Ask_Dialog::Ask_Dialog(QWidget* parent, const QString& text, int* answer)
+AskDialog::AskDialog(QWidget* parent, const QString& text, int* answer)
     : QDialog(parent), cAsk(text), plYes(answer), ui_(std::make_unique<Ui::DIALASK>()) {
   ui_->setupUi(this);
   ui_->id110->setText(cAsk);
   ShowGlyph(ui_->id902, QStyle::SP_MessageBoxQuestion);
   SizeToText(this, ui_->id110);
-  connect(ui_->id102, &QPushButton::clicked, this, &Ask_Dialog::MyYes);
-  connect(ui_->id103, &QPushButton::clicked, this, &Ask_Dialog::MyNo);
+  connect(ui_->id102, &QPushButton::clicked, this, &AskDialog::MyYes);
+  connect(ui_->id103, &QPushButton::clicked, this, &AskDialog::MyNo);
 }
 
-Ask_Dialog::~Ask_Dialog() = default;
+AskDialog::~AskDialog() = default;
 
 // Every button closes the same way; the answer travels only through plYes.
-void Ask_Dialog::MyYes() {
+void AskDialog::MyYes() {
   if (plYes) *plYes = 1;
   reject();
 }
 
-void Ask_Dialog::MyNo() {
+void AskDialog::MyNo() {
   if (plYes) *plYes = 0;
   reject();
 }

@@ -7,11 +7,11 @@
 
 namespace Ui { class DIALASK; }
 
-class Ask_Dialog : public QDialog {
+class AskDialog : public QDialog {
   Q_OBJECT
  public:
-  Ask_Dialog(QWidget* parent, const QString& text, int* answer);
-  ~Ask_Dialog() override;
+  AskDialog(QWidget* parent, const QString& text, int* answer);
+  ~AskDialog() override;
 
   void MyYes();
   void MyNo();

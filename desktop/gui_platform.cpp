@@ -81,7 +81,7 @@ int GuiPlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::str
       return SystemMessageBox(kind, message);
     case kor::MessageKind::Question: {
       int answer = 0;
-      Ask_Dialog dialog(parent, message, &answer);
+      AskDialog dialog(parent, message, &answer);
       KeepProgressInSight(dialog, parent);
       dialog.exec();
       return answer;

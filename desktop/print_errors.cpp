@@ -21,8 +21,8 @@ void PrnInfo(QWidget* window, int code) {
   for (const SpoolMessage& message : kSpoolMessages) {
     if (message.code != code) continue;
     if (message.error)
-      Err1(OwnerOf(window), message.text);
+      ShowError(OwnerOf(window), message.text);
     else
-      Info1(OwnerOf(window), message.text);
+      ShowInfo(OwnerOf(window), message.text);
   }
 }

@@ -11,6 +11,6 @@ inline constexpr int kSpoolUserAbort = -3;
 inline constexpr int kSpoolOutOfDisk = -4;
 inline constexpr int kSpoolOutOfMemory = -5;
 
-// Shows the message of a spooler code: errors through Err1, a user's abort
-// through Info1; other codes show nothing.
+// Shows the message of a spooler code: errors through ShowError, a user's abort
+// through ShowInfo; other codes show nothing.
 void PrnInfo(QWidget* window, int code);

@@ -6,12 +6,12 @@
 #include "desktop/printer_port.h"
 #include "ui_printer_dialog.h"
 
-MyPrinter::MyPrinter(QWidget* parent, int* status)
+PrinterDialog::PrinterDialog(QWidget* parent, int* status)
     : QDialog(parent), ui_(std::make_unique<Ui::DLGPRINTER>()), pStatus(status) {
   ui_->setupUi(this);
-  connect(ui_->id12, &QPushButton::clicked, this, &MyPrinter::Cancel);
-  connect(ui_->id13, &QPushButton::clicked, this, &MyPrinter::Print);
-  connect(ui_->id14, &QPushButton::clicked, this, &MyPrinter::Setup);
+  connect(ui_->id12, &QPushButton::clicked, this, &PrinterDialog::Cancel);
+  connect(ui_->id13, &QPushButton::clicked, this, &PrinterDialog::Print);
+  connect(ui_->id14, &QPushButton::clicked, this, &PrinterDialog::Setup);
   found_ = ChoosePrinter(entry_) != 0;
   if (found_) {
     ui_->id10->setText(QString::fromStdString(entry_.name));
@@ -22,19 +22,19 @@ MyPrinter::MyPrinter(QWidget* parent, int* status)
   }
 }
 
-MyPrinter::~MyPrinter() = default;
+PrinterDialog::~PrinterDialog() = default;
 
-void MyPrinter::Cancel() {
+void PrinterDialog::Cancel() {
   *pStatus = 0;
   reject();
 }
 
-void MyPrinter::Print() {
+void PrinterDialog::Print() {
   *pStatus = 1;
   accept();
 }
 
-void MyPrinter::Setup() {
+void PrinterDialog::Setup() {
   if (found_ && CurrentPrinterPort().Setup(entry_, this)) return;
   // The box of the system: the caption and the text as the drivers had them.
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kSetupNotSupported), QString::fromLatin1(kSetupMessageText),
@@ -44,7 +44,7 @@ void MyPrinter::Setup() {
 
 int TestChoosePrinter(QWidget* parent) {
   int status = 0;
-  MyPrinter dialog(parent, &status);
+  PrinterDialog dialog(parent, &status);
   dialog.exec();
   return status == 1 ? 1 : 0;
 }

@@ -14,13 +14,13 @@ inline constexpr const char* kNoDefaultPrinter = "Default printer not found!";
 inline constexpr const char* kSetupMessageText = "Error!";
 inline constexpr const char* kSetupNotSupported = "Setup not supported by your driver!";
 
-class MyPrinter : public QDialog {
+class PrinterDialog : public QDialog {
   Q_OBJECT
  public:
   // status receives 1 for Print and 0 for Cancel; closing the dialog in any
   // other way leaves it as it was.
-  MyPrinter(QWidget* parent, int* status);
-  ~MyPrinter() override;
+  PrinterDialog(QWidget* parent, int* status);
+  ~PrinterDialog() override;
 
   void Cancel();
   void Print();

@@ -119,12 +119,12 @@ PrinterOpening QtPrinterPort::Open(const PrinterEntry& entry, const QString& doc
   }
   const std::optional<std::string> chosen = CurrentFileChooser().Save(parent, docName.trimmed().toStdString() + ".pdf");
   if (!chosen) return PrinterOpening::Cancelled;
-  if (QFileInfo::exists(QString::fromStdString(*chosen)) && !Ask1(OwnerOf(parent), kOverwriteQuestion))
+  if (QFileInfo::exists(QString::fromStdString(*chosen)) && !AskYesNo(OwnerOf(parent), kOverwriteQuestion))
     return PrinterOpening::Cancelled;
   QTemporaryFile partial(QFileInfo(QString::fromStdString(*chosen)).absolutePath() + "/.korplus-XXXXXX.pdf");
   if (!partial.open()) {
     // The folder takes no file: said here, as a file's writer says it.
-    Err1(OwnerOf(parent), kPdfCreateError);
+    ShowError(OwnerOf(parent), kPdfCreateError);
     return PrinterOpening::Cancelled;
   }
   partial.setAutoRemove(false);
@@ -162,9 +162,9 @@ PrinterPort& CurrentPrinterPort() {
 
 int ChoosePrinter(PrinterEntry& entry) { return ChoosePrinter(CurrentPrinterPort().DefaultEntry(), entry); }
 
-PrnCalib CurrentCalibration() {
+PrinterCalibration CurrentCalibration() {
   PrinterEntry entry;
-  PrnCalib values;
+  PrinterCalibration values;
   LoadPrnCalib(ChoosePrinter(entry) ? entry.driver : std::string(), values);
   return values;
 }

@@ -75,7 +75,7 @@ int ChoosePrinter(PrinterEntry& entry);
 
 // The calibration of the default printer's driver (the defaults when there is no
 // printer or no valid file), read anew for every printout.
-PrnCalib CurrentCalibration();
+PrinterCalibration CurrentCalibration();
 
 // A printer font of the given character width and height in device pixels:
 // fixed pitch, of the modern family, in the given weight (300 thin, 800 bold).

@@ -8,12 +8,12 @@
 #include <functional>
 #include <utility>
 
-class MAIN;
+class Problem;
 
 template <class Snapshot>
 class SnapshotStep : public QUndoCommand {
  public:
-  SnapshotStep(const QString& text, MAIN& problem, Snapshot before, Snapshot after, std::function<void()> changed)
+  SnapshotStep(const QString& text, Problem& problem, Snapshot before, Snapshot after, std::function<void()> changed)
       : QUndoCommand(text),
         problem_(problem),
         before_(std::move(before)),
@@ -36,7 +36,7 @@ class SnapshotStep : public QUndoCommand {
     changed_();
   }
 
-  MAIN& problem_;
+  Problem& problem_;
   Snapshot before_;
   Snapshot after_;
   std::function<void()> changed_;
@@ -47,7 +47,7 @@ class SnapshotStep : public QUndoCommand {
 // every undo and redo. A change that leaves the state as it was keeps no step.
 // true when something changed.
 template <class Snapshot>
-bool RecordStep(QUndoStack& stack, const QString& text, MAIN& problem, const std::function<void()>& change,
+bool RecordStep(QUndoStack& stack, const QString& text, Problem& problem, const std::function<void()>& change,
                 std::function<void()> changed) {
   Snapshot before = Snapshot::Of(problem);
   change();

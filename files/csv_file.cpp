@@ -41,14 +41,14 @@ std::string Row(const std::string& first, const std::vector<std::string>& cells)
 int WriteLines(const std::string& path, const std::string& text) {
   AtomicFile out(path);
   const bool ok = out.get() && std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() && out.Commit();
-  if (!ok) ErroR(FormatMessage("Can't write the file %s", path.c_str()));
+  if (!ok) ShowError(FormatMessage("Can't write the file %s", path.c_str()));
   return ok ? 1 : 0;
 }
 
 template <class F>
-std::vector<std::string> PerCriterion(MAIN& problem, F cell) {
+std::vector<std::string> PerCriterion(Problem& problem, F cell) {
   std::vector<std::string> cells;
-  for (int j = 0; j < problem.CrNumber; ++j) cells.push_back(cell(problem.Crit[j]));
+  for (int j = 0; j < problem.criterionCount; ++j) cells.push_back(cell(problem.criteria[j]));
   return cells;
 }
 
@@ -121,15 +121,15 @@ class CsvReader {
   CsvReader(const std::string& path, std::vector<CsvRow> rows, char separator)
       : path_(path), rows_(std::move(rows)), separator_(separator) {}
 
-  bool Read(MAIN& loaded);
+  bool Read(Problem& loaded);
 
  private:
   bool Fail(int line, const std::string& text) const {
-    ErroR(FormatMessage("%s, line %d: %s", path_.c_str(), line, text.c_str()));
+    ShowError(FormatMessage("%s, line %d: %s", path_.c_str(), line, text.c_str()));
     return false;
   }
   bool Number(const CsvRow& row, size_t column, float& v) const;
-  bool Describe(const CsvRow& row, const std::string& kind, MAIN& loaded) const;
+  bool Describe(const CsvRow& row, const std::string& kind, Problem& loaded) const;
   std::string ColumnName(size_t column) const { return rows_.front().cells[column]; }
 
   std::string path_;
@@ -150,9 +150,9 @@ bool CsvReader::Number(const CsvRow& row, size_t column, float& v) const {
 }
 
 // A row that describes the criteria: unit, direction, breakpoints or decimals.
-bool CsvReader::Describe(const CsvRow& row, const std::string& kind, MAIN& loaded) const {
+bool CsvReader::Describe(const CsvRow& row, const std::string& kind, Problem& loaded) const {
   for (size_t column = 1; column < row.cells.size(); ++column) {
-    CRIT& c = loaded.Crit[column - 1];
+    Criterion& c = loaded.criteria[column - 1];
     const std::string cell(TrimBlanks(row.cells[column]));
     if (kind == csv_row::kUnit) {
       // Cut to the field, then without the blanks the cut may have left at its end: read back, they would be gone.
@@ -171,13 +171,13 @@ bool CsvReader::Describe(const CsvRow& row, const std::string& kind, MAIN& loade
       if (!ParseIntText(cell, v) || v < low || v > high)
         return Fail(row.line, FormatMessage("\"%s\" is not a number of %s from %d to %d", cell.c_str(), kind.c_str(),
                                             low, high));
-      (breakpoints ? c.Breaks : c.DigNumber) = v;
+      (breakpoints ? c.Breaks : c.decimals) = v;
     }
   }
   return true;
 }
 
-bool CsvReader::Read(MAIN& loaded) {
+bool CsvReader::Read(Problem& loaded) {
   const CsvRow& header = rows_.front();
   const size_t width = header.cells.size();
   if (width < 2) return Fail(header.line, "no criteria: the first row names the criteria after its first cell");
@@ -186,9 +186,9 @@ bool CsvReader::Read(MAIN& loaded) {
       return Fail(row.line, FormatMessage("%zu cells, but the first row has %zu", row.cells.size(), width));
   const int n = static_cast<int>(width - 1);
   if (n > 32767 || rows_.size() > 32768) return Fail(header.line, "more than 32767 criteria or alternatives");
-  loaded.Crit = std::vector<CRIT>(static_cast<size_t>(n));
-  loaded.CrNumber = n;
-  for (int j = 0; j < n; ++j) loaded.Crit[j].CritName = CutToBytes(DecodeFileText(header.cells[j + 1]), kMaxNameLength);
+  loaded.criteria = std::vector<Criterion>(static_cast<size_t>(n));
+  loaded.criterionCount = n;
+  for (int j = 0; j < n; ++j) loaded.criteria[j].CritName = CutToBytes(DecodeFileText(header.cells[j + 1]), kMaxNameLength);
 
   // The describing rows come first, each once; the first other row is an alternative.
   size_t r = 1;
@@ -202,11 +202,11 @@ bool CsvReader::Read(MAIN& loaded) {
     if (!Describe(rows_[r], kind, loaded)) return false;
   }
   const int m = static_cast<int>(rows_.size() - r);
-  loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
-  loaded.AlNumber = m;
+  loaded.alternatives = std::vector<Alternative>(static_cast<size_t>(m));
+  loaded.alternativeCount = m;
   for (int i = 0; i < m; ++i, ++r) {
     const CsvRow& row = rows_[r];
-    ALT& alt = loaded.Alt[i];
+    Alternative& alt = loaded.alternatives[i];
     alt.Produce(std::string(TrimBlanks(CutToBytes(DecodeFileText(std::string(TrimBlanks(row.cells[0]))), kMaxNameLength))), n);
     for (int j = 0; j < n; ++j)
       if (!Number(row, static_cast<size_t>(j + 1), alt.Value[j])) return false;
@@ -216,37 +216,37 @@ bool CsvReader::Read(MAIN& loaded) {
 
 }  // namespace
 
-int SaveCsvProblem(MAIN& problem, const std::string& path) {
-  if (problem.CrNumber == 0) {
-    ErroR("No criteria defined");
+int SaveCsvProblem(Problem& problem, const std::string& path) {
+  if (problem.criterionCount == 0) {
+    ShowError("No criteria defined");
     return 0;
   }
-  std::string text = Row(csv_row::kNames, PerCriterion(problem, [](const CRIT& c) { return c.CritName; }));
-  text += Row(csv_row::kUnit, PerCriterion(problem, [](const CRIT& c) { return c.CritUnit; }));
-  text += Row(csv_row::kDirection, PerCriterion(problem, [](const CRIT& c) { return c.CrKind == 1 ? "gain" : "cost"; }));
-  text += Row(csv_row::kBreakpoints, PerCriterion(problem, [](const CRIT& c) { return std::to_string(c.Breaks); }));
-  text += Row(csv_row::kDecimals, PerCriterion(problem, [](const CRIT& c) { return std::to_string(c.DigNumber); }));
-  for (int i = 0; i < problem.AlNumber; ++i) {
-    const ALT& alt = problem.Alt[i];
+  std::string text = Row(csv_row::kNames, PerCriterion(problem, [](const Criterion& c) { return c.CritName; }));
+  text += Row(csv_row::kUnit, PerCriterion(problem, [](const Criterion& c) { return c.CritUnit; }));
+  text += Row(csv_row::kDirection, PerCriterion(problem, [](const Criterion& c) { return c.CrKind == 1 ? "gain" : "cost"; }));
+  text += Row(csv_row::kBreakpoints, PerCriterion(problem, [](const Criterion& c) { return std::to_string(c.Breaks); }));
+  text += Row(csv_row::kDecimals, PerCriterion(problem, [](const Criterion& c) { return std::to_string(c.decimals); }));
+  for (int i = 0; i < problem.alternativeCount; ++i) {
+    const Alternative& alt = problem.alternatives[i];
     std::vector<std::string> values;
-    for (int j = 0; j < problem.CrNumber; ++j)
+    for (int j = 0; j < problem.criterionCount; ++j)
       values.push_back(j < alt.CritNumber && j < static_cast<int>(alt.Value.size()) ? FloatText(alt.Value[j]) : "");
     text += Row(alt.Name, values);
   }
   return WriteLines(path, text);
 }
 
-int ImportCsvProblem(MAIN& problem, const std::string& path) {
+int ImportCsvProblem(Problem& problem, const std::string& path) {
   std::string text;
   if (!ReadWholeFile(path, text)) {
-    ErroR(FormatMessage("Can't open the file %s", path.c_str()));
+    ShowError(FormatMessage("Can't open the file %s", path.c_str()));
     return 0;
   }
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
   const char separator = Separator(text);
   Collector rows;
   if (!Parse(text, separator, rows)) {
-    ErroR(FormatMessage("%s, line %d: a quote is not closed, or stands inside a field that does not begin with one", path.c_str(), rows.line));
+    ShowError(FormatMessage("%s, line %d: a quote is not closed, or stands inside a field that does not begin with one", path.c_str(), rows.line));
     return 0;
   }
   // Rows of nothing but blanks say nothing.
@@ -254,27 +254,27 @@ int ImportCsvProblem(MAIN& problem, const std::string& path) {
     return std::all_of(row.cells.begin(), row.cells.end(), [](const std::string& c) { return TrimBlanks(c).empty(); });
   });
   if (rows.rows.empty()) {
-    ErroR(FormatMessage("%s: the file is empty", path.c_str()));
+    ShowError(FormatMessage("%s: the file is empty", path.c_str()));
     return 0;
   }
-  MAIN loaded;
+  Problem loaded;
   CsvReader reader(path, std::move(rows.rows), separator);
   if (!reader.Read(loaded)) return 0;
   problem.AdoptContents(loaded);
-  problem.KOROrd.Destroy();
-  problem.FuncOK = 0;
+  problem.ranking.Destroy();
+  problem.modelAccepted = 0;
   return 1;
 }
 
-int SaveFinalRankingCsv(MAIN& problem, const std::string& path) {
+int SaveFinalRankingCsv(Problem& problem, const std::string& path) {
   // The class of each ranked alternative, 1 for the most preferred.
-  std::vector<int> referenceClass(static_cast<size_t>(std::max(problem.AlNumber, 0)), 0);
-  const KOROrder& ranking = problem.KOROrd;
+  std::vector<int> referenceClass(static_cast<size_t>(std::max(problem.alternativeCount, 0)), 0);
+  const ReferenceRanking& ranking = problem.ranking;
   int cls = 0;
-  for (int k = 0; k < ranking.AltNumber; ++k) {
-    if (k == 0 || ranking.ClassPref.Row[k] != ranking.ClassPref.Row[k - 1]) ++cls;
-    const int alt = ranking.RealIndex.Row[k];
-    if (alt >= 0 && alt < problem.AlNumber) referenceClass[alt] = cls;
+  for (int k = 0; k < ranking.entryCount; ++k) {
+    if (k == 0 || ranking.classFlag.Row[k] != ranking.classFlag.Row[k - 1]) ++cls;
+    const int alt = ranking.alternativeIndex.Row[k];
+    if (alt >= 0 && alt < problem.alternativeCount) referenceClass[alt] = cls;
   }
   std::string text = std::string(kFinalRankingCsvHeader) + "\r\n";
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {

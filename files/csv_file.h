@@ -7,7 +7,7 @@
 // line ends are accepted.
 #include <string>
 
-class MAIN;
+class Problem;
 
 // The first cells of the rows that describe the criteria, and the heading of
 // the column of names.
@@ -24,13 +24,13 @@ inline constexpr const char* kFinalRankingCsvHeader = "rank,name,utility,referen
 // Writes the problem in the layout above (every describing row, ',' between
 // fields, numbers that read back as the same floats); 1 on success. A file that
 // cannot be written shows a message and leaves any previous file as it was.
-int SaveCsvProblem(MAIN& problem, const std::string& path);
+int SaveCsvProblem(Problem& problem, const std::string& path);
 
 // Replaces the problem by the table in path; the reference ranking is emptied.
 // A refusal shows one message naming the file and the line, and leaves the
 // problem as it was.
-int ImportCsvProblem(MAIN& problem, const std::string& path);
+int ImportCsvProblem(Problem& problem, const std::string& path);
 
 // Writes the final ranking: rank, name, utility and the class of the alternative
 // in the reference ranking (1 = the most preferred, empty when it is not ranked).
-int SaveFinalRankingCsv(MAIN& problem, const std::string& path);
+int SaveFinalRankingCsv(Problem& problem, const std::string& path);

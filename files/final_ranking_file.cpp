@@ -28,42 +28,42 @@ FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector
   for (size_t i = 0; ok && i < lines.size(); ++i)
     if (!lines[i].empty()) ok = WriteText(file, lines[i]);
   if (ok && out.Commit()) return FinalRankingSave::kDone;
-  Err1(owner, kFinalRankingCreateError);
+  ShowError(owner, kFinalRankingCreateError);
   return FinalRankingSave::kFailed;
 }
 
-FinalRankingSave SaveFinalRankingText(const std::string& path, MAIN& problem, kor::Owner owner) {
+FinalRankingSave SaveFinalRankingText(const std::string& path, Problem& problem, kor::Owner owner) {
   AtomicFile out(path);
   std::FILE* file = out.get();
   int ok = file && WriteLine(file, kFinalRankingHeading);
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) ok = ok && WriteLine(file, line.text);
   if (ok && out.Commit()) return FinalRankingSave::kDone;
-  Err1(owner, kFinalRankingCreateError);
+  ShowError(owner, kFinalRankingCreateError);
   return FinalRankingSave::kFailed;
 }
 
 FinalRankingLoad LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner) {
   InputFile file = OpenForReading(path);
   if (!file) {
-    Err1(owner, kFinalRankingOpenError);
+    ShowError(owner, kFinalRankingOpenError);
     return FinalRankingLoad::kFailed;
   }
   std::string tag;
   if (!ReadFileText(file.get(), tag)) {
-    Err1(owner, kFinalRankingBadFormat);
+    ShowError(owner, kFinalRankingBadFormat);
     return FinalRankingLoad::kFailed;
   }
   if (!SameIgnoringCase(tag, kFinalRankingTag)) return FinalRankingLoad::kOtherKind;
   int count = 0;
   if (!ReadFromInt(file.get(), &count) || count <= 0) {
-    Err1(owner, kFinalRankingBadFormat);
+    ShowError(owner, kFinalRankingBadFormat);
     return FinalRankingLoad::kFailed;
   }
   std::vector<std::string> read;
   for (int i = 0; i < count; ++i) {
     std::string text;
     if (!ReadFileText(file.get(), text)) {
-      Err1(owner, kFinalRankingCorrupted);
+      ShowError(owner, kFinalRankingCorrupted);
       return FinalRankingLoad::kFailed;
     }
     read.push_back(std::move(text));

@@ -6,7 +6,7 @@
 
 #include "port/platform.h"
 
-class MAIN;
+class Problem;
 
 inline constexpr const char* kFinalRankingTag = "KORfinalranking";
 inline constexpr const char* kFinalRankingHeading = "The final ranking [KOR+]";
@@ -29,16 +29,16 @@ enum class FinalRankingLoad {
 };
 
 // Writes the tag, the number of lines and every line that is not empty. A file
-// that cannot be written shows kFinalRankingCreateError through Err1 and leaves
+// that cannot be written shows kFinalRankingCreateError through ShowError and leaves
 // any previous file as it was.
 FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines, kor::Owner owner);
 
 // Writes the heading and the lines of ComputeFinalRanking, each ended by CR LF;
 // failures as for SaveFinalRankingFile.
-FinalRankingSave SaveFinalRankingText(const std::string& path, MAIN& problem, kor::Owner owner);
+FinalRankingSave SaveFinalRankingText(const std::string& path, Problem& problem, kor::Owner owner);
 
 // Reads the lines of a final ranking file. A refused file shows its message
-// through Err1 (kFinalRankingOpenError, kFinalRankingBadFormat,
+// through ShowError (kFinalRankingOpenError, kFinalRankingBadFormat,
 // kFinalRankingCorrupted) and leaves lines as they were; a file of another kind
 // gives FinalRankingLoad::kOtherKind without a message.
 FinalRankingLoad LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner);

@@ -71,16 +71,16 @@ FunctionLoad ReadRecord(std::FILE* file, const std::function<bool(const std::str
     if (SameIgnoringCase(earlier.name, c.name)) return FunctionLoad::kBadFormat;
   }
   if (!AllFinite(c)) {
-    ErroR(FormatMessage(kNotANumberInFunction, c.name.c_str()));
+    ShowError(FormatMessage(kNotANumberInFunction, c.name.c_str()));
     return FunctionLoad::kBadFormat;
   }
   records.push_back(std::move(c));
   return FunctionLoad::kLoaded;
 }
 
-int CountActive(const MAIN& problem) {
+int CountActive(const Problem& problem) {
   int count = 0;
-  for (int j = 0; j < problem.CrNumber; ++j) count += problem.Crit[j].Active != 0;
+  for (int j = 0; j < problem.criterionCount; ++j) count += problem.criteria[j].Active != 0;
   return count;
 }
 
@@ -108,7 +108,7 @@ FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData&
   return ReadRankingPart(file, data.ranking) == RankingPartRead::kOk ? FunctionLoad::kLoaded : FunctionLoad::kBadFormat;
 }
 
-SaveUTF::SaveUTF(MAIN* problem, const std::string& path, FunctionSave* status) : pMain(problem) {
+FunctionFileWriter::FunctionFileWriter(Problem* problem, const std::string& path, FunctionSave* status) : pMain(problem) {
   if (status) *status = FunctionSave::kFailed;
   AtomicFile out(path);
   fl = out.get();
@@ -117,45 +117,45 @@ SaveUTF::SaveUTF(MAIN* problem, const std::string& path, FunctionSave* status) :
   // Without an active criterion the file is left empty.
   if (ok && active > 0) {
     ok = WriteText(fl, kFunctionTag) && WriteAsInt(fl, active);
-    for (int j = 0; ok && j < pMain->CrNumber; ++j)
-      if (pMain->Crit[j].Active) ok = SaveCrit(j);
+    for (int j = 0; ok && j < pMain->criterionCount; ++j)
+      if (pMain->criteria[j].Active) ok = SaveCrit(j);
     ok = ok && WriteRankingPart(fl, *pMain);
   }
   ok = ok && out.Commit();
   fl = nullptr;
   if (!ok) {
-    ErroR(kFunctionSaveError);
+    ShowError(kFunctionSaveError);
     return;
   }
   if (status) *status = FunctionSave::kSaved;
 }
 
-int SaveUTF::SaveCrit(int j) {
-  CRIT& c = pMain->Crit[j];
+int FunctionFileWriter::SaveCrit(int j) {
+  Criterion& c = pMain->criteria[j];
   // A criterion whose function has not been made yet has nothing to store.
-  if (c.Alfa.VarNumber < c.Breaks || c.UTValue.VarNumber < c.Breaks) return 0;
+  if (c.breakpoints.VarNumber < c.Breaks || c.utilities.VarNumber < c.Breaks) return 0;
   if (!WriteText(fl, c.CritName) || !WriteAsInt(fl, c.Breaks) || !WriteAsInt(fl, c.MaxInUse) ||
-      !WriteAsInt(fl, c.MinInUse) || !WriteAsInt(fl, c.DigNumber) || !WriteAsInt(fl, c.CrKind))
+      !WriteAsInt(fl, c.MinInUse) || !WriteAsInt(fl, c.decimals) || !WriteAsInt(fl, c.CrKind))
     return 0;
   const float bounds[4] = {c.MinValue, c.MaxValue, c.MinUseVal, c.MaxUseVal};
   if (!WriteFloats(fl, bounds, 4)) return 0;
   for (int i = 0; i < c.Breaks; ++i)
-    if (!WriteFloats(fl, &c.Alfa[i], 1) || !WriteFloats(fl, &c.UTValue[i], 1)) return 0;
+    if (!WriteFloats(fl, &c.breakpoints[i], 1) || !WriteFloats(fl, &c.utilities[i], 1)) return 0;
   return 1;
 }
 
-LoadUTF::LoadUTF(MAIN* problem, const std::string& path, FunctionLoad* status)
+FunctionFileReader::FunctionFileReader(Problem* problem, const std::string& path, FunctionLoad* status)
     : cFileName(path), pMain(problem), nStatus(status) {
   if (!VerifyFile(nStatus)) return;
-  CRIT* criteria = pMain->Crit.data();
-  for (int j = 0; j < pMain->CrNumber; ++j) criteria[j].Active = 0;
+  Criterion* criteria = pMain->criteria.data();
+  for (int j = 0; j < pMain->criterionCount; ++j) criteria[j].Active = 0;
   for (int i = 0; i < aActive.VarNumber; ++i) criteria[aActive[i]].Active = 1;
   for (int i = 0; i < aActive.VarNumber; ++i) LoadCrit(i);
   ReplaceRanking(*pMain, data_.ranking, rankedAlternatives_);
   *nStatus = FunctionLoad::kLoaded;
 }
 
-int LoadUTF::VerifyFile(FunctionLoad* status) {
+int FunctionFileReader::VerifyFile(FunctionLoad* status) {
   InputFile file = OpenForReading(cFileName);
   if (!file) {
     *status = FunctionLoad::kCannotOpen;
@@ -165,7 +165,7 @@ int LoadUTF::VerifyFile(FunctionLoad* status) {
   // a fault further on.
   int position = 0;
   *status = ReadFunctionCriteria(
-      file.get(), pMain->CrNumber, [&](const std::string& name) { return IsSuchCrit(name, &position) == 1; },
+      file.get(), pMain->criterionCount, [&](const std::string& name) { return IsSuchCrit(name, &position) == 1; },
       data_.criteria);
   if (*status != FunctionLoad::kLoaded) return 0;
   if (ReadRankingPart(file.get(), data_.ranking) != RankingPartRead::kOk) {
@@ -185,9 +185,9 @@ int LoadUTF::VerifyFile(FunctionLoad* status) {
   return 1;
 }
 
-int LoadUTF::IsSuchCrit(const std::string& name, int* position) {
-  for (int j = 0; j < pMain->CrNumber; ++j) {
-    if (SameIgnoringCase(pMain->Crit[j].CritName, name)) {
+int FunctionFileReader::IsSuchCrit(const std::string& name, int* position) {
+  for (int j = 0; j < pMain->criterionCount; ++j) {
+    if (SameIgnoringCase(pMain->criteria[j].CritName, name)) {
       *position = j;
       return 1;
     }
@@ -195,27 +195,27 @@ int LoadUTF::IsSuchCrit(const std::string& name, int* position) {
   return 0;
 }
 
-int LoadUTF::LoadCrit(int i) {
+int FunctionFileReader::LoadCrit(int i) {
   const FunctionFileCriterion& record = data_.criteria[i];
-  CRIT& c = pMain->Crit[aActive[i]];
+  Criterion& c = pMain->criteria[aActive[i]];
   c.SetBreaks(record.breaks);
   c.MaxInUse = record.maxInUse;
   c.MinInUse = record.minInUse;
-  c.DigNumber = record.decimals;
-  c.SetUtType(record.direction);
+  c.decimals = record.decimals;
+  c.SetDirection(record.direction);
   c.MinValue = record.minValue;
   c.MaxValue = record.maxValue;
   c.MinUseVal = record.minUseValue;
   c.MaxUseVal = record.maxUseValue;
-  if (!c.Alfa.Produce(record.breaks) || !c.UTValue.Produce(record.breaks)) return 0;
+  if (!c.breakpoints.Produce(record.breaks) || !c.utilities.Produce(record.breaks)) return 0;
   for (int k = 0; k < record.breaks; ++k) {
-    c.Alfa[k] = record.alfa[k];
-    c.UTValue[k] = record.utility[k];
+    c.breakpoints[k] = record.alfa[k];
+    c.utilities[k] = record.utility[k];
   }
   return 1;
 }
 
-int LoadUTF::AltPresent(MAIN* problem, const std::string& name, int* index) {
+int FunctionFileReader::AltPresent(Problem* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
 }
 
@@ -229,7 +229,7 @@ const char* FunctionLoadMessage(FunctionLoad status) {
   }
 }
 
-void AdoptLoadedModel(MAIN& problem) {
-  problem.UCrNumber = problem.CritForUse();
-  problem.FuncOK = 1;
+void AdoptLoadedModel(Problem& problem) {
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.modelAccepted = 1;
 }

@@ -10,11 +10,11 @@
 #include "files/ranking_file.h"
 #include "model/array.h"
 
-class MAIN;
+class Problem;
 
 inline constexpr const char* kFunctionTag = "KORfunction";
 
-// Outcomes of LoadUTF.
+// Outcomes of FunctionFileReader.
 enum class FunctionLoad {
   kLoaded = 0,
   kCannotOpen = 1,
@@ -22,13 +22,13 @@ enum class FunctionLoad {
   kBadFormat = 3,
   kBadAlternative = 4,
 };
-// Outcomes of SaveUTF.
+// Outcomes of FunctionFileWriter.
 enum class FunctionSave {
   kFailed = 0,
   kSaved = 1,
 };
 
-// What the main window tells the user for each outcome of LoadUTF.
+// What the main window tells the user for each outcome of FunctionFileReader.
 const char* FunctionLoadMessage(FunctionLoad status);
 
 // The most criterion records a file can count (16-bit).
@@ -75,30 +75,30 @@ FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData&
 // Writes the functions of the active criteria and the reference ranking of
 // problem to path. A file that cannot be written shows kFunctionSaveError and
 // leaves any previous file as it was. status (optional): FunctionSave::kSaved or kFailed.
-class SaveUTF {
+class FunctionFileWriter {
  public:
-  SaveUTF(MAIN* problem, const std::string& path, FunctionSave* status = nullptr);
+  FunctionFileWriter(Problem* problem, const std::string& path, FunctionSave* status = nullptr);
   int SaveCrit(int j);
 
  private:
-  MAIN* pMain;
+  Problem* pMain;
   std::FILE* fl = nullptr;
 };
 
 // Verifies path against problem and only then loads its functions (making the
 // file's criteria the active ones) and its reference ranking.
-class LoadUTF {
+class FunctionFileReader {
  public:
-  LoadUTF(MAIN* problem, const std::string& path, FunctionLoad* status);
+  FunctionFileReader(Problem* problem, const std::string& path, FunctionLoad* status);
 
   int VerifyFile(FunctionLoad* status);
   int IsSuchCrit(const std::string& name, int* position);
   int LoadCrit(int j);
-  static int AltPresent(MAIN* problem, const std::string& name, int* index);
+  static int AltPresent(Problem* problem, const std::string& name, int* index);
 
  private:
   std::string cFileName;
-  MAIN* pMain;
+  Problem* pMain;
   FunctionLoad* nStatus;
   // For each criterion record of the file, the number of the problem's criterion of that name.
   Arr1D<int> aActive;
@@ -106,7 +106,7 @@ class LoadUTF {
   std::vector<int> rankedAlternatives_;
 };
 
-// Takes in the model that LoadUTF has just loaded: the criteria in use come
-// first (MAIN::UCrNumber) and the model counts as accepted (MAIN::FuncOK), as
+// Takes in the model that FunctionFileReader has just loaded: the criteria in use come
+// first (Problem::criteriaInUse) and the model counts as accepted (Problem::modelAccepted), as
 // after a solve, though it was not computed.
-void AdoptLoadedModel(MAIN& problem);
+void AdoptLoadedModel(Problem& problem);

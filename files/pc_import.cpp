@@ -50,61 +50,61 @@ std::string LineAt(const std::string& path, long offset) {
 
 }  // namespace
 
-ReadPC::ReadPC(MAIN* problem, const std::string& path, PcImport* status) : Data(problem), FileName(path) {
+PcImporter::PcImporter(Problem* problem, const std::string& path, PcImport* status) : Data(problem), FileName(path) {
   CrN = AlN = 0;
   *status = ReadFile() ? PcImport::kImported : PcImport::kFailed;
 }
 
-ReadPC::~ReadPC() { Close(); }
+PcImporter::~PcImporter() { Close(); }
 
-bool ReadPC::Open() {
+bool PcImporter::Open() {
   Close();
   if (IsFolder(FileName)) return false;
   f = std::fopen(FileName.c_str(), "rb");
   return f != nullptr;
 }
 
-void ReadPC::Close() {
+void PcImporter::Close() {
   if (f) std::fclose(f);
   f = nullptr;
 }
 
-int ReadPC::ReadFile() {
+int PcImporter::ReadFile() {
   if (!Open()) {
-    Info(CannotOpenMessage(kPcCannotOpen, FileName));
+    ShowInfo(CannotOpenMessage(kPcCannotOpen, FileName));
     return 0;
   }
   Analyse = 1;
   if (!ReadFilePC()) {
     Close();
-    Info(CannotReadMessage());
+    ShowInfo(CannotReadMessage());
     return 0;
   }
   countedCrN_ = CrN;
   countedAlN_ = AlN;
   if (static_cast<long long>(CrN) * AlN > kPcMaxEvaluations || !filled_.Produce(CrN, AlN)) {
     Close();
-    Info(kPcNoMemory);
+    ShowInfo(kPcNoMemory);
     return 0;
   }
   Analyse = 0;
   CrN = AlN = 0;
   if (!Open()) {
-    Info(std::string(kPcCannotOpen) + "\nThe file could not be opened again for its second reading.");
+    ShowInfo(std::string(kPcCannotOpen) + "\nThe file could not be opened again for its second reading.");
     return 0;
   }
   // A file that changed between the passes no longer matches the problem made for it.
   const int result = ReadFilePC() && CrN == countedCrN_ && AlN == countedAlN_;
   Close();
   if (!result) {
-    Info(std::string(kPcCannotRead) + "\nThe file changed between its two readings.");
+    ShowInfo(std::string(kPcCannotRead) + "\nThe file changed between its two readings.");
     return 0;
   }
   Data->AdoptContents(filled_);
   return 1;
 }
 
-int ReadPC::ReadFilePC() {
+int PcImporter::ReadFilePC() {
   if (!TakeCritsPC() || !TakeBreaksPC() || !ForceMinMaxPC()) return 0;
   for (;;) {
     const int taken = TakeAlt();
@@ -114,7 +114,7 @@ int ReadPC::ReadFilePC() {
   }
 }
 
-int ReadPC::TakeCritsPC() {
+int PcImporter::TakeCritsPC() {
   std::string word;
   if (!TakeText(word)) return 0;
   for (;;) {
@@ -122,12 +122,12 @@ int ReadPC::TakeCritsPC() {
     if (word == kPcEndOfCriteria) return 1;
     if (CrN >= (Analyse ? kPcMaxCount : countedCrN_)) return 0;
     if (Analyse) critNames_.push_back(word);
-    else filled_.Crit[CrN].DefCrit(ImportedName(word));
+    else filled_.criteria[CrN].Define(ImportedName(word));
     ++CrN;
   }
 }
 
-int ReadPC::TakeBreaksPC() {
+int PcImporter::TakeBreaksPC() {
   for (int i = 0; i < CrN; ++i) {
     if (!SkipWhiteSpace()) return 0;
     float v = 0;
@@ -137,14 +137,14 @@ int ReadPC::TakeBreaksPC() {
       return 0;
     }
     if (!Analyse) {
-      filled_.Crit[i].SetBreaks(BreaksForPieces(v));
-      filled_.Crit[i].SetUtType(v >= 0 ? 1 : 0);
+      filled_.criteria[i].SetBreaks(BreaksForPieces(v));
+      filled_.criteria[i].SetDirection(v >= 0 ? 1 : 0);
     }
   }
   return 1;
 }
 
-int ReadPC::ForceMinMaxPC() {
+int PcImporter::ForceMinMaxPC() {
   std::string word;
   if (!TakeText(word) || word != kPcMaxima) return 0;
   for (int i = 0; i <= CrN; ++i)
@@ -157,13 +157,13 @@ int ReadPC::ForceMinMaxPC() {
 
 // 1 for an alternative read, 0 at the end of the records, -1 for a record
 // that cannot be read (the file is refused).
-int ReadPC::TakeAlt() {
+int PcImporter::TakeAlt() {
   if (std::feof(f)) return 0;
   std::string name;
   if (!TakeAltName(name)) return 0;
   // An alternative the counting pass did not see is read but not stored.
   const bool store = !Analyse && AlN < countedAlN_;
-  if (store) filled_.Alt[AlN].SetName(ImportedName(name));
+  if (store) filled_.alternatives[AlN].SetName(ImportedName(name));
   for (int j = 0; j < CrN; ++j) {
     float v = 0;
     if (!TakeFloat(v)) return -1;
@@ -171,12 +171,12 @@ int ReadPC::TakeAlt() {
       Fault("a value of alternative " + DecodeFileText(name) + " is not a number");
       return -1;
     }
-    if (store) filled_.Alt[AlN][j] = v;
+    if (store) filled_.alternatives[AlN][j] = v;
   }
   return 1;
 }
 
-int ReadPC::NextChar() {
+int PcImporter::NextChar() {
   const int c = std::fgetc(f);
   if (c != '\r') return c;
   const int next = std::fgetc(f);
@@ -185,7 +185,7 @@ int ReadPC::NextChar() {
   return c;
 }
 
-bool ReadPC::SkipWhiteSpace() {
+bool PcImporter::SkipWhiteSpace() {
   int c = NextChar();
   while (IsWhiteSpace(c)) c = NextChar();
   if (c == EOF) return false;
@@ -193,7 +193,7 @@ bool ReadPC::SkipWhiteSpace() {
   return true;
 }
 
-int ReadPC::TakeText(std::string& buffer) {
+int PcImporter::TakeText(std::string& buffer) {
   if (!SkipWhiteSpace()) return 0;
   buffer.clear();
   int c = NextChar();
@@ -206,7 +206,7 @@ int ReadPC::TakeText(std::string& buffer) {
   return 1;
 }
 
-int ReadPC::TakeFloat(float& v) {
+int PcImporter::TakeFloat(float& v) {
   const long at = std::ftell(f);
   if (std::fscanf(f, "%f", &v) == 1) return 1;
   Fault("a number is missing or cannot be read");
@@ -219,15 +219,15 @@ int ReadPC::TakeFloat(float& v) {
   return 0;
 }
 
-void ReadPC::Fault(const std::string& what) {
+void PcImporter::Fault(const std::string& what) {
   if (fault_.empty()) fault_ = what;
 }
 
-std::string ReadPC::CannotReadMessage() const {
+std::string PcImporter::CannotReadMessage() const {
   return fault_.empty() ? std::string(kPcCannotRead) : std::string(kPcCannotRead) + "\n" + fault_;
 }
 
-int ReadPC::TakeAltName(std::string& buffer) {
+int PcImporter::TakeAltName(std::string& buffer) {
   int c = NextChar();
   while (c == ' ') c = NextChar();
   // The first character that is not a blank normally ends the previous line.
@@ -243,7 +243,7 @@ int ReadPC::TakeAltName(std::string& buffer) {
   return 1;
 }
 
-void ReadPC::CutLastSpaces(const std::string& source, std::string& target) {
+void PcImporter::CutLastSpaces(const std::string& source, std::string& target) {
   target = source;
   if (source.size() >= 21) return;
   const size_t last = source.find_last_not_of(' ');
@@ -252,12 +252,12 @@ void ReadPC::CutLastSpaces(const std::string& source, std::string& target) {
   target = source.substr(0, last + 1);
 }
 
-int MAIN::TakeProblemPC(const std::string& path) {
+int Problem::ImportPcProblem(const std::string& path) {
   PcImport status = PcImport::kFailed;
   {
-    ReadPC reader(this, path, &status);
+    PcImporter reader(this, path, &status);
   }
-  KOROrd.Destroy();
-  FuncOK = 0;
+  ranking.Destroy();
+  modelAccepted = 0;
   return status == PcImport::kImported ? 1 : 0;
 }

@@ -28,19 +28,19 @@ inline constexpr const char* kPcCannotRead = "Can't read the file";
 inline constexpr const char* kPcNoMemory = kNoMemoryForData;
 
 enum class PcImport {
-  kFailed = 0,  // the messages are shown through Info
+  kFailed = 0,  // the messages are shown through ShowInfo
   kImported = 1,
 };
 
 // Reads the file twice: a counting pass, then a filling pass into a problem
 // made with the counted sizes. The problem takes the imported criteria and
 // alternatives only when both passes succeeded.
-class ReadPC {
+class PcImporter {
  public:
-  ReadPC(MAIN* problem, const std::string& path, PcImport* status);
-  ~ReadPC();
-  ReadPC(const ReadPC&) = delete;
-  ReadPC& operator=(const ReadPC&) = delete;
+  PcImporter(Problem* problem, const std::string& path, PcImport* status);
+  ~PcImporter();
+  PcImporter(const PcImporter&) = delete;
+  PcImporter& operator=(const PcImporter&) = delete;
 
   int ReadFile();
   int ReadFilePC();
@@ -68,7 +68,7 @@ class ReadPC {
   // What the user is told about the first fault, if any.
   std::string CannotReadMessage() const;
 
-  MAIN* Data;
+  Problem* Data;
   int CrN = 0;
   int AlN = 0;
   std::string FileName;
@@ -77,7 +77,7 @@ class ReadPC {
   // What the counting pass found; the filling pass never writes beyond it.
   int countedCrN_ = 0;
   int countedAlN_ = 0;
-  MAIN filled_;
+  Problem filled_;
   std::vector<std::string> critNames_;  // of the counting pass, for the messages
   std::string fault_;
 };

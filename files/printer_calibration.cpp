@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int PrnCalib::*kFileOrder[kCalibrationValues] = {
-    &PrnCalib::nH1,   &PrnCalib::nV1,   &PrnCalib::nH2,    &PrnCalib::nV2,    &PrnCalib::nH3,   &PrnCalib::nV3,
-    &PrnCalib::npixA, &PrnCalib::npixC, &PrnCalib::ndist1, &PrnCalib::ndist2, &PrnCalib::ndistR};
+constexpr int PrinterCalibration::*kFileOrder[kCalibrationValues] = {
+    &PrinterCalibration::nH1,   &PrinterCalibration::nV1,   &PrinterCalibration::nH2,    &PrinterCalibration::nV2,    &PrinterCalibration::nH3,   &PrinterCalibration::nV3,
+    &PrinterCalibration::npixA, &PrinterCalibration::npixC, &PrinterCalibration::ndist1, &PrinterCalibration::ndist2, &PrinterCalibration::ndistR};
 
 struct Range {
   int minimum, maximum;
@@ -25,8 +25,8 @@ bool IsReservedInFileName(unsigned char c) {
 
 }  // namespace
 
-int& PrnCalib::At(int i) { return this->*kFileOrder[i]; }
-int PrnCalib::At(int i) const { return this->*kFileOrder[i]; }
+int& PrinterCalibration::At(int i) { return this->*kFileOrder[i]; }
+int PrinterCalibration::At(int i) const { return this->*kFileOrder[i]; }
 
 int CalibrationMinimum(int i) { return kRanges[i].minimum; }
 int CalibrationMaximum(int i) { return kRanges[i].maximum; }
@@ -54,7 +54,7 @@ std::string GetPrnPRD(const std::string& driver) {
   return name + kCalibrationExtension;
 }
 
-CalibrationSave SavePrnCalib(const std::string& driver, const PrnCalib& values) {
+CalibrationSave SavePrnCalib(const std::string& driver, const PrinterCalibration& values) {
   const std::string path = GetPrnPRD(driver);
   if (path.empty()) return CalibrationSave::kNotWritten;
   AtomicFile out(path);
@@ -64,13 +64,13 @@ CalibrationSave SavePrnCalib(const std::string& driver, const PrnCalib& values) 
   return ok && out.Commit() ? CalibrationSave::kWritten : CalibrationSave::kNotWritten;
 }
 
-CalibrationLoad LoadPrnCalib(const std::string& driver, PrnCalib& values) {
-  values = PrnCalib{};
+CalibrationLoad LoadPrnCalib(const std::string& driver, PrinterCalibration& values) {
+  values = PrinterCalibration{};
   const std::string path = GetPrnPRD(driver);
   if (path.empty()) return CalibrationLoad::kDefaults;
   InputFile file = OpenForReading(path);
   if (!file || !ReadTagIgnoringCase(file.get(), kCalibrationHeader)) return CalibrationLoad::kDefaults;
-  PrnCalib stored;
+  PrinterCalibration stored;
   for (int i = 0; i < kCalibrationValues; ++i) {
     int& v = stored.At(i);
     if (!ReadFromInt(file.get(), &v) || v < kRanges[i].minimum || v > kRanges[i].maximum) return CalibrationLoad::kDefaults;

@@ -24,7 +24,7 @@ struct PrinterEntry {
 // 1 with entry filled; 0 for an empty entry or one with fewer than two commas.
 int ChoosePrinter(const std::string& profileEntry, PrinterEntry& entry);
 
-struct PrnCalib {
+struct PrinterCalibration {
   int nH1 = 24;     // width of the digits font of the function printout
   int nV1 = 18;     // height of that font
   int nH2 = 32;     // width of the text font of the function printout
@@ -61,7 +61,7 @@ enum class CalibrationLoad {
 };
 
 // Writes the calibration file of driver.
-CalibrationSave SavePrnCalib(const std::string& driver, const PrnCalib& values);
+CalibrationSave SavePrnCalib(const std::string& driver, const PrinterCalibration& values);
 
 // The stored values, or all eleven defaults: never a mixture. values is always filled.
-CalibrationLoad LoadPrnCalib(const std::string& driver, PrnCalib& values);
+CalibrationLoad LoadPrnCalib(const std::string& driver, PrinterCalibration& values);

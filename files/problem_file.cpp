@@ -36,14 +36,14 @@ std::string Named(const std::string& name, int index) {
 
 // Every alternative needs a number for every criterion: what is wrong with
 // the first one that lacks one, or "" when every alternative has them all.
-std::string UnusableEvaluations(const MAIN& loaded) {
-  for (int i = 0; i < loaded.AlNumber; ++i) {
-    const ALT& a = loaded.Alt[i];
-    if (a.CritNumber < loaded.CrNumber)
+std::string UnusableEvaluations(const Problem& loaded) {
+  for (int i = 0; i < loaded.alternativeCount; ++i) {
+    const Alternative& a = loaded.alternatives[i];
+    if (a.CritNumber < loaded.criterionCount)
       return FormatMessage("Alternative %s has fewer values than there are criteria", Named(a.Name, i).c_str());
     for (int j = 0; j < a.CritNumber; ++j) {
       if (std::isfinite(a.Value[j])) continue;
-      const std::string criterion = j < loaded.CrNumber ? Named(loaded.Crit[j].CritName, j) : Named("", j);
+      const std::string criterion = j < loaded.criterionCount ? Named(loaded.criteria[j].CritName, j) : Named("", j);
       return FormatMessage("The value of alternative %s on criterion %s is not a number", Named(a.Name, i).c_str(),
                            criterion.c_str());
     }
@@ -53,12 +53,12 @@ std::string UnusableEvaluations(const MAIN& loaded) {
 
 }  // namespace
 
-int CRIT::Write(std::FILE* file) const {
+int Criterion::Write(std::FILE* file) const {
   return WriteText(file, CritName) && WriteText(file, CritUnit) && WriteAsByte(file, Breaks) &&
          WriteAsByte(file, CrKind);
 }
 
-int CRIT::Read(std::FILE* file) {
+int Criterion::Read(std::FILE* file) {
   Defined = 0;
   std::string name, unit;
   int nameLength = 0, unitLength = 0;
@@ -77,14 +77,14 @@ int CRIT::Read(std::FILE* file) {
   return 1;
 }
 
-int ALT::Write(std::FILE* file) const {
+int Alternative::Write(std::FILE* file) const {
   if (!WriteText(file, Name) || !WriteAsInt(file, CritNumber)) return 0;
   if (CritNumber <= 0) return 1;
   if (static_cast<int>(Value.size()) < CritNumber) return 0;
   return WriteFloats(file, Value.data(), CritNumber);
 }
 
-int ALT::Read(std::FILE* file) {
+int Alternative::Read(std::FILE* file) {
   std::string name;
   int nameLength = 0;
   if (!ReadText(file, name, &nameLength)) return 0;
@@ -101,25 +101,25 @@ int ALT::Read(std::FILE* file) {
   return 1;
 }
 
-int MAIN::SwapProblem(const std::string& path) {
-  if (CrNumber == 0) {
-    ErroR("No criteria defined");
+int Problem::SwapProblem(const std::string& path) {
+  if (criterionCount == 0) {
+    ShowError("No criteria defined");
     return 0;
   }
   AtomicFile out(path);
   std::FILE* file = out.get();
   if (!file) {
-    ErroR(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
+    ShowError(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
     return 0;
   }
-  int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, CrNumber);
-  for (int j = 0; ok && j < CrNumber; ++j) ok = Crit[j].Write(file);
-  ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, AlNumber);
-  for (int i = 0; ok && i < AlNumber; ++i) ok = Alt[i].Write(file);
+  int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, criterionCount);
+  for (int j = 0; ok && j < criterionCount; ++j) ok = criteria[j].Write(file);
+  ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, alternativeCount);
+  for (int i = 0; ok && i < alternativeCount; ++i) ok = alternatives[i].Write(file);
   ok = ok && WriteText(file, kEndTag);
   if (ok && out.Commit()) return 1;
   // The previous file, if any, is kept as it was.
-  ErroR(kCannotWrite);
+  ShowError(kCannotWrite);
   return 0;
 }
 
@@ -127,7 +127,7 @@ namespace {
 
 // A refused problem file says what failed and names the file (without its folders).
 int RefuseProblemFile(const char* what, const std::string& path) {
-  ErroR(std::string(what) + "\n" + std::filesystem::path(path).filename().string());
+  ShowError(std::string(what) + "\n" + std::filesystem::path(path).filename().string());
   return 0;
 }
 
@@ -136,11 +136,11 @@ constexpr const char* kBadAlternatives = "Can't read the alternatives of the fil
 
 }  // namespace
 
-int MAIN::TakeProblem(const std::string& path) {
+int Problem::TakeProblem(const std::string& path) {
   InputFile file = OpenForReading(path);
   if (!file) {
     if (IsFolder(path)) {
-      ErroR(FolderMessage(kCannotOpen, path));
+      ShowError(FolderMessage(kCannotOpen, path));
       return 0;
     }
     return RefuseProblemFile(kCannotOpen, path);
@@ -151,35 +151,35 @@ int MAIN::TakeProblem(const std::string& path) {
     return RefuseProblemFile(kCannotOpen, path);
   // Everything is read into a fresh problem: a file that fails half way leaves
   // the user's problem as it was.
-  MAIN loaded;
+  Problem loaded;
   try {
-    loaded.Crit = std::vector<CRIT>(static_cast<size_t>(n));
+    loaded.criteria = std::vector<Criterion>(static_cast<size_t>(n));
   } catch (const std::bad_alloc&) {
-    ErroR("No memory for criteria");
+    ShowError("No memory for criteria");
     return 0;
   }
-  loaded.CrNumber = n;
+  loaded.criterionCount = n;
   for (int j = 0; j < n; ++j)
-    if (!loaded.Crit[j].Read(file.get())) return RefuseProblemFile(kBadCriteria, path);
+    if (!loaded.criteria[j].Read(file.get())) return RefuseProblemFile(kBadCriteria, path);
   int m = 0;
   if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m))
     return RefuseProblemFile(kBadAlternatives, path);
   if (m > 0) {
     try {
-      loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
+      loaded.alternatives = std::vector<Alternative>(static_cast<size_t>(m));
     } catch (const std::bad_alloc&) {
-      ErroR("Not enough memory for alternatives");
+      ShowError("Not enough memory for alternatives");
       return 0;
     }
-    loaded.AlNumber = m;
+    loaded.alternativeCount = m;
     for (int i = 0; i < m; ++i)
-      if (!loaded.Alt[i].Read(file.get())) return RefuseProblemFile(kBadAlternatives, path);
+      if (!loaded.alternatives[i].Read(file.get())) return RefuseProblemFile(kBadAlternatives, path);
     if (!ReadTag(file.get(), kEndTag)) return RefuseProblemFile(kBadAlternatives, path);
     const std::string unusable = UnusableEvaluations(loaded);
     if (!unusable.empty()) return RefuseProblemFile(unusable.c_str(), path);
   }
   AdoptContents(loaded);
-  KOROrd.Destroy();
-  FuncOK = 0;
+  ranking.Destroy();
+  modelAccepted = 0;
   return 1;
 }

@@ -10,7 +10,7 @@ namespace {
 
 // Entries of the ideal and anti-ideal alternatives, and entries left behind by
 // an alternative that no longer exists, are never stored.
-bool IsSavable(const MAIN& problem, int realIndex) { return realIndex >= 0 && realIndex < problem.AlNumber; }
+bool IsSavable(const Problem& problem, int realIndex) { return realIndex >= 0 && realIndex < problem.alternativeCount; }
 
 int ReadEntry(std::FILE* file, int scale, RankingFileEntry& entry) {
   if (!ReadFileText(file, entry.name) || !ReadFromInt(file, &entry.classFlag)) return 0;
@@ -36,29 +36,29 @@ RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data) {
   return RankingPartRead::kOk;
 }
 
-int SavableRankEntries(MAIN& problem) {
+int SavableRankEntries(Problem& problem) {
   int count = 0;
-  for (int k = 0; k < problem.KOROrd.AltNumber; ++k) count += IsSavable(problem, problem.KOROrd.RealIndex[k]);
+  for (int k = 0; k < problem.ranking.entryCount; ++k) count += IsSavable(problem, problem.ranking.alternativeIndex[k]);
   return count;
 }
 
-int WriteRankingPart(std::FILE* file, MAIN& problem) {
-  KOROrder& ranking = problem.KOROrd;
-  const int scale = problem.USESCALE;
+int WriteRankingPart(std::FILE* file, Problem& problem) {
+  ReferenceRanking& ranking = problem.ranking;
+  const int scale = problem.useIntensities;
   if (!WriteText(file, kRankingTag) || !WriteAsInt(file, SavableRankEntries(problem)) || !WriteAsInt(file, scale))
     return 0;
-  for (int k = 0; k < ranking.AltNumber; ++k) {
-    const int alt = ranking.RealIndex[k];
+  for (int k = 0; k < ranking.entryCount; ++k) {
+    const int alt = ranking.alternativeIndex[k];
     if (!IsSavable(problem, alt)) continue;
-    if (!WriteText(file, problem.Alt[alt].Name) || !WriteAsInt(file, ranking.ClassPref[k])) return 0;
-    if (scale != 0 && !WriteFloats(file, &ranking.SCALE[k], 1)) return 0;
+    if (!WriteText(file, problem.alternatives[alt].Name) || !WriteAsInt(file, ranking.classFlag[k])) return 0;
+    if (scale != 0 && !WriteFloats(file, &ranking.intensity[k], 1)) return 0;
   }
   return 1;
 }
 
-int FindAlternativeByName(const MAIN& problem, const std::string& name, int* index) {
-  for (int k = 0; k < problem.AlNumber && k < static_cast<int>(problem.Alt.size()); ++k) {
-    if (SameIgnoringCase(problem.Alt[k].Name, name)) {
+int FindAlternativeByName(const Problem& problem, const std::string& name, int* index) {
+  for (int k = 0; k < problem.alternativeCount && k < static_cast<int>(problem.alternatives.size()); ++k) {
+    if (SameIgnoringCase(problem.alternatives[k].Name, name)) {
       *index = k;
       return 1;
     }
@@ -66,7 +66,7 @@ int FindAlternativeByName(const MAIN& problem, const std::string& name, int* ind
   return 0;
 }
 
-bool MatchRankingNames(const MAIN& problem, const RankingFileData& data, std::vector<int>& numbers) {
+bool MatchRankingNames(const Problem& problem, const RankingFileData& data, std::vector<int>& numbers) {
   numbers.clear();
   for (const RankingFileEntry& entry : data.entries) {
     int k = 0;
@@ -76,28 +76,28 @@ bool MatchRankingNames(const MAIN& problem, const RankingFileData& data, std::ve
   return true;
 }
 
-int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector<int>& numbers) {
-  KOROrder& ranking = problem.KOROrd;
+int ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vector<int>& numbers) {
+  ReferenceRanking& ranking = problem.ranking;
   const int count = static_cast<int>(numbers.size());
   if (count == 0) {
     ranking.Destroy();
   } else {
-    if (!ranking.IniAtOnce(count)) {
-      ErroR(kNoMemoryForData);
+    if (!ranking.Allocate(count)) {
+      ShowError(kNoMemoryForData);
       return 0;
     }
     for (int k = 0; k < count; ++k) {
-      ranking.ClassPref[k] = data.entries[k].classFlag;
-      ranking.RealIndex[k] = numbers[k];
-      if (data.scale != 0) ranking.SCALE[k] = data.entries[k].intensity;
+      ranking.classFlag[k] = data.entries[k].classFlag;
+      ranking.alternativeIndex[k] = numbers[k];
+      if (data.scale != 0) ranking.intensity[k] = data.entries[k].intensity;
     }
   }
   // Any S other than 0 means that every entry carries an intensity.
-  problem.USESCALE = data.scale != 0 ? 1 : 0;
+  problem.useIntensities = data.scale != 0 ? 1 : 0;
   return 1;
 }
 
-SaveRank::SaveRank(MAIN* problem, const std::string& path, RankSave* status) {
+RankingFileWriter::RankingFileWriter(Problem* problem, const std::string& path, RankSave* status) {
   *status = RankSave::kFailed;
   // A single ranked alternative says nothing about preferences.
   if (SavableRankEntries(*problem) < 2) {
@@ -109,7 +109,7 @@ SaveRank::SaveRank(MAIN* problem, const std::string& path, RankSave* status) {
   if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = RankSave::kSaved;
 }
 
-LoadRank::LoadRank(MAIN* problem, const std::string& path, RankLoad* status) {
+RankingFileReader::RankingFileReader(Problem* problem, const std::string& path, RankLoad* status) {
   *status = RankLoad::kDifferentAlternatives;
   InputFile file = OpenForReading(path);
   if (!file) {
@@ -125,11 +125,11 @@ LoadRank::LoadRank(MAIN* problem, const std::string& path, RankLoad* status) {
   std::vector<int> numbers;
   if (read != RankingPartRead::kOk || data.entries.empty() || !MatchRankingNames(*problem, data, numbers)) return;
   if (!ReplaceRanking(*problem, data, numbers)) return;
-  problem->FuncOK = 0;
+  problem->modelAccepted = 0;
   *status = RankLoad::kLoaded;
 }
 
-int LoadRank::AltPresent(MAIN* problem, const std::string& name, int* index) {
+int RankingFileReader::AltPresent(Problem* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
 }
 

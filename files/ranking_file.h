@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-class MAIN;
+class Problem;
 
 inline constexpr const char* kRankingTag = "KORranking";
 
-// Outcomes of SaveRank.
+// Outcomes of RankingFileWriter.
 enum class RankSave {
   kFailed = 0,
   kSaved = 1,
   kNothingToSave = 2,
 };
-// Outcomes of LoadRank.
+// Outcomes of RankingFileReader.
 enum class RankLoad {
   kDifferentAlternatives = 0,
   kLoaded = 1,
@@ -24,9 +24,9 @@ enum class RankLoad {
   kBadFormat = 3,
 };
 
-// What the user is told for each outcome of LoadRank.
+// What the user is told for each outcome of RankingFileReader.
 const char* RankLoadMessage(RankLoad status);
-// What the user is told for each outcome of SaveRank.
+// What the user is told for each outcome of RankingFileWriter.
 const char* RankSaveMessage(RankSave status);
 
 // One entry as the file holds it.
@@ -55,37 +55,37 @@ RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data);
 
 // Writes the ranking of problem as a ranking part; entries of the ideal and
 // anti-ideal alternatives are left out. 1 when every byte was written.
-int WriteRankingPart(std::FILE* file, MAIN& problem);
+int WriteRankingPart(std::FILE* file, Problem& problem);
 
 // The number of ranking entries that stand for alternatives of the problem.
-int SavableRankEntries(MAIN& problem);
+int SavableRankEntries(Problem& problem);
 
 // Matches the entries' names to the problem's alternatives: true with the
 // alternative numbers in file order, false when some name is not in the problem.
-bool MatchRankingNames(const MAIN& problem, const RankingFileData& data, std::vector<int>& numbers);
+bool MatchRankingNames(const Problem& problem, const RankingFileData& data, std::vector<int>& numbers);
 
 // Replaces the reference ranking by the file's entries (numbers from
-// MatchRankingNames) and sets USESCALE; an empty part empties the ranking.
-int ReplaceRanking(MAIN& problem, const RankingFileData& data, const std::vector<int>& numbers);
+// MatchRankingNames) and sets useIntensities; an empty part empties the ranking.
+int ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vector<int>& numbers);
 
 // 1 and the alternative's number when some alternative of the problem has this
 // name, letter case ignored (the first match counts); 0 otherwise.
-int FindAlternativeByName(const MAIN& problem, const std::string& name, int* index);
+int FindAlternativeByName(const Problem& problem, const std::string& name, int* index);
 
 // Writes the reference ranking of problem to path (status: RankSave::kSaved,
 // RankSave::kNothingToSave when fewer than two alternatives are ranked, no file
 // touched, RankSave::kFailed when the file could not be written, the previous
 // file left as it was).
-class SaveRank {
+class RankingFileWriter {
  public:
-  SaveRank(MAIN* problem, const std::string& path, RankSave* status);
+  RankingFileWriter(Problem* problem, const std::string& path, RankSave* status);
 };
 
 // Reads path into the reference ranking of problem; the ranking changes only
 // when the whole file is usable (status: RankLoad::kLoaded, RankLoad::kDifferentAlternatives,
 // RankLoad::kCannotOpen, RankLoad::kBadFormat).
-class LoadRank {
+class RankingFileReader {
  public:
-  LoadRank(MAIN* problem, const std::string& path, RankLoad* status);
-  static int AltPresent(MAIN* problem, const std::string& name, int* index);
+  RankingFileReader(Problem* problem, const std::string& path, RankLoad* status);
+  static int AltPresent(Problem* problem, const std::string& name, int* index);
 };

@@ -50,34 +50,34 @@ void AddPoint(pugi::xml_node point, float x, float y) {
 
 void AddActive(pugi::xml_node node, bool active) { AddText(node, "active", active ? "true" : "false"); }
 
-void WriteAlternatives(pugi::xml_node root, MAIN& problem) {
+void WriteAlternatives(pugi::xml_node root, Problem& problem) {
   pugi::xml_node list = root.append_child("alternatives");
-  for (int i = 0; i < problem.AlNumber; ++i) {
+  for (int i = 0; i < problem.alternativeCount; ++i) {
     pugi::xml_node a = list.append_child("alternative");
     a.append_attribute("id").set_value(AlternativeId(i).c_str());
-    a.append_attribute("name").set_value(problem.Alt[i].Name.c_str());
+    a.append_attribute("name").set_value(problem.alternatives[i].Name.c_str());
     AddText(a, "type", "real");
-    AddActive(a, problem.Alt[i].IsUsed != 0);
+    AddActive(a, problem.alternatives[i].IsUsed != 0);
   }
 }
 
-void WriteCriteria(pugi::xml_node root, MAIN& problem) {
+void WriteCriteria(pugi::xml_node root, Problem& problem) {
   pugi::xml_node list = root.append_child("criteria");
-  for (int j = 0; j < problem.CrNumber; ++j) {
+  for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node c = list.append_child("criterion");
     c.append_attribute("id").set_value(CriterionId(j).c_str());
-    c.append_attribute("name").set_value(problem.Crit[j].CritName.c_str());
-    AddActive(c, problem.Crit[j].Active != 0);
+    c.append_attribute("name").set_value(problem.criteria[j].CritName.c_str());
+    AddActive(c, problem.criteria[j].Active != 0);
   }
 }
 
-void WritePerformanceTable(pugi::xml_node root, MAIN& problem) {
+void WritePerformanceTable(pugi::xml_node root, Problem& problem) {
   pugi::xml_node table = root.append_child("performanceTable");
-  for (int i = 0; i < problem.AlNumber; ++i) {
-    const ALT& alt = problem.Alt[i];
+  for (int i = 0; i < problem.alternativeCount; ++i) {
+    const Alternative& alt = problem.alternatives[i];
     pugi::xml_node row = table.append_child("alternativePerformances");
     AddText(row, "alternativeID", AlternativeId(i));
-    const int count = std::min({alt.CritNumber, problem.CrNumber, static_cast<int>(alt.Value.size())});
+    const int count = std::min({alt.CritNumber, problem.criterionCount, static_cast<int>(alt.Value.size())});
     for (int j = 0; j < count; ++j) {
       pugi::xml_node performance = row.append_child("performance");
       AddText(performance, "criterionID", CriterionId(j));
@@ -88,13 +88,13 @@ void WritePerformanceTable(pugi::xml_node root, MAIN& problem) {
 
 // The evaluated range of criterion j: the use bounds where they are set, the
 // values found among the alternatives otherwise.
-void EvaluatedRange(MAIN& problem, int j, float& bottom, float& top) {
-  const CRIT& c = problem.Crit[j];
+void EvaluatedRange(Problem& problem, int j, float& bottom, float& top) {
+  const Criterion& c = problem.criteria[j];
   bottom = c.MinValue;
   top = c.MaxValue;
   bool first = true;
-  for (int i = 0; i < problem.AlNumber; ++i) {
-    const ALT& alt = problem.Alt[i];
+  for (int i = 0; i < problem.alternativeCount; ++i) {
+    const Alternative& alt = problem.alternatives[i];
     if (j >= alt.CritNumber || j >= static_cast<int>(alt.Value.size())) continue;
     const float v = alt.Value[j];
     bottom = first ? v : std::min(bottom, v);
@@ -105,13 +105,13 @@ void EvaluatedRange(MAIN& problem, int j, float& bottom, float& top) {
   if (c.MaxInUse) top = c.MaxUseVal;
 }
 
-void WriteScales(pugi::xml_node root, MAIN& problem) {
+void WriteScales(pugi::xml_node root, Problem& problem) {
   pugi::xml_node list = root.append_child("criteriaScales");
-  for (int j = 0; j < problem.CrNumber; ++j) {
+  for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node scale = list.append_child("criterionScale");
     AddText(scale, "criterionID", CriterionId(j));
     pugi::xml_node quantitative = scale.append_child("scales").append_child("scale").append_child("quantitative");
-    AddText(quantitative, "preferenceDirection", problem.Crit[j].CrKind == 1 ? "max" : "min");
+    AddText(quantitative, "preferenceDirection", problem.criteria[j].CrKind == 1 ? "max" : "min");
     float bottom = 0, top = 0;
     EvaluatedRange(problem, j, bottom, top);
     AddText(quantitative.append_child("minimum"), "real", FloatText(bottom));
@@ -119,14 +119,14 @@ void WriteScales(pugi::xml_node root, MAIN& problem) {
   }
 }
 
-void WriteCriteriaValues(pugi::xml_node root, MAIN& problem, const char* mcdaConcept, const char* kind,
-                         const std::function<std::string(const CRIT&)>& value) {
+void WriteCriteriaValues(pugi::xml_node root, Problem& problem, const char* mcdaConcept, const char* kind,
+                         const std::function<std::string(const Criterion&)>& value) {
   pugi::xml_node list = root.append_child("criteriaValues");
   list.append_attribute("mcdaConcept").set_value(mcdaConcept);
-  for (int j = 0; j < problem.CrNumber; ++j) {
+  for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node entry = list.append_child("criterionValue");
     AddText(entry, "criterionID", CriterionId(j));
-    AddValue(entry, kind, value(problem.Crit[j]));
+    AddValue(entry, kind, value(problem.criteria[j]));
   }
 }
 
@@ -142,24 +142,24 @@ void WriteAlternativesValues(pugi::xml_node root, const char* mcdaConcept, const
 }
 
 // The reference ranking as ranks (1 = the most preferred class, one rank per class).
-void WriteRanking(pugi::xml_node root, MAIN& problem) {
-  KOROrder& ranking = problem.KOROrd;
+void WriteRanking(pugi::xml_node root, Problem& problem) {
+  ReferenceRanking& ranking = problem.ranking;
   std::vector<std::pair<int, std::string>> ranks, intensities;
   int rank = 0;
   int previousFlag = -1;
-  for (int k = 0; k < ranking.AltNumber; ++k) {
-    const int alt = ranking.RealIndex[k];
-    if (alt < 0 || alt >= problem.AlNumber) continue;
-    if (ranking.ClassPref[k] != previousFlag) ++rank;
-    previousFlag = ranking.ClassPref[k];
+  for (int k = 0; k < ranking.entryCount; ++k) {
+    const int alt = ranking.alternativeIndex[k];
+    if (alt < 0 || alt >= problem.alternativeCount) continue;
+    if (ranking.classFlag[k] != previousFlag) ++rank;
+    previousFlag = ranking.classFlag[k];
     ranks.emplace_back(alt, std::to_string(rank));
-    intensities.emplace_back(alt, FloatText(ranking.SCALE[k]));
+    intensities.emplace_back(alt, FloatText(ranking.intensity[k]));
   }
   WriteAlternativesValues(root, C::kReferenceRanks, "integer", ranks);
-  if (problem.USESCALE) WriteAlternativesValues(root, C::kIntensities, "real", intensities);
+  if (problem.useIntensities) WriteAlternativesValues(root, C::kIntensities, "real", intensities);
 }
 
-void WriteFinalRanking(pugi::xml_node root, MAIN& problem) {
+void WriteFinalRanking(pugi::xml_node root, Problem& problem) {
   std::vector<std::pair<int, std::string>> utilities, ranks;
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {
     utilities.emplace_back(line.alternative, FloatText(line.utility));
@@ -171,18 +171,18 @@ void WriteFinalRanking(pugi::xml_node root, MAIN& problem) {
 
 // One piecewise-linear function per criterion in use: segment i runs from
 // breakpoint i (its head) to breakpoint i+1 (its tail), the worst value first.
-void WriteModel(pugi::xml_node root, MAIN& problem) {
+void WriteModel(pugi::xml_node root, Problem& problem) {
   pugi::xml_node list = root.append_child("criteriaFunctions");
-  for (int j = 0; j < problem.CrNumber; ++j) {
-    CRIT& c = problem.Crit[j];
-    if (!c.Active || c.Alfa.VarNumber < 2 || c.UTValue.VarNumber != c.Alfa.VarNumber) continue;
+  for (int j = 0; j < problem.criterionCount; ++j) {
+    Criterion& c = problem.criteria[j];
+    if (!c.Active || c.breakpoints.VarNumber < 2 || c.utilities.VarNumber != c.breakpoints.VarNumber) continue;
     pugi::xml_node entry = list.append_child("criterionFunction");
     AddText(entry, "criterionID", CriterionId(j));
     pugi::xml_node linear = entry.append_child("functions").append_child("function").append_child("piecewiseLinear");
-    for (int t = 0; t + 1 < c.Alfa.VarNumber; ++t) {
+    for (int t = 0; t + 1 < c.breakpoints.VarNumber; ++t) {
       pugi::xml_node segment = linear.append_child("segment");
-      AddPoint(segment.append_child("head"), c.Alfa[t], c.UTValue[t]);
-      AddPoint(segment.append_child("tail"), c.Alfa[t + 1], c.UTValue[t + 1]);
+      AddPoint(segment.append_child("head"), c.breakpoints[t], c.utilities[t]);
+      AddPoint(segment.append_child("tail"), c.breakpoints[t + 1], c.utilities[t + 1]);
     }
   }
 }
@@ -254,12 +254,12 @@ class XmcdaReader {
 
   // Shows "file, line n, <element>: text" and returns false.
   bool Fail(const Located& where, const std::string& text) const {
-    ErroR(FormatMessage("%s, line %d, <%s>: %s", where.source->path.c_str(), Line(where), where.node.name(),
+    ShowError(FormatMessage("%s, line %d, <%s>: %s", where.source->path.c_str(), Line(where), where.node.name(),
                         text.c_str()));
     return false;
   }
   bool Fail(const Source& source, const std::string& text) const {
-    ErroR(FormatMessage("%s: %s", source.path.c_str(), text.c_str()));
+    ShowError(FormatMessage("%s: %s", source.path.c_str(), text.c_str()));
     return false;
   }
   const Source& First() const { return *sources_.front(); }
@@ -296,14 +296,14 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
     auto source = std::make_unique<Source>();
     source->path = path;
     if (!ReadWholeFile(path, source->bytes)) {
-      ErroR(FormatMessage("Can't open the file %s", path.c_str()));
+      ShowError(FormatMessage("Can't open the file %s", path.c_str()));
       return false;
     }
     if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");
     const pugi::xml_parse_result parsed =
         source->doc.load_buffer(source->bytes.data(), source->bytes.size(), pugi::parse_default);
     if (!parsed) {
-      ErroR(FormatMessage("%s, line %d: not well-formed XML (%s)", path.c_str(),
+      ShowError(FormatMessage("%s, line %d: not well-formed XML (%s)", path.c_str(),
                           LineAt(source->bytes, parsed.offset), parsed.description()));
       return false;
     }
@@ -484,7 +484,7 @@ bool ReadCriteriaValues(const XmcdaReader& reader, const IdTable& criteria, cons
 // evaluations are only allocated once the file has shown them all, so that a
 // table of a few lines cannot claim the memory of a huge one.
 bool ReadPerformances(const XmcdaReader& reader, const ValueReader& values, const IdTable& alternatives,
-                      const IdTable& criteria, MAIN& loaded) {
+                      const IdTable& criteria, Problem& loaded) {
   struct Performance {
     int criterion;
     float value;
@@ -514,7 +514,7 @@ bool ReadPerformances(const XmcdaReader& reader, const ValueReader& values, cons
                                                             alternatives.ids[i].c_str(), criteria.ids[missing].c_str()));
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    ALT& alt = loaded.Alt[i];
+    Alternative& alt = loaded.alternatives[i];
     alt.Value.assign(static_cast<size_t>(n), 0.0f);
     alt.CritNumber = n;
     // A later value of the same pair replaces an earlier one.
@@ -636,10 +636,10 @@ bool ReadFunctions(const XmcdaReader& reader, const ValueReader& values, const I
 
 // Puts the functions into the criteria: the criteria with a function are the
 // ones in use, their breakpoints run from the worst value to the best.
-int ApplyFunctions(MAIN& loaded, std::vector<FunctionRead>& functions) {
-  for (CRIT& c : loaded.Crit) c.Active = 0;
+int ApplyFunctions(Problem& loaded, std::vector<FunctionRead>& functions) {
+  for (Criterion& c : loaded.criteria) c.Active = 0;
   for (FunctionRead& f : functions) {
-    CRIT& c = loaded.Crit[f.criterion];
+    Criterion& c = loaded.criteria[f.criterion];
     const bool ascending = f.x.front() < f.x.back();
     if (ascending != (c.CrKind == 1) && f.x.front() != f.x.back()) {
       std::reverse(f.x.begin(), f.x.end());
@@ -648,17 +648,17 @@ int ApplyFunctions(MAIN& loaded, std::vector<FunctionRead>& functions) {
     const int breaks = static_cast<int>(f.x.size());
     c.Active = 1;
     c.Breaks = breaks;
-    if (!c.Alfa.Produce(breaks) || !c.UTValue.Produce(breaks)) return 0;
+    if (!c.breakpoints.Produce(breaks) || !c.utilities.Produce(breaks)) return 0;
     for (int t = 0; t < breaks; ++t) {
-      c.Alfa[t] = f.x[t];
-      c.UTValue[t] = f.y[t];
+      c.breakpoints[t] = f.x[t];
+      c.utilities[t] = f.y[t];
     }
   }
   return 1;
 }
 
 // Everything a set of files says about a problem, read into loaded.
-bool ReadProblem(const XmcdaReader& reader, MAIN& loaded, XmcdaFound& found) {
+bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) {
   const ValueReader values(reader);
   IdTable alternatives, criteria;
   std::vector<std::string> altNames, critNames;
@@ -670,17 +670,17 @@ bool ReadProblem(const XmcdaReader& reader, MAIN& loaded, XmcdaFound& found) {
   const int n = static_cast<int>(criteria.ids.size());
   const int m = static_cast<int>(alternatives.ids.size());
   if (n > 32767 || m > 32767) return reader.Fail(reader.First(), "more than 32767 criteria or alternatives");
-  loaded.Crit = std::vector<CRIT>(static_cast<size_t>(n));
-  loaded.CrNumber = n;
+  loaded.criteria = std::vector<Criterion>(static_cast<size_t>(n));
+  loaded.criterionCount = n;
   for (int j = 0; j < n; ++j) {
-    loaded.Crit[j].CritName = critNames[j];
-    loaded.Crit[j].Active = critActive[j] ? 1 : 0;
+    loaded.criteria[j].CritName = critNames[j];
+    loaded.criteria[j].Active = critActive[j] ? 1 : 0;
   }
-  loaded.Alt = std::vector<ALT>(static_cast<size_t>(m));
-  loaded.AlNumber = m;
+  loaded.alternatives = std::vector<Alternative>(static_cast<size_t>(m));
+  loaded.alternativeCount = m;
   for (int i = 0; i < m; ++i) {
-    loaded.Alt[i].SetName(altNames[i]);
-    loaded.Alt[i].IsUsed = altActive[i] ? 1 : 0;
+    loaded.alternatives[i].SetName(altNames[i]);
+    loaded.alternatives[i].IsUsed = altActive[i] ? 1 : 0;
   }
 
   std::vector<ScaleRead> scales;
@@ -689,7 +689,7 @@ bool ReadProblem(const XmcdaReader& reader, MAIN& loaded, XmcdaFound& found) {
     if (scales[j].direction < 0)
       return reader.Fail(criteria.nodes[j], FormatMessage("the criterion \"%s\" has no preference direction",
                                                           criteria.ids[j].c_str()));
-    loaded.Crit[j].CrKind = scales[j].direction;
+    loaded.criteria[j].CrKind = scales[j].direction;
   }
   const bool extras =
       ReadCriteriaValues(reader, criteria, C::kBreakpoints, [&](int j, const Located& entry) {
@@ -697,29 +697,29 @@ bool ReadProblem(const XmcdaReader& reader, MAIN& loaded, XmcdaFound& found) {
         if (!values.EntryWhole(entry, breaks)) return false;
         if (breaks < 2 || breaks > kMaxBreaks)
           return reader.Fail(entry, FormatMessage("%d breakpoints (a criterion has 2 to %d)", breaks, kMaxBreaks));
-        loaded.Crit[j].Breaks = breaks;
+        loaded.criteria[j].Breaks = breaks;
         return true;
       }) &&
       ReadCriteriaValues(reader, criteria, C::kDecimals, [&](int j, const Located& entry) {
         int digits = 0;
         if (!values.EntryWhole(entry, digits)) return false;
         if (digits < 0) return reader.Fail(entry, "a negative number of decimals");
-        loaded.Crit[j].DigNumber = digits;
+        loaded.criteria[j].decimals = digits;
         return true;
       }) &&
       ReadCriteriaValues(reader, criteria, C::kUnit, [&](int j, const Located& entry) {
         std::string unit;
         if (!values.EntryLabel(entry, unit)) return false;
-        loaded.Crit[j].CritUnit = CutToBytes(DecodeFileText(Trimmed(unit.c_str())), kMaxUnitLength);
+        loaded.criteria[j].CritUnit = CutToBytes(DecodeFileText(Trimmed(unit.c_str())), kMaxUnitLength);
         return true;
       });
   if (!extras || !ReadPerformances(reader, values, alternatives, criteria, loaded)) return false;
 
   // A scale narrower than the values found keeps the program's use bounds.
   if (m > 0) {
-    loaded.SetMinMax();
+    loaded.FindValueRanges();
     for (int j = 0; j < n; ++j) {
-      CRIT& c = loaded.Crit[j];
+      Criterion& c = loaded.criteria[j];
       if (scales[j].minimum && *scales[j].minimum > c.MinValue) c.SetMinInUse(*scales[j].minimum);
       if (scales[j].maximum && *scales[j].maximum < c.MaxValue) c.SetMaxInUse(*scales[j].maximum);
     }
@@ -747,17 +747,17 @@ std::string Folded(const std::string& text) {
 
 }  // namespace
 
-XmcdaParts AvailableXmcdaParts(MAIN& problem) {
+XmcdaParts AvailableXmcdaParts(Problem& problem) {
   XmcdaParts parts;
   parts.ranking = SavableRankEntries(problem) >= 2;
-  parts.model = problem.FuncOK == 1;
-  parts.finalRanking = problem.FuncOK == 1;
+  parts.model = problem.modelAccepted == 1;
+  parts.finalRanking = problem.modelAccepted == 1;
   return parts;
 }
 
-int SaveXmcda(MAIN& problem, const std::string& path, const XmcdaParts& parts) {
-  if (problem.CrNumber == 0) {
-    ErroR("No criteria defined");
+int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts) {
+  if (problem.criterionCount == 0) {
+    ShowError("No criteria defined");
     return 0;
   }
   pugi::xml_document doc;
@@ -773,9 +773,9 @@ int SaveXmcda(MAIN& problem, const std::string& path, const XmcdaParts& parts) {
   if (parts.finalRanking) WriteFinalRanking(root, problem);
   if (parts.model) WriteModel(root, problem);
   WriteScales(root, problem);
-  WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const CRIT& c) { return std::to_string(c.Breaks); });
-  WriteCriteriaValues(root, problem, C::kUnit, "label", [](const CRIT& c) { return c.CritUnit; });
-  WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const CRIT& c) { return std::to_string(c.DigNumber); });
+  WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const Criterion& c) { return std::to_string(c.Breaks); });
+  WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; });
+  WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); });
 
   AtomicFile out(path);
   bool ok = out.get() != nullptr;
@@ -784,33 +784,33 @@ int SaveXmcda(MAIN& problem, const std::string& path, const XmcdaParts& parts) {
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     ok = !writer.failed && out.Commit();
   }
-  if (!ok) ErroR(FormatMessage("Can't write the file %s", path.c_str()));
+  if (!ok) ShowError(FormatMessage("Can't write the file %s", path.c_str()));
   return ok ? 1 : 0;
 }
 
-int ImportXmcda(MAIN& problem, const std::vector<std::string>& paths, XmcdaFound* found) {
+int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found) {
   XmcdaReader reader;
   if (!reader.Open(paths)) return 0;
-  MAIN loaded;
+  Problem loaded;
   XmcdaFound parts;
   if (!ReadProblem(reader, loaded, parts)) return 0;
   problem.AdoptContents(loaded);
-  problem.KOROrd.Swap(loaded.KOROrd);
-  problem.USESCALE = loaded.USESCALE;
-  problem.FuncOK = 0;
+  problem.ranking.Swap(loaded.ranking);
+  problem.useIntensities = loaded.useIntensities;
+  problem.modelAccepted = 0;
   if (parts.model) {
     // As after loading a function file: the criteria in use first, the model
     // accepted, unless no criterion with a function can discriminate.
-    problem.UCrNumber = problem.CritForUse();
-    problem.SetActiveAlts();
-    parts.model = problem.UCrNumber > 0;
-    problem.FuncOK = parts.model ? 1 : 0;
+    problem.criteriaInUse = problem.BringCriteriaInUseForward();
+    problem.MarkUsableAlternatives();
+    parts.model = problem.criteriaInUse > 0;
+    problem.modelAccepted = parts.model ? 1 : 0;
   }
   if (found) *found = parts;
   return 1;
 }
 
-int LoadXmcdaRanking(MAIN& problem, const std::vector<std::string>& paths) {
+int LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths) {
   XmcdaReader reader;
   if (!reader.Open(paths)) return 0;
   const ValueReader values(reader);
@@ -825,8 +825,8 @@ int LoadXmcdaRanking(MAIN& problem, const std::vector<std::string>& paths) {
     const std::string id = Trimmed(ref.text().get());
     const auto listed = alternatives.index.find(id);
     const std::string name = listed == alternatives.index.end() ? id : names[listed->second];
-    for (int i = 0; i < problem.AlNumber; ++i)
-      if (Folded(problem.Alt[i].Name) == Folded(name)) {
+    for (int i = 0; i < problem.alternativeCount; ++i)
+      if (Folded(problem.alternatives[i].Name) == Folded(name)) {
         alt = i;
         return true;
       }
@@ -837,6 +837,6 @@ int LoadXmcdaRanking(MAIN& problem, const std::vector<std::string>& paths) {
   if (!ReadRanks(reader, values, byName, ranking, ranked)) return 0;
   if (ranked.empty()) return reader.Fail(reader.First(), "no ranks of alternatives") ? 1 : 0;
   if (!ReplaceRanking(problem, ranking, ranked)) return 0;
-  problem.FuncOK = 0;
+  problem.modelAccepted = 0;
   return 1;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class MAIN;
+class Problem;
 
 inline constexpr const char* kXmcdaNamespace = "http://www.decision-deck.org/2019/XMCDA-3.1.1";
 inline constexpr const char* kXmcdaSchemaLocation =
@@ -35,11 +35,11 @@ struct XmcdaParts {
 
 // The parts a problem holds now: the ranking when it ranks two alternatives or
 // more, the model and the final ranking while the model is accepted.
-XmcdaParts AvailableXmcdaParts(MAIN& problem);
+XmcdaParts AvailableXmcdaParts(Problem& problem);
 
 // Writes the problem (and the parts asked for) to path; 1 on success. A file
 // that cannot be written shows a message and leaves any previous file as it was.
-int SaveXmcda(MAIN& problem, const std::string& path, const XmcdaParts& parts);
+int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts);
 
 // What an import found beside the problem.
 struct XmcdaFound {
@@ -49,11 +49,11 @@ struct XmcdaFound {
 
 // Replaces the problem by the one the files describe, with its reference
 // ranking and its model when they hold them (a model makes the problem solved:
-// criteria in use first, FuncOK 1). A refusal shows one message naming the
+// criteria in use first, modelAccepted 1). A refusal shows one message naming the
 // file, the element and its line, and leaves the problem as it was.
-int ImportXmcda(MAIN& problem, const std::vector<std::string>& paths, XmcdaFound* found = nullptr);
+int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found = nullptr);
 
 // Replaces only the reference ranking by the ranks the files hold; alternatives
 // are matched by the names the files give their ids (or by the ids themselves),
 // letter case ignored. The problem is left as it was on a refusal.
-int LoadXmcdaRanking(MAIN& problem, const std::vector<std::string>& paths);
+int LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths);

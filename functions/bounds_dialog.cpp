@@ -11,7 +11,7 @@ float OfHundredths(int j) { return static_cast<float>(j * 0.01); }
 QString Entry(int j) { return QString::asprintf("%.2f", j * 0.01); }
 }  // namespace
 
-DTresh::DTresh(QWidget* parent, DataTRESH* data)
+BoundsDialog::BoundsDialog(QWidget* parent, BoundsValues* data)
     : QDialog(parent),
       ui_(std::make_unique<Ui::D_TRESH>()),
       Ptr(data),
@@ -27,14 +27,14 @@ DTresh::DTresh(QWidget* parent, DataTRESH* data)
   const int minAt = firstMin_ - NearestHundredths(data->ActMin);
   MaxCB->setCurrentIndex(maxAt >= 0 && maxAt < MaxCB->count() ? maxAt : -1);
   MinCB->setCurrentIndex(minAt >= 0 && minAt < MinCB->count() ? minAt : -1);
-  connect(ui_->id103, &QPushButton::clicked, this, &DTresh::Set);
-  connect(ui_->id104, &QPushButton::clicked, this, &DTresh::Canc);
-  connect(ui_->id108, &QPushButton::clicked, this, &DTresh::HLP);
+  connect(ui_->id103, &QPushButton::clicked, this, &BoundsDialog::Set);
+  connect(ui_->id104, &QPushButton::clicked, this, &BoundsDialog::Canc);
+  connect(ui_->id108, &QPushButton::clicked, this, &BoundsDialog::HLP);
 }
 
-DTresh::~DTresh() = default;
+BoundsDialog::~BoundsDialog() = default;
 
-void DTresh::Set() {
+void BoundsDialog::Set() {
   const int maxAt = MaxCB->currentIndex();
   const int minAt = MinCB->currentIndex();
   // Without a selection a list answers one hundredth outside its entries, which the frame does not take.
@@ -44,9 +44,9 @@ void DTresh::Set() {
   accept();
 }
 
-void DTresh::Canc() {
+void BoundsDialog::Canc() {
   Ptr->STAT = 0;
   reject();
 }
 
-void DTresh::HLP() { ShowHelp(this, kBoundsHelp); }
+void BoundsDialog::HLP() { ShowHelp(this, kBoundsHelp); }

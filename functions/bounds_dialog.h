@@ -11,7 +11,7 @@ class QComboBox;
 
 inline constexpr int kBoundsHelp = 1010;
 
-struct DataTRESH {
+struct BoundsValues {
   float Max = 0;     // greatest current utility of a reference alternative
   float Min = 0;     // smallest
   float ActMin = 0;  // lower bound: in the current one, out the chosen one
@@ -20,12 +20,12 @@ struct DataTRESH {
   float STAT = 0;    // out: 1 set, 0 cancelled
 };
 
-class DTresh : public QDialog {
+class BoundsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  DTresh(QWidget* parent, DataTRESH* data);
-  ~DTresh() override;
+  BoundsDialog(QWidget* parent, BoundsValues* data);
+  ~BoundsDialog() override;
 
   void Set();
   void Canc();
@@ -35,7 +35,7 @@ class DTresh : public QDialog {
   std::unique_ptr<Ui::D_TRESH> ui_;
   QComboBox* MaxCB;
   QComboBox* MinCB;
-  DataTRESH* Ptr;
+  BoundsValues* Ptr;
   int firstMax_;  // hundredths of the first entry of each list
   int firstMin_;
 };

@@ -27,7 +27,7 @@ namespace {
 // Height of the band that carries the criterion's name above a chart.
 constexpr int kTitleBand = 22;
 
-void PaintChart(QPainter& painter, const CRIT& criterion, const QRect& cell) {
+void PaintChart(QPainter& painter, const Criterion& criterion, const QRect& cell) {
   painter.save();
   painter.translate(cell.topLeft());
   painter.setPen(Qt::black);
@@ -79,7 +79,7 @@ int WriteFileBytes(const std::string& path, const QByteArray& bytes) {
   const auto size = static_cast<size_t>(bytes.size());
   const bool ok = !bytes.isEmpty() && out.get() && std::fwrite(bytes.constData(), 1, size, out.get()) == size &&
                   out.Commit();
-  if (!ok) ErroR(FormatMessage("Can't write the file %s", path.c_str()));
+  if (!ok) ShowError(FormatMessage("Can't write the file %s", path.c_str()));
   return ok ? 1 : 0;
 }
 
@@ -93,7 +93,7 @@ std::string FileNamePart(const std::string& name) {
 
 const char* ExtensionOf(ChartImageFormat format) { return format == ChartImageFormat::kSvg ? ".svg" : ".png"; }
 
-std::string Proposed(const MDIF& workspace, const std::string& extension) {
+std::string Proposed(const FunctionWorkspace& workspace, const std::string& extension) {
   if (workspace.cFile.empty()) return "*" + extension;
   std::string stem;
   EjectExt(workspace.cFile, stem);
@@ -102,19 +102,19 @@ std::string Proposed(const MDIF& workspace, const std::string& extension) {
 
 // The target the user chose (with the extension the format needs), once any
 // file it would replace may be replaced.
-std::optional<std::string> Target(MDIF& workspace, const std::string& extension) {
+std::optional<std::string> Target(FunctionWorkspace& workspace, const std::string& extension) {
   auto path = CurrentFileChooser().Save(&workspace, Proposed(workspace, extension));
   if (!path) return std::nullopt;
   if (std::filesystem::path(*path).extension().empty()) *path += extension;
   return path;
 }
 
-bool MayReplace(MDIF& workspace, const std::vector<std::string>& paths) {
+bool MayReplace(FunctionWorkspace& workspace, const std::vector<std::string>& paths) {
   const bool any = std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return FileExists(p); });
-  return !any || Ask1(OwnerOf(&workspace), kOverwriteQuestion);
+  return !any || AskYesNo(OwnerOf(&workspace), kOverwriteQuestion);
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const char* text, MDIF* workspace, std::function<void()> command) {
+QAction* AddItem(QMenu* menu, const char* name, const char* text, FunctionWorkspace* workspace, std::function<void()> command) {
   QAction* action = menu->addAction(QString::fromUtf8(text));
   action->setObjectName(QString::fromLatin1(name));
   QObject::connect(action, &QAction::triggered, workspace, std::move(command));
@@ -123,12 +123,12 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, MDIF* workspac
 
 }  // namespace
 
-QByteArray ChartImage(const CRIT& criterion, ChartImageFormat format, QSize size) {
+QByteArray ChartImage(const Criterion& criterion, ChartImageFormat format, QSize size) {
   return Render(size, format, QString::fromStdString(criterion.CritName),
                 [&](QPainter& painter) { PaintChart(painter, criterion, QRect(QPoint(0, 0), size)); });
 }
 
-QByteArray PageImage(const std::vector<const CRIT*>& criteria, ChartImageFormat format, QSize cell) {
+QByteArray PageImage(const std::vector<const Criterion*>& criteria, ChartImageFormat format, QSize cell) {
   const int n = std::max(static_cast<int>(criteria.size()), 1);
   const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const int rows = (n + columns - 1) / columns;
@@ -139,7 +139,7 @@ QByteArray PageImage(const std::vector<const CRIT*>& criteria, ChartImageFormat 
   });
 }
 
-std::vector<std::string> ChartFileNames(const std::string& base, const std::vector<const CRIT*>& criteria) {
+std::vector<std::string> ChartFileNames(const std::string& base, const std::vector<const Criterion*>& criteria) {
   const std::filesystem::path path(base);
   const std::string extension = path.extension().string();
   const std::string stem = (path.parent_path() / path.stem()).string();
@@ -154,40 +154,40 @@ std::vector<std::string> ChartFileNames(const std::string& base, const std::vect
   return names;
 }
 
-std::vector<const CRIT*> ChartedCriteria(const MAIN& problem) {
-  std::vector<const CRIT*> charted;
-  for (int j = 0; j < problem.UCrNumber && j < problem.CrNumber; ++j) {
-    const CRIT& c = problem.Crit[j];
-    if (c.Breaks >= 2 && c.Alfa.VarNumber >= c.Breaks && c.UTValue.VarNumber >= c.Breaks) charted.push_back(&c);
+std::vector<const Criterion*> ChartedCriteria(const Problem& problem) {
+  std::vector<const Criterion*> charted;
+  for (int j = 0; j < problem.criteriaInUse && j < problem.criterionCount; ++j) {
+    const Criterion& c = problem.criteria[j];
+    if (c.Breaks >= 2 && c.breakpoints.VarNumber >= c.Breaks && c.utilities.VarNumber >= c.Breaks) charted.push_back(&c);
   }
   return charted;
 }
 
-void ExportFunctionsXmcda(MDIF& workspace) {
+void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   const auto path = Target(workspace, ".xml");
   if (!path || !MayReplace(workspace, {*path})) return;
   if (SaveXmcda(*workspace.DataM, *path, AvailableXmcdaParts(*workspace.DataM)))
-    Info1(OwnerOf(&workspace), "Functions exported.");
+    ShowInfo(OwnerOf(&workspace), "Functions exported.");
 }
 
-void ExportCharts(MDIF& workspace, ChartImageFormat format, bool wholePage) {
-  const std::vector<const CRIT*> criteria = ChartedCriteria(*workspace.DataM);
+void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage) {
+  const std::vector<const Criterion*> criteria = ChartedCriteria(*workspace.DataM);
   if (criteria.empty()) return;
   const auto path = Target(workspace, ExtensionOf(format));
   if (!path) return;
   if (wholePage) {
     if (MayReplace(workspace, {*path}) && WriteFileBytes(*path, PageImage(criteria, format)))
-      Info1(OwnerOf(&workspace), "Charts exported.");
+      ShowInfo(OwnerOf(&workspace), "Charts exported.");
     return;
   }
   const std::vector<std::string> files = ChartFileNames(*path, criteria);
   if (!MayReplace(workspace, files)) return;
   for (size_t k = 0; k < criteria.size(); ++k)
     if (!WriteFileBytes(files[k], ChartImage(*criteria[k], format))) return;
-  Info1(OwnerOf(&workspace), FormatMessage("%zu charts exported.", criteria.size()));
+  ShowInfo(OwnerOf(&workspace), FormatMessage("%zu charts exported.", criteria.size()));
 }
 
-void AddWorkspaceExportMenu(MDIF* workspace, QMenuBar* bar) {
+void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenuBar* bar) {
   using namespace chart_export;
   QMenu* menu = bar->addMenu(QStringLiteral("E&xport"));
   menu->setObjectName(QStringLiteral("exportMenu"));

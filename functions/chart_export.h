@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-class CRIT;
-class MAIN;
-class MDIF;
+class Criterion;
+class Problem;
+class FunctionWorkspace;
 class QMenuBar;
 
 enum class ChartImageFormat { kSvg, kPng };
@@ -25,21 +25,21 @@ inline constexpr const char* kPagePng = "exportPagePng";
 }  // namespace chart_export
 
 // One chart as the workspace draws it, its criterion's name above it.
-QByteArray ChartImage(const CRIT& criterion, ChartImageFormat format, QSize size = kChartImageSize);
+QByteArray ChartImage(const Criterion& criterion, ChartImageFormat format, QSize size = kChartImageSize);
 // The charts of criteria side by side in rows, as tiling arranges them.
-QByteArray PageImage(const std::vector<const CRIT*>& criteria, ChartImageFormat format, QSize cell = kChartImageSize);
+QByteArray PageImage(const std::vector<const Criterion*>& criteria, ChartImageFormat format, QSize cell = kChartImageSize);
 
 // The files the charts of one file per criterion go to: base's name followed
 // by each criterion's name (its number where the name gives no file name, or
 // gives one already taken), base's extension kept.
-std::vector<std::string> ChartFileNames(const std::string& base, const std::vector<const CRIT*>& criteria);
+std::vector<std::string> ChartFileNames(const std::string& base, const std::vector<const Criterion*>& criteria);
 
 // The criteria in use that have a function to chart.
-std::vector<const CRIT*> ChartedCriteria(const MAIN& problem);
+std::vector<const Criterion*> ChartedCriteria(const Problem& problem);
 
 // The commands of the popup, as its items run them.
-void ExportFunctionsXmcda(MDIF& workspace);
-void ExportCharts(MDIF& workspace, ChartImageFormat format, bool wholePage);
+void ExportFunctionsXmcda(FunctionWorkspace& workspace);
+void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage);
 
 // Adds the Export popup to the workspace's menu bar.
-void AddWorkspaceExportMenu(MDIF* workspace, QMenuBar* bar);
+void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenuBar* bar);

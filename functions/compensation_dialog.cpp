@@ -9,7 +9,7 @@
 #include "solver/function_edit.h"
 #include "ui_compensation_dialog.h"
 
-Compens::Compens(QWidget* parent, UTM* chart, CRIT* criteria, const std::vector<int>& candidates, int dir,
+CompensationDialog::CompensationDialog(QWidget* parent, UtilityChart* chart, Criterion* criteria, const std::vector<int>& candidates, int dir,
                  int* answer)
     : QDialog(parent),
       ui_(std::make_unique<Ui::D_COMPENSATE>()),
@@ -26,18 +26,18 @@ Compens::Compens(QWidget* parent, UTM* chart, CRIT* criteria, const std::vector<
   }
   if (LB->count() > 0) LB->setCurrentRow(0);
   MyP->MyPar->PlaceDialog(this);
-  connect(ui_->id104, &QPushButton::clicked, this, &Compens::Show);
-  connect(ui_->id105, &QPushButton::clicked, this, &Compens::Change);
-  connect(ui_->id106, &QPushButton::clicked, this, &Compens::Canc);
-  connect(ui_->id107, &QPushButton::clicked, this, &Compens::HLP);
+  connect(ui_->id104, &QPushButton::clicked, this, &CompensationDialog::Show);
+  connect(ui_->id105, &QPushButton::clicked, this, &CompensationDialog::Change);
+  connect(ui_->id106, &QPushButton::clicked, this, &CompensationDialog::Canc);
+  connect(ui_->id107, &QPushButton::clicked, this, &CompensationDialog::HLP);
 }
 
-Compens::~Compens() = default;
+CompensationDialog::~CompensationDialog() = default;
 
-void Compens::Show() {
+void CompensationDialog::Show() {
   const int row = LB->currentRow();
   if (row < 0) return;
-  MDIF* frame = MyP->MyPar;
+  FunctionWorkspace* frame = MyP->MyPar;
   frame->HideBesideActive();
   if (shown_) shown_->StopPreview();
   shown_ = frame->PlaceBeside(Tab[static_cast<size_t>(row)], this);
@@ -45,26 +45,26 @@ void Compens::Show() {
   if (shown_) shown_->ShowModyfied(DIR == kUp ? -kFixedTransfer : kFixedTransfer);
 }
 
-void Compens::Finish() {
+void CompensationDialog::Finish() {
   if (shown_) shown_->StopPreview();
   MyP->MyPar->HideBesideActive();
 }
 
-void Compens::Change() {
+void CompensationDialog::Change() {
   const int row = LB->currentRow();
   if (row >= 0) *St = Tab[static_cast<size_t>(row)];
   Finish();
   accept();
 }
 
-void Compens::Canc() {
+void CompensationDialog::Canc() {
   *St = -1;
   reject();
 }
 
-void Compens::reject() {
+void CompensationDialog::reject() {
   Finish();
   QDialog::reject();
 }
 
-void Compens::HLP() { ShowHelp(this, kCompensationHelp); }
+void CompensationDialog::HLP() { ShowHelp(this, kCompensationHelp); }

@@ -9,20 +9,20 @@
 namespace Ui {
 class D_COMPENSATE;
 }
-class CRIT;
+class Criterion;
 class QListWidget;
-class UTM;
+class UtilityChart;
 
 inline constexpr int kCompensationHelp = 1008;
 
-class Compens : public QDialog {
+class CompensationDialog : public QDialog {
   Q_OBJECT
 
  public:
   // dir: direction of the chart's own maximum (1 up, 0 down). *answer: the
   // chosen criterion's index, untouched unless a button closes the dialog.
-  Compens(QWidget* parent, UTM* chart, CRIT* criteria, const std::vector<int>& candidates, int dir, int* answer);
-  ~Compens() override;
+  CompensationDialog(QWidget* parent, UtilityChart* chart, Criterion* criteria, const std::vector<int>& candidates, int dir, int* answer);
+  ~CompensationDialog() override;
 
   void Show();
   void Change();
@@ -35,10 +35,10 @@ class Compens : public QDialog {
 
   std::unique_ptr<Ui::D_COMPENSATE> ui_;
   QListWidget* LB;
-  UTM* MyP;
-  CRIT* DataC;
+  UtilityChart* MyP;
+  Criterion* DataC;
   std::vector<int> Tab;
   int DIR;
   int* St;
-  QPointer<UTM> shown_;
+  QPointer<UtilityChart> shown_;
 };

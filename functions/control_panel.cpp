@@ -6,7 +6,7 @@
 #include "model/criterion.h"
 #include "ui_control_panel.h"
 
-UpDownD::UpDownD(UTM* chart, int X, int Y)
+ControlPanel::ControlPanel(UtilityChart* chart, int X, int Y)
     : QDialog(chart), ui_(std::make_unique<Ui::D_UPDOWN>()), ActCrit(chart), X(X), Y(Y) {
   ui_->setupUi(this);
   // A panel inside the chart, not a window of its own.
@@ -19,22 +19,22 @@ UpDownD::UpDownD(UTM* chart, int X, int Y)
   ui_->id103->setToolTip(tr("Close this breakpoint's edit"));
   ui_->id107->setToolTip(tr("Search how far the breakpoint can move without changing Kendall's coefficient"));
   ui_->id108->setToolTip(tr("Help on the control panel"));
-  connect(ui_->id101, &QPushButton::clicked, chart, &UTM::MoveUp);
-  connect(ui_->id102, &QPushButton::clicked, chart, &UTM::MoveDown);
-  connect(ui_->id103, &QPushButton::clicked, chart, &UTM::HideDial);
-  connect(ui_->id107, &QPushButton::clicked, chart, &UTM::More);
-  connect(ui_->id108, &QPushButton::clicked, this, &UpDownD::HLP);
+  connect(ui_->id101, &QPushButton::clicked, chart, &UtilityChart::MoveUp);
+  connect(ui_->id102, &QPushButton::clicked, chart, &UtilityChart::MoveDown);
+  connect(ui_->id103, &QPushButton::clicked, chart, &UtilityChart::HideDial);
+  connect(ui_->id107, &QPushButton::clicked, chart, &UtilityChart::More);
+  connect(ui_->id108, &QPushButton::clicked, this, &ControlPanel::HLP);
 }
 
-UpDownD::~UpDownD() = default;
+ControlPanel::~ControlPanel() = default;
 
-void UpDownD::SetUT(float u) { ui_->id105->setText(QString::asprintf("%.3f", u)); }
+void ControlPanel::SetUT(float u) { ui_->id105->setText(QString::asprintf("%.3f", u)); }
 
-void UpDownD::ShowKendall(float k) { ui_->id106->setText(QString::asprintf("%.3f", k)); }
+void ControlPanel::ShowKendall(float k) { ui_->id106->setText(QString::asprintf("%.3f", k)); }
 
-void UpDownD::Refresh() {
-  SetUT(ActCrit->DataC->UTValue[ActCrit->BreakToMove]);
+void ControlPanel::Refresh() {
+  SetUT(ActCrit->DataC->utilities[ActCrit->BreakToMove]);
   ShowKendall(ActCrit->MyPar->Bounds.ActKK);
 }
 
-void UpDownD::HLP() { ShowHelp(this, kControlPanelHelp); }
+void ControlPanel::HLP() { ShowHelp(this, kControlPanelHelp); }

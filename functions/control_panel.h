@@ -7,16 +7,16 @@
 namespace Ui {
 class D_UPDOWN;
 }
-class UTM;
+class UtilityChart;
 
 inline constexpr int kControlPanelHelp = 1011;
 
-class UpDownD : public QDialog {
+class ControlPanel : public QDialog {
   Q_OBJECT
 
  public:
-  UpDownD(UTM* chart, int X, int Y);
-  ~UpDownD() override;
+  ControlPanel(UtilityChart* chart, int X, int Y);
+  ~ControlPanel() override;
 
   void SetUT(float u);
   void ShowKendall(float k);
@@ -26,7 +26,7 @@ class UpDownD : public QDialog {
 
  private:
   std::unique_ptr<Ui::D_UPDOWN> ui_;
-  UTM* ActCrit;
+  UtilityChart* ActCrit;
   int X;
   int Y;
 };

@@ -43,7 +43,7 @@ constexpr int kCurveOverGrid = 3;     // the function's pen is at least this man
 constexpr int kReadablePoints = 8;
 
 // Names and units are UTF-8, as the printf family of QString reads its %s.
-QString ChartTitle(const CRIT& crit, float maxUT) {
+QString ChartTitle(const Criterion& crit, float maxUT) {
   if (crit.CritUnit.empty()) return QString::asprintf("%s   U max=(%.3f)", crit.CritName.c_str(), maxUT);
   return QString::asprintf("%s  [%s]   U max=(%.3f)", crit.CritName.c_str(), crit.CritUnit.c_str(), maxUT);
 }
@@ -66,7 +66,7 @@ QFont NarrowedToFit(QFont font, const QString& text, int room, QPaintDevice* dev
 
 }  // namespace
 
-ChartPrintStyle PrintStyleOf(const PrnCalib& calibration, QPaintDevice* device) {
+ChartPrintStyle PrintStyleOf(const PrinterCalibration& calibration, QPaintDevice* device) {
   ChartPrintStyle style;
   style.valueFont = ReadableFont(calibration.nH1, calibration.nV1, kThin, device);
   style.titleFont = ReadableFont(calibration.nH2, calibration.nV2, kBold, device);
@@ -81,46 +81,46 @@ ChartPrintStyle PrintStyleOf(const PrnCalib& calibration, QPaintDevice* device) 
 
 FunctionLayout LayoutOf(int answer) { return kLayouts.at(static_cast<size_t>(answer - 1)); }
 
-PagePrn::PagePrn(QWidget* parent, int* answer) : QDialog(parent), ui_(std::make_unique<Ui::D_PRN>()), Answer(answer) {
+FunctionPrintDialog::FunctionPrintDialog(QWidget* parent, int* answer) : QDialog(parent), ui_(std::make_unique<Ui::D_PRN>()), Answer(answer) {
   ui_->setupUi(this);
   for (int layout = 1; layout <= 6; ++layout) {
     auto* button = findChild<QRadioButton*>(QStringLiteral("id%1").arg(kFirstLayoutButton + layout - 1));
-    connect(button, &QRadioButton::clicked, this, &PagePrn::ShowPage);
+    connect(button, &QRadioButton::clicked, this, &FunctionPrintDialog::ShowPage);
   }
-  connect(ui_->id109, &QPushButton::clicked, this, &PagePrn::Print);
-  connect(ui_->id110, &QPushButton::clicked, this, &PagePrn::Cancel);
+  connect(ui_->id109, &QPushButton::clicked, this, &FunctionPrintDialog::Print);
+  connect(ui_->id110, &QPushButton::clicked, this, &FunctionPrintDialog::Cancel);
   ui_->id107->setChecked(true);
   ShowPage();
 }
 
-PagePrn::~PagePrn() = default;
+FunctionPrintDialog::~FunctionPrintDialog() = default;
 
-int PagePrn::Selected() const {
+int FunctionPrintDialog::Selected() const {
   for (int layout = 1; layout <= 6; ++layout)
     if (findChild<QRadioButton*>(QStringLiteral("id%1").arg(kFirstLayoutButton + layout - 1))->isChecked())
       return layout;
   return kDefaultLayout;
 }
 
-void PagePrn::ShowPage() {
+void FunctionPrintDialog::ShowPage() {
   for (int id : kPageLineIds) findChild<QWidget*>(QStringLiteral("id%1").arg(id))->hide();
   for (int id : kPageLines.at(static_cast<size_t>(Selected() - 1)))
     findChild<QWidget*>(QStringLiteral("id%1").arg(id))->show();
 }
 
-void PagePrn::Print() {
+void FunctionPrintDialog::Print() {
   *Answer = Selected();
   accept();
 }
 
-void PagePrn::Cancel() {
+void FunctionPrintDialog::Cancel() {
   *Answer = 0;
   reject();
 }
 
-void prnDrawScale(QPainter& painter, const CRIT& crit, int x0, int top, int width, int height, int ndx,
+void prnDrawScale(QPainter& painter, const Criterion& crit, int x0, int top, int width, int height, int ndx,
                   const ChartPrintStyle& style) {
-  if (crit.Breaks < 2 || crit.UTValue.VarNumber < crit.Breaks || crit.Alfa.VarNumber < crit.Breaks) return;
+  if (crit.Breaks < 2 || crit.utilities.VarNumber < crit.Breaks || crit.breakpoints.VarNumber < crit.Breaks) return;
   // The chart on the screen, in a box of the page: without its margins, its
   // "U*=" and its unit, the grid and the curve in the calibrated widths.
   const ChartGeometry geometry{x0, top + height, width, height};
@@ -133,19 +133,19 @@ void prnDrawScale(QPainter& painter, const CRIT& crit, int x0, int top, int widt
   DrawUtilityChart(painter, geometry, crit, chart);
   painter.save();
   painter.setPen(Qt::black);
-  const QString title = ChartTitle(crit, crit.UTValue[crit.Breaks - 1]);
+  const QString title = ChartTitle(crit, crit.utilities[crit.Breaks - 1]);
   painter.setFont(NarrowedToFit(style.titleFont, title, width + style.titleRoom - 5, painter.device()));
   TextAt(painter, ndx + 5, geometry.BottomY + style.ndist1 + style.ndist2 + style.nV1, title);
   painter.restore();
 }
 
-int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const std::string& cFile, int nHorPic,
+int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile, int nHorPic,
                  int nVerPic) {
   if (charts.empty() || nHorPic < 1 || nVerPic < 1) return 0;
-  const PrnCalib calibration = CurrentCalibration();
+  const PrinterCalibration calibration = CurrentCalibration();
   PrinterEntry entry;
   if (!ChoosePrinter(entry)) {
-    Info1(OwnerOf(frame), kPrinterDriverNotFound);
+    ShowInfo(OwnerOf(frame), kPrinterDriverNotFound);
     return 0;
   }
   if (!TestChoosePrinter(frame)) return 0;
@@ -200,17 +200,17 @@ int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const s
   return printed ? 1 : 0;
 }
 
-void PrintFunction(QWidget* frame, const std::vector<const CRIT*>& charts, const std::string& cFile) {
+void PrintFunction(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile) {
   int answer = 0;
-  PagePrn layout(frame, &answer);
+  FunctionPrintDialog layout(frame, &answer);
   if (layout.exec() == QDialog::Rejected || answer == 0) return;
   const FunctionLayout chosen = LayoutOf(answer);
   ProcessPrint(frame, charts, cFile, chosen.columns, chosen.rows);
 }
 
-void PrintFunction(QWidget* frame, const MAIN& problem, const std::string& cFile) {
-  std::vector<const CRIT*> charts;
-  const int inUse = std::min(problem.UCrNumber, static_cast<int>(problem.Crit.size()));
-  for (int i = 0; i < inUse; ++i) charts.push_back(&problem.Crit[static_cast<size_t>(i)]);
+void PrintFunction(QWidget* frame, const Problem& problem, const std::string& cFile) {
+  std::vector<const Criterion*> charts;
+  const int inUse = std::min(problem.criteriaInUse, static_cast<int>(problem.criteria.size()));
+  for (int i = 0; i < inUse; ++i) charts.push_back(&problem.criteria[static_cast<size_t>(i)]);
   PrintFunction(frame, charts, cFile);
 }

@@ -11,8 +11,8 @@
 
 #include "files/printer_calibration.h"
 
-class CRIT;
-class MAIN;
+class Criterion;
+class Problem;
 class QPaintDevice;
 class QPainter;
 class QWidget;
@@ -33,11 +33,11 @@ struct FunctionLayout {
 FunctionLayout LayoutOf(int answer);
 
 // The layout dialog: answer receives 1 to 6 for Print, 0 for Cancel.
-class PagePrn : public QDialog {
+class FunctionPrintDialog : public QDialog {
   Q_OBJECT
  public:
-  PagePrn(QWidget* parent, int* answer);
-  ~PagePrn() override;
+  FunctionPrintDialog(QWidget* parent, int* answer);
+  ~FunctionPrintDialog() override;
 
   void ShowPage();
   void Print();
@@ -65,22 +65,22 @@ struct ChartPrintStyle {
 // The fonts and pens of the charts on device from the calibration: its sizes
 // in device pixels, fonts raised to a readable size, the function's pen at
 // least three times the grid's.
-ChartPrintStyle PrintStyleOf(const PrnCalib& calibration, QPaintDevice* device);
+ChartPrintStyle PrintStyleOf(const PrinterCalibration& calibration, QPaintDevice* device);
 
 // Draws the chart of crit with its vertical axis at x0, its top at top and its
 // horizontal axis height pixels lower; the breakpoints span width pixels. ndx
 // is the left edge the texts are placed from.
-void prnDrawScale(QPainter& painter, const CRIT& crit, int x0, int top, int width, int height, int ndx,
+void prnDrawScale(QPainter& painter, const Criterion& crit, int x0, int top, int width, int height, int ndx,
                   const ChartPrintStyle& style);
 
 // Prints the charts, nHorPic columns and nVerPic rows to a page, with the
 // heading naming cFile on the first page; frame owns the messages. 1 when a
 // document was printed.
-int ProcessPrint(QWidget* frame, const std::vector<const CRIT*>& charts, const std::string& cFile, int nHorPic,
+int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile, int nHorPic,
                  int nVerPic);
 
 // The workspace's Print command: the layout dialog, then the printout.
-void PrintFunction(QWidget* frame, const std::vector<const CRIT*>& charts, const std::string& cFile);
-// The same for the charts of problem's criteria in use (the first UCrNumber,
+void PrintFunction(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile);
+// The same for the charts of problem's criteria in use (the first criteriaInUse,
 // as the workspace shows them).
-void PrintFunction(QWidget* frame, const MAIN& problem, const std::string& cFile);
+void PrintFunction(QWidget* frame, const Problem& problem, const std::string& cFile);

@@ -6,7 +6,7 @@
 #include "solver/function_edit.h"
 #include "ui_jump_dialog.h"
 
-SetJump::SetJump(QWidget* parent, float fOld, float fNew, int nPix, int lDir, int* nStatus, float* fOut, int X,
+JumpDialog::JumpDialog(QWidget* parent, float fOld, float fNew, int nPix, int lDir, int* nStatus, float* fOut, int X,
                  int Y)
     : QDialog(parent),
       ui_(std::make_unique<Ui::D_SETJUMP>()),
@@ -23,35 +23,35 @@ SetJump::SetJump(QWidget* parent, float fOld, float fNew, int nPix, int lDir, in
   SB->setValue(lDir == 1 ? 0 : std::max(nComplete, 0));
   if (parent) move(parent->mapToGlobal(QPoint(X, Y)));
   ShowValue(SB->value());
-  connect(SB, &QScrollBar::valueChanged, this, &SetJump::ShowValue);
-  connect(ui_->id102, &QPushButton::clicked, this, &SetJump::Change);
-  connect(ui_->id103, &QPushButton::clicked, this, &SetJump::Canc);
+  connect(SB, &QScrollBar::valueChanged, this, &JumpDialog::ShowValue);
+  connect(ui_->id102, &QPushButton::clicked, this, &JumpDialog::Change);
+  connect(ui_->id103, &QPushButton::clicked, this, &JumpDialog::Canc);
 }
 
-SetJump::~SetJump() = default;
+JumpDialog::~JumpDialog() = default;
 
-int SetJump::exec() {
+int JumpDialog::exec() {
   // Without values to offer the dialog closes at once, the status as the caller set it.
   if (afTab.empty()) return QDialog::Rejected;
   return QDialog::exec();
 }
 
-float SetJump::ValueAt(int p) const {
+float JumpDialog::ValueAt(int p) const {
   const int k = nComplete - p;
   return k >= 0 && k <= nComplete ? afTab[static_cast<size_t>(k)] : 0.0f;
 }
 
-void SetJump::ShowValue(int p) {
+void JumpDialog::ShowValue(int p) {
   if (!afTab.empty()) ui_->id101->setText(QString::asprintf("%.3f", ValueAt(p)));
 }
 
-void SetJump::Change() {
+void JumpDialog::Change() {
   *nStatus = 1;
   *fOut = ValueAt(SB->value());
   accept();
 }
 
-void SetJump::Canc() {
+void JumpDialog::Canc() {
   *nStatus = 0;
   reject();
 }

@@ -10,13 +10,13 @@ class D_SETJUMP;
 }
 class QScrollBar;
 
-class SetJump : public QDialog {
+class JumpDialog : public QDialog {
   Q_OBJECT
 
  public:
   // lDir 1 increase, 2 decrease. *nStatus: 1 changed (the value in *fOut), 0 cancelled.
-  SetJump(QWidget* parent, float fOld, float fNew, int nPix, int lDir, int* nStatus, float* fOut, int X, int Y);
-  ~SetJump() override;
+  JumpDialog(QWidget* parent, float fOld, float fNew, int nPix, int lDir, int* nStatus, float* fOut, int X, int Y);
+  ~JumpDialog() override;
 
   // The value of scroll position p: the top of the bar is the larger value.
   float ValueAt(int p) const;

@@ -6,7 +6,7 @@
 #include "model/criterion.h"
 #include "ui_sub_control_panel.h"
 
-SubControl::SubControl(UTM* chart, int X, int Y)
+SubControlPanel::SubControlPanel(UtilityChart* chart, int X, int Y)
     : QDialog(chart), ui_(std::make_unique<Ui::D_SUBCONTROL>()), MyP(chart), X(X), Y(Y) {
   ui_->setupUi(this);
   setWindowFlags(Qt::Widget);
@@ -17,27 +17,27 @@ SubControl::SubControl(UTM* chart, int X, int Y)
   ui_->id102->setToolTip(tr("The lowest utility that keeps Kendall's coefficient and the bounds"));
   ui_->id105->setToolTip(tr("Back to the control panel"));
   ui_->id106->setToolTip(tr("Help on the sub-control panel"));
-  connect(ui_->id101, &QPushButton::clicked, this, &SubControl::CalcMax);
-  connect(ui_->id102, &QPushButton::clicked, this, &SubControl::CalcMin);
-  connect(ui_->id105, &QPushButton::clicked, chart, &UTM::HideControl);
-  connect(ui_->id106, &QPushButton::clicked, this, &SubControl::HLP);
+  connect(ui_->id101, &QPushButton::clicked, this, &SubControlPanel::CalcMax);
+  connect(ui_->id102, &QPushButton::clicked, this, &SubControlPanel::CalcMin);
+  connect(ui_->id105, &QPushButton::clicked, chart, &UtilityChart::HideControl);
+  connect(ui_->id106, &QPushButton::clicked, this, &SubControlPanel::HLP);
 }
 
-SubControl::~SubControl() = default;
+SubControlPanel::~SubControlPanel() = default;
 
-void SubControl::Jump(int lDir) {
+void SubControlPanel::Jump(int lDir) {
   int nPix = 0;
   const int found = lDir == 1 ? MyP->FindMAXUt(MINMAXUT, nPix) : MyP->FindMINUt(MINMAXUT, nPix);
   if (found != 1 || nPix == 0) return;
   int status = 0;
   float value = 0;
-  SetJump dialog(MyP, MyP->DataC->UTValue[MyP->BreakToMove], MINMAXUT, nPix, lDir, &status, &value, X, Y);
+  JumpDialog dialog(MyP, MyP->DataC->utilities[MyP->BreakToMove], MINMAXUT, nPix, lDir, &status, &value, X, Y);
   dialog.exec();
   if (status == 1) MyP->ChangeFunction(value);
 }
 
-void SubControl::CalcMax() { Jump(1); }
+void SubControlPanel::CalcMax() { Jump(1); }
 
-void SubControl::CalcMin() { Jump(2); }
+void SubControlPanel::CalcMin() { Jump(2); }
 
-void SubControl::HLP() { ShowHelp(this, kSubControlHelp); }
+void SubControlPanel::HLP() { ShowHelp(this, kSubControlHelp); }

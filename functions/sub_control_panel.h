@@ -8,16 +8,16 @@
 namespace Ui {
 class D_SUBCONTROL;
 }
-class UTM;
+class UtilityChart;
 
 inline constexpr int kSubControlHelp = 1009;
 
-class SubControl : public QDialog {
+class SubControlPanel : public QDialog {
   Q_OBJECT
 
  public:
-  SubControl(UTM* chart, int X, int Y);
-  ~SubControl() override;
+  SubControlPanel(UtilityChart* chart, int X, int Y);
+  ~SubControlPanel() override;
 
   void CalcMax();
   void CalcMin();
@@ -27,7 +27,7 @@ class SubControl : public QDialog {
   void Jump(int lDir);
 
   std::unique_ptr<Ui::D_SUBCONTROL> ui_;
-  UTM* MyP;
+  UtilityChart* MyP;
   int X;
   int Y;
   float MINMAXUT = 0;

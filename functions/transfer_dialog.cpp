@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kNoAmount = "----";
 }
 
-DCompMAX::DCompMAX(QWidget* parent, UTM* chart, CRIT* criteria, CompMAX* table, int* answer, int dir)
+TransferDialog::TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* criteria, MaximumTransfer* table, int* answer, int dir)
     : QDialog(parent),
       ui_(std::make_unique<Ui::D_COMPMAX>()),
       DataC(criteria),
@@ -27,7 +27,7 @@ DCompMAX::DCompMAX(QWidget* parent, UTM* chart, CRIT* criteria, CompMAX* table, 
   SB = ui_->id106;
   SB->setPageStep(1);
   for (int i = 0; i < Tab->Count(); ++i) {
-    const int r = Tab->RealIndex[static_cast<size_t>(i)];
+    const int r = Tab->alternativeIndex[static_cast<size_t>(i)];
     const std::string& name = DataC[r].CritName;
     const QString amount = Amount(Tab->DeltaUT[static_cast<size_t>(i)]);
     LB->addItem(name.empty() ? QStringLiteral("%1 for Crit%2").arg(amount).arg(r)
@@ -41,20 +41,20 @@ DCompMAX::DCompMAX(QWidget* parent, UTM* chart, CRIT* criteria, CompMAX* table, 
   LastLB = 0;
   ResetScroll();
   ShowCandidate(0);
-  connect(LB, &QListWidget::currentRowChanged, this, &DCompMAX::SelectionChanged);
-  connect(SB, &QScrollBar::valueChanged, this, &DCompMAX::Scrolled);
-  connect(ui_->id103, &QPushButton::clicked, this, &DCompMAX::Change);
-  connect(ui_->id104, &QPushButton::clicked, this, &DCompMAX::Canc);
-  connect(ui_->id102, &QPushButton::clicked, this, &DCompMAX::HLP);
+  connect(LB, &QListWidget::currentRowChanged, this, &TransferDialog::SelectionChanged);
+  connect(SB, &QScrollBar::valueChanged, this, &TransferDialog::Scrolled);
+  connect(ui_->id103, &QPushButton::clicked, this, &TransferDialog::Change);
+  connect(ui_->id104, &QPushButton::clicked, this, &TransferDialog::Canc);
+  connect(ui_->id102, &QPushButton::clicked, this, &TransferDialog::HLP);
 }
 
-DCompMAX::~DCompMAX() = default;
+TransferDialog::~TransferDialog() = default;
 
-QString DCompMAX::Amount(float d) const {
+QString TransferDialog::Amount(float d) const {
   return QString::asprintf("%c%.2f", DIR == 1 ? '+' : '-', FloorHundredths(d) * 0.01);
 }
 
-void DCompMAX::ResetScroll() {
+void TransferDialog::ResetScroll() {
   const int top = FloorHundredths(Tab->DeltaUT[static_cast<size_t>(LastLB)]);
   const QSignalBlocker blocker(SB);
   SB->setRange(0, top);
@@ -62,17 +62,17 @@ void DCompMAX::ResetScroll() {
   LastPos = SB->value();
 }
 
-void DCompMAX::ShowCandidate(int k) {
-  MDIF* frame = MyP->MyPar;
+void TransferDialog::ShowCandidate(int k) {
+  FunctionWorkspace* frame = MyP->MyPar;
   frame->HideBesideActive();
-  ActWindow = frame->PlaceBeside(Tab->RealIndex[static_cast<size_t>(k)], this);
+  ActWindow = frame->PlaceBeside(Tab->alternativeIndex[static_cast<size_t>(k)], this);
   if (ActWindow) ActWindow->ShowMODYFMAX(DIR, Tab->DeltaUT[static_cast<size_t>(k)]);
   const QString amount = Amount(Tab->DeltaUT[static_cast<size_t>(k)]);
   ui_->id108->setText(DIR == 1 ? amount : QString(kNoAmount));
   ui_->id109->setText(DIR == 1 ? QString(kNoAmount) : amount);
 }
 
-void DCompMAX::SelectionChanged(int row) {
+void TransferDialog::SelectionChanged(int row) {
   if (row < 0 || row >= Tab->Count()) return;
   if (ActWindow) ActWindow->StopPreview();
   LastLB = row;
@@ -80,7 +80,7 @@ void DCompMAX::SelectionChanged(int row) {
   ResetScroll();
 }
 
-void DCompMAX::Scrolled(int p) {
+void TransferDialog::Scrolled(int p) {
   const float delta = static_cast<float>((p - LastPos) * 0.01);
   // Up the bar always raises the previewed maximum.
   if (ActWindow) {
@@ -92,12 +92,12 @@ void DCompMAX::Scrolled(int p) {
   LastPos = p;
 }
 
-void DCompMAX::Finish() {
+void TransferDialog::Finish() {
   if (ActWindow) ActWindow->StopPreview();
   MyP->MyPar->HideBesideActive();
 }
 
-void DCompMAX::Change() {
+void TransferDialog::Change() {
   const float amount = ChosenTransferAmount(DIR, SB->value(), Tab->DeltaUT[static_cast<size_t>(LastLB)]);
   if (amount > 0) {
     *St = LastLB;
@@ -107,14 +107,14 @@ void DCompMAX::Change() {
   accept();
 }
 
-void DCompMAX::Canc() {
+void TransferDialog::Canc() {
   *St = -1;
   reject();
 }
 
-void DCompMAX::reject() {
+void TransferDialog::reject() {
   Finish();
   QDialog::reject();
 }
 
-void DCompMAX::HLP() { ShowHelp(this, kTransferHelp); }
+void TransferDialog::HLP() { ShowHelp(this, kTransferHelp); }

@@ -11,21 +11,21 @@
 namespace Ui {
 class D_COMPMAX;
 }
-class CRIT;
+class Criterion;
 class QListWidget;
 class QScrollBar;
-class UTM;
+class UtilityChart;
 
 inline constexpr int kTransferHelp = 1005;
 
-class DCompMAX : public QDialog {
+class TransferDialog : public QDialog {
   Q_OBJECT
 
  public:
   // dir: direction of the other criterion's maximum (1 up, 0 down). *answer:
   // the chosen table position (its amount possibly lowered in the table).
-  DCompMAX(QWidget* parent, UTM* chart, CRIT* criteria, CompMAX* table, int* answer, int dir);
-  ~DCompMAX() override;
+  TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* criteria, MaximumTransfer* table, int* answer, int dir);
+  ~TransferDialog() override;
 
   void SelectionChanged(int row);
   void Scrolled(int p);
@@ -43,12 +43,12 @@ class DCompMAX : public QDialog {
   std::unique_ptr<Ui::D_COMPMAX> ui_;
   QListWidget* LB;
   QScrollBar* SB;
-  QPointer<UTM> ActWindow;
-  CRIT* DataC;
-  CompMAX* Tab;
+  QPointer<UtilityChart> ActWindow;
+  Criterion* DataC;
+  MaximumTransfer* Tab;
   int DIR;
   int* St;
-  UTM* MyP;
+  UtilityChart* MyP;
   int LastPos = 0;
   int LastLB = 0;
 };

@@ -40,7 +40,7 @@ struct ZoneMark {
 
 // The zone marks of a chart: at the end of the function that holds its
 // maximum (the right end of a gain criterion's), upper one first.
-std::vector<ZoneMark> ZoneMarks(const CRIT& c, const ChartGeometry& g, float M, float maxZone, float minZone) {
+std::vector<ZoneMark> ZoneMarks(const Criterion& c, const ChartGeometry& g, float M, float maxZone, float minZone) {
   const bool atRight = c.CrKind == 1 && (maxZone > 0 || minZone > 0);
   const int d = atRight ? g.XSize + 5 : 0;
   const int s = atRight ? -5 : 0;
@@ -69,10 +69,10 @@ void ClosePanel(QPointer<Panel>& panel) {
 
 }  // namespace
 
-UTM::UTM(QWidget* parent, CRIT* criterion, MDIF* frame, int Nr, int lMouse)
+UtilityChart::UtilityChart(QWidget* parent, Criterion* criterion, FunctionWorkspace* frame, int Nr, int lMouse)
     : QWidget(parent), DataC(criterion), MyPar(frame), Breaks(criterion->Breaks), CritNr(Nr), lDblMouse(lMouse) {
   MemUT.assign(static_cast<size_t>(std::max(Breaks, 0)), 0.0f);
-  setObjectName(QStringLiteral("UTM%1").arg(Nr));
+  setObjectName(QStringLiteral("utilityChart%1").arg(Nr));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
   setMinimumSize(120, 100);
@@ -80,19 +80,19 @@ UTM::UTM(QWidget* parent, CRIT* criterion, MDIF* frame, int Nr, int lMouse)
   resize(200, 200);
 }
 
-UTM::~UTM() = default;
+UtilityChart::~UtilityChart() = default;
 
-float UTM::MaxUT() const { return ::MaxUT(*DataC); }
+float UtilityChart::MaxUT() const { return ::MaxUT(*DataC); }
 
-int UTM::GetYForUt(float u) const { return ::GetYForUt(u, MaxUT(), Geometry().YSize); }
+int UtilityChart::GetYForUt(float u) const { return ::GetYForUt(u, MaxUT(), Geometry().YSize); }
 
-ChartStyle UTM::Style() const {
+ChartStyle UtilityChart::Style() const {
   ChartStyle style = ScreenChartStyle(size());
   if (ButDown) style.selected = BreakToMove;
   return style;
 }
 
-void UTM::paintEvent(QPaintEvent*) {
+void UtilityChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   DrawUtilityChart(painter, rect(), *DataC, Style());
@@ -108,7 +108,7 @@ void UTM::paintEvent(QPaintEvent*) {
   }
 }
 
-void UTM::ShowZONES(QPainter& painter) {
+void UtilityChart::ShowZONES(QPainter& painter) {
   const ChartGeometry g = Geometry();
   const bool atRight = DataC->CrKind == 1 && (MaxZONE > 0 || MinZONE > 0);
   const int d = atRight ? g.XSize + 5 : 0;
@@ -123,7 +123,7 @@ void UTM::ShowZONES(QPainter& painter) {
 
 // The zone's bounds as numbers, in the marks' colours, in the top corner away
 // from the marks.
-void UTM::ShowZoneLegend(QPainter& painter) {
+void UtilityChart::ShowZoneLegend(QPainter& painter) {
   const std::vector<ZoneMark> marks = ZoneMarks(*DataC, Geometry(), MaxUT(), MaxZONE, MinZONE);
   if (marks.empty()) return;
   const ChartGeometry g = Geometry();
@@ -147,7 +147,7 @@ void UTM::ShowZoneLegend(QPainter& painter) {
   }
 }
 
-QString UTM::TipAt(const QPoint& at) const {
+QString UtilityChart::TipAt(const QPoint& at) const {
   const ChartGeometry g = Geometry();
   if (MyPar->ZoneON) {
     const int reach = Scaled(5, g.scale);
@@ -157,14 +157,14 @@ QString UTM::TipAt(const QPoint& at) const {
   }
   int B = 0;
   if (!CalcBreak(*DataC, g, at.x(), at.y(), B)) return {};
-  QString value = QString::asprintf("%.*f", DataC->DigNumber, DataC->Alfa[B]);
+  QString value = QString::asprintf("%.*f", DataC->decimals, DataC->breakpoints[B]);
   if (!DataC->CritUnit.empty()) value += QLatin1Char(' ') + QString::fromStdString(DataC->CritUnit);
-  QString tip = tr("Breakpoint %1: %2, U = %3").arg(B).arg(value).arg(DataC->UTValue[B], 0, 'f', 3);
+  QString tip = tr("Breakpoint %1: %2, U = %3").arg(B).arg(value).arg(DataC->utilities[B], 0, 'f', 3);
   if (B != 0 && InModification()) tip += QLatin1Char('\n') + tr("Click to edit; Left/Right select, Up/Down step");
   return tip;
 }
 
-bool UTM::event(QEvent* event) {
+bool UtilityChart::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QString tip = TipAt(help->pos());
@@ -177,7 +177,7 @@ bool UTM::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void UTM::DrawFUN(QPainter& painter) {
+void UtilityChart::DrawFUN(QPainter& painter) {
   const ChartGeometry g = Geometry();
   painter.setPen(QPen(Qt::blue, 2));
   const auto points = PolylineOf(*DataC, g, MemUT.data(), 1.0f);
@@ -191,23 +191,23 @@ void UTM::DrawFUN(QPainter& painter) {
   DrawTextTop(painter, place.x(), place.y(), text);
 }
 
-void UTM::mousePressEvent(QMouseEvent* event) {
+void UtilityChart::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) WMLButtonDown(event->position().toPoint().x(), event->position().toPoint().y());
   QWidget::mousePressEvent(event);
 }
 
-void UTM::mouseDoubleClickEvent(QMouseEvent* event) {
+void UtilityChart::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) DblClk();
 }
 
-void UTM::focusInEvent(QFocusEvent* event) {
+void UtilityChart::focusInEvent(QFocusEvent* event) {
   MyPar->ActChild = CritNr;
   QWidget::focusInEvent(event);
 }
 
-bool UTM::InModification() const { return MyPar->CritToChange == CritNr && MyPar->ChangeOn == 1; }
+bool UtilityChart::InModification() const { return MyPar->CritToChange == CritNr && MyPar->ChangeOn == 1; }
 
-void UTM::WMLButtonDown(int x, int y) {
+void UtilityChart::WMLButtonDown(int x, int y) {
   if (ButDown) {
     if (MoreOn) HideControl();
     ButDown = 0;
@@ -223,23 +223,23 @@ void UTM::WMLButtonDown(int x, int y) {
 
 // An edit of breakpoint B, its control panel beside x; the Kendall reference
 // is the coefficient of the functions as they are now.
-void UTM::OpenEdit(int B, int clickX) {
+void UtilityChart::OpenEdit(int B, int clickX) {
   ButDown = 1;
   BreakToMove = B;
   if (!Button) {
-    Button = new UpDownD(this, PanelXForClick(clickX, width()), 0);
+    Button = new ControlPanel(this, PanelXForClick(clickX, width()), 0);
     Button->show();
   } else {
     Button->move(PanelXForClick(clickX, width()), 0);
   }
   setFocus();
-  Button->SetUT(DataC->UTValue[B]);
+  Button->SetUT(DataC->utilities[B]);
   MyPar->Bounds.ActKK = CurrentKendall(*MyPar->DataM);
   Button->ShowKendall(MyPar->Bounds.ActKK);
   update();
 }
 
-void UTM::SelectBeside(int side) {
+void UtilityChart::SelectBeside(int side) {
   if (!InModification() || Breaks < 2) return;
   // Positions run left to right; breakpoint 0's position cannot be selected.
   const int zeroAt = PositionOfBreak(*DataC, 0);
@@ -252,7 +252,7 @@ void UTM::SelectBeside(int side) {
   OpenEdit(B, GetXForBreak(Breaks, position, Geometry().XSize) + Geometry().LeftX);
 }
 
-void UTM::keyPressEvent(QKeyEvent* event) {
+void UtilityChart::keyPressEvent(QKeyEvent* event) {
   if (!InModification()) {
     QWidget::keyPressEvent(event);
     return;
@@ -271,30 +271,30 @@ void UTM::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void UTM::DblClk() {
+void UtilityChart::DblClk() {
   if (lDblMouse)
     MyPar->Change();
   else
-    Info(kLoadedNotCalculated);
+    ShowInfo(kLoadedNotCalculated);
 }
 
-int UTM::CanMove(int dir, int B) const { return ::CanMove(*DataC, dir, B); }
+int UtilityChart::CanMove(int dir, int B) const { return ::CanMove(*DataC, dir, B); }
 
-void UTM::MaxDelta(int dir, int B, int& pix, float& ut) const {
-  const float* u = DataC->UTValue.Row;
+void UtilityChart::MaxDelta(int dir, int B, int& pix, float& ut) const {
+  const float* u = DataC->utilities.Row;
   const int other = dir == kUp ? B + 1 : B - 1;
   ut = NeighbourGap(*DataC, dir, B);
   pix = std::abs(GetYForUt(u[other]) - GetYForUt(u[B]));
 }
 
-void UTM::Step(int dir) {
+void UtilityChart::Step(int dir) {
   if (!ButDown || MyPar->CritToChange != CritNr) return;
   const int B = BreakToMove;
   if (B == Breaks - 1) {
     TryToChangeUT(dir);
     // The panel shows the transfer's result: the new maximum and its coefficient.
     if (Button) {
-      Button->SetUT(DataC->UTValue[B]);
+      Button->SetUT(DataC->utilities[B]);
       Button->ShowKendall(CurrentKendall(*MyPar->DataM));
     }
     return;
@@ -307,22 +307,22 @@ void UTM::Step(int dir) {
   if (!step.moved) return;
   update();
   if (Button) {
-    Button->SetUT(DataC->UTValue[B]);
+    Button->SetUT(DataC->utilities[B]);
     Button->ShowKendall(step.kendall);
   }
 }
 
-void UTM::MoveUp() {
+void UtilityChart::MoveUp() {
   MyPar->RecordFunctions(tr("Step up"), [this] { Step(kUp); });
 }
 
-void UTM::MoveDown() {
+void UtilityChart::MoveDown() {
   MyPar->RecordFunctions(tr("Step down"), [this] { Step(kDown); });
 }
 
-float UTM::CalcKendall() { return MyPar->DataM->KOROrd.GiveKendall(); }
+float UtilityChart::CalcKendall() { return MyPar->DataM->ranking.Kendall(); }
 
-int UTM::FindRange(int dir, float& value, int& pix) {
+int UtilityChart::FindRange(int dir, float& value, int& pix) {
   pix = 0;
   const int B = BreakToMove;
   if (B == Breaks - 1) {
@@ -340,23 +340,23 @@ int UTM::FindRange(int dir, float& value, int& pix) {
   return ::FindRange(*MyPar->DataM, MyPar->Bounds, CritNr, B, dir, pix, value);
 }
 
-int UTM::FindMAXUt(float& value, int& pix) { return FindRange(kUp, value, pix); }
+int UtilityChart::FindMAXUt(float& value, int& pix) { return FindRange(kUp, value, pix); }
 
-int UTM::FindMINUt(float& value, int& pix) { return FindRange(kDown, value, pix); }
+int UtilityChart::FindMINUt(float& value, int& pix) { return FindRange(kDown, value, pix); }
 
-void UTM::ChangeFunction(float value) {
-  MyPar->RecordFunctions(tr("Set utility"), [&] { DataC->UTValue[BreakToMove] = value; });
+void UtilityChart::ChangeFunction(float value) {
+  MyPar->RecordFunctions(tr("Set utility"), [&] { DataC->utilities[BreakToMove] = value; });
   update();
   if (SC) SC->show();
 }
 
-void UTM::HideDial() {
+void UtilityChart::HideDial() {
   ButDown = 0;
   ClosePanel(Button);
   update();
 }
 
-void UTM::HideControl() {
+void UtilityChart::HideControl() {
   MoreOn = 0;
   ClosePanel(SC);
   if (ButDown && Button) {
@@ -365,15 +365,15 @@ void UTM::HideControl() {
   }
 }
 
-void UTM::More() {
+void UtilityChart::More() {
   if (!Button) return;
-  SC = new SubControl(this, Button->x(), Button->y());
+  SC = new SubControlPanel(this, Button->x(), Button->y());
   Button->hide();
   SC->show();
   MoreOn = 1;
 }
 
-void UTM::EndSession() {
+void UtilityChart::EndSession() {
   if (ButDown && !MoreOn) ClosePanel(Button);
   ButDown = 0;
   if (MoreOn) {
@@ -384,23 +384,23 @@ void UTM::EndSession() {
   update();
 }
 
-void UTM::RefreshPanel() {
+void UtilityChart::RefreshPanel() {
   if (Button) Button->Refresh();
 }
 
-void UTM::AfterTransfer(bool madeOne) {
+void UtilityChart::AfterTransfer(bool madeOne) {
   if (!madeOne) return;
   // The other criterion's chart changed as well.
   MyPar->GlobalUpdate();
-  if (ButDown && Button) Button->SetUT(DataC->UTValue[BreakToMove]);
+  if (ButDown && Button) Button->SetUT(DataC->utilities[BreakToMove]);
 }
 
-int UTM::TryToChangeUT(int dir) {
-  MAIN& problem = *MyPar->DataM;
+int UtilityChart::TryToChangeUT(int dir) {
+  Problem& problem = *MyPar->DataM;
   const std::vector<int> candidates = FixedTransferCandidates(problem, MyPar->Bounds, CritNr, dir);
   if (candidates.empty()) return 1;
   int chosen = -1;
-  Compens dialog(MyPar, this, problem.Crit.data(), candidates, dir, &chosen);
+  CompensationDialog dialog(MyPar, this, problem.criteria.data(), candidates, dir, &chosen);
   dialog.exec();
   if (chosen >= 0) {
     TransferMax(problem, CritNr, chosen, dir, kFixedTransfer);
@@ -409,40 +409,40 @@ int UTM::TryToChangeUT(int dir) {
   return 1;
 }
 
-int UTM::MoveMAX(int dir) {
-  MAIN& problem = *MyPar->DataM;
-  CompMAX table = SearchTransfers(problem, MyPar->Bounds, CritNr, dir, MyPar->CritNumber);
+int UtilityChart::MoveMAX(int dir) {
+  Problem& problem = *MyPar->DataM;
+  MaximumTransfer table = SearchTransfers(problem, MyPar->Bounds, CritNr, dir, MyPar->CritNumber);
   if (table.Count() == 0) return 0;
   int chosen = -1;
-  DCompMAX dialog(MyPar, this, problem.Crit.data(), &table, &chosen, 1 - dir);
+  TransferDialog dialog(MyPar, this, problem.criteria.data(), &table, &chosen, 1 - dir);
   dialog.exec();
   if (chosen < 0) return 0;
-  const int made = TransferMax(problem, CritNr, table.RealIndex[chosen], dir, table.DeltaUT[chosen]);
+  const int made = TransferMax(problem, CritNr, table.alternativeIndex[chosen], dir, table.DeltaUT[chosen]);
   AfterTransfer(made == 1);
   return made;
 }
 
-int UTM::MoveAVE() {
+int UtilityChart::MoveAVE() {
   const int made = AverageCriterion(*MyPar->DataM, MyPar->Bounds, CritNr, MyPar->CritNumber);
   AfterTransfer(made == 1);
   return made;
 }
 
-int UTM::ShowMODYFMAX(int dir, float d) {
+int UtilityChart::ShowMODYFMAX(int dir, float d) {
   const float M = MaxUT();
   const float N = dir == kUp ? M + d : M - d;
   if (dir == kUp ? !(N <= 1.0f) : !(N >= 0.0f)) {
     kor::CurrentPlatform().Beep(0);
     return 0;
   }
-  for (int i = 0; i < Breaks - 1; ++i) MemUT[static_cast<size_t>(i)] = std::min(DataC->UTValue[i], N);
+  for (int i = 0; i < Breaks - 1; ++i) MemUT[static_cast<size_t>(i)] = std::min(DataC->utilities[i], N);
   MemUT.back() = N;
   CompMaxON = 1;
   update();
   return 1;
 }
 
-void UTM::MoveMemUT(int dir, float d) {
+void UtilityChart::MoveMemUT(int dir, float d) {
   if (MemUT.empty()) return;
   const float M = MemUT.back();
   const float N = dir == kUp ? M + d : M - d;
@@ -450,13 +450,13 @@ void UTM::MoveMemUT(int dir, float d) {
     kor::CurrentPlatform().Beep(0);
     return;
   }
-  for (int i = 0; i < Breaks - 1; ++i) MemUT[static_cast<size_t>(i)] = std::min(DataC->UTValue[i], N);
+  for (int i = 0; i < Breaks - 1; ++i) MemUT[static_cast<size_t>(i)] = std::min(DataC->utilities[i], N);
   MemUT.back() = N;
   update();
 }
 
-void UTM::ShowModyfied(float delta) {
-  std::vector<float> values(DataC->UTValue.Row, DataC->UTValue.Row + Breaks);
+void UtilityChart::ShowModyfied(float delta) {
+  std::vector<float> values(DataC->utilities.Row, DataC->utilities.Row + Breaks);
   const float changed = values.back() + delta;
   if (delta > 0) {
     if (changed <= 1.0f) values.back() = changed;
@@ -469,7 +469,7 @@ void UTM::ShowModyfied(float delta) {
   update();
 }
 
-void UTM::StopPreview() {
+void UtilityChart::StopPreview() {
   CompMaxON = 0;
   Modified.clear();
   update();

@@ -2,24 +2,24 @@
 // A chart of the function workspace: one criterion's marginal utility, with
 // the selection of a breakpoint by mouse, its edit through the control
 // panels, and the workspace's extra drawings (sensitivity zones, previews).
-// The chart works on its criterion's UTValue in place.
+// The chart works on its criterion's utilities in place.
 #include <QPointer>
 #include <QWidget>
 #include <vector>
 
 #include "functions/utility_chart_painter.h"
 
-class CRIT;
-class MDIF;
-class UpDownD;
-class SubControl;
+class Criterion;
+class FunctionWorkspace;
+class ControlPanel;
+class SubControlPanel;
 
-class UTM : public QWidget {
+class UtilityChart : public QWidget {
   Q_OBJECT
 
  public:
-  UTM(QWidget* parent, CRIT* criterion, MDIF* frame, int Nr, int lMouse);
-  ~UTM() override;
+  UtilityChart(QWidget* parent, Criterion* criterion, FunctionWorkspace* frame, int Nr, int lMouse);
+  ~UtilityChart() override;
 
   ChartGeometry Geometry() const { return ScreenGeometry(size()); }
   // How the chart is drawn at its size, with the edited breakpoint highlighted.
@@ -64,8 +64,8 @@ class UTM : public QWidget {
   void ShowModyfied(float delta);
   void StopPreview();
 
-  CRIT* DataC;
-  MDIF* MyPar;
+  Criterion* DataC;
+  FunctionWorkspace* MyPar;
   int Breaks;
   int CritNr;
   int CompMaxON = 0;
@@ -75,8 +75,8 @@ class UTM : public QWidget {
   int lDblMouse;
   float MaxZONE = 0;
   float MinZONE = 0;
-  QPointer<UpDownD> Button;
-  QPointer<SubControl> SC;
+  QPointer<ControlPanel> Button;
+  QPointer<SubControlPanel> SC;
   std::vector<float> MemUT;
   // The dotted preview of a compensation (empty when none is shown).
   std::vector<float> Modified;

@@ -24,7 +24,7 @@ constexpr int kHandleSide = 7;
 const QColor kSelectedHandle(255, 140, 0);
 const QColor kSelectedHandleEdge(160, 60, 0);
 
-float UtilityAt(const CRIT& c, int j) { return c.UTValue.Row[j]; }
+float UtilityAt(const Criterion& c, int j) { return c.utilities.Row[j]; }
 
 void DrawMargins(QPainter& painter, const ChartGeometry& g) {
   painter.setPen(QPen(Qt::black, 1));
@@ -63,7 +63,7 @@ void DrawAxes(QPainter& painter, const ChartGeometry& g) {
   DrawHorArrow(painter, g.LeftX + g.XSize + 20, g.BottomY, 1);
 }
 
-void DrawGrid(QPainter& painter, const ChartGeometry& g, const CRIT& c, const ChartStyle& style) {
+void DrawGrid(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
   painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DashDotDotLine));
   const int right = g.LeftX + GetXForBreak(c.Breaks, c.Breaks - 1, g.XSize);
   for (float u = 0.25f; u <= 1.0f; u = u + 0.25f) {
@@ -78,7 +78,7 @@ void DrawGrid(QPainter& painter, const ChartGeometry& g, const CRIT& c, const Ch
   }
 }
 
-void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const CRIT& c, const ChartStyle& style) {
+void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
   if (c.Breaks < 2) return;
   const QFontMetrics metrics(painter.font());
   const int digit = metrics.horizontalAdvance("22") - metrics.horizontalAdvance("2");
@@ -108,8 +108,8 @@ void DrawUtilityLabels(QPainter& painter, const ChartGeometry& g, const ChartSty
 // A square handle on every breakpoint: white where it can be edited, grey on
 // breakpoint 0 (its utility is always 0), filled in the highlight colour on
 // the selected one, which is drawn larger.
-void DrawHandles(QPainter& painter, const ChartGeometry& g, const CRIT& c, const ChartStyle& style) {
-  const auto points = PolylineOf(c, g, c.UTValue.Row, MaxUT(c));
+void DrawHandles(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
+  const auto points = PolylineOf(c, g, c.utilities.Row, MaxUT(c));
   for (int j = 0; j < static_cast<int>(points.size()); ++j) {
     const bool selected = j == style.selected;
     const int side = selected ? style.handleSize + style.handleSize / 2 : style.handleSize;
@@ -122,8 +122,8 @@ void DrawHandles(QPainter& painter, const ChartGeometry& g, const CRIT& c, const
   painter.setBrush(Qt::NoBrush);
 }
 
-void DrawFunction(QPainter& painter, const ChartGeometry& g, const CRIT& c, const ChartStyle& style) {
-  const auto points = PolylineOf(c, g, c.UTValue.Row, MaxUT(c));
+void DrawFunction(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
+  const auto points = PolylineOf(c, g, c.utilities.Row, MaxUT(c));
   painter.setPen(QPen(Qt::black, style.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPolyline(points.data(), static_cast<int>(points.size()));
   if (style.handleSize > 0) DrawHandles(painter, g, c, style);
@@ -160,9 +160,9 @@ int GetYForUt(float u, float maxUT, int ySize) {
   return static_cast<int>(u * static_cast<float>(ySize - 10));
 }
 
-int PositionOfBreak(const CRIT& criterion, int j) { return criterion.CrKind == 1 ? j : criterion.Breaks - 1 - j; }
+int PositionOfBreak(const Criterion& criterion, int j) { return criterion.CrKind == 1 ? j : criterion.Breaks - 1 - j; }
 
-QPoint PointOfBreak(const CRIT& criterion, const ChartGeometry& g, int j, float u, float maxUT) {
+QPoint PointOfBreak(const Criterion& criterion, const ChartGeometry& g, int j, float u, float maxUT) {
   int x = g.LeftX + GetXForBreak(criterion.Breaks, PositionOfBreak(criterion, j), g.XSize);
   if (j == 0) x += 1;
   int y = g.BottomY - GetYForUt(u, maxUT, g.YSize);
@@ -170,14 +170,14 @@ QPoint PointOfBreak(const CRIT& criterion, const ChartGeometry& g, int j, float 
   return {x, y};
 }
 
-std::vector<QPoint> PolylineOf(const CRIT& criterion, const ChartGeometry& g, const float* utilities, float maxUT) {
+std::vector<QPoint> PolylineOf(const Criterion& criterion, const ChartGeometry& g, const float* utilities, float maxUT) {
   std::vector<QPoint> points;
-  for (int j = 0; j < criterion.Breaks && j < criterion.UTValue.VarNumber; ++j)
+  for (int j = 0; j < criterion.Breaks && j < criterion.utilities.VarNumber; ++j)
     points.push_back(PointOfBreak(criterion, g, j, utilities[j], maxUT));
   return points;
 }
 
-int CalcBreak(const CRIT& criterion, const ChartGeometry& g, int x, int y, int& B) {
+int CalcBreak(const Criterion& criterion, const ChartGeometry& g, int x, int y, int& B) {
   const int reach = Scaled(kHitDistance, g.scale);
   for (int i = 0; i < criterion.Breaks; ++i) {
     if (std::abs(g.LeftX + GetXForBreak(criterion.Breaks, i, g.XSize) - x) >= reach) continue;
@@ -198,18 +198,18 @@ std::string TakeHead(const std::string& text, int maxChars) {
   return head;
 }
 
-std::vector<std::string> BottomLabels(const CRIT& criterion, int labelRoom, int digitWidth) {
+std::vector<std::string> BottomLabels(const Criterion& criterion, int labelRoom, int digitWidth) {
   std::vector<std::string> labels;
   const int maxChars = digitWidth > 0 ? labelRoom / digitWidth : 0;
   for (int i = 0; i < criterion.Breaks; ++i) {
     const int j = criterion.CrKind == 1 ? i : criterion.Breaks - 1 - i;
-    const float value = j < criterion.Alfa.VarNumber ? criterion.Alfa.Row[j] : 0.0f;
-    labels.push_back(TakeHead(QString::asprintf("%.*f", criterion.DigNumber, value).toStdString(), maxChars));
+    const float value = j < criterion.breakpoints.VarNumber ? criterion.breakpoints.Row[j] : 0.0f;
+    labels.push_back(TakeHead(QString::asprintf("%.*f", criterion.decimals, value).toStdString(), maxChars));
   }
   return labels;
 }
 
-void DrawUtilityChart(QPainter& painter, const QRect& rect, const CRIT& criterion, const ChartStyle& style) {
+void DrawUtilityChart(QPainter& painter, const QRect& rect, const Criterion& criterion, const ChartStyle& style) {
   painter.save();
   painter.translate(rect.topLeft());
   painter.setClipRect(QRect(QPoint(0, 0), rect.size()));
@@ -217,7 +217,7 @@ void DrawUtilityChart(QPainter& painter, const QRect& rect, const CRIT& criterio
   painter.restore();
 }
 
-void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const CRIT& criterion, const ChartStyle& style) {
+void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const Criterion& criterion, const ChartStyle& style) {
   painter.save();
   painter.setFont(style.font);
   if (style.screenParts) DrawMargins(painter, g);

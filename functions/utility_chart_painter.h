@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class CRIT;
+class Criterion;
 class QPainter;
 
 // Where a chart stands: the axes cross at (LeftX, BottomY); the last breakpoint
@@ -59,15 +59,15 @@ int GetXForBreak(int breaks, int i, int xSize);
 int GetYForUt(float u, float maxUT, int ySize);
 // Position (0 ... Breaks-1, left to right) at which breakpoint j is drawn: a
 // cost criterion shows its worst value, element 0, at the right.
-int PositionOfBreak(const CRIT& criterion, int j);
+int PositionOfBreak(const Criterion& criterion, int j);
 // The point of breakpoint j for utility u: lifted one pixel off the horizontal
 // axis, breakpoint 0 one pixel right of its position so that no axis hides it.
-QPoint PointOfBreak(const CRIT& criterion, const ChartGeometry& g, int j, float u, float maxUT);
+QPoint PointOfBreak(const Criterion& criterion, const ChartGeometry& g, int j, float u, float maxUT);
 // The polyline of utilities (one per breakpoint) in breakpoint order.
-std::vector<QPoint> PolylineOf(const CRIT& criterion, const ChartGeometry& g, const float* utilities, float maxUT);
+std::vector<QPoint> PolylineOf(const Criterion& criterion, const ChartGeometry& g, const float* utilities, float maxUT);
 
 // The breakpoint a click at (x, y) hits: 1 with B, or 0.
-int CalcBreak(const CRIT& criterion, const ChartGeometry& g, int x, int y, int& B);
+int CalcBreak(const Criterion& criterion, const ChartGeometry& g, int x, int y, int& B);
 // x of a breakpoint edit's control panel for a click at x in a client area of width.
 int PanelXForClick(int x, int width);
 // A breakpoint's value cut to maxChars characters; a cut text that ends with
@@ -75,14 +75,14 @@ int PanelXForClick(int x, int width);
 std::string TakeHead(const std::string& text, int maxChars);
 // The breakpoints' value labels, left to right, as they fit in labelRoom
 // pixels each with digits digitWidth pixels wide.
-std::vector<std::string> BottomLabels(const CRIT& criterion, int labelRoom, int digitWidth);
+std::vector<std::string> BottomLabels(const Criterion& criterion, int labelRoom, int digitWidth);
 
 // Paints the chart of criterion into rect (its client area: the geometry is
 // the screen's, taken from rect's size).
-void DrawUtilityChart(QPainter& painter, const QRect& rect, const CRIT& criterion, const ChartStyle& style);
+void DrawUtilityChart(QPainter& painter, const QRect& rect, const Criterion& criterion, const ChartStyle& style);
 // Paints the chart with a given geometry in the painter's coordinates (a box of
 // a printed page).
-void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const CRIT& criterion, const ChartStyle& style);
+void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const Criterion& criterion, const ChartStyle& style);
 
 // An arrowhead of the axes: up with its tip at (x, y); right (dir 1) with its
 // tip at (x + 5, y) or left (dir 0) with its tip at (x + 5, y).

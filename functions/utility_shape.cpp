@@ -7,7 +7,7 @@
 #include "model/criterion.h"
 
 // A window of its own with a caption, a system menu, a minimise and a close box, but no maximise box.
-UTShape::UTShape(QWidget* parent, const QString& title, CRIT* criterion)
+UtilityShape::UtilityShape(QWidget* parent, const QString& title, Criterion* criterion)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       DataC(criterion) {
@@ -19,7 +19,7 @@ UTShape::UTShape(QWidget* parent, const QString& title, CRIT* criterion)
   resize(sizeHint());
 }
 
-void UTShape::paintEvent(QPaintEvent*) {
+void UtilityShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle(size()));

@@ -4,18 +4,18 @@
 // criterion dialog shows one for the criterion it edits.
 #include <QWidget>
 
-class CRIT;
+class Criterion;
 
-class UTShape : public QWidget {
+class UtilityShape : public QWidget {
   Q_OBJECT
 
  public:
   // A window of its own that belongs to parent and goes away with it.
-  UTShape(QWidget* parent, const QString& title, CRIT* criterion);
+  UtilityShape(QWidget* parent, const QString& title, Criterion* criterion);
 
   QSize sizeHint() const override { return {200, 200}; }
 
-  CRIT* DataC;
+  Criterion* DataC;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -61,17 +61,17 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 
 }  // namespace
 
-MDIF::MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidget* parent)
+FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      CritNumber(problem->UCrNumber),
+      CritNumber(problem->criteriaInUse),
       DataM(problem),
       cFile(fileName),
       FS(status),
       actions_(this) {
-  setObjectName(QStringLiteral("MDIF"));
+  setObjectName(QStringLiteral("functionWorkspace"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kCaption));
-  Bounds.ActTresh = ThresholdForStatus(FS, DataM->RightVAL);
+  Bounds.ActTresh = ThresholdForStatus(FS, DataM->threshold);
   Bounds.MINUT = 0.0f;
   Bounds.MAXUT = 1.0f;
   Bounds.ActKK = 1.0f;
@@ -87,15 +87,15 @@ MDIF::MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidg
       if (window && WindowOf(i) == window) ActChild = i;
   });
   OpenAll();
-  if (DataM->lCOMPENS && FS != ModelStatus::Loaded) DoAverage();
+  if (DataM->compensation && FS != ModelStatus::Loaded) DoAverage();
   // Tiled again once the frame is on the screen and has its size.
-  QTimer::singleShot(0, this, &MDIF::TestDoTile);
+  QTimer::singleShot(0, this, &FunctionWorkspace::TestDoTile);
   if (FS == ModelStatus::Loaded) GreyForLoadedModel();
 }
 
-MDIF::~MDIF() = default;
+FunctionWorkspace::~FunctionWorkspace() = default;
 
-void MDIF::BuildMenu() {
+void FunctionWorkspace::BuildMenu() {
   QMenuBar* bar = menuBar();
   auto add = [this](QWidget* where, const Item& item) {
     return actions_.Add(where, item.id, QString::fromLatin1(item.text));
@@ -117,42 +117,42 @@ void MDIF::BuildMenu() {
     auto* shortcut = new QShortcut(key, this);
     connect(shortcut, &QShortcut::activated, Command(id), &QAction::trigger);
   }
-  connect(Command(menu2::kExit), &QAction::triggered, this, &MDIF::Exit);
-  connect(Command(menu2::kModify), &QAction::triggered, this, &MDIF::Change);
-  connect(Command(menu2::kRanking), &QAction::triggered, this, &MDIF::Ranking);
-  connect(Command(menu2::kAnalysis), &QAction::triggered, this, &MDIF::Analysis);
-  connect(Command(menu2::kAdvanced), &QAction::triggered, this, &MDIF::TakeTresh);
-  connect(Command(menu2::kSensitivity), &QAction::triggered, this, &MDIF::Sensibility);
-  connect(Command(menu2::kTile), &QAction::triggered, this, &MDIF::DoTile);
+  connect(Command(menu2::kExit), &QAction::triggered, this, &FunctionWorkspace::Exit);
+  connect(Command(menu2::kModify), &QAction::triggered, this, &FunctionWorkspace::Change);
+  connect(Command(menu2::kRanking), &QAction::triggered, this, &FunctionWorkspace::Ranking);
+  connect(Command(menu2::kAnalysis), &QAction::triggered, this, &FunctionWorkspace::Analysis);
+  connect(Command(menu2::kAdvanced), &QAction::triggered, this, &FunctionWorkspace::TakeTresh);
+  connect(Command(menu2::kSensitivity), &QAction::triggered, this, &FunctionWorkspace::Sensibility);
+  connect(Command(menu2::kTile), &QAction::triggered, this, &FunctionWorkspace::DoTile);
   connect(Command(menu2::kCascade), &QAction::triggered, client_, &QMdiArea::cascadeSubWindows);
-  connect(Command(menu2::kArrangeIcons), &QAction::triggered, this, &MDIF::ArrangeIcons);
-  connect(Command(menu2::kSave), &QAction::triggered, this, &MDIF::SaveF);
-  connect(Command(menu2::kLoad), &QAction::triggered, this, &MDIF::LoadF);
-  connect(Command(menu2::kPrint), &QAction::triggered, this, &MDIF::PrintFunction);
-  connect(Command(menu2::kHelp), &QAction::triggered, this, &MDIF::HLP);
+  connect(Command(menu2::kArrangeIcons), &QAction::triggered, this, &FunctionWorkspace::ArrangeIcons);
+  connect(Command(menu2::kSave), &QAction::triggered, this, &FunctionWorkspace::SaveF);
+  connect(Command(menu2::kLoad), &QAction::triggered, this, &FunctionWorkspace::LoadF);
+  connect(Command(menu2::kPrint), &QAction::triggered, this, &FunctionWorkspace::PrintFunction);
+  connect(Command(menu2::kHelp), &QAction::triggered, this, &FunctionWorkspace::HLP);
 }
 
-QAction* MDIF::Command(int id) const { return actions_.Command(id); }
+QAction* FunctionWorkspace::Command(int id) const { return actions_.Command(id); }
 
-void MDIF::SetItem(int id, bool enabled) { actions_.SetEnabled(id, enabled); }
+void FunctionWorkspace::SetItem(int id, bool enabled) { actions_.SetEnabled(id, enabled); }
 
-void MDIF::SetText(int id, const char* text) { actions_.SetText(id, QString::fromLatin1(text)); }
+void FunctionWorkspace::SetText(int id, const char* text) { actions_.SetText(id, QString::fromLatin1(text)); }
 
-void MDIF::GreyForLoadedModel() {
+void FunctionWorkspace::GreyForLoadedModel() {
   for (int id : kComputedOnly) SetItem(id, false);
 }
 
-QString MDIF::TitleOf(int n) const { return QString::fromStdString(DataM->Crit[static_cast<size_t>(n)].CritName); }
+QString FunctionWorkspace::TitleOf(int n) const { return QString::fromStdString(DataM->criteria[static_cast<size_t>(n)].CritName); }
 
-QMdiSubWindow* MDIF::WindowOf(int n) const {
-  UTM* chart = Chart(n);
+QMdiSubWindow* FunctionWorkspace::WindowOf(int n) const {
+  UtilityChart* chart = Chart(n);
   return chart ? qobject_cast<QMdiSubWindow*>(chart->parentWidget()) : nullptr;
 }
 
-UTM* MDIF::Chart(int n) const { return n >= 0 && n < static_cast<int>(Tab.size()) ? Tab[static_cast<size_t>(n)].Ptr : nullptr; }
+UtilityChart* FunctionWorkspace::Chart(int n) const { return n >= 0 && n < static_cast<int>(Tab.size()) ? Tab[static_cast<size_t>(n)].Ptr : nullptr; }
 
-void MDIF::OpenAll() {
-  Tab.assign(static_cast<size_t>(std::max(CritNumber, 0)), DATAChild{});
+void FunctionWorkspace::OpenAll() {
+  Tab.assign(static_cast<size_t>(std::max(CritNumber, 0)), ChartSlot{});
   for (int i = 0; i < CritNumber; ++i) {
     CritToOpen = i;
     CreateChild();
@@ -160,16 +160,16 @@ void MDIF::OpenAll() {
   DoTile();
 }
 
-void MDIF::CreateChild() {
-  if (CritToOpen >= DataM->UCrNumber) return;
-  CRIT& criterion = DataM->Crit[static_cast<size_t>(CritToOpen)];
-  if (criterion.Breaks < 2 || criterion.UTValue.VarNumber < criterion.Breaks ||
-      criterion.Alfa.VarNumber < criterion.Breaks) {
+void FunctionWorkspace::CreateChild() {
+  if (CritToOpen >= DataM->criteriaInUse) return;
+  Criterion& criterion = DataM->criteria[static_cast<size_t>(CritToOpen)];
+  if (criterion.Breaks < 2 || criterion.utilities.VarNumber < criterion.Breaks ||
+      criterion.breakpoints.VarNumber < criterion.Breaks) {
     // A criterion without a function cannot be charted.
     kor::CurrentPlatform().Beep(0);
     return;
   }
-  auto* chart = new UTM(nullptr, &criterion, this, CritToOpen, FS != ModelStatus::Loaded ? 1 : 0);
+  auto* chart = new UtilityChart(nullptr, &criterion, this, CritToOpen, FS != ModelStatus::Loaded ? 1 : 0);
   QMdiSubWindow* window = client_->addSubWindow(
       chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -182,9 +182,9 @@ void MDIF::CreateChild() {
   window->show();
 }
 
-void MDIF::TestDoTile() { DoTile(); }
+void FunctionWorkspace::TestDoTile() { DoTile(); }
 
-void MDIF::DoTile() {
+void FunctionWorkspace::DoTile() {
   std::vector<QMdiSubWindow*> open;
   bool icons = false;
   int iconRow = 0;  // the charts leave the row of icons free
@@ -216,7 +216,7 @@ void MDIF::DoTile() {
   if (icons) ArrangeIcons();
 }
 
-void MDIF::ArrangeIcons() {
+void FunctionWorkspace::ArrangeIcons() {
   const QRect area = client_->viewport()->rect();
   int x = 0;
   for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
@@ -228,22 +228,22 @@ void MDIF::ArrangeIcons() {
   }
 }
 
-void MDIF::HideCrit(int n) {
+void FunctionWorkspace::HideCrit(int n) {
   if (n >= CritNumber) return;
   if (QMdiSubWindow* window = WindowOf(n); window && !window->isMinimized()) window->showMinimized();
 }
 
-void MDIF::ShowCrit(int n) {
+void FunctionWorkspace::ShowCrit(int n) {
   if (n >= CritNumber) return;
   if (QMdiSubWindow* window = WindowOf(n); window && window->isMinimized()) window->showNormal();
 }
 
-void MDIF::HideBesideActive() {
+void FunctionWorkspace::HideBesideActive() {
   for (int i = 0; i < CritNumber; ++i)
     if (i != CritToChange) HideCrit(i);
 }
 
-UTM* MDIF::PlaceBeside(int n, QWidget* dialog) {
+UtilityChart* FunctionWorkspace::PlaceBeside(int n, QWidget* dialog) {
   QMdiSubWindow* window = WindowOf(n);
   if (!window) return nullptr;
   if (window->isMinimized()) window->showNormal();
@@ -255,32 +255,32 @@ UTM* MDIF::PlaceBeside(int n, QWidget* dialog) {
   return Chart(n);
 }
 
-void MDIF::PlaceDialog(QWidget* dialog) {
+void FunctionWorkspace::PlaceDialog(QWidget* dialog) {
   dialog->adjustSize();
   dialog->move(client_->viewport()->mapToGlobal(QPoint(3, 3)));
 }
 
-void MDIF::GlobalUpdate() {
+void FunctionWorkspace::GlobalUpdate() {
   for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
     QMdiSubWindow* window = WindowOf(i);
     if (window && !window->isMinimized()) Chart(i)->update();
   }
 }
 
-int MDIF::AllowedFunction() { return ::AllowedFunction(*DataM, Bounds); }
+int FunctionWorkspace::AllowedFunction() { return ::AllowedFunction(*DataM, Bounds); }
 
-void MDIF::DoAverage() {
+void FunctionWorkspace::DoAverage() {
   for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    UTM* chart = Chart(i);
+    UtilityChart* chart = Chart(i);
     if (chart && chart->MaxUT() < kAverageBelow) chart->MoveAVE();
   }
 }
 
-void MDIF::CalcZONES() {
+void FunctionWorkspace::CalcZONES() {
   std::vector<float> maxZone, minZone;
   ::CalcZones(*DataM, Bounds, CritNumber, maxZone, minZone);
   for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    if (UTM* chart = Chart(i)) {
+    if (UtilityChart* chart = Chart(i)) {
       chart->MaxZONE = maxZone[static_cast<size_t>(i)];
       chart->MinZONE = minZone[static_cast<size_t>(i)];
     }
@@ -288,7 +288,7 @@ void MDIF::CalcZONES() {
   GlobalUpdate();
 }
 
-void MDIF::Change() {
+void FunctionWorkspace::Change() {
   if (CritNumber > 0 && !ChangeOn) {
     // Iconizing the others moves the activation on: the chart is the one active now.
     const int active = ActChild;
@@ -304,7 +304,7 @@ void MDIF::Change() {
     CritToChange = ActChild = active;
     if (QMdiSubWindow* window = WindowOf(active)) client_->setActiveSubWindow(window);
     // The chart takes the keys that select and step its breakpoints.
-    if (UTM* chart = Chart(active)) chart->setFocus();
+    if (UtilityChart* chart = Chart(active)) chart->setFocus();
     SetText(menu2::kModify, menu2::kDoneText);
     if (QMdiSubWindow* window = WindowOf(CritToChange))
       window->setWindowTitle(QString::fromLatin1(kModifiedCaption).arg(TitleOf(CritToChange)));
@@ -314,8 +314,8 @@ void MDIF::Change() {
   menuBar()->update();
 }
 
-void MDIF::EndModification() {
-  if (UTM* chart = Chart(CritToChange)) chart->EndSession();
+void FunctionWorkspace::EndModification() {
+  if (UtilityChart* chart = Chart(CritToChange)) chart->EndSession();
   for (int i = 0; i < CritNumber; ++i) ShowCrit(i);
   DoTile();
   ChangeOn = 0;
@@ -324,23 +324,23 @@ void MDIF::EndModification() {
   CritToChange = -1;
 }
 
-void MDIF::Ranking() {
-  if (!DataM->FuncOK) return;
-  if (FS != ModelStatus::Loaded) DataM->CalcUtilitys();
+void FunctionWorkspace::Ranking() {
+  if (!DataM->modelAccepted) return;
+  if (FS != ModelStatus::Loaded) DataM->ComputeUtilities();
   RunFinalRanking(this, *DataM, cFile);
 }
 
-void MDIF::Analysis() {
-  if (!DataM->FuncOK) return;
+void FunctionWorkspace::Analysis() {
+  if (!DataM->modelAccepted) return;
   if (RunAnalysis(this, *DataM)) GlobalUpdate();
 }
 
-void MDIF::TakeTresh() {
+void FunctionWorkspace::TakeTresh() {
   Bounds.ActKK = CurrentKendall(*DataM);
   float Min = 0, Max = 0;
-  DataM->KOROrd.GetMinMaxUT(Min, Max);
-  DataTRESH answer{Max, Min, Bounds.MINUT, Bounds.MAXUT, Bounds.ActKK, 0};
-  DTresh dialog(this, &answer);
+  DataM->ranking.UtilityRange(Min, Max);
+  BoundsValues answer{Max, Min, Bounds.MINUT, Bounds.MAXUT, Bounds.ActKK, 0};
+  BoundsDialog dialog(this, &answer);
   dialog.exec();
   if (answer.STAT == 0) return;
   update();
@@ -356,7 +356,7 @@ void MDIF::TakeTresh() {
   if (set && ZoneON) CalcZONES();
 }
 
-void MDIF::Sensibility() {
+void FunctionWorkspace::Sensibility() {
   if (ZoneON) {
     ZoneON = 0;
     SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
@@ -368,24 +368,24 @@ void MDIF::Sensibility() {
   }
 }
 
-void MDIF::SaveF() { SaveFunctions(); }
+void FunctionWorkspace::SaveF() { SaveFunctions(); }
 
-bool MDIF::SaveFunctions() {
+bool FunctionWorkspace::SaveFunctions() {
   std::string name;
   GenFileName(cFile, 'f', name);
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return false;
-  if (FileExists(*path) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return false;
+  if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return false;
   FunctionSave status = FunctionSave::kFailed;
-  SaveUTF(DataM, *path, &status);
+  FunctionFileWriter(DataM, *path, &status);
   // A failed write has shown its own message.
   if (status != FunctionSave::kSaved) return false;
-  Info1(OwnerOf(this), "Function saved");
+  ShowInfo(OwnerOf(this), "Function saved");
   steps_.setClean();
   return true;
 }
 
-void MDIF::AddEditMenu(QMenuBar* bar) {
+void FunctionWorkspace::AddEditMenu(QMenuBar* bar) {
   QAction* undo = steps_.createUndoAction(this, tr("&Undo"));
   undo->setObjectName(QStringLiteral("undo"));
   undo->setShortcut(QKeySequence::Undo);
@@ -399,20 +399,20 @@ void MDIF::AddEditMenu(QMenuBar* bar) {
   addAction(redo);
 }
 
-bool MDIF::RecordFunctions(const QString& text, const std::function<void()>& change) {
+bool FunctionWorkspace::RecordFunctions(const QString& text, const std::function<void()>& change) {
   return RecordStep<FunctionSnapshot>(steps_, text, *DataM, change, [this] { FunctionsRestored(); });
 }
 
-void MDIF::FunctionsRestored() {
-  DataM->CalcUtilitys();
+void FunctionWorkspace::FunctionsRestored() {
+  DataM->ComputeUtilities();
   for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    UTM* chart = Chart(i);
+    UtilityChart* chart = Chart(i);
     if (chart && chart->Button && !chart->MoreOn) chart->Button->Refresh();
   }
   GlobalUpdate();
 }
 
-bool MDIF::MaySetFunctionsAside() {
+bool FunctionWorkspace::MaySetFunctionsAside() {
   if (steps_.isClean()) return true;
   switch (AskUnsavedChanges(this, tr("The functions have changed.\nSave them?"))) {
     case UnsavedAnswer::Save: return SaveFunctions();
@@ -421,16 +421,16 @@ bool MDIF::MaySetFunctionsAside() {
   }
 }
 
-void MDIF::LoadF() {
+void FunctionWorkspace::LoadF() {
   std::string name;
   GetFileName(cFile, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
   if (!path) return;
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(DataM, *path, &status);
+  FunctionFileReader(DataM, *path, &status);
   switch (status) {
     case FunctionLoad::kLoaded: {
-      Info("Function Loaded");
+      ShowInfo("Function Loaded");
       ZoneON = 0;
       SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
       if (ChangeOn) EndModification();
@@ -438,7 +438,7 @@ void MDIF::LoadF() {
       GreyForLoadedModel();
       FS = ModelStatus::Loaded;
       for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-        if (UTM* chart = Chart(i)) {
+        if (UtilityChart* chart = Chart(i)) {
           chart->lDblMouse = 0;
           // The file may give a criterion other breakpoints.
           chart->Breaks = chart->DataC->Breaks;
@@ -449,34 +449,34 @@ void MDIF::LoadF() {
       GlobalUpdate();
       break;
     }
-    case FunctionLoad::kCannotOpen: Err1(OwnerOf(this), "Unable to open a file"); break;
-    case FunctionLoad::kDifferentCriteria: Err1(OwnerOf(this), "Different criteria"); break;
-    case FunctionLoad::kBadFormat: Err1(OwnerOf(this), "Bad file format"); break;
+    case FunctionLoad::kCannotOpen: ShowError(OwnerOf(this), "Unable to open a file"); break;
+    case FunctionLoad::kDifferentCriteria: ShowError(OwnerOf(this), "Different criteria"); break;
+    case FunctionLoad::kBadFormat: ShowError(OwnerOf(this), "Bad file format"); break;
     case FunctionLoad::kBadAlternative:
-      Err1(OwnerOf(this), FunctionLoadMessage(FunctionLoad::kBadAlternative));
+      ShowError(OwnerOf(this), FunctionLoadMessage(FunctionLoad::kBadAlternative));
       break;
     default: break;
   }
 }
 
-void MDIF::PrintFunction() { ::PrintFunction(this, *DataM, cFile); }
+void FunctionWorkspace::PrintFunction() { ::PrintFunction(this, *DataM, cFile); }
 
-void MDIF::Exit() {
+void FunctionWorkspace::Exit() {
   if (!MaySetFunctionsAside()) return;
   CanExit = 1;
   close();
 }
 
-void MDIF::HLP() { ShowHelp(this, kWorkspaceHelp); }
+void FunctionWorkspace::HLP() { ShowHelp(this, kWorkspaceHelp); }
 
-void MDIF::closeEvent(QCloseEvent* event) {
+void FunctionWorkspace::closeEvent(QCloseEvent* event) {
   if (CanExit)
     event->accept();
   else
     event->ignore();
 }
 
-bool MDIF::eventFilter(QObject* watched, QEvent* event) {
+bool FunctionWorkspace::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_->viewport() && event->type() == QEvent::Resize) DoTile();
   // A chart closes only with the workspace.
   if (event->type() == QEvent::Close && !CanExit && qobject_cast<QMdiSubWindow*>(watched)) {

@@ -11,12 +11,12 @@
 #include "desktop/command_table.h"
 #include "solver/function_edit.h"
 
-class MAIN;
+class Problem;
 class QAction;
 class QMdiArea;
 class QMenuBar;
 class QMdiSubWindow;
-class UTM;
+class UtilityChart;
 
 // Help page of the workspace.
 inline constexpr int kWorkspaceHelp = 1014;
@@ -43,16 +43,16 @@ inline constexpr const char* kSensitivityOnText = "&Sensitivity on ";
 inline constexpr const char* kSensitivityOffText = "&Sensitivity off";
 }  // namespace menu2
 
-struct DATAChild {
-  UTM* Ptr = nullptr;
+struct ChartSlot {
+  UtilityChart* Ptr = nullptr;
 };
 
-class MDIF : public QMainWindow {
+class FunctionWorkspace : public QMainWindow {
   Q_OBJECT
 
  public:
-  MDIF(MAIN* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr);
-  ~MDIF() override;
+  FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr);
+  ~FunctionWorkspace() override;
 
   void OpenAll();
   void CreateChild();
@@ -67,7 +67,7 @@ class MDIF : public QMainWindow {
   void ArrangeIcons();
   // Restores chart n and places it to the right of dialog, over the rest of
   // the client area (a candidate shown by a transfer dialog).
-  UTM* PlaceBeside(int n, QWidget* dialog);
+  UtilityChart* PlaceBeside(int n, QWidget* dialog);
   // Places a dialog of the workspace at the top left of the client area.
   void PlaceDialog(QWidget* dialog);
 
@@ -92,18 +92,18 @@ class MDIF : public QMainWindow {
   QAction* Command(int id) const;
   QMdiArea* Client() const { return client_; }
   QMdiSubWindow* WindowOf(int n) const;
-  UTM* Chart(int n) const;
+  UtilityChart* Chart(int n) const;
 
   int CritToOpen = 0;
   int CritToChange = -1;
   int CritNumber;
-  MAIN* DataM;
+  Problem* DataM;
   int ChangeOn = 0;
   int ZoneON = 0;
   // ActTresh, MINUT, MAXUT and ActKK: the acceptability bounds and the Kendall
   // reference value of the current breakpoint edit.
   FunctionBounds Bounds;
-  std::vector<DATAChild> Tab;
+  std::vector<ChartSlot> Tab;
   std::string cFile;
   ModelStatus FS;
   int CanExit = 0;

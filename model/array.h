@@ -48,7 +48,7 @@ class Arr1D {
 
   T& operator[](int i) {
     if (i >= 0 && i < VarNumber) return Row[i];
-    ErroR(" Index err : " + std::to_string(i));
+    ShowError(" Index err : " + std::to_string(i));
     if (Row) return Row[0];
     // An array without storage has no first element to fall back on.
     Dummy = T{};

@@ -5,7 +5,7 @@
 
 int IsBetween(float x, float a, float b) { return ((a <= x && x <= b) || (b <= x && x <= a)) ? 1 : 0; }
 
-CRIT& CRIT::operator=(const CRIT& other) {
+Criterion& Criterion::operator=(const Criterion& other) {
   if (this == &other) return *this;
   Breaks = other.Breaks;
   CrKind = other.CrKind;
@@ -17,16 +17,16 @@ CRIT& CRIT::operator=(const CRIT& other) {
   MinInUse = other.MinInUse;
   Active = other.Active;
   int ok = 1;
-  if (other.UTValue.VarNumber > 0) {
-    ok = UTValue.Produce(Breaks);
-    for (int i = 0; ok && i < Breaks && i < other.UTValue.VarNumber; ++i) UTValue.Row[i] = other.UTValue.Row[i];
-    if (ok && other.Alfa.VarNumber > 0) {
-      ok = Alfa.Produce(Breaks);
-      for (int i = 0; ok && i < Breaks && i < other.Alfa.VarNumber; ++i) Alfa.Row[i] = other.Alfa.Row[i];
+  if (other.utilities.VarNumber > 0) {
+    ok = utilities.Produce(Breaks);
+    for (int i = 0; ok && i < Breaks && i < other.utilities.VarNumber; ++i) utilities.Row[i] = other.utilities.Row[i];
+    if (ok && other.breakpoints.VarNumber > 0) {
+      ok = breakpoints.Produce(Breaks);
+      for (int i = 0; ok && i < Breaks && i < other.breakpoints.VarNumber; ++i) breakpoints.Row[i] = other.breakpoints.Row[i];
     }
   }
   if (!ok) {
-    ErroR("696");
+    ShowError("696");
     return *this;
   }
   if (!other.CritName.empty()) CritName = other.CritName;
@@ -34,59 +34,59 @@ CRIT& CRIT::operator=(const CRIT& other) {
   return *this;
 }
 
-int CRIT::DefCrit(const std::string& name) {
+int Criterion::Define(const std::string& name) {
   CritName = name;
   return 1;
 }
 
-int CRIT::DefCrit(const std::string& name, const std::string& unit) {
-  if (!DefCrit(name)) return 0;
-  return DefUnit(unit);
+int Criterion::Define(const std::string& name, const std::string& unit) {
+  if (!Define(name)) return 0;
+  return SetUnit(unit);
 }
 
-int CRIT::DefUnit(const std::string& unit) {
+int Criterion::SetUnit(const std::string& unit) {
   CritUnit = unit;
   return 1;
 }
 
-int CRIT::SetMinInUse(float v) {
+int Criterion::SetMinInUse(float v) {
   MinUseVal = v;
   MinInUse = 1;
   return 1;
 }
 
-int CRIT::SetMaxInUse(float v) {
+int Criterion::SetMaxInUse(float v) {
   MaxUseVal = v;
   MaxInUse = 1;
   return 1;
 }
 
-int CRIT::ProduceAlfa() {
-  Alfa.Kill();
-  UTValue.Kill();
-  if (!Alfa.Produce(Breaks)) return 0;
+int Criterion::PlaceBreakpoints() {
+  breakpoints.Kill();
+  utilities.Kill();
+  if (!breakpoints.Produce(Breaks)) return 0;
   const float top = ScaleTop();
   const float bottom = ScaleBottom();
   const bool gain = CrKind == 1;
-  Alfa.Row[0] = gain ? bottom : top;
-  Alfa.Row[Breaks - 1] = gain ? top : bottom;
+  breakpoints.Row[0] = gain ? bottom : top;
+  breakpoints.Row[Breaks - 1] = gain ? top : bottom;
   if (Breaks > 2) {
     // Inner breakpoints accumulate from their left neighbour, each sum stored as a float.
     const float step = static_cast<float>((static_cast<long double>(top) - bottom) / (Breaks - 1));
     for (int i = 1; i <= Breaks - 2; ++i)
-      Alfa.Row[i] = gain ? static_cast<float>(Alfa.Row[i - 1] + step) : static_cast<float>(Alfa.Row[i - 1] - step);
+      breakpoints.Row[i] = gain ? static_cast<float>(breakpoints.Row[i - 1] + step) : static_cast<float>(breakpoints.Row[i - 1] - step);
   }
-  return UTValue.Produce(Breaks);
+  return utilities.Produce(Breaks);
 }
 
-int CRIT::GetLeftBreak(float x) {
-  if (Alfa.VarNumber < Breaks) {
+int Criterion::LeftBreakpointOf(float x) {
+  if (breakpoints.VarNumber < Breaks) {
     // The indexed access reports what is missing.
     for (int i = 0; i <= Breaks - 2; ++i)
-      if (IsBetween(x, Alfa[i], Alfa[i + 1])) return i;
+      if (IsBetween(x, breakpoints[i], breakpoints[i + 1])) return i;
     return 0;
   }
-  const float* a = Alfa.Row;
+  const float* a = breakpoints.Row;
   for (int i = 0; i <= Breaks - 2; ++i)
     if (IsBetween(x, a[i], a[i + 1])) return i;
   return 0;
@@ -115,56 +115,56 @@ bool SameBits(const std::vector<float>& kept, const float* now, int n) {
 
 }  // namespace
 
-float CRIT::LeftShare(int i, float x) {
+float Criterion::LeftShare(int i, float x) {
   // Read through the bounds-tested accessor: i may lie beyond the breakpoints.
-  const float ends[2] = {Alfa[i], Alfa[i + 1]};
+  const float ends[2] = {breakpoints[i], breakpoints[i + 1]};
   return WeightIn(ends, 0, x);
 }
 
-float CRIT::GetUT(float x) {
-  const int i = GetLeftBreak(x);
-  if (Alfa.VarNumber < i + 2 || UTValue.VarNumber < i + 2) {
+float Criterion::UtilityAt(float x) {
+  const int i = LeftBreakpointOf(x);
+  if (breakpoints.VarNumber < i + 2 || utilities.VarNumber < i + 2) {
     const float q = LeftShare(i, x);
-    const long double low = UTValue[i];
-    return static_cast<float>((UTValue[i + 1] - low) * (1.0L - q) + low);
+    const long double low = utilities[i];
+    return static_cast<float>((utilities[i + 1] - low) * (1.0L - q) + low);
   }
-  return Interpolated(UTValue.Row, i, WeightIn(Alfa.Row, i, x));
+  return Interpolated(utilities.Row, i, WeightIn(breakpoints.Row, i, x));
 }
 
-void CRIT::GetUTs(const float* x, int n, float* out) {
-  if (Breaks < 2 || Alfa.VarNumber < Breaks || UTValue.VarNumber < Breaks) {
-    for (int k = 0; k < n; ++k) out[k] = GetUT(x[k]);
+void Criterion::UtilitiesAt(const float* x, int n, float* out) {
+  if (Breaks < 2 || breakpoints.VarNumber < Breaks || utilities.VarNumber < Breaks) {
+    for (int k = 0; k < n; ++k) out[k] = UtilityAt(x[k]);
     return;
   }
   UtilityCache& c = cache_;
-  if (!SameBits(c.alfa, Alfa.Row, Breaks) || !SameBits(c.x, x, n)) {
-    c.alfa.assign(Alfa.Row, Alfa.Row + Breaks);
+  if (!SameBits(c.alfa, breakpoints.Row, Breaks) || !SameBits(c.x, x, n)) {
+    c.alfa.assign(breakpoints.Row, breakpoints.Row + Breaks);
     c.x.assign(x, x + n);
     c.interval.resize(static_cast<size_t>(n));
     c.weight.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
-      c.interval[k] = GetLeftBreak(x[k]);
-      c.weight[k] = WeightIn(Alfa.Row, c.interval[k], x[k]);
+      c.interval[k] = LeftBreakpointOf(x[k]);
+      c.weight[k] = WeightIn(breakpoints.Row, c.interval[k], x[k]);
     }
     c.utility.clear();
   }
-  if (!SameBits(c.utility, UTValue.Row, Breaks)) {
-    c.utility.assign(UTValue.Row, UTValue.Row + Breaks);
+  if (!SameBits(c.utility, utilities.Row, Breaks)) {
+    c.utility.assign(utilities.Row, utilities.Row + Breaks);
     c.values.resize(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) c.values[k] = Interpolated(UTValue.Row, c.interval[k], c.weight[k]);
+    for (int k = 0; k < n; ++k) c.values[k] = Interpolated(utilities.Row, c.interval[k], c.weight[k]);
   }
   std::copy(c.values.begin(), c.values.end(), out);
 }
 
-int CRIT::AllowValue(float v) const {
+int Criterion::AllowValue(float v) const {
   if (MaxInUse == 1 && MaxUseVal < v) return 0;
   if (MinInUse == 1 && MinUseVal > v) return 0;
   return 1;
 }
 
-void CRIT::Destroy() {
-  Alfa.Kill();
-  UTValue.Kill();
+void Criterion::Destroy() {
+  breakpoints.Kill();
+  utilities.Kill();
   CritName.clear();
   CritUnit.clear();
   MaxValue = MinValue = 0;
@@ -172,7 +172,7 @@ void CRIT::Destroy() {
   MaxInUse = MinInUse = 0;
 }
 
-void CRIT::ExchangeWith(CRIT& other) {
+void Criterion::ExchangeWith(Criterion& other) {
   std::swap(CritName, other.CritName);
   std::swap(CritUnit, other.CritUnit);
   std::swap(CrKind, other.CrKind);
@@ -184,11 +184,11 @@ void CRIT::ExchangeWith(CRIT& other) {
   std::swap(MaxInUse, other.MaxInUse);
   std::swap(MinInUse, other.MinInUse);
   std::swap(Active, other.Active);
-  Alfa.Swap(other.Alfa);
-  UTValue.Swap(other.UTValue);
+  breakpoints.Swap(other.breakpoints);
+  utilities.Swap(other.utilities);
 }
 
-ALT& ALT::operator=(const ALT& other) {
+Alternative& Alternative::operator=(const Alternative& other) {
   if (this == &other) return *this;
   if (!other.Name.empty()) SetName(other.Name);
   CritNumber = other.CritNumber;
@@ -196,19 +196,19 @@ ALT& ALT::operator=(const ALT& other) {
     try {
       Value.assign(other.Value.begin(), other.Value.end());
     } catch (const std::bad_alloc&) {
-      ErroR("Err 674");
+      ShowError("Err 674");
     }
   }
   IsUsed = other.IsUsed;
   return *this;
 }
 
-int ALT::SetName(const std::string& name) {
+int Alternative::SetName(const std::string& name) {
   Name = name;
   return 1;
 }
 
-int ALT::Produce(const std::string& name, int n) {
+int Alternative::Produce(const std::string& name, int n) {
   if (!SetName(name)) return 0;
   if (n < 0) return 0;
   Value.assign(static_cast<size_t>(n), 0.0f);
@@ -216,7 +216,7 @@ int ALT::Produce(const std::string& name, int n) {
   return 1;
 }
 
-int ALT::ProduceAnym(int n) {
+int Alternative::ProduceUnnamed(int n) {
   if (n == 0) return 1;
   if (n < 0) return 0;
   Value.assign(static_cast<size_t>(n), 0.0f);
@@ -224,14 +224,14 @@ int ALT::ProduceAnym(int n) {
   return 1;
 }
 
-float& ALT::OutOfRange() {
-  ErroR("123");
+float& Alternative::OutOfRange() {
+  ShowError("123");
   if (!Value.empty()) return Value[0];
   Dummy = 0;
   return Dummy;
 }
 
-int ALT::AddCrits(int n) {
+int Alternative::AddCrits(int n) {
   if (n < 0) return 0;
   const bool hasBlock = !Value.empty();
   if (CritNumber > 0 && hasBlock) {
@@ -244,14 +244,14 @@ int ALT::AddCrits(int n) {
   return 1;
 }
 
-int ALT::DelCritNr(int j) {
+int Alternative::DeleteCriterion(int j) {
   if (j < 0 || j >= CritNumber || Value.empty()) return 1;
   Value.erase(Value.begin() + j);
   --CritNumber;
   return 1;
 }
 
-void ALT::Destroy() {
+void Alternative::Destroy() {
   Value.clear();
   Name.clear();
   CritNumber = 0;

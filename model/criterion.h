@@ -14,11 +14,11 @@ inline constexpr int kMaxBreaks = 9;
 // 1 when x lies between a and b, both ends included, in either order.
 int IsBetween(float x, float a, float b);
 
-class CRIT {
+class Criterion {
  public:
   int Active = 1;
-  Arr1D<float> Alfa;     // breakpoints: element 0 is the worst value of the scale
-  Arr1D<float> UTValue;  // marginal utility at each breakpoint
+  Arr1D<float> breakpoints;     // breakpoints: element 0 is the worst value of the scale
+  Arr1D<float> utilities;  // marginal utility at each breakpoint
   std::string CritName;  // empty when the criterion has no name
   std::string CritUnit;  // empty when there is no unit
   int Breaks = 2;
@@ -29,23 +29,23 @@ class CRIT {
   float MinUseVal = 0;
   int MaxInUse = 0;
   int MinInUse = 0;
-  int DigNumber = 2;
+  int decimals = 2;
   int Defined = 0;
   int FunctionFits = 1;
 
-  CRIT() = default;
-  CRIT(CRIT&&) noexcept = default;
-  CRIT(const CRIT&) = delete;
-  // The copy leaves DigNumber, Defined and FunctionFits of the target alone.
-  CRIT& operator=(const CRIT& other);
+  Criterion() = default;
+  Criterion(Criterion&&) noexcept = default;
+  Criterion(const Criterion&) = delete;
+  // The copy leaves decimals, Defined and FunctionFits of the target alone.
+  Criterion& operator=(const Criterion& other);
 
-  int DefCrit(const std::string& name);
-  int DefCrit(const std::string& name, const std::string& unit);
-  int DefUnit(const std::string& unit);
+  int Define(const std::string& name);
+  int Define(const std::string& name, const std::string& unit);
+  int SetUnit(const std::string& unit);
   void SetBreaks(int n) {
     if (n > 1) Breaks = n;
   }
-  void SetUtType(int kind) { CrKind = kind; }
+  void SetDirection(int kind) { CrKind = kind; }
   void SetMinVal(float v) { MinValue = v; }
   void SetMaxVal(float v) { MaxValue = v; }
   int SetMinInUse(float v);
@@ -55,28 +55,28 @@ class CRIT {
   float ScaleTop() const { return MaxInUse ? MaxUseVal : MaxValue; }
   float ScaleBottom() const { return MinInUse ? MinUseVal : MinValue; }
 
-  int ProduceAlfa();
-  int GetLeftBreak(float x);
-  float GetUT(float x);
-  // The share of the left end of segment i in the value x: 1 at Alfa[i], 0 at Alfa[i + 1].
+  int PlaceBreakpoints();
+  int LeftBreakpointOf(float x);
+  float UtilityAt(float x);
+  // The share of the left end of segment i in the value x: 1 at breakpoints[i], 0 at breakpoints[i + 1].
   float LeftShare(int i, float x);
-  // GetUT of n evaluations at once, bit for bit. The breakpoint interval and
+  // UtilityAt of n evaluations at once, bit for bit. The breakpoint interval and
   // the interpolation weight of each evaluation are kept while the
   // breakpoints and the evaluations stay, and the utilities while the
   // function stays too: the workspace recomputes them for every probe.
-  void GetUTs(const float* x, int n, float* out);
+  void UtilitiesAt(const float* x, int n, float* out);
   int AllowValue(float v) const;
   void Destroy();
 
   // Exchanges everything but the decimals and the two bookkeeping flags.
-  void ExchangeWith(CRIT& other);
+  void ExchangeWith(Criterion& other);
 
   // Problem-file records.
   int Read(std::FILE* file);
   int Write(std::FILE* file) const;
 
  private:
-  // What GetUTs computed last, and from what.
+  // What UtilitiesAt computed last, and from what.
   struct UtilityCache {
     std::vector<float> alfa;     // the breakpoints
     std::vector<float> x;        // the evaluations
@@ -88,28 +88,28 @@ class CRIT {
   UtilityCache cache_;
 };
 
-class ALT {
+class Alternative {
  public:
   std::string Name;
   int CritNumber = 0;
   std::vector<float> Value;
   int IsUsed = 1;
 
-  ALT() = default;
-  ALT(ALT&&) noexcept = default;
-  ALT(const ALT&) = delete;
-  ALT& operator=(const ALT& other);
-  ALT& operator=(ALT&&) noexcept = default;
+  Alternative() = default;
+  Alternative(Alternative&&) noexcept = default;
+  Alternative(const Alternative&) = delete;
+  Alternative& operator=(const Alternative& other);
+  Alternative& operator=(Alternative&&) noexcept = default;
 
   int SetName(const std::string& name);
   int Produce(const std::string& name, int n);
-  int ProduceAnym(int n);
+  int ProduceUnnamed(int n);
   float& operator[](int j) {
     if (j >= 0 && j < CritNumber && j < static_cast<int>(Value.size())) return Value[static_cast<size_t>(j)];
     return OutOfRange();
   }
   int AddCrits(int n);
-  int DelCritNr(int j);
+  int DeleteCriterion(int j);
   int Active() const { return IsUsed; }
   void Destroy();
 

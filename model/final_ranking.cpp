@@ -8,22 +8,22 @@
 namespace {
 
 // An alternative without an evaluation for every criterion in use has no utility.
-bool CanBeRanked(const MAIN& problem, const ALT& alt) {
-  return alt.IsUsed == 1 && alt.CritNumber >= problem.UCrNumber &&
-         static_cast<int>(alt.Value.size()) >= problem.UCrNumber;
+bool CanBeRanked(const Problem& problem, const Alternative& alt) {
+  return alt.IsUsed == 1 && alt.CritNumber >= problem.criteriaInUse &&
+         static_cast<int>(alt.Value.size()) >= problem.criteriaInUse;
 }
 
 }  // namespace
 
-std::vector<FinalRankingLine> ComputeFinalRanking(MAIN& problem) {
+std::vector<FinalRankingLine> ComputeFinalRanking(Problem& problem) {
   std::vector<FinalRankingLine> lines;
-  for (int k = 0; k < problem.AlNumber && k < static_cast<int>(problem.Alt.size()); ++k) {
-    if (!CanBeRanked(problem, problem.Alt[k])) continue;
+  for (int k = 0; k < problem.alternativeCount && k < static_cast<int>(problem.alternatives.size()); ++k) {
+    if (!CanBeRanked(problem, problem.alternatives[k])) continue;
     FinalRankingLine line;
     line.alternative = k;
-    line.utility = problem.UTForAlt(k);
-    line.reference = problem.FuncOK == 1 && !problem.KOROrd.NoSuchRealIndex(k);
-    line.name = problem.Alt[k].Name;
+    line.utility = problem.UtilityOf(k);
+    line.reference = problem.modelAccepted == 1 && !problem.ranking.LacksAlternative(k);
+    line.name = problem.alternatives[k].Name;
     lines.push_back(std::move(line));
   }
   std::stable_sort(lines.begin(), lines.end(),

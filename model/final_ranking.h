@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-class MAIN;
+class Problem;
 
 struct FinalRankingLine {
   int rank = 0;         // 1 for the highest utility; equal utilities share a rank
-  float utility = 0;    // MAIN::UTForAlt
-  int alternative = 0;  // position in MAIN::Alt
+  float utility = 0;    // Problem::UtilityOf
+  int alternative = 0;  // position in Problem::alternatives
   bool reference = false;  // in the reference ranking of an accepted model
   std::string name;
   std::string text;  // the line as listed and stored: "r.  1. U=0.800    Car A"
 };
 
-// The alternatives in use (ALT::IsUsed), highest utility first, alternatives of
+// The alternatives in use (Alternative::IsUsed), highest utility first, alternatives of
 // equal utility in problem order. Reference alternatives are marked only while
-// the model is accepted (MAIN::FuncOK).
-std::vector<FinalRankingLine> ComputeFinalRanking(MAIN& problem);
+// the model is accepted (Problem::modelAccepted).
+std::vector<FinalRankingLine> ComputeFinalRanking(Problem& problem);
 
 // The listed form: "r.%3d. U=%.3f    %s" for a reference alternative,
 // "  %3d. U=%.3f    %s" for any other.

@@ -15,9 +15,9 @@ constexpr int kScaleSteps = 100;
 
 int Rank::Produce(int n) {
   Kill();
-  if (!UT.Produce(n) || !Class.Produce(n) || !RealIndex.Produce(n)) {
+  if (!UT.Produce(n) || !Class.Produce(n) || !alternativeIndex.Produce(n)) {
     Kill();
-    Info("Unable to produce data!");
+    ShowInfo("Unable to produce data!");
     return 0;
   }
   Count = n;
@@ -27,7 +27,7 @@ int Rank::Produce(int n) {
 void Rank::Kill() {
   UT.Kill();
   Class.Kill();
-  RealIndex.Kill();
+  alternativeIndex.Kill();
   Count = 0;
 }
 

@@ -2,263 +2,263 @@
 
 #include <new>
 
-void MAIN::Destroy() {
-  Alt.clear();
-  Crit.clear();
-  IDEAL.clear();
-  KOROrd.Destroy();
-  Problem.KillProblem();
-  AlNumber = CrNumber = Blank = 0;
-  FuncOK = 0;
+void Problem::Destroy() {
+  alternatives.clear();
+  criteria.clear();
+  extremes.clear();
+  ranking.Destroy();
+  tableau.KillProblem();
+  alternativeCount = criterionCount = spareSlots = 0;
+  modelAccepted = 0;
 }
 
-void MAIN::ClearProblem() {
-  if (CrNumber == 0 && AlNumber == 0) return;
-  if (AskOnly("Delete all data from memory?")) Destroy();
+void Problem::ClearProblem() {
+  if (criterionCount == 0 && alternativeCount == 0) return;
+  if (AskYesNo("Delete all data from memory?")) Destroy();
 }
 
-int MAIN::Produce(int crits, int alts) {
-  Crit.clear();
-  Alt.clear();
+int Problem::Produce(int crits, int alts) {
+  criteria.clear();
+  alternatives.clear();
   try {
-    std::vector<CRIT> criteria(static_cast<size_t>(crits));
-    std::vector<ALT> alternatives(static_cast<size_t>(alts) + static_cast<size_t>(Blank));
-    for (int i = 0; i < alts; ++i) alternatives[i].ProduceAnym(crits);
-    Crit = std::move(criteria);
-    Alt = std::move(alternatives);
+    std::vector<Criterion> newCriteria(static_cast<size_t>(crits));
+    std::vector<Alternative> newAlternatives(static_cast<size_t>(alts) + static_cast<size_t>(spareSlots));
+    for (int i = 0; i < alts; ++i) newAlternatives[i].ProduceUnnamed(crits);
+    criteria = std::move(newCriteria);
+    alternatives = std::move(newAlternatives);
   } catch (const std::bad_alloc&) {
-    Crit.clear();
-    Alt.clear();
-    CrNumber = AlNumber = 0;
+    criteria.clear();
+    alternatives.clear();
+    criterionCount = alternativeCount = 0;
     return 0;
   }
-  CrNumber = crits;
-  AlNumber = alts;
+  criterionCount = crits;
+  alternativeCount = alts;
   return 1;
 }
 
-int MAIN::AppendCrit(const std::string& name) {
-  if (!Crit.empty()) {
-    std::vector<CRIT> grown;
+int Problem::AppendCriterion(const std::string& name) {
+  if (!criteria.empty()) {
+    std::vector<Criterion> grown;
     try {
-      grown = std::vector<CRIT>(static_cast<size_t>(CrNumber) + 1);
+      grown = std::vector<Criterion>(static_cast<size_t>(criterionCount) + 1);
     } catch (const std::bad_alloc&) {
-      ErroR("Not enough memory!");
+      ShowError("Not enough memory!");
       return 0;
     }
     // Member-by-member copy: the decimals go back to their default.
-    for (int j = 0; j < CrNumber; ++j) grown[j] = Crit[j];
-    Crit = std::move(grown);
-    ++CrNumber;
-    Crit[CrNumber - 1].DefCrit(name);
-  } else if (CrNumber == 0) {
-    Crit = std::vector<CRIT>(1);
-    Crit[0].DefCrit(name);
-    CrNumber = 1;
+    for (int j = 0; j < criterionCount; ++j) grown[j] = criteria[j];
+    criteria = std::move(grown);
+    ++criterionCount;
+    criteria[criterionCount - 1].Define(name);
+  } else if (criterionCount == 0) {
+    criteria = std::vector<Criterion>(1);
+    criteria[0].Define(name);
+    criterionCount = 1;
   }
   int ok = 1;
-  for (int i = 0; i < AlNumber; ++i) ok = Alt[i].AddCrits(1) && ok;
+  for (int i = 0; i < alternativeCount; ++i) ok = alternatives[i].AddCrits(1) && ok;
   return ok;
 }
 
-int MAIN::AppendAlt(const std::string& name) {
-  if (!AppendBlank()) return 0;
-  return Alt[AlNumber - 1].SetName(name);
+int Problem::AppendAlternative(const std::string& name) {
+  if (!AppendSpareSlot()) return 0;
+  return alternatives[alternativeCount - 1].SetName(name);
 }
 
-int MAIN::AppendBlank() {
-  if (Blank == 0 && !Realoc()) return 0;
-  if (!Alt[AlNumber].ProduceAnym(CrNumber)) return 0;
+int Problem::AppendSpareSlot() {
+  if (spareSlots == 0 && !GrowAlternatives()) return 0;
+  if (!alternatives[alternativeCount].ProduceUnnamed(criterionCount)) return 0;
   // A slot freed by a deletion holds an alternative that was taken out of use.
-  Alt[AlNumber].IsUsed = 1;
-  --Blank;
-  ++AlNumber;
+  alternatives[alternativeCount].IsUsed = 1;
+  --spareSlots;
+  ++alternativeCount;
   return 1;
 }
 
-int MAIN::Realoc() {
-  std::vector<ALT> grown;
+int Problem::GrowAlternatives() {
+  std::vector<Alternative> grown;
   try {
-    grown = std::vector<ALT>(static_cast<size_t>(AlNumber) + kAltGrowth);
-    for (int i = 0; i < AlNumber; ++i) grown[i] = Alt[i];
+    grown = std::vector<Alternative>(static_cast<size_t>(alternativeCount) + kAltGrowth);
+    for (int i = 0; i < alternativeCount; ++i) grown[i] = alternatives[i];
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  Alt = std::move(grown);
-  Blank = kAltGrowth;
+  alternatives = std::move(grown);
+  spareSlots = kAltGrowth;
   return 1;
 }
 
-int MAIN::DelAltNr(int k) {
-  if (k >= 0 && k < AlNumber && !Alt.empty()) ForgetInRanking(k);
-  if (k >= 0 && k < AlNumber && !Alt.empty() && AlNumber != 1) {
-    for (int i = k; i <= AlNumber - 2; ++i) {
-      Alt[i].Destroy();
-      Alt[i] = Alt[i + 1];
+int Problem::DeleteAlternative(int k) {
+  if (k >= 0 && k < alternativeCount && !alternatives.empty()) ForgetInRanking(k);
+  if (k >= 0 && k < alternativeCount && !alternatives.empty() && alternativeCount != 1) {
+    for (int i = k; i <= alternativeCount - 2; ++i) {
+      alternatives[i].Destroy();
+      alternatives[i] = alternatives[i + 1];
     }
-    Alt[AlNumber - 1].Destroy();
-    ++Blank;
-    --AlNumber;
-  } else if (k == 0 && AlNumber == 1) {
-    Alt[0].Destroy();
-    AlNumber = 0;
-    ++Blank;
+    alternatives[alternativeCount - 1].Destroy();
+    ++spareSlots;
+    --alternativeCount;
+  } else if (k == 0 && alternativeCount == 1) {
+    alternatives[0].Destroy();
+    alternativeCount = 0;
+    ++spareSlots;
   }
-  FuncOK = 0;
+  modelAccepted = 0;
   return 1;
 }
 
-void MAIN::ForgetInRanking(int k) {
+void Problem::ForgetInRanking(int k) {
   // The ranking holds alternatives by number: the deleted one leaves it, and
   // the later ones move down with their alternatives.
-  for (int e = KOROrd.AltNumber - 1; e >= 0; --e)
-    if (KOROrd.RealIndex[e] == k) KOROrd.DeleteAlt(e);
-  for (int e = 0; e < KOROrd.AltNumber; ++e)
-    if (KOROrd.RealIndex[e] > k) --KOROrd.RealIndex[e];
+  for (int e = ranking.entryCount - 1; e >= 0; --e)
+    if (ranking.alternativeIndex[e] == k) ranking.DeleteAlt(e);
+  for (int e = 0; e < ranking.entryCount; ++e)
+    if (ranking.alternativeIndex[e] > k) --ranking.alternativeIndex[e];
 }
 
-int MAIN::DelCritNr(int j) {
-  if (Crit.empty()) return 1;
-  if (j < 0 || j >= CrNumber) return 1;
-  std::vector<CRIT> reduced;
+int Problem::DeleteCriterion(int j) {
+  if (criteria.empty()) return 1;
+  if (j < 0 || j >= criterionCount) return 1;
+  std::vector<Criterion> reduced;
   try {
-    reduced = std::vector<CRIT>(static_cast<size_t>(CrNumber) - 1);
+    reduced = std::vector<Criterion>(static_cast<size_t>(criterionCount) - 1);
   } catch (const std::bad_alloc&) {
-    ErroR("Can't delete!");
+    ShowError("Can't delete!");
     return 0;
   }
-  for (int from = 0, to = 0; from < CrNumber; ++from)
-    if (from != j) reduced[to++] = Crit[from];
-  Crit = std::move(reduced);
-  for (int i = 0; i < AlNumber; ++i) Alt[i].DelCritNr(j);
-  --CrNumber;
+  for (int from = 0, to = 0; from < criterionCount; ++from)
+    if (from != j) reduced[to++] = criteria[from];
+  criteria = std::move(reduced);
+  for (int i = 0; i < alternativeCount; ++i) alternatives[i].DeleteCriterion(j);
+  --criterionCount;
   // The criteria in use stand first: one of them gone leaves one fewer, so that
   // a utility never reads past the evaluations left.
-  if (j < UCrNumber) --UCrNumber;
+  if (j < criteriaInUse) --criteriaInUse;
   return 1;
 }
 
-int MAIN::SetMinMax() {
-  if (Crit.empty() || Alt.empty() || AlNumber <= 0) return 0;
-  for (int j = 0; j < CrNumber; ++j) {
-    float top = Alt[0][j];
+int Problem::FindValueRanges() {
+  if (criteria.empty() || alternatives.empty() || alternativeCount <= 0) return 0;
+  for (int j = 0; j < criterionCount; ++j) {
+    float top = alternatives[0][j];
     float bottom = top;
-    for (int i = 1; i < AlNumber; ++i) {
-      const float v = Alt[i][j];
+    for (int i = 1; i < alternativeCount; ++i) {
+      const float v = alternatives[i][j];
       if (v > top) top = v;
       if (v < bottom) bottom = v;
     }
-    Crit[j].SetMaxVal(top);
-    Crit[j].SetMinVal(bottom);
+    criteria[j].SetMaxVal(top);
+    criteria[j].SetMinVal(bottom);
   }
   return 1;
 }
 
-int MAIN::MakeAlfa() {
-  if (CrNumber == 0) return 0;
-  for (int j = 0; j < CrNumber; ++j) Crit[j].ProduceAlfa();
+int Problem::PlaceAllBreakpoints() {
+  if (criterionCount == 0) return 0;
+  for (int j = 0; j < criterionCount; ++j) criteria[j].PlaceBreakpoints();
   return 1;
 }
 
-int MAIN::CritForUse() {
-  SetMinMax();
+int Problem::BringCriteriaInUseForward() {
+  FindValueRanges();
   int n = 0;
-  for (int j = 0; j < CrNumber; ++j) {
-    if (Crit[j].Active && Crit[j].MaxValue == Crit[j].MinValue) Crit[j].Active = 0;
-    if (Crit[j].Active) ++n;
+  for (int j = 0; j < criterionCount; ++j) {
+    if (criteria[j].Active && criteria[j].MaxValue == criteria[j].MinValue) criteria[j].Active = 0;
+    if (criteria[j].Active) ++n;
   }
-  if (n == CrNumber) return CrNumber;
+  if (n == criterionCount) return criterionCount;
   for (int a = NotActiveInCore(n); a != -1; a = NotActiveInCore(n)) ExchangePlaces(a, ActiveOutOfCore(n));
   return n;
 }
 
-void MAIN::ExchangePlaces(int a, int b) {
-  if (a < 0 || b < 0 || a >= CrNumber || b >= CrNumber || a == b) return;
-  Crit[a].ExchangeWith(Crit[b]);
-  for (int i = 0; i < AlNumber; ++i)
-    if (a < static_cast<int>(Alt[i].Value.size()) && b < static_cast<int>(Alt[i].Value.size()))
-      std::swap(Alt[i].Value[a], Alt[i].Value[b]);
+void Problem::ExchangePlaces(int a, int b) {
+  if (a < 0 || b < 0 || a >= criterionCount || b >= criterionCount || a == b) return;
+  criteria[a].ExchangeWith(criteria[b]);
+  for (int i = 0; i < alternativeCount; ++i)
+    if (a < static_cast<int>(alternatives[i].Value.size()) && b < static_cast<int>(alternatives[i].Value.size()))
+      std::swap(alternatives[i].Value[a], alternatives[i].Value[b]);
 }
 
-int MAIN::NotActiveInCore(int n) {
-  for (int j = 0; j < n && j < CrNumber; ++j)
-    if (!Crit[j].Active) return j;
+int Problem::NotActiveInCore(int n) {
+  for (int j = 0; j < n && j < criterionCount; ++j)
+    if (!criteria[j].Active) return j;
   return -1;
 }
 
-int MAIN::ActiveOutOfCore(int n) {
-  for (int j = n; j < CrNumber; ++j)
-    if (Crit[j].Active) return j;
+int Problem::ActiveOutOfCore(int n) {
+  for (int j = n; j < criterionCount; ++j)
+    if (criteria[j].Active) return j;
   return 0;
 }
 
-int MAIN::SetActiveAlts() {
-  if (Alt.empty() || Crit.empty()) return 0;
+int Problem::MarkUsableAlternatives() {
+  if (alternatives.empty() || criteria.empty()) return 0;
   int used = 0;
-  for (int i = 0; i < AlNumber; ++i) {
-    ALT& alt = Alt[i];
-    int ok = alt.CritNumber == CrNumber && static_cast<int>(alt.Value.size()) == CrNumber;
-    for (int j = 0; ok && j < CrNumber; ++j)
-      if (Crit[j].Active && !Crit[j].AllowValue(alt.Value[j])) ok = 0;
+  for (int i = 0; i < alternativeCount; ++i) {
+    Alternative& alt = alternatives[i];
+    int ok = alt.CritNumber == criterionCount && static_cast<int>(alt.Value.size()) == criterionCount;
+    for (int j = 0; ok && j < criterionCount; ++j)
+      if (criteria[j].Active && !criteria[j].AllowValue(alt.Value[j])) ok = 0;
     alt.IsUsed = ok;
     used += ok;
   }
   return used;
 }
 
-int MAIN::DeleteNotUsed() {
-  for (int k = 0; k < KOROrd.AltNumber; ++k) {
-    const int alt = KOROrd.RealIndex[k];
-    if (alt >= AlNumber || (alt >= 0 && !Alt[alt].IsUsed)) {
-      KOROrd.DeleteAlt(k);
+int Problem::DropUnusableEntry() {
+  for (int k = 0; k < ranking.entryCount; ++k) {
+    const int alt = ranking.alternativeIndex[k];
+    if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) {
+      ranking.DeleteAlt(k);
       return 1;
     }
   }
   return 0;
 }
 
-int MAIN::NonZeroUTCrits() {
+int Problem::CountDiscriminatingCriteria() {
   int count = 0;
-  for (int j = 0; j < UCrNumber && j < CrNumber; ++j) {
-    CRIT& c = Crit[j];
-    if (c.UTValue.VarNumber > 0 && c.UTValue[c.Breaks - 1] != 0.0f) ++count;
+  for (int j = 0; j < criteriaInUse && j < criterionCount; ++j) {
+    Criterion& c = criteria[j];
+    if (c.utilities.VarNumber > 0 && c.utilities[c.Breaks - 1] != 0.0f) ++count;
   }
   return count;
 }
 
-int MAIN::IniIDEAL() {
-  IDEAL.clear();
-  if (!IDE && !ANTI) return 1;
+int Problem::AddExtremeAlternatives() {
+  extremes.clear();
+  if (!useIdeal && !useAntiIdeal) return 1;
   try {
-    IDEAL = std::vector<ALT>(2);
-    IDEAL[0].ProduceAnym(UCrNumber);
-    IDEAL[1].ProduceAnym(UCrNumber);
+    extremes = std::vector<Alternative>(2);
+    extremes[0].ProduceUnnamed(criteriaInUse);
+    extremes[1].ProduceUnnamed(criteriaInUse);
   } catch (const std::bad_alloc&) {
     return 1;
   }
-  for (int i = 0; i < UCrNumber; ++i) {
-    const CRIT& c = Crit[i];
+  for (int i = 0; i < criteriaInUse; ++i) {
+    const Criterion& c = criteria[i];
     const float top = c.ScaleTop();
     const float bottom = c.ScaleBottom();
     const bool cost = c.CrKind == 0;
-    IDEAL[0][i] = cost ? bottom : top;
-    IDEAL[1][i] = cost ? top : bottom;
+    extremes[0][i] = cost ? bottom : top;
+    extremes[1][i] = cost ? top : bottom;
   }
-  KOROrd.AppendIDEAL(IDE, ANTI);
+  ranking.AppendExtremes(useIdeal, useAntiIdeal);
   return 1;
 }
 
-void MAIN::EndIDEAL() {
-  IDEAL.clear();
-  KOROrd.DeleteIDEAL();
-  AltInUse -= IDE + ANTI;
+void Problem::RemoveExtremeAlternatives() {
+  extremes.clear();
+  ranking.DeleteExtremes();
+  alternativesInUse -= useIdeal + useAntiIdeal;
 }
 
-void MAIN::AdoptContents(MAIN& other) {
+void Problem::AdoptContents(Problem& other) {
   Destroy();
-  Alt.swap(other.Alt);
-  Crit.swap(other.Crit);
-  std::swap(Blank, other.Blank);
-  std::swap(CrNumber, other.CrNumber);
-  std::swap(AlNumber, other.AlNumber);
+  alternatives.swap(other.alternatives);
+  criteria.swap(other.criteria);
+  std::swap(spareSlots, other.spareSlots);
+  std::swap(criterionCount, other.criterionCount);
+  std::swap(alternativeCount, other.alternativeCount);
 }

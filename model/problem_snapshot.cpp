@@ -23,33 +23,33 @@ void Refill(Arr1D<T>& array, const std::vector<T>& values) {
 
 }  // namespace
 
-ProblemSnapshot ProblemSnapshot::Of(const MAIN& problem) {
+ProblemSnapshot ProblemSnapshot::Of(const Problem& problem) {
   ProblemSnapshot s;
-  for (const CRIT& c : problem.Crit) {
-    s.criteria_.push_back({c.Active, CopyOf(c.Alfa), CopyOf(c.UTValue), c.CritName, c.CritUnit, c.Breaks, c.CrKind,
-                           c.MaxValue, c.MinValue, c.MaxUseVal, c.MinUseVal, c.MaxInUse, c.MinInUse, c.DigNumber,
+  for (const Criterion& c : problem.criteria) {
+    s.criteria_.push_back({c.Active, CopyOf(c.breakpoints), CopyOf(c.utilities), c.CritName, c.CritUnit, c.Breaks, c.CrKind,
+                           c.MaxValue, c.MinValue, c.MaxUseVal, c.MinUseVal, c.MaxInUse, c.MinInUse, c.decimals,
                            c.Defined, c.FunctionFits});
   }
-  for (const ALT& a : problem.Alt) s.alternatives_.push_back({a.Name, a.CritNumber, a.Value, a.IsUsed});
-  const KOROrder& r = problem.KOROrd;
-  s.ranking_ = {CopyOf(r.UTY), CopyOf(r.ClassPref), CopyOf(r.RealIndex), CopyOf(r.SCALE), r.AltNumber, r.ScaleOn};
-  s.blank_ = problem.Blank;
-  s.crNumber_ = problem.CrNumber;
-  s.alNumber_ = problem.AlNumber;
-  s.altInUse_ = problem.AltInUse;
-  s.uCrNumber_ = problem.UCrNumber;
-  s.funcOK_ = problem.FuncOK;
+  for (const Alternative& a : problem.alternatives) s.alternatives_.push_back({a.Name, a.CritNumber, a.Value, a.IsUsed});
+  const ReferenceRanking& r = problem.ranking;
+  s.ranking_ = {CopyOf(r.utility), CopyOf(r.classFlag), CopyOf(r.alternativeIndex), CopyOf(r.intensity), r.entryCount, r.intensitiesOn};
+  s.blank_ = problem.spareSlots;
+  s.crNumber_ = problem.criterionCount;
+  s.alNumber_ = problem.alternativeCount;
+  s.altInUse_ = problem.alternativesInUse;
+  s.uCrNumber_ = problem.criteriaInUse;
+  s.funcOK_ = problem.modelAccepted;
   return s;
 }
 
-void ProblemSnapshot::RestoreInto(MAIN& problem) const {
-  problem.Crit.resize(criteria_.size());
+void ProblemSnapshot::RestoreInto(Problem& problem) const {
+  problem.criteria.resize(criteria_.size());
   for (size_t j = 0; j < criteria_.size(); ++j) {
-    const Criterion& from = criteria_[j];
-    CRIT& c = problem.Crit[j];
+    const CriterionCopy& from = criteria_[j];
+    Criterion& c = problem.criteria[j];
     c.Active = from.Active;
-    Refill(c.Alfa, from.Alfa);
-    Refill(c.UTValue, from.UTValue);
+    Refill(c.breakpoints, from.breakpoints);
+    Refill(c.utilities, from.utilities);
     c.CritName = from.CritName;
     c.CritUnit = from.CritUnit;
     c.Breaks = from.Breaks;
@@ -60,40 +60,40 @@ void ProblemSnapshot::RestoreInto(MAIN& problem) const {
     c.MinUseVal = from.MinUseVal;
     c.MaxInUse = from.MaxInUse;
     c.MinInUse = from.MinInUse;
-    c.DigNumber = from.DigNumber;
+    c.decimals = from.decimals;
     c.Defined = from.Defined;
     c.FunctionFits = from.FunctionFits;
   }
-  problem.Alt.resize(alternatives_.size());
+  problem.alternatives.resize(alternatives_.size());
   for (size_t i = 0; i < alternatives_.size(); ++i) {
-    const Alternative& from = alternatives_[i];
-    ALT& a = problem.Alt[i];
+    const AlternativeCopy& from = alternatives_[i];
+    Alternative& a = problem.alternatives[i];
     a.Name = from.Name;
     a.CritNumber = from.CritNumber;
     a.Value = from.Value;
     a.IsUsed = from.IsUsed;
   }
-  KOROrder& r = problem.KOROrd;
-  Refill(r.UTY, ranking_.UTY);
-  Refill(r.ClassPref, ranking_.ClassPref);
-  Refill(r.RealIndex, ranking_.RealIndex);
-  Refill(r.SCALE, ranking_.SCALE);
-  r.AltNumber = ranking_.AltNumber;
-  r.ScaleOn = ranking_.ScaleOn;
-  problem.Blank = blank_;
-  problem.CrNumber = crNumber_;
-  problem.AlNumber = alNumber_;
-  problem.AltInUse = altInUse_;
-  problem.UCrNumber = uCrNumber_;
-  problem.FuncOK = funcOK_;
+  ReferenceRanking& r = problem.ranking;
+  Refill(r.utility, ranking_.utility);
+  Refill(r.classFlag, ranking_.classFlag);
+  Refill(r.alternativeIndex, ranking_.alternativeIndex);
+  Refill(r.intensity, ranking_.intensity);
+  r.entryCount = ranking_.entryCount;
+  r.intensitiesOn = ranking_.intensitiesOn;
+  problem.spareSlots = blank_;
+  problem.criterionCount = crNumber_;
+  problem.alternativeCount = alNumber_;
+  problem.alternativesInUse = altInUse_;
+  problem.criteriaInUse = uCrNumber_;
+  problem.modelAccepted = funcOK_;
 }
 
-FunctionSnapshot FunctionSnapshot::Of(const MAIN& problem) {
+FunctionSnapshot FunctionSnapshot::Of(const Problem& problem) {
   FunctionSnapshot s;
-  for (const CRIT& c : problem.Crit) s.utilities_.push_back(CopyOf(c.UTValue));
+  for (const Criterion& c : problem.criteria) s.utilities_.push_back(CopyOf(c.utilities));
   return s;
 }
 
-void FunctionSnapshot::RestoreInto(MAIN& problem) const {
-  for (size_t j = 0; j < utilities_.size() && j < problem.Crit.size(); ++j) Refill(problem.Crit[j].UTValue, utilities_[j]);
+void FunctionSnapshot::RestoreInto(Problem& problem) const {
+  for (size_t j = 0; j < utilities_.size() && j < problem.criteria.size(); ++j) Refill(problem.criteria[j].utilities, utilities_[j]);
 }

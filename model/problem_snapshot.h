@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-class MAIN;
+class Problem;
 
 class ProblemSnapshot {
  public:
-  static ProblemSnapshot Of(const MAIN& problem);
-  void RestoreInto(MAIN& problem) const;
+  static ProblemSnapshot Of(const Problem& problem);
+  void RestoreInto(Problem& problem) const;
   bool operator==(const ProblemSnapshot& other) const = default;
 
  private:
-  struct Criterion {
+  struct CriterionCopy {
     int Active = 1;
-    std::vector<float> Alfa;
-    std::vector<float> UTValue;
+    std::vector<float> breakpoints;
+    std::vector<float> utilities;
     std::string CritName;
     std::string CritUnit;
     int Breaks = 2;
@@ -30,30 +30,30 @@ class ProblemSnapshot {
     float MinUseVal = 0;
     int MaxInUse = 0;
     int MinInUse = 0;
-    int DigNumber = 2;
+    int decimals = 2;
     int Defined = 0;
     int FunctionFits = 1;
-    bool operator==(const Criterion&) const = default;
+    bool operator==(const CriterionCopy&) const = default;
   };
-  struct Alternative {
+  struct AlternativeCopy {
     std::string Name;
     int CritNumber = 0;
     std::vector<float> Value;
     int IsUsed = 1;
-    bool operator==(const Alternative&) const = default;
+    bool operator==(const AlternativeCopy&) const = default;
   };
   struct Ranking {
-    std::vector<float> UTY;
-    std::vector<int> ClassPref;
-    std::vector<int> RealIndex;
-    std::vector<float> SCALE;
-    int AltNumber = 0;
-    int ScaleOn = 0;
+    std::vector<float> utility;
+    std::vector<int> classFlag;
+    std::vector<int> alternativeIndex;
+    std::vector<float> intensity;
+    int entryCount = 0;
+    int intensitiesOn = 0;
     bool operator==(const Ranking&) const = default;
   };
 
-  std::vector<Criterion> criteria_;
-  std::vector<Alternative> alternatives_;  // the spare slots included
+  std::vector<CriterionCopy> criteria_;
+  std::vector<AlternativeCopy> alternatives_;  // the spare slots included
   Ranking ranking_;
   int blank_ = 0;
   int crNumber_ = 0;
@@ -66,8 +66,8 @@ class ProblemSnapshot {
 // Only the marginal utilities: what the function workspace changes.
 class FunctionSnapshot {
  public:
-  static FunctionSnapshot Of(const MAIN& problem);
-  void RestoreInto(MAIN& problem) const;
+  static FunctionSnapshot Of(const Problem& problem);
+  void RestoreInto(Problem& problem) const;
   bool operator==(const FunctionSnapshot& other) const = default;
 
  private:

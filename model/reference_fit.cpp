@@ -4,12 +4,12 @@
 
 #include "model/problem.h"
 
-std::vector<int> ReferenceClasses(const KOROrder& ranking, int alternatives) {
+std::vector<int> ReferenceClasses(const ReferenceRanking& ranking, int alternatives) {
   std::vector<int> classes(static_cast<size_t>(std::max(alternatives, 0)), 0);
   int klass = 0;
-  for (int k = 0; k < ranking.AltNumber && k < ranking.RealIndex.VarNumber && k < ranking.ClassPref.VarNumber; ++k) {
-    if (k == 0 || ranking.ClassPref.Row[k] != ranking.ClassPref.Row[k - 1]) ++klass;
-    const int alt = ranking.RealIndex.Row[k];
+  for (int k = 0; k < ranking.entryCount && k < ranking.alternativeIndex.VarNumber && k < ranking.classFlag.VarNumber; ++k) {
+    if (k == 0 || ranking.classFlag.Row[k] != ranking.classFlag.Row[k - 1]) ++klass;
+    const int alt = ranking.alternativeIndex.Row[k];
     if (alt >= 0 && alt < alternatives) classes[static_cast<size_t>(alt)] = klass;
   }
   return classes;
@@ -17,14 +17,14 @@ std::vector<int> ReferenceClasses(const KOROrder& ranking, int alternatives) {
 
 namespace {
 
-bool HasFunctions(const MAIN& problem) {
-  if (problem.UCrNumber < 0 || problem.UCrNumber > problem.CrNumber) return false;
-  for (int j = 0; j < problem.UCrNumber; ++j) {
-    const CRIT& c = problem.Crit[static_cast<size_t>(j)];
-    if (c.Breaks < 2 || c.UTValue.VarNumber < c.Breaks || c.Alfa.VarNumber < c.Breaks) return false;
+bool HasFunctions(const Problem& problem) {
+  if (problem.criteriaInUse < 0 || problem.criteriaInUse > problem.criterionCount) return false;
+  for (int j = 0; j < problem.criteriaInUse; ++j) {
+    const Criterion& c = problem.criteria[static_cast<size_t>(j)];
+    if (c.Breaks < 2 || c.utilities.VarNumber < c.Breaks || c.breakpoints.VarNumber < c.Breaks) return false;
   }
-  for (int a = 0; a < problem.AlNumber; ++a)
-    if (problem.Alt[static_cast<size_t>(a)].CritNumber < problem.UCrNumber) return false;
+  for (int a = 0; a < problem.alternativeCount; ++a)
+    if (problem.alternatives[static_cast<size_t>(a)].CritNumber < problem.criteriaInUse) return false;
   return true;
 }
 
@@ -34,17 +34,17 @@ std::string InvertedPairsText(int pairs) {
   return std::to_string(pairs) + (pairs == 1 ? " reference pair inverted" : " reference pairs inverted");
 }
 
-ReferenceFit FitToReference(MAIN& problem) {
+ReferenceFit FitToReference(Problem& problem) {
   ReferenceFit fit;
-  fit.breaksReference.assign(static_cast<size_t>(std::max(problem.AlNumber, 0)), false);
+  fit.breaksReference.assign(static_cast<size_t>(std::max(problem.alternativeCount, 0)), false);
   if (!HasFunctions(problem)) return fit;
-  const std::vector<int> classes = ReferenceClasses(problem.KOROrd, problem.AlNumber);
+  const std::vector<int> classes = ReferenceClasses(problem.ranking, problem.alternativeCount);
   std::vector<int> ranked;
   std::vector<float> utility(classes.size(), 0.0f);
-  for (int a = 0; a < problem.AlNumber; ++a) {
+  for (int a = 0; a < problem.alternativeCount; ++a) {
     if (classes[static_cast<size_t>(a)] == 0) continue;
     ranked.push_back(a);
-    utility[static_cast<size_t>(a)] = problem.UTForAlt(a);
+    utility[static_cast<size_t>(a)] = problem.UtilityOf(a);
   }
   for (size_t p = 0; p < ranked.size(); ++p) {
     for (size_t q = p + 1; q < ranked.size(); ++q) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-class MAIN;
-class KOROrder;
+class Problem;
+class ReferenceRanking;
 
 // Per alternative of the problem, its class in the reference ranking counted
 // from 1 (the most preferred class); 0 for an alternative that is not ranked.
-std::vector<int> ReferenceClasses(const KOROrder& ranking, int alternatives);
+std::vector<int> ReferenceClasses(const ReferenceRanking& ranking, int alternatives);
 
 struct ReferenceFit {
   int invertedPairs = 0;               // reference pairs a > b with U(a) < U(b)
@@ -18,10 +18,10 @@ struct ReferenceFit {
 };
 
 // The pairs of reference alternatives in different classes whose global
-// utilities (MAIN::UTForAlt) stand in the opposite order. Equal utilities are
+// utilities (Problem::UtilityOf) stand in the opposite order. Equal utilities are
 // no inversion: the final ranking shows them as one rank.
 // A problem whose criteria in use do not all hold a function has no inversions.
-ReferenceFit FitToReference(MAIN& problem);
+ReferenceFit FitToReference(Problem& problem);
 
 // "1 reference pair inverted", "3 reference pairs inverted".
 std::string InvertedPairsText(int pairs);

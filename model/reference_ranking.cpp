@@ -4,58 +4,58 @@
 #include <cstdio>
 #include <vector>
 
-int KOROrder::IniAtOnce(int count) {
+int ReferenceRanking::Allocate(int count) {
   Arr1D<float> uty, scale;
   Arr1D<int> flags, index;
   if (!uty.Produce(count) || !flags.Produce(count) || !index.Produce(count) || !scale.Produce(count)) return 0;
-  UTY.Swap(uty);
-  ClassPref.Swap(flags);
-  RealIndex.Swap(index);
-  SCALE.Swap(scale);
-  AltNumber = count;
+  utility.Swap(uty);
+  classFlag.Swap(flags);
+  alternativeIndex.Swap(index);
+  intensity.Swap(scale);
+  entryCount = count;
   return 1;
 }
 
-void KOROrder::Destroy() {
-  UTY.Kill();
-  ClassPref.Kill();
-  RealIndex.Kill();
-  SCALE.Kill();
-  AltNumber = 0;
-  ScaleOn = 0;
+void ReferenceRanking::Destroy() {
+  utility.Kill();
+  classFlag.Kill();
+  alternativeIndex.Kill();
+  intensity.Kill();
+  entryCount = 0;
+  intensitiesOn = 0;
 }
 
-float KOROrder::Pref(int a, int b) {
+float ReferenceRanking::Pref(int a, int b) {
   if (a == b) return 0.0f;
   const int lo = a < b ? a : b;
   const int hi = a < b ? b : a;
-  const int first = ClassPref[lo];
+  const int first = classFlag[lo];
   for (int k = lo + 1; k <= hi; ++k)
-    if (ClassPref[k] != first) return a < b ? 1.0f : 0.0f;
+    if (classFlag[k] != first) return a < b ? 1.0f : 0.0f;
   return 0.5f;
 }
 
-float KOROrder::Rij(int a, int b) {
+float ReferenceRanking::Rij(int a, int b) {
   if (a == b) return 0.0f;
-  if (UTY[a] == UTY[b]) return 0.5f;
-  return UTY[a] > UTY[b] ? 1.0f : 0.0f;
+  if (utility[a] == utility[b]) return 0.5f;
+  return utility[a] > utility[b] ? 1.0f : 0.0f;
 }
 
-float KOROrder::GiveKendall() {
-  const int n = AltNumber;
+float ReferenceRanking::Kendall() {
+  const int n = entryCount;
   // With fewer than two entries there is no pair to disagree on.
   if (n < 2) return 1.0f;
   // Arrays shorter than the count are reported as the indexed access reports them.
-  if (UTY.VarNumber < n || ClassPref.VarNumber < n) {
-    (void)UTY[n - 1];
-    (void)ClassPref[n - 1];
+  if (utility.VarNumber < n || classFlag.VarNumber < n) {
+    (void)utility[n - 1];
+    (void)classFlag[n - 1];
     return 0.0f;
   }
   // Every term |Rij - Pref(i, j)| is 0, 1/2 or 1: the sum is counted in halves,
   // over each pair once in both orders. Entries share a class when no flag
   // changes between them.
-  const float* u = UTY.Row;
-  const int* flag = ClassPref.Row;
+  const float* u = utility.Row;
+  const int* flag = classFlag.Row;
   std::vector<int> cls(static_cast<size_t>(n));
   cls[0] = 0;
   for (int k = 1; k < n; ++k) cls[k] = cls[k - 1] + (flag[k] != flag[k - 1] ? 1 : 0);
@@ -85,145 +85,145 @@ float KOROrder::GiveKendall() {
   return static_cast<float>(1.0L - static_cast<long double>(twice) / pairs);
 }
 
-int KOROrder::NumberOfDiffClasses() {
-  if (AltNumber == 0) return 0;
+int ReferenceRanking::ClassCount() {
+  if (entryCount == 0) return 0;
   int classes = 1;
-  for (int k = 0; k + 1 < AltNumber; ++k)
-    if (ClassPref[k] != ClassPref[k + 1]) ++classes;
+  for (int k = 0; k + 1 < entryCount; ++k)
+    if (classFlag[k] != classFlag[k + 1]) ++classes;
   return classes;
 }
 
-int KOROrder::NoSuchRealIndex(int alt) {
-  for (int k = 0; k < AltNumber; ++k)
-    if (RealIndex[k] == alt) return 0;
+int ReferenceRanking::LacksAlternative(int alt) {
+  for (int k = 0; k < entryCount; ++k)
+    if (alternativeIndex[k] == alt) return 0;
   return 1;
 }
 
-int KOROrder::DeleteAlt(int k) {
-  if (AltNumber <= 1) {
-    UTY.Kill();
-    ClassPref.Kill();
-    RealIndex.Kill();
-    SCALE.Kill();
-    AltNumber = 0;
+int ReferenceRanking::DeleteAlt(int k) {
+  if (entryCount <= 1) {
+    utility.Kill();
+    classFlag.Kill();
+    alternativeIndex.Kill();
+    intensity.Kill();
+    entryCount = 0;
     return 1;
   }
-  if (k < 0 || k >= AltNumber) return 1;
-  UTY.EjectElNr(k);
-  RealIndex.EjectElNr(k);
-  SCALE.EjectElNr(k);
-  const bool inner = k > 0 && k < AltNumber - 1;
-  const bool alone = inner && ClassPref[k] != ClassPref[k - 1] && ClassPref[k] != ClassPref[k + 1];
-  ClassPref.EjectElNr(k);
+  if (k < 0 || k >= entryCount) return 1;
+  utility.EjectElNr(k);
+  alternativeIndex.EjectElNr(k);
+  intensity.EjectElNr(k);
+  const bool inner = k > 0 && k < entryCount - 1;
+  const bool alone = inner && classFlag[k] != classFlag[k - 1] && classFlag[k] != classFlag[k + 1];
+  classFlag.EjectElNr(k);
   if (alone)
-    for (int i = k; i < ClassPref.VarNumber; ++i) ClassPref[i] = 1 - ClassPref[i];
-  --AltNumber;
+    for (int i = k; i < classFlag.VarNumber; ++i) classFlag[i] = 1 - classFlag[i];
+  --entryCount;
   return 1;
 }
 
-int KOROrder::AppendIDEAL(int ideal, int anti) {
+int ReferenceRanking::AppendExtremes(int ideal, int anti) {
   const int d = ideal + anti;
   if (d > 0) {
-    const int n = AltNumber + d;
+    const int n = entryCount + d;
     Arr1D<float> uty, scale;
     Arr1D<int> flags, index;
     if (!uty.Produce(n) || !flags.Produce(n) || !index.Produce(n) || !scale.Produce(n)) return 0;
-    for (int k = 0; k < AltNumber; ++k) {
-      uty.Row[k] = UTY.Row[k];
-      flags.Row[k] = ClassPref.Row[k];
-      index.Row[k] = RealIndex.Row[k];
-      scale.Row[k] = SCALE.Row[k];
+    for (int k = 0; k < entryCount; ++k) {
+      uty.Row[k] = utility.Row[k];
+      flags.Row[k] = classFlag.Row[k];
+      index.Row[k] = alternativeIndex.Row[k];
+      scale.Row[k] = intensity.Row[k];
     }
-    UTY.Swap(uty);
-    ClassPref.Swap(flags);
-    RealIndex.Swap(index);
-    SCALE.Swap(scale);
-    AltNumber = n;
+    utility.Swap(uty);
+    classFlag.Swap(flags);
+    alternativeIndex.Swap(index);
+    intensity.Swap(scale);
+    entryCount = n;
   }
   if (ideal == 1) {
-    const int f = ClassPref[0];
-    for (int k = AltNumber - 1; k > 0; --k) {
-      UTY[k] = UTY[k - 1];
-      ClassPref[k] = ClassPref[k - 1];
-      RealIndex[k] = RealIndex[k - 1];
-      SCALE[k] = SCALE[k - 1];
+    const int f = classFlag[0];
+    for (int k = entryCount - 1; k > 0; --k) {
+      utility[k] = utility[k - 1];
+      classFlag[k] = classFlag[k - 1];
+      alternativeIndex[k] = alternativeIndex[k - 1];
+      intensity[k] = intensity[k - 1];
     }
-    ClassPref[0] = 1 - f;
-    RealIndex[0] = kIdealIndex;
-    SCALE[0] = 1.0f;
+    classFlag[0] = 1 - f;
+    alternativeIndex[0] = kIdealIndex;
+    intensity[0] = 1.0f;
   }
   if (anti == 1) {
-    const int last = AltNumber - 1;
-    ClassPref[last] = last > 0 ? 1 - ClassPref[last - 1] : 0;
-    RealIndex[last] = kAntiIdealIndex;
-    UTY[last] = 0.0f;
-    SCALE[last] = 0.0f;
+    const int last = entryCount - 1;
+    classFlag[last] = last > 0 ? 1 - classFlag[last - 1] : 0;
+    alternativeIndex[last] = kAntiIdealIndex;
+    utility[last] = 0.0f;
+    intensity[last] = 0.0f;
   }
   return 1;
 }
 
-void KOROrder::DeleteIDEAL() {
-  if (AltNumber == 0) return;
-  int d = RealIndex[AltNumber - 1] == kAntiIdealIndex ? 1 : 0;
-  if (RealIndex[0] == kIdealIndex) {
-    for (int k = 0; k + 1 < AltNumber; ++k) {
-      UTY[k] = UTY[k + 1];
-      ClassPref[k] = ClassPref[k + 1];
-      RealIndex[k] = RealIndex[k + 1];
-      SCALE[k] = SCALE[k + 1];
+void ReferenceRanking::DeleteExtremes() {
+  if (entryCount == 0) return;
+  int d = alternativeIndex[entryCount - 1] == kAntiIdealIndex ? 1 : 0;
+  if (alternativeIndex[0] == kIdealIndex) {
+    for (int k = 0; k + 1 < entryCount; ++k) {
+      utility[k] = utility[k + 1];
+      classFlag[k] = classFlag[k + 1];
+      alternativeIndex[k] = alternativeIndex[k + 1];
+      intensity[k] = intensity[k + 1];
     }
     ++d;
   }
   if (d == 0) return;
-  const int n = AltNumber - d;
+  const int n = entryCount - d;
   if (n <= 0) {
-    const int scaleOn = ScaleOn;
+    const int scaleOn = intensitiesOn;
     Destroy();
-    ScaleOn = scaleOn;
+    intensitiesOn = scaleOn;
     return;
   }
-  UTY.Resize(n);
-  ClassPref.Resize(n);
-  RealIndex.Resize(n);
-  SCALE.Resize(n);
-  AltNumber = n;
+  utility.Resize(n);
+  classFlag.Resize(n);
+  alternativeIndex.Resize(n);
+  intensity.Resize(n);
+  entryCount = n;
 }
 
-float KOROrder::GetMaxTreshold() {
+float ReferenceRanking::MaxThreshold() {
   float best = 2.0f;
-  const float* u = UTY.Row;
-  for (int k = 0; k + 1 < AltNumber; ++k) {
+  const float* u = utility.Row;
+  for (int k = 0; k + 1 < entryCount; ++k) {
     const float gap = std::fabs(u[k] - u[k + 1]);
     if (gap < best && gap != 0.0f) best = gap;
   }
   return best;
 }
 
-void KOROrder::GetMinMaxUT(float& Min, float& Max) {
-  if (AltNumber == 0) return;
-  const float* u = UTY.Row;
+void ReferenceRanking::UtilityRange(float& Min, float& Max) {
+  if (entryCount == 0) return;
+  const float* u = utility.Row;
   Min = Max = u[0];
-  for (int k = 1; k < AltNumber; ++k) {
+  for (int k = 1; k < entryCount; ++k) {
     if (u[k] < Min) Min = u[k];
     if (u[k] > Max) Max = u[k];
   }
 }
 
-void KOROrder::Swap(KOROrder& other) noexcept {
-  UTY.Swap(other.UTY);
-  ClassPref.Swap(other.ClassPref);
-  RealIndex.Swap(other.RealIndex);
-  SCALE.Swap(other.SCALE);
-  std::swap(AltNumber, other.AltNumber);
-  std::swap(ScaleOn, other.ScaleOn);
+void ReferenceRanking::Swap(ReferenceRanking& other) noexcept {
+  utility.Swap(other.utility);
+  classFlag.Swap(other.classFlag);
+  alternativeIndex.Swap(other.alternativeIndex);
+  intensity.Swap(other.intensity);
+  std::swap(entryCount, other.entryCount);
+  std::swap(intensitiesOn, other.intensitiesOn);
 }
 
-int KOROrder::SetClassIntensities(const std::vector<float>& values) {
-  if (static_cast<int>(values.size()) != NumberOfDiffClasses()) return 0;
+int ReferenceRanking::SetClassIntensities(const std::vector<float>& values) {
+  if (static_cast<int>(values.size()) != ClassCount()) return 0;
   int c = 0;
-  for (int k = 0; k < AltNumber; ++k) {
-    if (k > 0 && ClassPref[k] != ClassPref[k - 1]) ++c;
-    SCALE[k] = values[static_cast<size_t>(c)];
+  for (int k = 0; k < entryCount; ++k) {
+    if (k > 0 && classFlag[k] != classFlag[k - 1]) ++c;
+    intensity[k] = values[static_cast<size_t>(c)];
   }
   return 1;
 }

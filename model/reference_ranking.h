@@ -10,35 +10,35 @@
 inline constexpr int kIdealIndex = -1;
 inline constexpr int kAntiIdealIndex = -2;
 
-class KOROrder {
+class ReferenceRanking {
  public:
-  Arr1D<float> UTY;       // per entry, the global utility under the current model
-  Arr1D<int> ClassPref;   // per entry, the class flag 0 or 1
-  Arr1D<int> RealIndex;   // per entry, the alternative's position in the problem
-  Arr1D<float> SCALE;     // per entry, the preference intensity
-  int AltNumber = 0;
-  int ScaleOn = 0;
+  Arr1D<float> utility;       // per entry, the global utility under the current model
+  Arr1D<int> classFlag;   // per entry, the class flag 0 or 1
+  Arr1D<int> alternativeIndex;   // per entry, the alternative's position in the problem
+  Arr1D<float> intensity;     // per entry, the preference intensity
+  int entryCount = 0;
+  int intensitiesOn = 0;
 
-  KOROrder() = default;
-  ~KOROrder() { Destroy(); }
-  KOROrder(const KOROrder&) = delete;
-  KOROrder& operator=(const KOROrder&) = delete;
+  ReferenceRanking() = default;
+  ~ReferenceRanking() { Destroy(); }
+  ReferenceRanking(const ReferenceRanking&) = delete;
+  ReferenceRanking& operator=(const ReferenceRanking&) = delete;
 
-  int IniAtOnce(int count);
+  int Allocate(int count);
   void Destroy();
-  float& operator[](int k) { return UTY[k]; }
+  float& operator[](int k) { return utility[k]; }
 
   float Pref(int a, int b);
-  int IsPrefferd(int k) { return Pref(k, k + 1) == 1.0f ? 1 : 0; }
+  int IsPreferredToNext(int k) { return Pref(k, k + 1) == 1.0f ? 1 : 0; }
   float Rij(int a, int b);
-  float GiveKendall();
-  int NumberOfDiffClasses();
-  int NoSuchRealIndex(int alt);
+  float Kendall();
+  int ClassCount();
+  int LacksAlternative(int alt);
   int DeleteAlt(int k);
-  int AppendIDEAL(int ideal, int anti);
-  void DeleteIDEAL();
-  float GetMaxTreshold();
-  void GetMinMaxUT(float& Min, float& Max);
+  int AppendExtremes(int ideal, int anti);
+  void DeleteExtremes();
+  float MaxThreshold();
+  void UtilityRange(float& Min, float& Max);
 
   // Gives every entry the intensity of its class, values holding one per
   // class from the best; 0, with nothing changed, when the count is not the
@@ -46,7 +46,7 @@ class KOROrder {
   int SetClassIntensities(const std::vector<float>& values);
 
   // Swaps the whole ranking with another (used to restore or replace it at once).
-  void Swap(KOROrder& other) noexcept;
+  void Swap(ReferenceRanking& other) noexcept;
 };
 
 // What is wrong with values as the preference intensities of the classes of a

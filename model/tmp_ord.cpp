@@ -1,6 +1,6 @@
 #include "model/tmp_ord.h"
 
-int TmpORD::SetMaxSize(int n) {
+int RankingDraft::SetMaxSize(int n) {
   MaxSize = 0;
   const int ok = RIndexIn.Produce(n) && RIndexOut.Produce(n) && Class.Produce(n);
   SizeIn = n;
@@ -13,13 +13,13 @@ int TmpORD::SetMaxSize(int n) {
   return 1;
 }
 
-int TmpORD::SetAltIndx(int i, int alt) {
+int RankingDraft::SetAltIndx(int i, int alt) {
   if (i < 0 || i >= MaxSize) return 0;
   RIndexIn[i] = alt;
   return 1;
 }
 
-int TmpORD::Insert(int in, int at, int prefBefore, int prefAfter, int after) {
+int RankingDraft::Insert(int in, int at, int prefBefore, int prefAfter, int after) {
   if (in < 0 || in >= SizeIn) return -1;
   const int pos = InsertBlank(at < 0 ? 0 : at, after);
   SetRIndexToPos(in, pos);
@@ -27,7 +27,7 @@ int TmpORD::Insert(int in, int at, int prefBefore, int prefAfter, int after) {
   return pos;
 }
 
-int TmpORD::InsertBlank(int at, int after) {
+int RankingDraft::InsertBlank(int at, int after) {
   if (SizeOut == 0) {
     SizeOut = 1;
     return 0;
@@ -43,11 +43,11 @@ int TmpORD::InsertBlank(int at, int after) {
   return pos;
 }
 
-void TmpORD::SetRIndexToPos(int in, int pos) {
+void RankingDraft::SetRIndexToPos(int in, int pos) {
   if (in >= 0 && in < SizeIn && pos >= 0 && pos < SizeOut) RIndexOut[pos] = RIndexIn[in];
 }
 
-void TmpORD::SetClassToPos(int in, int pos, int prefBefore, int prefAfter) {
+void RankingDraft::SetClassToPos(int in, int pos, int prefBefore, int prefAfter) {
   if (SizeOut == 1) {
     Class[0] = 0;
   } else {
@@ -61,19 +61,19 @@ void TmpORD::SetClassToPos(int in, int pos, int prefBefore, int prefAfter) {
   DelAlt(in);
 }
 
-void TmpORD::DelAlt(int in) {
+void RankingDraft::DelAlt(int in) {
   if (in < 0 || in >= SizeIn) return;
   for (int k = in; k + 1 < SizeIn; ++k) RIndexIn[k] = RIndexIn[k + 1];
   --SizeIn;
 }
 
-void TmpORD::AppendAlt(int pos) {
+void RankingDraft::AppendAlternative(int pos) {
   if (pos < 0 || pos >= SizeOut || SizeIn >= MaxSize) return;
   RIndexIn[SizeIn] = RIndexOut[pos];
   ++SizeIn;
 }
 
-void TmpORD::DelRank(int pos) {
+void RankingDraft::DelRank(int pos) {
   if (pos < 0 || pos >= SizeOut) return;
   const bool middle = pos > 0 && pos + 1 < SizeOut;
   // A class of its own in the middle: flipping what follows keeps its two neighbours apart.
@@ -82,11 +82,11 @@ void TmpORD::DelRank(int pos) {
   if (alone) ReverseFrom(pos);
 }
 
-void TmpORD::ReverseFrom(int pos) {
+void RankingDraft::ReverseFrom(int pos) {
   for (int k = pos < 0 ? 0 : pos; k < SizeOut; ++k) Class[k] = 1 - Class[k];
 }
 
-void TmpORD::MoveUpFrom(int pos) {
+void RankingDraft::MoveUpFrom(int pos) {
   for (int k = pos; k + 1 < SizeOut; ++k) {
     RIndexOut[k] = RIndexOut[k + 1];
     Class[k] = Class[k + 1];

@@ -4,7 +4,7 @@
 // two lists always hold every alternative in use exactly once.
 #include "model/array.h"
 
-class TmpORD {
+class RankingDraft {
  public:
   Arr1D<int> RIndexIn;   // problem indices of the unranked alternatives
   Arr1D<int> RIndexOut;  // problem index of the alternative at each position
@@ -21,7 +21,7 @@ class TmpORD {
   void SetRIndexToPos(int in, int pos);
   void SetClassToPos(int in, int pos, int prefBefore, int prefAfter);
   void DelAlt(int in);
-  void AppendAlt(int pos);
+  void AppendAlternative(int pos);
   void DelRank(int pos);
   void ReverseFrom(int pos);
 

@@ -11,13 +11,13 @@ namespace kor {
 using Owner = void*;
 
 enum class MessageKind {
-  SystemError,     // ErroR: no owner, caption "Error!"
-  SystemInfo,      // Info: no owner, caption "Information"
-  SystemQuestion,  // AskOnly: no owner, caption "Question", No by default
-  Information,     // Info1
-  Question,        // Ask1
-  Warning,         // Warn1
-  Error,           // Err1
+  SystemError,     // ShowError: no owner, caption "Error!"
+  SystemInfo,      // ShowInfo: no owner, caption "Information"
+  SystemQuestion,  // AskYesNo: no owner, caption "Question", No by default
+  Information,     // ShowInfo
+  Question,        // AskYesNo
+  Warning,         // ShowWarning
+  Error,           // ShowError
 };
 
 // The caption the user sees for a message of this kind.

@@ -19,18 +19,18 @@ constexpr int kLineStep = 1;
 constexpr int kPageStep = 10;
 }  // namespace
 
-ScalePref::ScalePref(QWidget* parent, Rank* table, MAIN* problem, int* stat)
+IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, Problem* problem, int* stat)
     : QDialog(parent), ui_(std::make_unique<Ui::D_SCALEPREF>()), R(table), M(problem), Stat(stat) {
   ui_->setupUi(this);
   SB = ui_->id107;
   LB = ui_->id102;
   *Stat = 0;  // leaving by Esc or the system menu is no acceptance
 
-  connect(ui_->id109, &QPushButton::clicked, this, &ScalePref::Ok);
-  connect(ui_->id115, &QPushButton::clicked, this, &ScalePref::Cancel);
-  connect(ui_->id117, &QPushButton::clicked, this, &ScalePref::HLP);
-  connect(LB, &QListWidget::currentRowChanged, this, &ScalePref::SelectLine);
-  connect(SB, &QScrollBar::valueChanged, this, &ScalePref::Moved);
+  connect(ui_->id109, &QPushButton::clicked, this, &IntensityScaleDialog::Ok);
+  connect(ui_->id115, &QPushButton::clicked, this, &IntensityScaleDialog::Cancel);
+  connect(ui_->id117, &QPushButton::clicked, this, &IntensityScaleDialog::HLP);
+  connect(LB, &QListWidget::currentRowChanged, this, &IntensityScaleDialog::SelectLine);
+  connect(SB, &QScrollBar::valueChanged, this, &IntensityScaleDialog::Moved);
 
   SB->setRange(kTop, kBottom);
   SB->setSingleStep(kLineStep);
@@ -40,8 +40,8 @@ ScalePref::ScalePref(QWidget* parent, Rank* table, MAIN* problem, int* stat)
     const QSignalBlocker quiet(LB);
     for (int k = 0; k < R->Count; ++k) {
       // A ranking that names no alternative of the problem shows an empty line rather than reading past it.
-      const int a = R->RealIndex[k];
-      const QString name = a >= 0 && a < M->AlNumber ? QString::fromStdString(M->Alt[a].Name) : QString();
+      const int a = R->alternativeIndex[k];
+      const QString name = a >= 0 && a < M->alternativeCount ? QString::fromStdString(M->alternatives[a].Name) : QString();
       LB->addItem(R->Class[k] == 1 ? QStringLiteral(" ") + name : name);
     }
     LB->setCurrentRow(0);
@@ -49,9 +49,9 @@ ScalePref::ScalePref(QWidget* parent, Rank* table, MAIN* problem, int* stat)
   SnapTo(0);
 }
 
-ScalePref::~ScalePref() = default;
+IntensityScaleDialog::~IntensityScaleDialog() = default;
 
-void ScalePref::SnapTo(int line) {
+void IntensityScaleDialog::SnapTo(int line) {
   {
     const QSignalBlocker quiet(SB);
     SB->setValue(UTToPos(R->UT[line]));
@@ -59,18 +59,18 @@ void ScalePref::SnapTo(int line) {
   ShowValue();
 }
 
-void ScalePref::ShowValue() {
+void IntensityScaleDialog::ShowValue() {
   const int position = SB->value();
   if (position < kTop || position > kBottom) return;
   ui_->id120->setText(QString::asprintf("%.2f", PosToUT(position)));
 }
 
-void ScalePref::SelectLine(int line) {
+void IntensityScaleDialog::SelectLine(int line) {
   if (line < 0 || line >= R->Count) return;
   SnapTo(line);
 }
 
-void ScalePref::Moved(int position) {
+void IntensityScaleDialog::Moved(int position) {
   const int s = LB->currentRow();
   if (s < 0 || s >= R->Count) {
     ShowValue();
@@ -87,14 +87,14 @@ void ScalePref::Moved(int position) {
   SnapTo(s);
 }
 
-void ScalePref::resizeEvent(QResizeEvent* event) {
+void IntensityScaleDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   AlignMarks();
 }
 
 // The marks stand beside the centre of the thumb at 1, 0.75, ... 0: inside the
 // groove by half a thumb at both ends.
-void ScalePref::AlignMarks() {
+void IntensityScaleDialog::AlignMarks() {
   QStyleOptionSlider option;
   option.initFrom(SB);
   option.orientation = Qt::Vertical;
@@ -111,40 +111,40 @@ void ScalePref::AlignMarks() {
   ui_->marks->setContentsMargins(0, top > 0 ? top : 0, 0, bottom > 0 ? bottom : 0);
 }
 
-void ScalePref::Ok() {
+void IntensityScaleDialog::Ok() {
   *Stat = 1;
   accept();
 }
 
-void ScalePref::Cancel() {
+void IntensityScaleDialog::Cancel() {
   *Stat = 0;
   reject();
 }
 
-void ScalePref::HLP() { ShowHelp(this, kIntensityScaleHelp); }
+void IntensityScaleDialog::HLP() { ShowHelp(this, kIntensityScaleHelp); }
 
-int RunIntensityScale(QWidget* parent, MAIN& problem) {
-  KOROrder& ranking = problem.KOROrd;
+int RunIntensityScale(QWidget* parent, Problem& problem) {
+  ReferenceRanking& ranking = problem.ranking;
   Rank table;
-  const int n = ranking.AltNumber;
+  const int n = ranking.entryCount;
   if (!table.Produce(n)) return 0;
   for (int i = 0; i < n; ++i) {
-    table.RealIndex[i] = ranking.RealIndex[i];
-    table.Class[i] = ranking.ClassPref[i];
+    table.alternativeIndex[i] = ranking.alternativeIndex[i];
+    table.Class[i] = ranking.classFlag[i];
   }
-  if (ranking.ScaleOn) {
-    for (int i = 0; i < n; ++i) table.UT[i] = ranking.SCALE[i];
+  if (ranking.intensitiesOn) {
+    for (int i = 0; i < n; ++i) table.UT[i] = ranking.intensity[i];
   } else {
     table.SetBlind();
   }
   int accepted = 0;
   {
-    ScalePref dialog(parent, &table, &problem, &accepted);
+    IntensityScaleDialog dialog(parent, &table, &problem, &accepted);
     dialog.exec();
   }
   if (accepted) {
-    for (int i = 0; i < n; ++i) ranking.SCALE[i] = table.UT[i];
-    ranking.ScaleOn = 1;
+    for (int i = 0; i < n; ++i) ranking.intensity[i] = table.UT[i];
+    ranking.intensitiesOn = 1;
   }
   table.Kill();
   return accepted;

@@ -17,13 +17,13 @@ class QScrollBar;
 // Help page of the intensity scale.
 inline constexpr int kIntensityScaleHelp = 1008;
 
-class ScalePref : public QDialog {
+class IntensityScaleDialog : public QDialog {
   Q_OBJECT
 
  public:
   // stat receives 1 when the user accepts, 0 otherwise; the table keeps the edits either way.
-  ScalePref(QWidget* parent, Rank* table, MAIN* problem, int* stat);
-  ~ScalePref() override;
+  IntensityScaleDialog(QWidget* parent, Rank* table, Problem* problem, int* stat);
+  ~IntensityScaleDialog() override;
 
   void Ok();
   void Cancel();
@@ -43,11 +43,11 @@ class ScalePref : public QDialog {
   QScrollBar* SB;
   QListWidget* LB;
   Rank* R;
-  MAIN* M;
+  Problem* M;
   int* Stat;
 };
 
 // Lets the user set the intensities of the problem's reference ranking: starts
 // from the ranking's own intensities when it has them, else from the default
 // utilities, and on acceptance stores them in the ranking. 1 when accepted.
-int RunIntensityScale(QWidget* parent, MAIN& problem);
+int RunIntensityScale(QWidget* parent, Problem& problem);

@@ -24,22 +24,22 @@ constexpr int kIndifferenceIndex = 1;
 constexpr int kRelationTextLength = 20;
 }  // namespace
 
-XTakePref::XTakePref(QWidget* parent, MAIN* global, KOROrder* ranking)
+RankingEditor::RankingEditor(QWidget* parent, Problem* global, ReferenceRanking* ranking)
     : QDialog(parent), ui_(std::make_unique<Ui::TEST_TAKEPREF>()), Global(global), DataO(ranking) {
   ui_->setupUi(this);
   LBAlt = ui_->id101;
   LBRank = ui_->id103;
 
-  connect(ui_->id105, &QPushButton::clicked, this, &XTakePref::Insert);
-  connect(ui_->id106, &QPushButton::clicked, this, &XTakePref::Delete);
-  connect(ui_->id102, &QPushButton::clicked, this, &XTakePref::Done);
-  connect(ui_->id104, &QPushButton::clicked, this, &XTakePref::HLP);
-  connect(LBRank, &QListWidget::currentRowChanged, this, &XTakePref::UpdateComboSection);
-  connect(ui_->id121, &QComboBox::currentIndexChanged, this, &XTakePref::Pref1);
-  connect(ui_->id123, &QComboBox::currentIndexChanged, this, &XTakePref::Pref2);
+  connect(ui_->id105, &QPushButton::clicked, this, &RankingEditor::Insert);
+  connect(ui_->id106, &QPushButton::clicked, this, &RankingEditor::Delete);
+  connect(ui_->id102, &QPushButton::clicked, this, &RankingEditor::Done);
+  connect(ui_->id104, &QPushButton::clicked, this, &RankingEditor::HLP);
+  connect(LBRank, &QListWidget::currentRowChanged, this, &RankingEditor::UpdateComboSection);
+  connect(ui_->id121, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref1);
+  connect(ui_->id123, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref2);
   connect(LBAlt, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { InsertAt(LBAlt->row(item), LBRank->currentRow(), 1); });
-  connect(ui_->id103, &RankingListWidget::dropRequested, this, &XTakePref::DropOnRanking);
+  connect(ui_->id103, &RankingListWidget::dropRequested, this, &RankingEditor::DropOnRanking);
   connect(ui_->id101, &RankingListWidget::dropRequested, this,
           [this](QListWidget* source, int sourceRow, int, bool) { DropOnUnranked(source, sourceRow); });
 
@@ -53,30 +53,30 @@ XTakePref::XTakePref(QWidget* parent, MAIN* global, KOROrder* ranking)
   TakeRanking();
 }
 
-XTakePref::~XTakePref() = default;
+RankingEditor::~RankingEditor() = default;
 
-QString XTakePref::NameAt(int pos) const {
-  return QString::fromStdString(Global->Alt[TmpOrd.RIndexOut.Row[pos]].Name);
+QString RankingEditor::NameAt(int pos) const {
+  return QString::fromStdString(Global->alternatives[TmpOrd.RIndexOut.Row[pos]].Name);
 }
 
-QString XTakePref::RankingLine(int pos, const QString& indent) const {
+QString RankingEditor::RankingLine(int pos, const QString& indent) const {
   return (TmpOrd.Class.Row[pos] == 1 ? indent : QString()) + NameAt(pos);
 }
 
-void XTakePref::TakeRanking() {
-  const int alternatives = Global->AlNumber;
-  auto isRanked = [this](int a) { return !DataO->NoSuchRealIndex(a); };
+void RankingEditor::TakeRanking() {
+  const int alternatives = Global->alternativeCount;
+  auto isRanked = [this](int a) { return !DataO->LacksAlternative(a); };
   int ranked = 0, unranked = 0;
   for (int a = 0; a < alternatives; ++a) {
-    if (!Global->Alt[a].IsUsed) continue;
+    if (!Global->alternatives[a].IsUsed) continue;
     ++(isRanked(a) ? ranked : unranked);
   }
   if (ranked + unranked == 0 || !TmpOrd.SetMaxSize(ranked + unranked)) return;
 
   int in = 0;
   for (int a = 0; a < alternatives; ++a) {
-    if (!Global->Alt[a].IsUsed || isRanked(a)) continue;
-    LBAlt->addItem(QString::fromStdString(Global->Alt[a].Name));
+    if (!Global->alternatives[a].IsUsed || isRanked(a)) continue;
+    LBAlt->addItem(QString::fromStdString(Global->alternatives[a].Name));
     TmpOrd.SetAltIndx(in++, a);
   }
   TmpOrd.SizeIn = unranked;
@@ -86,11 +86,11 @@ void XTakePref::TakeRanking() {
   // exactly when they did in the reference ranking.
   int out = 0;
   int previous = -1;
-  for (int k = 0; k < DataO->AltNumber && out < ranked; ++k) {
-    const int a = DataO->RealIndex[k];
-    if (a < 0 || a >= alternatives || !Global->Alt[a].IsUsed) continue;
+  for (int k = 0; k < DataO->entryCount && out < ranked; ++k) {
+    const int a = DataO->alternativeIndex[k];
+    if (a < 0 || a >= alternatives || !Global->alternatives[a].IsUsed) continue;
     if (previous < 0) {
-      TmpOrd.Class[out] = DataO->ClassPref[k];
+      TmpOrd.Class[out] = DataO->classFlag[k];
     } else {
       const bool sameClass = DataO->Pref(previous, k) == 0.5f;
       TmpOrd.Class[out] = sameClass ? TmpOrd.Class[out - 1] : 1 - TmpOrd.Class[out - 1];
@@ -110,7 +110,7 @@ void XTakePref::TakeRanking() {
   UpdateComboSection();
 }
 
-void XTakePref::FillRanking() {
+void RankingEditor::FillRanking() {
   const QSignalBlocker quiet(LBRank);
   const int selected = LBRank->currentRow();
   LBRank->clear();
@@ -118,12 +118,12 @@ void XTakePref::FillRanking() {
   if (selected >= 0 && selected < LBRank->count()) LBRank->setCurrentRow(selected);
 }
 
-void XTakePref::SelectRanking(int line) {
+void RankingEditor::SelectRanking(int line) {
   const QSignalBlocker quiet(LBRank);
   LBRank->setCurrentRow(line);
 }
 
-void XTakePref::UpdateComboSection() {
+void RankingEditor::UpdateComboSection() {
   const int n = LBRank->count();
   const int s = LBRank->currentRow();
   if (n == 0 || s < 0) return;
@@ -147,7 +147,7 @@ void XTakePref::UpdateComboSection() {
 
 // Any change of a relation list toggles the relation between p - 1 and p; what
 // the list now shows is not read.
-void XTakePref::ChangeRelation(int p) {
+void RankingEditor::ChangeRelation(int p) {
   if (p < TmpOrd.SizeOut) {
     TmpOrd.ReverseFrom(p);
     FillRanking();
@@ -156,21 +156,21 @@ void XTakePref::ChangeRelation(int p) {
   UpdateComboSection();
 }
 
-void XTakePref::Pref1() {
+void RankingEditor::Pref1() {
   const int s = LBRank->currentRow();
   if (TmpOrd.SizeOut == 0 || s < 0) return;
   ChangeRelation(s == 0 ? 1 : s);
 }
 
-void XTakePref::Pref2() {
+void RankingEditor::Pref2() {
   const int s = LBRank->currentRow();
   if (TmpOrd.SizeOut == 0 || s < 0) return;
   ChangeRelation(s == 0 ? 2 : s + 1);
 }
 
-void XTakePref::Insert() { InsertAt(LBAlt->currentRow(), LBRank->currentRow(), ui_->id114->isChecked() ? 0 : 1); }
+void RankingEditor::Insert() { InsertAt(LBAlt->currentRow(), LBRank->currentRow(), ui_->id114->isChecked() ? 0 : 1); }
 
-void XTakePref::InsertAt(int u, int s, int after) {
+void RankingEditor::InsertAt(int u, int s, int after) {
   if (u < 0 || u >= TmpOrd.SizeIn) return;
   if (TmpOrd.SizeOut > 0 && (s < 0 || s >= TmpOrd.SizeOut)) return;
   const int pos = TmpOrd.Insert(u, s, 1, 1, after);
@@ -186,12 +186,12 @@ void XTakePref::InsertAt(int u, int s, int after) {
   UpdateComboSection();
 }
 
-void XTakePref::Delete() { DeleteAt(LBRank->currentRow()); }
+void RankingEditor::Delete() { DeleteAt(LBRank->currentRow()); }
 
-void XTakePref::DeleteAt(int p) {
+void RankingEditor::DeleteAt(int p) {
   if (p < 0 || p >= TmpOrd.SizeOut) return;
   const QString name = NameAt(p);
-  TmpOrd.AppendAlt(p);
+  TmpOrd.AppendAlternative(p);
   TmpOrd.DelRank(p);
   const int unrankedSelection = LBAlt->currentRow();
   LBAlt->addItem(name);
@@ -202,17 +202,17 @@ void XTakePref::DeleteAt(int p) {
   UpdateComboSection();
 }
 
-void XTakePref::DropOnRanking(QListWidget* source, int sourceRow, int targetRow, bool after) {
+void RankingEditor::DropOnRanking(QListWidget* source, int sourceRow, int targetRow, bool after) {
   if (source != LBAlt) return;
   InsertAt(sourceRow, targetRow, after ? 1 : 0);
 }
 
-void XTakePref::DropOnUnranked(QListWidget* source, int sourceRow) {
+void RankingEditor::DropOnUnranked(QListWidget* source, int sourceRow) {
   if (source != LBRank) return;
   DeleteAt(sourceRow);
 }
 
-void XTakePref::Done() {
+void RankingEditor::Done() {
   if (!Changed) {
     accept();
     return;
@@ -221,7 +221,7 @@ void XTakePref::Done() {
 }
 
 // Esc and the close button ask about changes as "&OK" does: none is lost unasked.
-void XTakePref::reject() {
+void RankingEditor::reject() {
   if (!Changed) {
     QDialog::reject();
     return;
@@ -229,7 +229,7 @@ void XTakePref::reject() {
   LeaveWithChanges([this] { QDialog::reject(); });
 }
 
-void XTakePref::LeaveWithChanges(const std::function<void()>& leaveUnchanged) {
+void RankingEditor::LeaveWithChanges(const std::function<void()>& leaveUnchanged) {
   QMessageBox question(QMessageBox::Question, QStringLiteral("Update ranking?"),
                        QStringLiteral("There were changes."),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -239,7 +239,7 @@ void XTakePref::LeaveWithChanges(const std::function<void()>& leaveUnchanged) {
   switch (question.exec()) {
     case QMessageBox::Yes:
       UpdateRanking();
-      Global->FuncOK = 0;
+      Global->modelAccepted = 0;
       updated_ = 1;
       accept();
       break;
@@ -251,25 +251,25 @@ void XTakePref::LeaveWithChanges(const std::function<void()>& leaveUnchanged) {
   }
 }
 
-void XTakePref::UpdateRanking() {
+void RankingEditor::UpdateRanking() {
   const int n = TmpOrd.SizeOut;
   if (n == 0) {
     DataO->Destroy();
     return;
   }
-  if (!DataO->IniAtOnce(n)) return;
+  if (!DataO->Allocate(n)) return;
   for (int k = 0; k < n; ++k) {
-    DataO->RealIndex[k] = TmpOrd.RIndexOut[k];
-    DataO->ClassPref[k] = TmpOrd.Class[k];
+    DataO->alternativeIndex[k] = TmpOrd.RIndexOut[k];
+    DataO->classFlag[k] = TmpOrd.Class[k];
   }
-  // The intensities belonged to the positions of the old ranking, which IniAtOnce cleared.
-  DataO->ScaleOn = 0;
+  // The intensities belonged to the positions of the old ranking, which Allocate cleared.
+  DataO->intensitiesOn = 0;
 }
 
-void XTakePref::HLP() { ShowHelp(this, kRankingEditorHelp); }
+void RankingEditor::HLP() { ShowHelp(this, kRankingEditorHelp); }
 
-int RunRankingEditor(QWidget* parent, MAIN& problem) {
-  XTakePref dialog(parent, &problem, &problem.KOROrd);
+int RunRankingEditor(QWidget* parent, Problem& problem) {
+  RankingEditor dialog(parent, &problem, &problem.ranking);
   dialog.exec();
   return dialog.Updated();
 }

@@ -19,12 +19,12 @@ class QListWidget;
 // Help page of the ranking editor.
 inline constexpr int kRankingEditorHelp = 1013;
 
-class XTakePref : public QDialog {
+class RankingEditor : public QDialog {
   Q_OBJECT
 
  public:
-  XTakePref(QWidget* parent, MAIN* global, KOROrder* ranking);
-  ~XTakePref() override;
+  RankingEditor(QWidget* parent, Problem* global, ReferenceRanking* ranking);
+  ~RankingEditor() override;
 
   // Button handlers.
   void Insert();
@@ -43,7 +43,7 @@ class XTakePref : public QDialog {
   // 1 once the confirmed changes were written into the reference ranking.
   int Updated() const { return updated_; }
 
-  TmpORD TmpOrd;
+  RankingDraft TmpOrd;
   int Changed = 0;
 
  private:
@@ -62,8 +62,8 @@ class XTakePref : public QDialog {
   void DropOnUnranked(QListWidget* source, int sourceRow);
 
   std::unique_ptr<Ui::TEST_TAKEPREF> ui_;
-  MAIN* Global;
-  KOROrder* DataO;
+  Problem* Global;
+  ReferenceRanking* DataO;
   QListWidget* LBAlt;
   QListWidget* LBRank;
   int updated_ = 0;
@@ -71,6 +71,6 @@ class XTakePref : public QDialog {
 
 // Runs the editor on the problem's reference ranking; 1 when the user confirmed
 // changes and the ranking was replaced. The caller first brings the ranking in
-// line with the alternatives in use (MAIN::CheckRank) and afterwards updates its
+// line with the alternatives in use (Problem::CleanRanking) and afterwards updates its
 // menu state.
-int RunRankingEditor(QWidget* parent, MAIN& problem);
+int RunRankingEditor(QWidget* parent, Problem& problem);

@@ -74,7 +74,7 @@ AnalysisWindows& AnalysisWindowsAnnouncer() {
   return announcer;
 }
 
-AnalysisWindow::AnalysisWindow(QWidget* parent, MAIN& problem)
+AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem)
     : QDialog(parent), ui_(std::make_unique<Ui::AnalysisWindow>()), problem_(problem) {
   ui_->setupUi(this);
   ui_->progressBar->setRange(0, kPermille);
@@ -294,7 +294,7 @@ void AnalysisWindow::SolveWithoutSelected() {
     x = SolveWithout(job_->snapshot, dropped);
   }
   if (x.empty() || !ReproducesStatements(job_->snapshot, x, dropped)) {
-    Err1(OwnerOf(this), kNoModelText);
+    ShowError(OwnerOf(this), kNoModelText);
     return;
   }
   Adopt(x);
@@ -306,7 +306,7 @@ void AnalysisWindow::AdoptAverage() {
 
 void AnalysisWindow::Adopt(const std::vector<double>& increments) {
   if (!AdoptModel(problem_, job_->snapshot, increments)) return;
-  problem_.FuncOK = 1;
+  problem_.modelAccepted = 1;
   emit modelChanged();
   Start();
 }
@@ -317,7 +317,7 @@ void AnalysisWindow::HLP() {
   help->Browser()->setSource(QUrl(QStringLiteral("qrc:/help/%1").arg(QString::fromLatin1(kAnalysisHelpPages[tab]))));
 }
 
-bool RunAnalysis(QWidget* parent, MAIN& problem) {
+bool RunAnalysis(QWidget* parent, Problem& problem) {
   AnalysisWindow window(parent, problem);
   bool changed = false;
   QObject::connect(&window, &AnalysisWindow::modelChanged, &window, [&changed] { changed = true; });

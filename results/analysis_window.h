@@ -10,7 +10,7 @@
 #include <atomic>
 #include <memory>
 
-class MAIN;
+class Problem;
 class QTreeWidgetItem;
 namespace Ui {
 class AnalysisWindow;
@@ -24,7 +24,7 @@ class AnalysisWindow : public QDialog {
   Q_OBJECT
 
  public:
-  AnalysisWindow(QWidget* parent, MAIN& problem);
+  AnalysisWindow(QWidget* parent, Problem& problem);
   ~AnalysisWindow() override;
 
   // Takes the model now in the problem and analyses it; the tabs fill when done.
@@ -61,7 +61,7 @@ class AnalysisWindow : public QDialog {
   void HLP();
 
   std::unique_ptr<Ui::AnalysisWindow> ui_;
-  MAIN& problem_;
+  Problem& problem_;
   std::shared_ptr<Job> job_;
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> cancel_{false};
@@ -78,4 +78,4 @@ AnalysisWindows& AnalysisWindowsAnnouncer();
 
 // Opens the analysis window on the problem's model, modal over parent; true
 // when the user put a new model into the problem.
-bool RunAnalysis(QWidget* parent, MAIN& problem);
+bool RunAnalysis(QWidget* parent, Problem& problem);

@@ -20,16 +20,16 @@ std::string ProposedCsvName(const std::string& problemPath) {
   return stem + "-ranking.csv";
 }
 
-void SaveCsv(QDialog* dialog, MAIN* problem, const std::string& problemPath) {
+void SaveCsv(QDialog* dialog, Problem* problem, const std::string& problemPath) {
   const std::optional<std::string> chosen = CurrentFileChooser().Save(dialog, ProposedCsvName(problemPath));
   if (!chosen) return;
-  if (FileExists(*chosen) && !Ask1(OwnerOf(dialog), kOverwriteQuestion)) return;
+  if (FileExists(*chosen) && !AskYesNo(OwnerOf(dialog), kOverwriteQuestion)) return;
   SaveFinalRankingCsv(*problem, *chosen);
 }
 
 }  // namespace
 
-void AddSaveCsvButton(QDialog* dialog, MAIN* problem, const std::string& problemPath) {
+void AddSaveCsvButton(QDialog* dialog, Problem* problem, const std::string& problemPath) {
   auto* button = new QPushButton(QStringLiteral("Save as &CSV"), dialog);
   button->setObjectName(QString::fromLatin1(kSaveCsvButtonName));
   // Beside the text export, in the dialog's column of buttons.

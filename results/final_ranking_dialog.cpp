@@ -33,18 +33,18 @@ std::string SavedListPattern(const std::string& problemPath) {
 }
 }  // namespace
 
-ShowUT::ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& fileName)
+FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName)
     : QDialog(parent), ui_(std::make_unique<Ui::SHOWUT>()), Data(problem), Mode(mode), cFileName(fileName) {
   ui_->setupUi(this);
   LB = ui_->id101;
   // The ranks and utilities stand in columns.
   LB->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  connect(ui_->id102, &QPushButton::clicked, this, &ShowUT::OK);
-  connect(ui_->id105, &QPushButton::clicked, this, &ShowUT::HLP);
-  connect(ui_->id106, &QPushButton::clicked, this, &ShowUT::Save);
-  connect(ui_->id107, &QPushButton::clicked, this, &ShowUT::Load);
-  connect(ui_->id110, &QPushButton::clicked, this, &ShowUT::SaveTXT);
-  connect(ui_->id108, &QPushButton::clicked, this, &ShowUT::Print);
+  connect(ui_->id102, &QPushButton::clicked, this, &FinalRankingDialog::OK);
+  connect(ui_->id105, &QPushButton::clicked, this, &FinalRankingDialog::HLP);
+  connect(ui_->id106, &QPushButton::clicked, this, &FinalRankingDialog::Save);
+  connect(ui_->id107, &QPushButton::clicked, this, &FinalRankingDialog::Load);
+  connect(ui_->id110, &QPushButton::clicked, this, &FinalRankingDialog::SaveTXT);
+  connect(ui_->id108, &QPushButton::clicked, this, &FinalRankingDialog::Print);
   connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
     if (RunAnalysis(this, *Data)) FillLB();
   });
@@ -52,9 +52,9 @@ ShowUT::ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& file
   FillLB();
 }
 
-ShowUT::~ShowUT() = default;
+FinalRankingDialog::~FinalRankingDialog() = default;
 
-void ShowUT::FillLB() {
+void FinalRankingDialog::FillLB() {
   setWindowTitle(QString::fromLatin1(kRunTimeCaption));
   LB->clear();
   for (const FinalRankingLine& line : ComputeFinalRanking(*Data)) LB->addItem(QString::fromStdString(line.text));
@@ -62,55 +62,55 @@ void ShowUT::FillLB() {
 }
 
 // How the model fits the reference ranking, under the list.
-void ShowUT::ShowFit() {
+void FinalRankingDialog::ShowFit() {
   QLabel* fit = findChild<QLabel*>(QStringLiteral("fitLine"));
   if (!fit) return;
-  if (!Data->FuncOK || Data->KOROrd.AltNumber < 2) {
+  if (!Data->modelAccepted || Data->ranking.entryCount < 2) {
     fit->clear();
     return;
   }
-  Data->CalcUtilitys();
-  const float kendall = Data->KOROrd.GiveKendall();
+  Data->ComputeUtilities();
+  const float kendall = Data->ranking.Kendall();
   fit->setText(QString::asprintf("Kendall's coefficient %.3f, ", static_cast<double>(kendall)) +
                QString::fromStdString(InvertedPairsText(FitToReference(*Data).invertedPairs)));
 }
 
-std::vector<std::string> ShowUT::Lines() const {
+std::vector<std::string> FinalRankingDialog::Lines() const {
   std::vector<std::string> lines;
   for (int i = 0; i < LB->count(); ++i) lines.push_back(LB->item(i)->text().toStdString());
   return lines;
 }
 
-void ShowUT::OK() { accept(); }
+void FinalRankingDialog::OK() { accept(); }
 
-void ShowUT::HLP() { ShowHelp(this, kFinalRankingHelp); }
+void FinalRankingDialog::HLP() { ShowHelp(this, kFinalRankingHelp); }
 
-bool ShowUT::ChooseTarget(char letter, std::string& path) {
+bool FinalRankingDialog::ChooseTarget(char letter, std::string& path) {
   std::string proposed;
   GenFileName(cFileName, letter, proposed);
   const std::optional<std::string> chosen = CurrentFileChooser().Save(this, proposed);
   if (!chosen) return false;
-  if (FileExists(*chosen) && !Ask1(OwnerOf(this), kOverwriteQuestion)) return false;
+  if (FileExists(*chosen) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return false;
   path = *chosen;
   return true;
 }
 
-void ShowUT::Save() {
+void FinalRankingDialog::Save() {
   std::string path;
   if (!ChooseTarget(kFinalRankingLetter, path)) return;
   if (LB->count() == 0) return;
   SaveFinalRankingFile(path, Lines(), OwnerOf(this));
 }
 
-void ShowUT::SaveTXT() {
+void FinalRankingDialog::SaveTXT() {
   std::string path;
   if (!ChooseTarget(kTextExportLetter, path)) return;
   SaveFinalRankingText(path, *Data, OwnerOf(this));
 }
 
-void ShowUT::Print() { PrintFinalRanking(this, *Data, cFileName); }
+void FinalRankingDialog::Print() { PrintFinalRanking(this, *Data, cFileName); }
 
-void ShowUT::Load() {
+void FinalRankingDialog::Load() {
   if (cFileName.empty()) return;
   const std::optional<std::string> chosen = CurrentFileChooser().Open(this, SavedListPattern(cFileName));
   // A cancelled dialog cancels silently, as every other file dialog does.
@@ -121,7 +121,7 @@ void ShowUT::Load() {
   for (const std::string& line : lines) LB->addItem(QString::fromStdString(line));
 }
 
-void RunFinalRanking(QWidget* parent, MAIN& problem, const std::string& problemPath) {
-  ShowUT dialog(parent, &problem, 0, problemPath);
+void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath) {
+  FinalRankingDialog dialog(parent, &problem, 0, problemPath);
   dialog.exec();
 }

@@ -17,14 +17,14 @@ class QListWidget;
 // Help page of the final ranking.
 inline constexpr int kFinalRankingHelp = 1012;
 
-class ShowUT : public QDialog {
+class FinalRankingDialog : public QDialog {
   Q_OBJECT
 
  public:
   // fileName is the problem's file, empty when it has none: it proposes the
   // names of saved files, and loading needs it.
-  ShowUT(QWidget* parent, MAIN* problem, int mode, const std::string& fileName);
-  ~ShowUT() override;
+  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName);
+  ~FinalRankingDialog() override;
 
   void FillLB();
   void ShowFit();
@@ -42,12 +42,12 @@ class ShowUT : public QDialog {
   bool ChooseTarget(char letter, std::string& path);
 
   std::unique_ptr<Ui::SHOWUT> ui_;
-  MAIN* Data;
+  Problem* Data;
   int Mode;
   QListWidget* LB;
   std::string cFileName;
 };
 
 // Shows the final ranking of the problem; the caller opens it only while the
-// model is accepted (MAIN::FuncOK).
-void RunFinalRanking(QWidget* parent, MAIN& problem, const std::string& problemPath);
+// model is accepted (Problem::modelAccepted).
+void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath);

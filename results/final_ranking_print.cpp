@@ -79,7 +79,7 @@ RankingTable TableOn(QPaintDevice* device) {
 
 }  // namespace
 
-bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int top, int linesPerPage, int step) {
+bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int top, int linesPerPage, int step) {
   const RankingTable table = TableOn(painter.device());
   // Each page's column heads stand in the row above its first line.
   table.Heading(painter, top);
@@ -100,8 +100,8 @@ bool prnFillLB(QPainter& painter, PrintDocument& document, MAIN& problem, int to
   return true;
 }
 
-int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileName) {
-  const PrnCalib calibration = CurrentCalibration();
+int PrintFinalRanking(QWidget* parent, Problem& problem, const std::string& fileName) {
+  const PrinterCalibration calibration = CurrentCalibration();
   const int calibratedHeight = calibration.nV3;
   const int nChar_D = calibration.ndistR;
 
@@ -112,7 +112,7 @@ int PrintFinalRanking(QWidget* parent, MAIN& problem, const std::string& fileNam
       CurrentPrinterPort().Open(entry, QString::fromLatin1(kFinalRankingDocument), parent, document);
   if (opening == PrinterOpening::Cancelled) return 0;
   if (opening == PrinterOpening::Failed) {
-    Err1(OwnerOf(parent), kPrinterDriverNotFound);
+    ShowError(OwnerOf(parent), kPrinterDriverNotFound);
     return 0;
   }
 

@@ -29,7 +29,7 @@ constexpr int kLineValue = 6;
 constexpr int kDistanceValue = 8;
 }  // namespace
 
-XCalibDial::XCalibDial(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::DLGCALIBRATE>()) {
+PrinterCalibrationDialog::PrinterCalibrationDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::DLGCALIBRATE>()) {
   ui_->setupUi(this);
   ConnectGroup({ui_->id130, ui_->id131});
   ConnectGroup({ui_->id150, ui_->id103, ui_->id104});
@@ -41,19 +41,19 @@ XCalibDial::XCalibDial(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     connect(line, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->id201); });
   for (QRadioButton* distance : {ui_->id232, ui_->id233, ui_->id234})
     connect(distance, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->id202); });
-  connect(ui_->id125, &QPushButton::clicked, this, &XCalibDial::Increase);
-  connect(ui_->id126, &QPushButton::clicked, this, &XCalibDial::Decrease);
-  connect(ui_->id121, &QPushButton::clicked, this, &XCalibDial::LoadDef);
-  connect(ui_->id122, &QPushButton::clicked, this, &XCalibDial::SaveSett);
-  connect(ui_->id120, &QPushButton::clicked, this, &XCalibDial::PrintDiffSt);
-  connect(ui_->id124, &QPushButton::clicked, this, &XCalibDial::OK);
-  connect(ui_->id300, &QPushButton::clicked, this, &XCalibDial::HLP);
+  connect(ui_->id125, &QPushButton::clicked, this, &PrinterCalibrationDialog::Increase);
+  connect(ui_->id126, &QPushButton::clicked, this, &PrinterCalibrationDialog::Decrease);
+  connect(ui_->id121, &QPushButton::clicked, this, &PrinterCalibrationDialog::LoadDef);
+  connect(ui_->id122, &QPushButton::clicked, this, &PrinterCalibrationDialog::SaveSett);
+  connect(ui_->id120, &QPushButton::clicked, this, &PrinterCalibrationDialog::PrintDiffSt);
+  connect(ui_->id124, &QPushButton::clicked, this, &PrinterCalibrationDialog::OK);
+  connect(ui_->id300, &QPushButton::clicked, this, &PrinterCalibrationDialog::HLP);
   IniDial();
 }
 
-XCalibDial::~XCalibDial() = default;
+PrinterCalibrationDialog::~PrinterCalibrationDialog() = default;
 
-void XCalibDial::ConnectGroup(std::initializer_list<QRadioButton*> group) {
+void PrinterCalibrationDialog::ConnectGroup(std::initializer_list<QRadioButton*> group) {
   const std::vector<QRadioButton*> members(group);
   for (QRadioButton* button : members) {
     connect(button, &QRadioButton::clicked, this, [button, members] {
@@ -62,36 +62,36 @@ void XCalibDial::ConnectGroup(std::initializer_list<QRadioButton*> group) {
   }
 }
 
-void XCalibDial::CheckCategory(QRadioButton* category) {
+void PrinterCalibrationDialog::CheckCategory(QRadioButton* category) {
   for (QRadioButton* button : {ui_->id200, ui_->id201, ui_->id202}) button->setChecked(button == category);
 }
 
-bool XCalibDial::Checked(int id) const {
+bool PrinterCalibrationDialog::Checked(int id) const {
   const auto* button = findChild<QRadioButton*>(QStringLiteral("id%1").arg(id));
   return button && button->isChecked();
 }
 
-void XCalibDial::IniDial() {
+void PrinterCalibrationDialog::IniDial() {
   for (QRadioButton* button : {ui_->id200, ui_->id103, ui_->id130, ui_->id170, ui_->id232}) button->setChecked(true);
   PrinterEntry entry;
-  PrnCalib values;
+  PrinterCalibration values;
   LoadPrnCalib(ChoosePrinter(entry) ? entry.driver : std::string(), values);
   Show(values);
 }
 
-void XCalibDial::Show(const PrnCalib& values) {
+void PrinterCalibrationDialog::Show(const PrinterCalibration& values) {
   for (int i = 0; i < kCalibrationValues; ++i)
     findChild<QLineEdit*>(QStringLiteral("id%1").arg(kEditOf[i]))->setText(QString::number(values.At(i)));
 }
 
-PrnCalib XCalibDial::Values() const {
-  PrnCalib values;
+PrinterCalibration PrinterCalibrationDialog::Values() const {
+  PrinterCalibration values;
   for (int i = 0; i < kCalibrationValues; ++i)
     values.At(i) = findChild<QLineEdit*>(QStringLiteral("id%1").arg(kEditOf[i]))->text().toInt();
   return values;
 }
 
-QLineEdit* XCalibDial::GetBase() const {
+QLineEdit* PrinterCalibrationDialog::GetBase() const {
   const bool horizontal = Checked(130);
   if (Checked(200)) {
     if (Checked(150)) return horizontal ? ui_->id151 : ui_->id152;
@@ -104,7 +104,7 @@ QLineEdit* XCalibDial::GetBase() const {
   return ui_->id241;
 }
 
-void XCalibDial::Step(int delta) {
+void PrinterCalibrationDialog::Step(int delta) {
   const int category = Checked(200) ? kFontValue : Checked(201) ? kLineValue : kDistanceValue;
   QLineEdit* base = GetBase();
   const int value = base->text().toInt() + delta;
@@ -112,29 +112,29 @@ void XCalibDial::Step(int delta) {
   base->setText(QString::number(value));
 }
 
-void XCalibDial::Increase() { Step(+1); }
-void XCalibDial::Decrease() { Step(-1); }
+void PrinterCalibrationDialog::Increase() { Step(+1); }
+void PrinterCalibrationDialog::Decrease() { Step(-1); }
 
-void XCalibDial::LoadDef() {
-  if (Ask1(OwnerOf(this), kSetDefaultsQuestion)) Show(PrnCalib{});
+void PrinterCalibrationDialog::LoadDef() {
+  if (AskYesNo(OwnerOf(this), kSetDefaultsQuestion)) Show(PrinterCalibration{});
 }
 
-void XCalibDial::SaveSett() {
-  if (!Ask1(OwnerOf(this), kSaveQuestion)) return;
+void PrinterCalibrationDialog::SaveSett() {
+  if (!AskYesNo(OwnerOf(this), kSaveQuestion)) return;
   PrinterEntry entry;
   // No message either way: a printer without a file keeps printing with the defaults.
   if (ChoosePrinter(entry)) SavePrnCalib(entry.driver, Values());
 }
 
-void XCalibDial::OK() { accept(); }
+void PrinterCalibrationDialog::OK() { accept(); }
 
-void XCalibDial::HLP() { ShowHelp(this, kCalibrationHelp); }
+void PrinterCalibrationDialog::HLP() { ShowHelp(this, kCalibrationHelp); }
 
-void XCalibDial::PrintDiffSt() {
-  const PrnCalib values = Values();
+void PrinterCalibrationDialog::PrintDiffSt() {
+  const PrinterCalibration values = Values();
   PrinterEntry entry;
   if (!ChoosePrinter(entry)) {
-    Info1(OwnerOf(this), kPrinterDriverNotFound);
+    ShowInfo(OwnerOf(this), kPrinterDriverNotFound);
     return;
   }
   if (!TestChoosePrinter(this)) return;

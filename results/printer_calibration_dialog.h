@@ -16,11 +16,11 @@ class QRadioButton;
 inline constexpr int kCalibrationHelp = 1020;
 inline constexpr const char* kCalibrationTestDocument = "KOR+ printer test ";
 
-class XCalibDial : public QDialog {
+class PrinterCalibrationDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit XCalibDial(QWidget* parent);
-  ~XCalibDial() override;
+  explicit PrinterCalibrationDialog(QWidget* parent);
+  ~PrinterCalibrationDialog() override;
 
   void Increase();
   void Decrease();
@@ -31,11 +31,11 @@ class XCalibDial : public QDialog {
   void HLP();
 
   // The values as the edits show them, in file order.
-  PrnCalib Values() const;
+  PrinterCalibration Values() const;
 
  private:
   void IniDial();
-  void Show(const PrnCalib& values);
+  void Show(const PrinterCalibration& values);
   // The edit the +/- buttons act on, and the range of its category.
   QLineEdit* GetBase() const;
   void Step(int delta);

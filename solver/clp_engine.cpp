@@ -35,7 +35,7 @@ struct IterationWatch {
   void Poll(bool oneMessageAtMost) {
     const int requests = CurrentPlatform().PollStopRequests(oneMessageAtMost);
     for (int k = 0; k < requests; ++k)
-      if (Ask1(progress.stopOwner, kStopQuestion)) stopped = true;
+      if (AskYesNo(progress.stopOwner, kStopQuestion)) stopped = true;
   }
 };
 

@@ -4,7 +4,7 @@
 
 #include "solver/simplex.h"
 
-void DenseReferencePivot(PL& pl) {
+void DenseReferencePivot(Tableau& pl) {
   const int R = pl.CenR;
   const int C = pl.CenC;
   pl.NormalisePivotRow();
@@ -27,4 +27,4 @@ void DenseReferencePivot(PL& pl) {
   pl.UpdateIndexRow();
 }
 
-void UseDenseReference(PL& pl) { pl.PivotHook = DenseReferencePivot; }
+void UseDenseReference(Tableau& pl) { pl.PivotHook = DenseReferencePivot; }

@@ -10,28 +10,28 @@ namespace {
 
 constexpr float kDefaultThreshold = 0.001f;
 
-std::vector<float> CopyOf(const CRIT& c) {
-  return std::vector<float>(c.UTValue.Row, c.UTValue.Row + c.UTValue.VarNumber);
+std::vector<float> CopyOf(const Criterion& c) {
+  return std::vector<float>(c.utilities.Row, c.utilities.Row + c.utilities.VarNumber);
 }
 
-void Restore(CRIT& c, const std::vector<float>& saved) {
-  for (int i = 0; i < c.UTValue.VarNumber && i < static_cast<int>(saved.size()); ++i) c.UTValue.Row[i] = saved[i];
+void Restore(Criterion& c, const std::vector<float>& saved) {
+  for (int i = 0; i < c.utilities.VarNumber && i < static_cast<int>(saved.size()); ++i) c.utilities.Row[i] = saved[i];
 }
 
-int Last(const CRIT& c) { return c.Breaks - 1; }
+int Last(const Criterion& c) { return c.Breaks - 1; }
 
-bool Passes(MAIN& problem, const FunctionBounds& bounds, float kendall, float reference) {
+bool Passes(Problem& problem, const FunctionBounds& bounds, float kendall, float reference) {
   return kendall == reference && AllowedFunction(problem, bounds) == 1;
 }
 
 // Room for crit's maximum to move in direction dir.
-float RoomOf(const CRIT& c, int dir) { return dir == kUp ? 1.0f - MaxUT(c) : MaxUT(c); }
+float RoomOf(const Criterion& c, int dir) { return dir == kUp ? 1.0f - MaxUT(c) : MaxUT(c); }
 
 // The largest transfer with other that the bisection finds, 0 when none passes.
-float BestTransferWith(MAIN& problem, const FunctionBounds& bounds, int crit, int other, int dir, float room1,
+float BestTransferWith(Problem& problem, const FunctionBounds& bounds, int crit, int other, int dir, float room1,
                        float begK) {
-  CRIT& own = problem.Crit[crit];
-  CRIT& that = problem.Crit[other];
+  Criterion& own = problem.criteria[crit];
+  Criterion& that = problem.criteria[other];
   const float MAXdUT = std::min(room1, RoomOf(that, 1 - dir));
   float Good = 0;
   // Halving an endless room never gets below the smallest transfer.
@@ -77,47 +77,47 @@ float ThresholdForStatus(ModelStatus status, float userThreshold) {
   return 0.0f;
 }
 
-int AllowedFunction(MAIN& problem, const FunctionBounds& bounds) {
+int AllowedFunction(Problem& problem, const FunctionBounds& bounds) {
   float Min = 0, Max = 0;
-  problem.KOROrd.GetMinMaxUT(Min, Max);
+  problem.ranking.UtilityRange(Min, Max);
   if (bounds.ActKK != 1.0f) return 1;
-  if (bounds.ActTresh > problem.KOROrd.GetMaxTreshold() || bounds.MINUT > Min || bounds.MAXUT < Max) return 0;
+  if (bounds.ActTresh > problem.ranking.MaxThreshold() || bounds.MINUT > Min || bounds.MAXUT < Max) return 0;
   return 1;
 }
 
-float CurrentKendall(MAIN& problem) {
-  problem.CalcUtilitys();
-  return problem.KOROrd.GiveKendall();
+float CurrentKendall(Problem& problem) {
+  problem.ComputeUtilities();
+  return problem.ranking.Kendall();
 }
 
-float MaxUT(const CRIT& criterion) {
-  return criterion.Breaks > 0 && criterion.UTValue.VarNumber >= criterion.Breaks ? criterion.UTValue.Row[Last(criterion)]
+float MaxUT(const Criterion& criterion) {
+  return criterion.Breaks > 0 && criterion.utilities.VarNumber >= criterion.Breaks ? criterion.utilities.Row[Last(criterion)]
                                                                                   : 0.0f;
 }
 
-int CanMove(const CRIT& c, int dir, int B) {
+int CanMove(const Criterion& c, int dir, int B) {
   if (B <= 0 || B > Last(c)) return 0;
-  const float* u = c.UTValue.Row;
+  const float* u = c.utilities.Row;
   if (dir == kUp) return B == Last(c) || u[B] < u[B + 1] ? 1 : 0;
   return u[B - 1] < u[B] ? 1 : 0;
 }
 
-float NeighbourGap(const CRIT& c, int dir, int B) {
-  const float* u = c.UTValue.Row;
+float NeighbourGap(const Criterion& c, int dir, int B) {
+  const float* u = c.utilities.Row;
   return dir == kUp ? u[B + 1] - u[B] : u[B] - u[B - 1];
 }
 
-StepResult StepBreakpoint(MAIN& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix) {
+StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix) {
   StepResult result;
-  CRIT& c = problem.Crit[crit];
+  Criterion& c = problem.criteria[crit];
   if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return result;
   const float step = NeighbourGap(c, dir, B) / static_cast<float>(pix);
-  float& u = c.UTValue.Row[B];
+  float& u = c.utilities.Row[B];
   // Rounding of the step never carries the breakpoint past its neighbour.
   if (dir == kUp)
-    u = std::min({u + step, 1.0f, c.UTValue.Row[B + 1]});
+    u = std::min({u + step, 1.0f, c.utilities.Row[B + 1]});
   else
-    u = std::max({u - step, 0.0f, c.UTValue.Row[B - 1]});
+    u = std::max({u - step, 0.0f, c.utilities.Row[B - 1]});
   result.moved = 1;
   result.kendall = CurrentKendall(problem);
   if (bounds.ActKK > result.kendall || AllowedFunction(problem, bounds) == 0) {
@@ -128,11 +128,11 @@ StepResult StepBreakpoint(MAIN& problem, FunctionBounds& bounds, int crit, int B
   return result;
 }
 
-int FindRange(MAIN& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value) {
+int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value) {
   kor::WaitCursor wait;
-  CRIT& c = problem.Crit[crit];
+  Criterion& c = problem.criteria[crit];
   if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return 0;
-  float& u = c.UTValue.Row[B];
+  float& u = c.utilities.Row[B];
   const float BegUT = u;
   const float Ut = NeighbourGap(c, dir, B);
   const float sign = dir == kUp ? 1.0f : -1.0f;
@@ -142,7 +142,7 @@ int FindRange(MAIN& problem, const FunctionBounds& bounds, int crit, int B, int 
   // gap, or one too small for a pixel to have any worth, has no range to search.
   if (!std::isfinite(Ut) || !(deltaMIN > 0)) return 0;
   // The full probe is the neighbour's own value, so that a free range ends on it exactly.
-  float probe = dir == kUp ? c.UTValue.Row[B + 1] : c.UTValue.Row[B - 1];
+  float probe = dir == kUp ? c.utilities.Row[B + 1] : c.utilities.Row[B - 1];
   u = probe;
   float Best = BegUT;
   if (Passes(problem, bounds, CurrentKendall(problem), BegK)) {
@@ -171,46 +171,46 @@ int FindRange(MAIN& problem, const FunctionBounds& bounds, int crit, int B, int 
   return 0;
 }
 
-int MoveMax(CRIT& c, int dir, float d, std::vector<float>* saved) {
-  if (c.Breaks < 2 || c.UTValue.VarNumber < c.Breaks) return 0;
+int MoveMax(Criterion& c, int dir, float d, std::vector<float>* saved) {
+  if (c.Breaks < 2 || c.utilities.VarNumber < c.Breaks) return 0;
   const float M = MaxUT(c);
   const float N = dir == kUp ? M + d : M - d;
   if (dir == kUp ? !(N <= 1.0f) : !(N >= 0.0f)) return 0;
   if (saved) *saved = CopyOf(c);
-  c.UTValue.Row[Last(c)] = N;
+  c.utilities.Row[Last(c)] = N;
   for (int i = 0; i < Last(c); ++i)
-    if (c.UTValue.Row[i] > N) c.UTValue.Row[i] = N;
+    if (c.utilities.Row[i] > N) c.utilities.Row[i] = N;
   return 1;
 }
 
-int TransferMax(MAIN& problem, int crit, int other, int dir, float d) {
+int TransferMax(Problem& problem, int crit, int other, int dir, float d) {
   std::vector<float> saved;
-  if (!MoveMax(problem.Crit[crit], dir, d, &saved)) return 0;
-  if (MoveMax(problem.Crit[other], 1 - dir, d)) return 1;
-  Restore(problem.Crit[crit], saved);
+  if (!MoveMax(problem.criteria[crit], dir, d, &saved)) return 0;
+  if (MoveMax(problem.criteria[other], 1 - dir, d)) return 1;
+  Restore(problem.criteria[crit], saved);
   return 0;
 }
 
-std::vector<int> FixedTransferCandidates(MAIN& problem, const FunctionBounds& bounds, int crit, int dir) {
+std::vector<int> FixedTransferCandidates(Problem& problem, const FunctionBounds& bounds, int crit, int dir) {
   std::vector<int> candidates;
   const float K0 = CurrentKendall(problem);
   std::vector<float> ownSaved;
-  if (!MoveMax(problem.Crit[crit], dir, kFixedTransfer, &ownSaved)) return candidates;
-  for (int i = 0; i < problem.UCrNumber; ++i) {
+  if (!MoveMax(problem.criteria[crit], dir, kFixedTransfer, &ownSaved)) return candidates;
+  for (int i = 0; i < problem.criteriaInUse; ++i) {
     if (i == crit) continue;
     std::vector<float> saved;
-    if (!MoveMax(problem.Crit[i], 1 - dir, kFixedTransfer, &saved)) continue;
+    if (!MoveMax(problem.criteria[i], 1 - dir, kFixedTransfer, &saved)) continue;
     const float K = CurrentKendall(problem);
     if (K >= K0 && AllowedFunction(problem, bounds) == 1) candidates.push_back(i);
-    Restore(problem.Crit[i], saved);
+    Restore(problem.criteria[i], saved);
   }
-  Restore(problem.Crit[crit], ownSaved);
+  Restore(problem.criteria[crit], ownSaved);
   return candidates;
 }
 
-CompMAX SearchTransfers(MAIN& problem, const FunctionBounds& bounds, int crit, int dir, int charts) {
-  CompMAX table;
-  const float room1 = RoomOf(problem.Crit[crit], dir);
+MaximumTransfer SearchTransfers(Problem& problem, const FunctionBounds& bounds, int crit, int dir, int charts) {
+  MaximumTransfer table;
+  const float room1 = RoomOf(problem.criteria[crit], dir);
   if (room1 < kSmallestTransfer) return table;
   const float BegK = CurrentKendall(problem);
   for (int i = 0; i < charts; ++i) {
@@ -218,35 +218,35 @@ CompMAX SearchTransfers(MAIN& problem, const FunctionBounds& bounds, int crit, i
     const float Good = BestTransferWith(problem, bounds, crit, i, dir, room1, BegK);
     if (Good >= kSmallestTransfer) {
       table.DeltaUT.push_back(Good);
-      table.RealIndex.push_back(i);
+      table.alternativeIndex.push_back(i);
     }
   }
   return table;
 }
 
-int AverageCriterion(MAIN& problem, const FunctionBounds& bounds, int crit, int charts) {
-  const CompMAX table = SearchTransfers(problem, bounds, crit, kUp, charts);
+int AverageCriterion(Problem& problem, const FunctionBounds& bounds, int crit, int charts) {
+  const MaximumTransfer table = SearchTransfers(problem, bounds, crit, kUp, charts);
   if (table.Count() == 0) return 0;
   int best = 0;
   for (int k = 1; k < table.Count(); ++k)
     if (table.DeltaUT[k] > table.DeltaUT[best]) best = k;
   float g = table.DeltaUT[best];
-  const int r = table.RealIndex[best];
-  const float F = MaxUT(problem.Crit[r]);
+  const int r = table.alternativeIndex[best];
+  const float F = MaxUT(problem.criteria[r]);
   if (!(F - g > g)) g = g / 2;
   return TransferMax(problem, crit, r, kUp, g);
 }
 
-void CalcZones(MAIN& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
+void CalcZones(Problem& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
                std::vector<float>& minZone) {
   maxZone.assign(static_cast<size_t>(std::max(charts, 0)), 0.0f);
   minZone.assign(static_cast<size_t>(std::max(charts, 0)), 0.0f);
   for (int i = 0; i < charts; ++i) {
     for (int dir : {kUp, kDown}) {
-      const CompMAX table = SearchTransfers(problem, bounds, i, dir, charts);
+      const MaximumTransfer table = SearchTransfers(problem, bounds, i, dir, charts);
       for (int k = 0; k < table.Count(); ++k) {
         const float z = table.DeltaUT[k];
-        const int r = table.RealIndex[k];
+        const int r = table.alternativeIndex[k];
         // The other criterion moves the opposite way; this chart's zone follows only with it.
         std::vector<float>& otherZone = dir == kDown ? maxZone : minZone;
         std::vector<float>& ownZone = dir == kDown ? minZone : maxZone;

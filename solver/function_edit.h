@@ -5,11 +5,11 @@
 // transfers of utility between the maxima of two criteria, averaging of
 // criteria without weight and the sensitivity zones. The workspace's charts
 // call these with their criterion's index; the criteria in use are at the
-// front of MAIN::Crit, so a chart's number is its criterion's index.
+// front of Problem::criteria, so a chart's number is its criterion's index.
 #include <vector>
 
-class CRIT;
-class MAIN;
+class Criterion;
+class Problem;
 
 // The fixed transfer of "Up"/"Down" on the last breakpoint (single precision).
 inline constexpr float kFixedTransfer = 0.01f;
@@ -37,16 +37,16 @@ struct FunctionBounds {
 float ThresholdForStatus(ModelStatus status, float userThreshold);
 
 // 1 when the utilities as last computed are acceptable under bounds.
-int AllowedFunction(MAIN& problem, const FunctionBounds& bounds);
+int AllowedFunction(Problem& problem, const FunctionBounds& bounds);
 // Kendall's coefficient of the current functions (the utilities recomputed first).
-float CurrentKendall(MAIN& problem);
+float CurrentKendall(Problem& problem);
 // The utility at the last breakpoint: the criterion's weight.
-float MaxUT(const CRIT& criterion);
+float MaxUT(const Criterion& criterion);
 
 // 1 when breakpoint B can move in direction dir without passing a neighbour.
-int CanMove(const CRIT& criterion, int dir, int B);
+int CanMove(const Criterion& criterion, int dir, int B);
 // Utility between inner breakpoint B and its neighbour in direction dir.
-float NeighbourGap(const CRIT& criterion, int dir, int B);
+float NeighbourGap(const Criterion& criterion, int dir, int B);
 
 struct StepResult {
   int moved = 0;   // 0: nothing happened
@@ -56,47 +56,47 @@ struct StepResult {
 // One step of inner breakpoint B by the utility of one of the pix pixels of
 // the gap to its neighbour; a step that warns lowers bounds.ActKK to the
 // coefficient reached and beeps. The step stays in every case.
-StepResult StepBreakpoint(MAIN& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix);
+StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix);
 
 // The widest move of inner breakpoint B in direction dir that keeps the
 // coefficient exactly and the bounds; pix is the gap to the neighbour in
 // pixels, the precision of the search. 1 with value = the far end when the
 // range is at least one pixel's worth. The breakpoint is left as it was.
-int FindRange(MAIN& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value);
+int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value);
 
 // Moves the criterion's maximum by d (dir 1 up, 0 down), clipping the inner
 // breakpoints to a lower maximum; 0, with nothing changed, when the maximum
 // would leave [0, 1]. saved, when given, receives the utilities before the move.
-int MoveMax(CRIT& criterion, int dir, float d, std::vector<float>* saved = nullptr);
+int MoveMax(Criterion& criterion, int dir, float d, std::vector<float>* saved = nullptr);
 // Moves crit's maximum by d in direction dir and other's by d the other way;
 // 1 when both moved, else 0 with nothing changed.
-int TransferMax(MAIN& problem, int crit, int other, int dir, float d);
+int TransferMax(Problem& problem, int crit, int other, int dir, float d);
 
 // The criteria in use that can compensate a fixed transfer of 0.01 of crit's
 // maximum in direction dir with the coefficient at least as high and the
 // functions acceptable, in increasing order. The functions are left as they were.
-std::vector<int> FixedTransferCandidates(MAIN& problem, const FunctionBounds& bounds, int crit, int dir);
+std::vector<int> FixedTransferCandidates(Problem& problem, const FunctionBounds& bounds, int crit, int dir);
 
 // One candidate of a transfer search.
-struct CompMAX {
+struct MaximumTransfer {
   std::vector<float> DeltaUT;  // the amount that can move with each candidate
-  std::vector<int> RealIndex;  // the candidate's criterion (its chart number)
+  std::vector<int> alternativeIndex;  // the candidate's criterion (its chart number)
   int Count() const { return static_cast<int>(DeltaUT.size()); }
 };
 // For every other chart of the charts first criteria, the largest transfer of
 // at least 0.01 with crit in direction dir that keeps the coefficient from
 // falling and the functions acceptable. The functions are left as they were.
-CompMAX SearchTransfers(MAIN& problem, const FunctionBounds& bounds, int crit, int dir, int charts);
+MaximumTransfer SearchTransfers(Problem& problem, const FunctionBounds& bounds, int crit, int dir, int charts);
 
 // Gives weight to crit from the criterion with the largest possible transfer
 // (half of it when that criterion would keep no more than it gives); 1 when a
 // transfer was made.
-int AverageCriterion(MAIN& problem, const FunctionBounds& bounds, int crit, int charts);
+int AverageCriterion(Problem& problem, const FunctionBounds& bounds, int crit, int charts);
 
 // How far each chart's maximum can rise (maxZone) and fall (minZone) with one
 // other criterion's maximum moving the other way; 0 where no transfer of at
 // least 0.01 passes.
-void CalcZones(MAIN& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
+void CalcZones(Problem& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
                std::vector<float>& minZone);
 
 // The values a value dialog offers between the current utility fOld and the

@@ -7,26 +7,26 @@
 
 #include "model/array.h"
 
-class MAIN;
+class Problem;
 
-class MultiKOR {
+class FunctionSet {
  public:
-  // Slot f: for criterion i and breakpoint t = 1 … B-1, UTValue[t] at CritIndex[i] + t - 1.
-  std::vector<Arr1D<float>> FUN;
+  // Slot f: for criterion i and breakpoint t = 1 … B-1, utilities[t] at CritIndex[i] + t - 1.
+  std::vector<Arr1D<float>> functions;
   Arr1D<int> CritIndex;
-  Arr1D<float> Kendal;
+  Arr1D<float> kendall;
   Arr1D<float> Error;
-  MAIN* Data = nullptr;
-  int NumOfValues = 0;
-  int ActFun = 0;
-  int FunNumber = 0;
+  Problem* Data = nullptr;
+  int valueCount = 0;
+  int activeFunction = 0;
+  int functionCount = 0;
   int CritNumber = 0;
 
-  MultiKOR() = default;
-  MultiKOR(const MultiKOR&) = delete;
-  MultiKOR& operator=(const MultiKOR&) = delete;
+  FunctionSet() = default;
+  FunctionSet(const FunctionSet&) = delete;
+  FunctionSet& operator=(const FunctionSet&) = delete;
 
-  int Produce(int FNumber, MAIN* Prob);
+  int Produce(int FNumber, Problem* Prob);
   int LoadFirstFunction();
   int LoadNextFunction();
   int ImportFunction(int FunNr);

@@ -6,7 +6,7 @@
 #include "solver/clp_engine.h"
 #include "solver/tableau_engine.h"
 
-std::unique_ptr<LpSession> LpRunner::OpenEngine(EngineKind engine, const LpData& lp, PL* tableau) {
+std::unique_ptr<LpSession> LpRunner::OpenEngine(EngineKind engine, const LpData& lp, Tableau* tableau) {
   return engine == EngineKind::Library ? OpenClpLp(lp) : OpenTableauLp(lp, tableau);
 }
 
@@ -15,7 +15,7 @@ void LpRunner::OpenWith(Opener opener) {
   opener_ = std::move(opener);
 }
 
-LpSession& LpRunner::SessionFor(EngineKind kind, const LpData& lp, PL* tableau) {
+LpSession& LpRunner::SessionFor(EngineKind kind, const LpData& lp, Tableau* tableau) {
   Warm& warm = warm_[kind == EngineKind::Library ? 1 : 0];
   if (warm.session && SameMatrix(warm.lp, lp)) {
     for (int i = 0; i < lp.rows; ++i)
@@ -30,7 +30,7 @@ LpSession& LpRunner::SessionFor(EngineKind kind, const LpData& lp, PL* tableau) 
   return *warm.session;
 }
 
-LpRun LpRunner::Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, PL* tableau,
+LpRun LpRunner::Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, Tableau* tableau,
                       const Acceptance& accept) {
   const bool automatic = kind == EngineKind::Auto;
   EngineKind engine = automatic ? ChooseEngine(lp) : kind;

@@ -10,7 +10,7 @@
 
 #include "solver/lp_engine.h"
 
-class PL;
+class Tableau;
 
 struct LpRun {
   LpStatus status = LpStatus::NoSolution;
@@ -25,13 +25,13 @@ class LpRunner {
   // The model's own check of a solution, on top of CheckSolution.
   using Acceptance = std::function<bool(const std::vector<double>& x)>;
   // Opens the session of an engine (never Auto) on lp; the tableau engine works in tableau.
-  using Opener = std::function<std::unique_ptr<LpSession>(EngineKind engine, const LpData& lp, PL* tableau)>;
+  using Opener = std::function<std::unique_ptr<LpSession>(EngineKind engine, const LpData& lp, Tableau* tableau)>;
   // The engines' own sessions.
-  static std::unique_ptr<LpSession> OpenEngine(EngineKind engine, const LpData& lp, PL* tableau);
+  static std::unique_ptr<LpSession> OpenEngine(EngineKind engine, const LpData& lp, Tableau* tableau);
 
   // Solves lp with the engine kind asks for; the tableau engine works in
-  // tableau (MAIN's own, so that a pivot hook set on it stays).
-  LpRun Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, PL* tableau,
+  // tableau (Problem's own, so that a pivot hook set on it stays).
+  LpRun Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, Tableau* tableau,
               const Acceptance& accept = {});
   // Forgets the sessions and the last solution.
   void Reset();
@@ -49,7 +49,7 @@ class LpRunner {
     std::unique_ptr<LpSession> session;
     LpData lp;  // what the session holds now
   };
-  LpSession& SessionFor(EngineKind kind, const LpData& lp, PL* tableau);
+  LpSession& SessionFor(EngineKind kind, const LpData& lp, Tableau* tableau);
   void Keep(const LpData& lp, const std::vector<double>& x);
 
   Opener opener_ = &LpRunner::OpenEngine;

@@ -24,18 +24,18 @@ double PostoptErrorBound(float F, float Teta) {
   return sum + std::max(kBoundMargin * std::fabs(static_cast<double>(F)), kLeastBoundMargin);
 }
 
-int MAIN::FormPostAnal(float F, float Teta) {
+int Problem::FormPostOptimalityLp(float F, float Teta) {
   int P = 0, C = 0;
   if (!PrepareLayout(P, C)) return 0;
-  const int n = AltInUse;
-  const int V = 2 * n + FirstWeek + P;
+  const int n = alternativesInUse;
+  const int V = 2 * n + firstSurplusColumn + P;
   Lp.Resize(3 * n + 1 + C, V + 2 * n + 2 + C);
   SetRankingRows();
 
   // The sum of all errors stays within F + Teta.
   for (int k = 0; k < n; ++k) {
-    Lp.Add(n, ErrIndex(k, 1), 1.0f);
-    Lp.Add(n, ErrIndex(k, 0), 1.0f);
+    Lp.Add(n, ErrorColumn(k, 1), 1.0f);
+    Lp.Add(n, ErrorColumn(k, 0), 1.0f);
   }
   Lp.Add(n, V + 1, 1.0f);
   Lp.rhs[n] = PostoptErrorBound(F, Teta);
@@ -43,34 +43,34 @@ int MAIN::FormPostAnal(float F, float Teta) {
   // z is at least every single error.
   for (int k = 0; k < n; ++k) {
     const int up = n + 1 + 2 * k;
-    Lp.Add(up, ErrIndex(k, 1), -1.0f);
+    Lp.Add(up, ErrorColumn(k, 1), -1.0f);
     Lp.Add(up, V, 1.0f);
     Lp.Add(up, V + 2 + 2 * k, -1.0f);
     const int down = n + 2 + 2 * k;
-    Lp.Add(down, ErrIndex(k, 0), -1.0f);
+    Lp.Add(down, ErrorColumn(k, 0), -1.0f);
     Lp.Add(down, V, 1.0f);
     Lp.Add(down, V + 3 + 2 * k, -1.0f);
   }
   SetConcavityRows(3 * n + 1, V + 2 * n + 2);
   Lp.cost[V] = 1.0f;
-  VerifyRight();
+  CheckThreshold();
   DropZeroCoefficients();
   return 1;
 }
 
-int MAIN::PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB,
+int Problem::RunPostOptimality(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB,
                          float* errorSum) {
   kor::WaitCursor wait;
-  std::unique_ptr<MultiKOR> set(new (std::nothrow) MultiKOR);
+  std::unique_ptr<FunctionSet> set(new (std::nothrow) FunctionSet);
   if (!set) {
-    Err1(pSB, "No memory for post-optimisation!");
+    ShowError(pSB, "No memory for post-optimisation!");
     return 1;
   }
   ShowPostopt(pSB);
   if (!set->Produce(kPostoptSlots, this)) return 1;
   set->LoadFirstFunction();
   // The utilities of the ranking may belong to another function: the caller knows this one's coefficient.
-  set->Kendal[0] = K;
+  set->kendall[0] = K;
 
   // Per slot, the sum of errors of its function.
   float errorSums[kPostoptSlots] = {F};
@@ -78,25 +78,25 @@ int MAIN::PostoptAnalyse(float F, float K, float& Kend, kor::Owner pObj, float& 
   int stopped = 0;
   for (int i = 0; i < kPostoptPasses && last != 1.0f && !stopped; ++i) {
     const float teta = static_cast<float>(0.001 + i * 0.04);
-    const int formed = FormPostAnal(F, teta);
+    const int formed = FormPostOptimalityLp(F, teta);
     ShowStep(pSB, teta);
     const int S = formed ? SolveLp(pObj, pSB) : 0;
     if (S < 0) stopped = 1;
-    if (S <= 0 || !TakeSolution(FirstWeek)) break;
-    CalcUtilitys();
-    if (set->LoadNextFunction()) errorSums[set->ActFun - 1] = ErrorSum();
-    last = set->Kendal[set->ActFun - 1];
+    if (S <= 0 || !TakeSolution(firstSurplusColumn)) break;
+    ComputeUtilities();
+    if (set->LoadNextFunction()) errorSums[set->activeFunction - 1] = ErrorSum();
+    last = set->kendall[set->activeFunction - 1];
     // The progress display has no Kendall field for the last pass.
     if (i + 1 < kPostoptPasses) ShowKendall(pSB, last);
   }
   if (stopped) return -1;
 
-  const int best = ChooseBestFunction(set->Kendal, set->ActFun);
+  const int best = ChooseBestFunction(set->kendall, set->activeFunction);
   if (best > 0) {
     fNewError = set->Error[best];
     if (errorSum) *errorSum = errorSums[best];
   }
   set->ImportFunction(best);
-  Kend = set->Kendal[best];
+  Kend = set->kendall[best];
   return 1;
 }

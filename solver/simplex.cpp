@@ -22,7 +22,7 @@ uint64_t MixColumn(int column) {
 }
 }  // namespace
 
-int PL::NewProblem(int R, int C) {
+int Tableau::NewProblem(int R, int C) {
   KillProblem();
   int ok = X.Create(R + 1, C) && TmpX.Create(R + 1, C);
   ok = CB.Produce(R + 1) && ok;
@@ -35,7 +35,7 @@ int PL::NewProblem(int R, int C) {
   return ok;
 }
 
-void PL::KillProblem() {
+void Tableau::KillProblem() {
   X.Destroy();
   TmpX.Destroy();
   CB.Kill();
@@ -50,19 +50,19 @@ void PL::KillProblem() {
   breakingCycle_ = 0;
 }
 
-int PL::SetRight(int i, double v) {
+int Tableau::SetRight(int i, double v) {
   if (i >= ConstrNumber) return 0;
   RightV[i] = v;
   return 1;
 }
 
-int PL::SetGoal(int j, double v) {
+int Tableau::SetGoal(int j, double v) {
   if (j >= Goal.VarNumber) return 0;
   Goal[j] = v;
   return 1;
 }
 
-std::vector<double> PL::Solution(int columns) const {
+std::vector<double> Tableau::Solution(int columns) const {
   std::vector<double> x(static_cast<size_t>(std::max(columns, 0)), 0.0);
   // The first row that holds a column in its basis gives its value.
   std::vector<char> seen(x.size(), 0);
@@ -76,7 +76,7 @@ std::vector<double> PL::Solution(int columns) const {
   return x;
 }
 
-double PL::GoalValue() {
+double Tableau::GoalValue() {
   const std::vector<double> x = Solution(Goal.VarNumber);
   double sum = 0.0;
   for (int j = 0; j < Goal.VarNumber; ++j)
@@ -84,9 +84,9 @@ double PL::GoalValue() {
   return sum;
 }
 
-float PL::TakeGoalValue() { return static_cast<float>(GoalValue()); }
+float Tableau::TakeGoalValue() { return static_cast<float>(GoalValue()); }
 
-int PL::UnitColumnOf(int i, int rows) {
+int Tableau::UnitColumnOf(int i, int rows) {
   for (int j = 0; j < VarNumber; ++j) {
     if (X.Ar[i].Row[j] != 1.0) continue;
     int unit = 1;
@@ -97,16 +97,16 @@ int PL::UnitColumnOf(int i, int rows) {
   return -1;
 }
 
-int PL::CheckVector(int i) { return UnitColumnOf(i, ConstrNumber); }
+int Tableau::CheckVector(int i) { return UnitColumnOf(i, ConstrNumber); }
 
-bool PL::IsUnitColumnOf(int i, int j) {
+bool Tableau::IsUnitColumnOf(int i, int j) {
   if (j < 0 || j >= VarNumber || X.Ar[i].Row[j] != 1.0) return false;
   for (int k = 0; k < ConstrNumber; ++k)
     if (k != i && X.Ar[k].Row[j] != 0.0) return false;
   return true;
 }
 
-int PL::ArtifNumber() {
+int Tableau::ArtifNumber() {
   int missing = 0;
   for (int i = 0; i < ConstrNumber; ++i) {
     BaseVector[i] = CheckVector(i);
@@ -115,7 +115,7 @@ int PL::ArtifNumber() {
   return missing;
 }
 
-int PL::TABExpandProblem(int A) {
+int Tableau::TABExpandProblem(int A) {
   (void)A;  // the spare row can take unit columns away, so the rows are counted again
   if (!TmpGoal.Produce(VarNumber)) return 0;
   for (int j = 0; j < VarNumber; ++j) TmpGoal.Row[j] = Goal.Row[j];
@@ -148,7 +148,7 @@ int PL::TABExpandProblem(int A) {
   return 1;
 }
 
-void PL::ProduceIndexRow() {
+void Tableau::ProduceIndexRow() {
   double* index = IndxRow.Row;
   for (int j = 0; j < VarNumber; ++j) index[j] = 0.0;
   for (int i = 0; i < ConstrNumber; ++i) {
@@ -160,7 +160,7 @@ void PL::ProduceIndexRow() {
   indexRowFresh_ = 1;
 }
 
-int PL::IniFirstIteration() {
+int Tableau::IniFirstIteration() {
   int found = 1;
   for (int i = 0; i < ConstrNumber; ++i) {
     BaseVector[i] = CheckVector(i);
@@ -172,7 +172,7 @@ int PL::IniFirstIteration() {
   return 1;
 }
 
-int PL::ArtiInBase() {
+int Tableau::ArtiInBase() {
   const int spare = ConstrNumber - 1;
   const int z = VarNumber - 1;
   for (int i = 0; i < ConstrNumber; ++i) {
@@ -183,7 +183,7 @@ int PL::ArtiInBase() {
   return 0;
 }
 
-int PL::LeavingRow(int c, double& soundness) {
+int Tableau::LeavingRow(int c, double& soundness) {
   // Pass 1: the largest step that keeps every row within the feasibility
   // tolerance of 0, over the coefficients that can be pivots. In the first
   // phase the spare row keeps its basic variable z.
@@ -224,7 +224,7 @@ int PL::LeavingRow(int c, double& soundness) {
   return row;
 }
 
-int PL::NextCentral() {
+int Tableau::NextCentral() {
   // Entering column: the greatest index-row entry, the lowest column among
   // equal ones; while a cycle is broken, the lowest column that qualifies.
   const double* index = IndxRow.Row;
@@ -265,7 +265,7 @@ int PL::NextCentral() {
   return 1;
 }
 
-void PL::StartCycleWatch() {
+void Tableau::StartCycleWatch() {
   breakingCycle_ = careful_;
   degenerateRun_ = 0;
   basisHash_ = 0;
@@ -274,7 +274,7 @@ void PL::StartCycleWatch() {
   degenerateBases_.insert(basisHash_);
 }
 
-void PL::NoteBasis(int leaving, bool degenerate) {
+void Tableau::NoteBasis(int leaving, bool degenerate) {
   basisHash_ ^= MixColumn(leaving) ^ MixColumn(CenC);
   if (!degenerate) {
     // The solution moved: no basis met before can come back.
@@ -292,7 +292,7 @@ void PL::NoteBasis(int leaving, bool degenerate) {
   breakingCycle_ = 1;
 }
 
-void PL::NormalisePivotRow() {
+void Tableau::NormalisePivotRow() {
   double* pivotRow = X.Ar[CenR].Row;
   const double r = 1.0 / pivotRow[CenC];
   // Zeros stay +0 whatever the sign of the pivot.
@@ -302,11 +302,11 @@ void PL::NormalisePivotRow() {
   if (RightV.Row[CenR] < kZeroTolerance) RightV.Row[CenR] = 0.0;
 }
 
-void PL::ChangeEl(int i, int j) {
+void Tableau::ChangeEl(int i, int j) {
   TmpX.Ar[i].Row[j] = X.Ar[i].Row[j] - X.Ar[i].Row[CenC] * X.Ar[CenR].Row[j];
 }
 
-void PL::RestoreX() {
+void Tableau::RestoreX() {
   for (int i = 0; i < ConstrNumber; ++i) {
     if (i == CenR) continue;
     for (int j = 0; j < VarNumber; ++j)
@@ -314,7 +314,7 @@ void PL::RestoreX() {
   }
 }
 
-void PL::UpdateRight(int i) {
+void Tableau::UpdateRight(int i) {
   double& b = RightV.Row[i];
   b -= X.Ar[i].Row[CenC] * RightV.Row[CenR];
   // The spare row of the first phase holds the objective's value, of any sign.
@@ -323,7 +323,7 @@ void PL::UpdateRight(int i) {
   if (b < kZeroTolerance) b = 0.0;
 }
 
-void PL::TRTransformAll() {
+void Tableau::TRTransformAll() {
   NormalisePivotRow();
   const double* pivotRow = X.Ar[CenR].Row;
 
@@ -352,7 +352,7 @@ void PL::TRTransformAll() {
   UpdateIndexRow();
 }
 
-void PL::UpdateIndexRow() {
+void Tableau::UpdateIndexRow() {
   // The index row is one more row of the tableau: Δj less Δc times the pivot row.
   double* index = IndxRow.Row;
   const double* pivotRow = X.Ar[CenR].Row;
@@ -362,7 +362,7 @@ void PL::UpdateIndexRow() {
   indexRowFresh_ = 0;
 }
 
-int PL::NextPivot() {
+int Tableau::NextPivot() {
   if (NextCentral()) return 1;
   if (indexRowFresh_) return 0;
   // Updated pivot by pivot, the index row may have drifted: it is summed
@@ -371,12 +371,12 @@ int PL::NextPivot() {
   return NextCentral();
 }
 
-void PL::UpDateBaseCB() {
+void Tableau::UpDateBaseCB() {
   BaseVector[CenR] = CenC;
   CB[CenR] = Goal[CenC];
 }
 
-int PL::BackToNormal() {
+int Tableau::BackToNormal() {
   if (!Goal.Resize(OldVarNumber)) return 0;
   for (int j = 0; j < OldVarNumber; ++j) Goal.Row[j] = TmpGoal[j];
   TmpGoal.Kill();
@@ -400,28 +400,28 @@ int PL::BackToNormal() {
   return 1;
 }
 
-void PL::Pivot() {
+void Tableau::Pivot() {
   if (PivotHook)
     PivotHook(*this);
   else
     TRTransformAll();
 }
 
-int PL::PollForStop(kor::Owner pObj, bool oneMessageAtMost) {
+int Tableau::PollForStop(kor::Owner pObj, bool oneMessageAtMost) {
   const int requests = CurrentPlatform().PollStopRequests(oneMessageAtMost);
   int stop = 0;
   for (int k = 0; k < requests; ++k)
-    if (Ask1(pObj, kStopQuestion)) stop = 1;
+    if (AskYesNo(pObj, kStopQuestion)) stop = 1;
   if (stop) stopped_ = 1;
   return stop;
 }
 
-void PL::ClampRight() {
+void Tableau::ClampRight() {
   for (int i = 0; i < ConstrNumber; ++i)
     if (RightV.Row[i] < kZeroTolerance) RightV.Row[i] = 0.0;
 }
 
-int PL::Step(kor::Owner pObj, kor::Owner pSB) {
+int Tableau::Step(kor::Owner pObj, kor::Owner pSB) {
   if (attemptPivots_ >= pivotCap_) {
     capped_ = 1;
     return 0;
@@ -438,7 +438,7 @@ int PL::Step(kor::Owner pObj, kor::Owner pSB) {
   return 1;
 }
 
-void PL::DriveOutArtificials(kor::Owner pObj, kor::Owner pSB) {
+void Tableau::DriveOutArtificials(kor::Owner pObj, kor::Owner pSB) {
   const int spare = ConstrNumber - 1;
   for (int i = 0; i < spare; ++i) {
     if (BaseVector[i] < OldVarNumber) continue;
@@ -463,7 +463,7 @@ void PL::DriveOutArtificials(kor::Owner pObj, kor::Owner pSB) {
   }
 }
 
-int PL::Attempt(kor::Owner pObj, kor::Owner pSB) {
+int Tableau::Attempt(kor::Owner pObj, kor::Owner pSB) {
   firstPhase_ = 0;
   capped_ = 0;
   attemptPivots_ = 0;
@@ -495,7 +495,7 @@ int PL::Attempt(kor::Owner pObj, kor::Owner pSB) {
   return stopped_ ? -1 : result;
 }
 
-void PL::KeepGivenLp() {
+void Tableau::KeepGivenLp() {
   given_.rows = ConstrNumber;
   given_.cols = VarNumber;
   given_.row.assign(static_cast<size_t>(ConstrNumber), {});
@@ -508,8 +508,8 @@ void PL::KeepGivenLp() {
   }
 }
 
-int PL::RestoreGivenLp() {
-  std::function<void(PL&)> hook = std::move(PivotHook);
+int Tableau::RestoreGivenLp() {
+  std::function<void(Tableau&)> hook = std::move(PivotHook);
   const int ok = NewProblem(given_.rows, given_.cols);
   PivotHook = std::move(hook);
   if (!ok) return 0;
@@ -521,7 +521,7 @@ int PL::RestoreGivenLp() {
   return 1;
 }
 
-bool PL::SatisfiesGivenLp(const std::vector<double>& x) const {
+bool Tableau::SatisfiesGivenLp(const std::vector<double>& x) const {
   if (static_cast<int>(x.size()) != given_.cols) return false;
   for (double v : x)
     if (!(v >= -kCheckTolerance) || !std::isfinite(v)) return false;
@@ -536,7 +536,7 @@ bool PL::SatisfiesGivenLp(const std::vector<double>& x) const {
   return true;
 }
 
-int PL::SolveTR(kor::Owner pObj, kor::Owner pSB) {
+int Tableau::Solve(kor::Owner pObj, kor::Owner pSB) {
   pivots_ = 0;
   stopped_ = 0;
   firstPhase_ = 0;

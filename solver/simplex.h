@@ -46,7 +46,7 @@ inline constexpr double kDegenerateStep = 1.0e-7;
 // relative to the row's size, and no variable is below -kCheckTolerance.
 inline constexpr double kCheckTolerance = 1.0e-7;
 
-class PL {
+class Tableau {
  public:
   ArrOf<double> X;     // the tableau: ConstrNumber + 1 rows (the last one spare) of VarNumber coefficients
   ArrOf<double> TmpX;  // work copy of the same dimensions
@@ -64,18 +64,18 @@ class PL {
 
   // Replaces the pivot step (TRTransformAll) when set: the benchmarks and tests
   // run the dense reference through it, or watch every pivot.
-  std::function<void(PL&)> PivotHook;
+  std::function<void(Tableau&)> PivotHook;
 
-  PL() = default;
-  PL(const PL&) = delete;
-  PL& operator=(const PL&) = delete;
+  Tableau() = default;
+  Tableau(const Tableau&) = delete;
+  Tableau& operator=(const Tableau&) = delete;
 
   int NewProblem(int R, int C);
   void KillProblem();
   int SetRight(int i, double v);
   int SetGoal(int j, double v);
   // 1 solved (the solution passed its check), 0 no solution found, -1 stopped by the user.
-  int SolveTR(kor::Owner pObj, kor::Owner pSB);
+  int Solve(kor::Owner pObj, kor::Owner pSB);
   // The objective value of the current solution, rounded to float.
   float TakeGoalValue();
   // The same in double.
@@ -117,11 +117,11 @@ class PL {
   int InFirstPhase() const { return firstPhase_; }
   // 1 while the smallest-subscript rule breaks a cycle of pivots that do not move the solution.
   int BreakingCycle() const { return breakingCycle_; }
-  // Pivots made by the last SolveTR, both phases and both attempts counted.
+  // Pivots made by the last Solve, both phases and both attempts counted.
   int PivotCount() const { return pivots_; }
-  // 1 when the last SolveTR needed its careful second attempt.
+  // 1 when the last Solve needed its careful second attempt.
   int NeededSecondAttempt() const { return secondAttempt_; }
-  // Whether x (one value per column of the LP as given to the last SolveTR)
+  // Whether x (one value per column of the LP as given to the last Solve)
   // satisfies that LP within kCheckTolerance.
   bool SatisfiesGivenLp(const std::vector<double>& x) const;
   // The values of the columns 0 … columns-1 in the current basis.

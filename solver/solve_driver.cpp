@@ -51,87 +51,87 @@ int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero,
   return b;
 }
 
-int AcceptAutomatic(MAIN& problem, float K, kor::Owner pSB) {
+int AcceptAutomatic(Problem& problem, float K, kor::Owner pSB) {
   if (K == 1.0f) {
-    if (!problem.USESCALE) {
-      BeepIf(problem.BeepAfterAll, 0);
-      Info1(pSB, "The function found fits your ranking ");
+    if (!problem.useIntensities) {
+      BeepIf(problem.beepAtEnd, 0);
+      ShowInfo(pSB, "The function found fits your ranking ");
     }
     return 1;
   }
   // The bound is a double: a coefficient of 0.7 computed in single precision lies below it.
-  if (!problem.USESCALE && static_cast<double>(K) >= kAcceptBound) {
-    BeepIf(problem.BeepAfterAll, 0);
-    return Ask1(pSB, FormatMessage("The function found has Kendall's coeff.=%.2f\n%s\n%s", K,
+  if (!problem.useIntensities && static_cast<double>(K) >= kAcceptBound) {
+    BeepIf(problem.beepAtEnd, 0);
+    return AskYesNo(pSB, FormatMessage("The function found has Kendall's coeff.=%.2f\n%s\n%s", K,
                                    InvertedPairsText(FitToReference(problem).invertedPairs).c_str(),
                                    "Do you accept it?"));
   }
-  BeepIf(problem.BeepAfterAll, 0);
-  Info1(pSB, "No function found!");
+  BeepIf(problem.beepAtEnd, 0);
+  ShowInfo(pSB, "No function found!");
   return 0;
 }
 
-int UserThresholdVerdict(MAIN& problem, int a, float K, kor::Owner pSB) {
+int UserThresholdVerdict(Problem& problem, int a, float K, kor::Owner pSB) {
   if (a == -1) return a;
   if (K == 1.0f) {
-    Info1(pSB, "The function found fits your preferences!");
+    ShowInfo(pSB, "The function found fits your preferences!");
     return a;
   }
   if (K >= kUserAcceptBound)
-    return Ask1(pSB, FormatMessage("The Kendall=%.3f\n%s\nDo you accept the function?", K,
+    return AskYesNo(pSB, FormatMessage("The Kendall=%.3f\n%s\nDo you accept the function?", K,
                                    InvertedPairsText(FitToReference(problem).invertedPairs).c_str()));
-  Info1(pSB, "No function found...");
+  ShowInfo(pSB, "No function found...");
   return 0;
 }
 
 int IntensityVerdict(int a, float K, float E, kor::Owner pSB) {
   if (a <= 0 || K != 1.0f) {
-    Info1(pSB, "No function fits your preferences!");
+    ShowInfo(pSB, "No function fits your preferences!");
     return 0;
   }
   if (E == 0.0f) {
-    Info1(pSB, "The function found fits your preferences and intensities");
+    ShowInfo(pSB, "The function found fits your preferences and intensities");
     return a;
   }
-  return Ask1(pSB,
+  return AskYesNo(pSB,
               "The function found fits your preferences and intensities\nbut doesn't fit your intensities.\n"
               "Do you accept the function?");
 }
 
-int MAIN::GLOBALCheck() {
-  UCrNumber = CritForUse();
-  if (AlNumber < 2) {
-    Info("Too small number of alternatives ");
+int Problem::CheckSolvable() {
+  criteriaInUse = BringCriteriaInUseForward();
+  if (alternativeCount < 2) {
+    ShowInfo("Too small number of alternatives ");
     return 0;
   }
-  if (UCrNumber < 2) {
-    Info("Too small number of activated criteria");
+  if (criteriaInUse < 2) {
+    ShowInfo("Too small number of activated criteria");
     return 0;
   }
   return 1;
 }
 
-int MAIN::CheckRank() {
-  SetMinMax();
-  SetActiveAlts();
+int Problem::CleanRanking() {
+  FindValueRanges();
+  MarkUsableAlternatives();
   int unusable = 0;
-  for (int k = 0; k < KOROrd.AltNumber; ++k) {
-    const int alt = KOROrd.RealIndex[k];
-    if (alt >= AlNumber || (alt >= 0 && !Alt[alt].IsUsed)) ++unusable;
+  for (int k = 0; k < ranking.entryCount; ++k) {
+    const int alt = ranking.alternativeIndex[k];
+    if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) ++unusable;
   }
   if (unusable > 0) {
-    Info(FormatMessage("I must delete (%d) not used alternatives in ranking.", unusable));
-    while (DeleteNotUsed()) {
+    ShowInfo(FormatMessage("I must delete (%d) not used alternatives in ranking.", unusable));
+    while (DropUnusableEntry()) {
     }
   }
-  return KOROrd.AltNumber > 1 ? 1 : 0;
+  return ranking.entryCount > 1 ? 1 : 0;
 }
 
-int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor::Owner pObj, kor::Owner pSB) {
-  const int Q = KOROrd.NumberOfDiffClasses();
-  RightVAL = kStartThreshold;
+int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Owner pObj, kor::Owner pSB) {
+  const int Q = ranking.ClassCount();
+  threshold = kStartThreshold;
   kor::WaitCursor wait;
-  MultiKOR KORSet;
+  FunctionSet KORSet;
   Arr1D<float> RightValues;
   Arr1D<int> NonZeroUT;
   Arr1D<float> Errors;
@@ -141,30 +141,30 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
     return 0;
 
   float TestVAL[kSearchSteps];
-  SearchThresholds(Q, IDE || ANTI, TestVAL);
+  SearchThresholds(Q, useIdeal || useAntiIdeal, TestVAL);
   auto record = [&](int slot) {
-    RightValues[slot] = RightVAL;
-    NonZeroUT[slot] = NonZeroUTCrits();
-    Errors[slot] = Solver.GoalValue();
-    ShowKendall(pSB, KORSet.Kendal[slot]);
+    RightValues[slot] = threshold;
+    NonZeroUT[slot] = CountDiscriminatingCriteria();
+    Errors[slot] = lpRunner.GoalValue();
+    ShowKendall(pSB, KORSet.kendall[slot]);
   };
 
   int stopped = 0;
   int goOn = 1;
-  RightVAL = TestVAL[0];
-  MakeAlfa();
-  if (FormKORStar()) {
-    ShowStep(pSB, RightVAL);
+  threshold = TestVAL[0];
+  PlaceAllBreakpoints();
+  if (FormRankingLp()) {
+    ShowStep(pSB, threshold);
     const int S = SolveLp(pObj, pSB);
-    if (S > 0 && TakeSolution(FirstWeek)) {
-      CalcUtilitys();
+    if (S > 0 && TakeSolution(firstSurplusColumn)) {
+      ComputeUtilities();
       KORSet.LoadFirstFunction();
       record(0);
-      if (KORSet.Kendal[0] == 1.0f) {
-        Kendal = KORSet.Kendal[0];
+      if (KORSet.kendall[0] == 1.0f) {
+        kendall = KORSet.kendall[0];
         RightV = RightValues[0];
         Er = Errors[0];
-        RightVAL = RightV;
+        threshold = RightV;
         return 1;
       }
     } else {
@@ -177,58 +177,58 @@ int MAIN::CheckOutForFirstFunction(float& Kendal, float& RightV, float& Er, kor:
     goOn = 0;
   }
   for (int pass = 2; goOn && !stopped && pass <= kSearchSteps; ++pass) {
-    RightVAL = TestVAL[pass - 1];
-    ShowStep(pSB, RightVAL);
-    if (!FormKORStar()) continue;
+    threshold = TestVAL[pass - 1];
+    ShowStep(pSB, threshold);
+    if (!FormRankingLp()) continue;
     const int S = SolveLp(pObj, pSB);
     if (S < 0) stopped = 1;
-    if (S <= 0 || !TakeSolution(FirstWeek)) continue;
-    CalcUtilitys();
-    if (KORSet.LoadNextFunction()) record(KORSet.ActFun - 1);
+    if (S <= 0 || !TakeSolution(firstSurplusColumn)) continue;
+    ComputeUtilities();
+    if (KORSet.LoadNextFunction()) record(KORSet.activeFunction - 1);
   }
   if (stopped) return -1;
-  if (KORSet.ActFun == 0) return 0;
+  if (KORSet.activeFunction == 0) return 0;
 
-  const int b = ChooseSearchFunction(KORSet.Kendal, NonZeroUT, KORSet.ActFun);
+  const int b = ChooseSearchFunction(KORSet.kendall, NonZeroUT, KORSet.activeFunction);
   KORSet.ImportFunction(b);
-  Kendal = KORSet.Kendal[b];
+  kendall = KORSet.kendall[b];
   RightV = RightValues[b];
-  RightVAL = RightV;
+  threshold = RightV;
   Er = Errors[b];
   return 1;
 }
 
-int MAIN::GlobalSOLVE(kor::Owner pObj, kor::Owner pSB) {
-  UCrNumber = CritForUse();
-  if (AlNumber < 2) {
-    Info1(pSB, "Too small number of alternatives ");
+int Problem::SolveAutomatic(kor::Owner pObj, kor::Owner pSB) {
+  criteriaInUse = BringCriteriaInUseForward();
+  if (alternativeCount < 2) {
+    ShowInfo(pSB, "Too small number of alternatives ");
     return 0;
   }
-  if (UCrNumber < 2) {
-    Info1(pSB, "Too small number of activated criteria");
+  if (criteriaInUse < 2) {
+    ShowInfo(pSB, "Too small number of activated criteria");
     return 0;
   }
-  if (!CheckRank()) return 0;
-  IniIDEAL();
-  MakeAlfa();
+  if (!CleanRanking()) return 0;
+  AddExtremeAlternatives();
+  PlaceAllBreakpoints();
 
   int stopped = 0;
   {
     kor::WaitCursor wait;
     float K = 0.0f, delta = 0.0f, F = 0.0f;
-    const int S = CheckOutForFirstFunction(K, delta, F, pObj, pSB);
+    const int S = FindFirstFunction(K, delta, F, pObj, pSB);
     if (S < 0) stopped = 1;
-    FuncOK = 0;
+    modelAccepted = 0;
     if (S > 0) {
-      RightVAL = delta;
+      threshold = delta;
       if (K < 1.0f) {
-        MultiKOR chosen;
+        FunctionSet chosen;
         chosen.Produce(1, this);
         chosen.LoadFirstFunction();
         float postK = -2.0f;  // stays below every coefficient when the analysis finds nothing
         float postError = F;
         float postErrorSum = F;
-        if (PostoptAnalyse(F, K, postK, pObj, postError, pSB, &postErrorSum) == -1) {
+        if (RunPostOptimality(F, K, postK, pObj, postError, pSB, &postErrorSum) == -1) {
           stopped = 1;
         } else if (postK >= K) {
           K = postK;
@@ -237,35 +237,35 @@ int MAIN::GlobalSOLVE(kor::Owner pObj, kor::Owner pSB) {
           chosen.ImportFunction(0);
         }
       }
-      Recorder.Chose(K, F, true, RightVAL);
-      if (!stopped) FuncOK = AcceptAutomatic(*this, K, pSB);
+      recorder.Chose(K, F, true, threshold);
+      if (!stopped) modelAccepted = AcceptAutomatic(*this, K, pSB);
     }
   }
-  EndIDEAL();
-  return !stopped && FuncOK == 1 ? 1 : 0;
+  RemoveExtremeAlternatives();
+  return !stopped && modelAccepted == 1 ? 1 : 0;
 }
 
-int MAIN::UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
+int Problem::SolveWithThreshold(float RV, float& kendall, kor::Owner pObj, kor::Owner pSB) {
   kor::WaitCursor wait;
   // The slots must have the layout of the criteria the LP will use.
-  UCrNumber = CritForUse();
-  MultiKOR set;
+  criteriaInUse = BringCriteriaInUseForward();
+  FunctionSet set;
   if (!set.Produce(kUserSlots, this)) return -1;
 
-  RightVAL = RV;
-  MakeAlfa();
-  const int formed = FormKORStar();
+  threshold = RV;
+  PlaceAllBreakpoints();
+  const int formed = FormRankingLp();
   ShowStep(pSB, RV);
   const int S = formed ? SolveLp(pObj, pSB) : 0;
-  if (S <= 0 || !TakeSolution(FirstWeek)) {
+  if (S <= 0 || !TakeSolution(firstSurplusColumn)) {
     // A stop is the user's own doing, and a solve without a trustworthy solution has said so; anything else is said.
-    if (S == 0) Err1(pSB, kNotSolvedReliably);
+    if (S == 0) ShowError(pSB, kNotSolvedReliably);
     return -1;
   }
-  CalcUtilitys();
+  ComputeUtilities();
   set.LoadFirstFunction();
-  const float F = Solver.GoalValue();
-  const float K = set.Kendal[0];
+  const float F = lpRunner.GoalValue();
+  const float K = set.kendall[0];
   ShowKendall(pSB, K);
   // Per slot, the sum of errors of its function.
   float errorSums[kUserSlots] = {F};
@@ -274,7 +274,7 @@ int MAIN::UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
   if (K != 1.0f) {
     ShowPostopt(pSB);
     for (float teta : kUserPostoptTolerances) {
-      const int postFormed = FormPostAnal(F, teta);
+      const int postFormed = FormPostOptimalityLp(F, teta);
       ShowStep(pSB, teta);
       const int postS = postFormed ? SolveLp(pObj, pSB) : 0;
       if (postS < 0) {
@@ -282,39 +282,39 @@ int MAIN::UserSolve(float RV, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
         break;
       }
       // A pass that fails ends the passes; the functions found so far are still chosen from.
-      if (postS == 0 || !TakeSolution(FirstWeek)) {
-        Err1(pSB, kPostoptFailed);
+      if (postS == 0 || !TakeSolution(firstSurplusColumn)) {
+        ShowError(pSB, kPostoptFailed);
         break;
       }
-      CalcUtilitys();
-      if (set.LoadNextFunction()) errorSums[set.ActFun - 1] = ErrorSum();
-      ShowKendall(pSB, set.Kendal[set.ActFun - 1]);
+      ComputeUtilities();
+      if (set.LoadNextFunction()) errorSums[set.activeFunction - 1] = ErrorSum();
+      ShowKendall(pSB, set.kendall[set.activeFunction - 1]);
     }
   }
-  const int best = ChooseBestFunction(set.Kendal, set.ActFun);
+  const int best = ChooseBestFunction(set.kendall, set.activeFunction);
   set.ImportFunction(best);
-  Kendal = set.Kendal[best];
-  Recorder.Chose(Kendal, errorSums[best], true, RV);
+  kendall = set.kendall[best];
+  recorder.Chose(kendall, errorSums[best], true, RV);
   return result;
 }
 
-int MAIN::ScaleSolve(float& fError, float& Kendal, kor::Owner pObj, kor::Owner pSB) {
+int Problem::SolveWithIntensities(float& fError, float& kendall, kor::Owner pObj, kor::Owner pSB) {
   kor::WaitCursor wait;
   // Rows without a usable intensity difference ask for the threshold; before any was chosen, the search's start.
-  if (!(RightVAL > 0.0f)) RightVAL = kStartThreshold;
+  if (!(threshold > 0.0f)) threshold = kStartThreshold;
   // The breakpoints follow the found ranges of the criteria in use.
-  UCrNumber = CritForUse();
-  MakeAlfa();
+  criteriaInUse = BringCriteriaInUseForward();
+  PlaceAllBreakpoints();
   int S = 0;
-  if (FormKORStar()) {
+  if (FormRankingLp()) {
     ShowStep(pSB, -1.0f);
     S = SolveLp(pObj, pSB);
-    if (S > 0 && TakeSolution(FirstWeek)) {
-      CalcUtilitys();
-      fError = Solver.GoalValue();
-      Kendal = KOROrd.GiveKendall();
-      ShowKendall(pSB, Kendal);
-      Recorder.Chose(Kendal, fError, false, 0.0f);
+    if (S > 0 && TakeSolution(firstSurplusColumn)) {
+      ComputeUtilities();
+      fError = lpRunner.GoalValue();
+      kendall = ranking.Kendall();
+      ShowKendall(pSB, kendall);
+      recorder.Chose(kendall, fError, false, 0.0f);
     }
   }
   return S;

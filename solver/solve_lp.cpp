@@ -49,11 +49,11 @@ class IterationTap : public kor::Platform {
 
 }  // namespace
 
-int MAIN::SolveLp(kor::Owner pObj, kor::Owner pSB) {
-  Recorder.Watch(Lp);
+int Problem::SolveLp(kor::Owner pObj, kor::Owner pSB) {
+  recorder.Watch(Lp);
 
   // The increments of the utilities are the model's weights: they sum to 1.
-  const int weights = FirstWeek;
+  const int weights = firstSurplusColumn;
   auto weightsSumToOne = [weights](const std::vector<double>& x) {
     double sum = 0.0;
     for (int j = 0; j < weights && j < static_cast<int>(x.size()); ++j) sum += x[j];
@@ -63,30 +63,30 @@ int MAIN::SolveLp(kor::Owner pObj, kor::Owner pSB) {
   int shown = 0;
   {
     IterationTap tap;
-    run = Solver.Solve(Lp, LpEngine, {pObj, pSB}, &Problem, weightsSumToOne);
+    run = lpRunner.Solve(Lp, engineKind, {pObj, pSB}, &tableau, weightsSumToOne);
     shown = tap.shown;
   }
-  Recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown, Solver.Objective());
-  if (run.status == LpStatus::Stopped) Recorder.Stopped();
+  recorder.Solved(run.status == LpStatus::Optimal, run.engine, shown, lpRunner.Objective());
+  if (run.status == LpStatus::Stopped) recorder.Stopped();
   if (run.unreliable) {
-    Recorder.Failed();
-    Err1(pSB, kNotSolvedReliably);
+    recorder.Failed();
+    ShowError(pSB, kNotSolvedReliably);
     return -1;
   }
   return static_cast<int>(run.status);
 }
 
-void MAIN::ShowStep(kor::Owner pSB, float threshold) {
+void Problem::ShowStep(kor::Owner pSB, float threshold) {
   CurrentPlatform().NextStep(pSB, threshold);
-  Recorder.Step(threshold);
+  recorder.Step(threshold);
 }
 
-void MAIN::ShowPostopt(kor::Owner pSB) {
+void Problem::ShowPostopt(kor::Owner pSB) {
   CurrentPlatform().PrepPost(pSB);
-  Recorder.Post();
+  recorder.Post();
 }
 
-void MAIN::ShowKendall(kor::Owner pSB, float kendall) {
+void Problem::ShowKendall(kor::Owner pSB, float kendall) {
   CurrentPlatform().DispKendall(pSB, kendall);
-  Recorder.Kendall(kendall, Solver.GoalValue());
+  recorder.Kendall(kendall, lpRunner.GoalValue());
 }

@@ -9,7 +9,7 @@ namespace {
 // Attaches the report to the problem's recorder for the length of a run.
 class Recording {
  public:
-  Recording(MAIN& problem, SolveReport& report, const LpWatcher& watcher) : recorder_(problem.Recorder) {
+  Recording(Problem& problem, SolveReport& report, const LpWatcher& watcher) : recorder_(problem.recorder) {
     recorder_.Attach(&report, watcher);
   }
   ~Recording() { recorder_.Detach(); }
@@ -29,38 +29,38 @@ SolveOutcome OutcomeOf(const SolveRecorder& recorder, const SolveReport& report,
 
 }  // namespace
 
-SolveReport SolveRun(MAIN& problem, kor::Owner mainWindow, kor::Owner progressBar, const SolveRunOptions& options) {
+SolveReport SolveRun(Problem& problem, kor::Owner mainWindow, kor::Owner progressBar, const SolveRunOptions& options) {
   SolveReport report;
   Recording recording(problem, report, options.lpWatcher);
   CurrentPlatform().SetSolveCaption(progressBar, "Solving the problem!");
-  problem.FuncOK = 0;
+  problem.modelAccepted = 0;
   // Every run starts its LPs afresh.
-  problem.Solver.Reset();
+  problem.lpRunner.Reset();
 
   int a = 0;
   float K = 0.0f;
   float E = 0.0f;
-  if (problem.USESCALE) {
-    a = problem.ScaleSolve(E, K, mainWindow, progressBar);
+  if (problem.useIntensities) {
+    a = problem.SolveWithIntensities(E, K, mainWindow, progressBar);
   } else if (options.userThreshold) {
-    a = problem.UserSolve(options.threshold, K, mainWindow, progressBar);
+    a = problem.SolveWithThreshold(options.threshold, K, mainWindow, progressBar);
   } else {
-    a = problem.GlobalSOLVE(mainWindow, progressBar);
+    a = problem.SolveAutomatic(mainWindow, progressBar);
   }
 
   CurrentPlatform().SetSolveCaption(progressBar, "");
-  if (problem.BeepAfterAll) CurrentPlatform().Beep(-1);
+  if (problem.beepAtEnd) CurrentPlatform().Beep(-1);
 
   // A run that could not be solved reliably has said so; it offers nothing.
-  if (problem.Recorder.HasFailed())
+  if (problem.recorder.HasFailed())
     a = 0;
-  else if (problem.USESCALE)
+  else if (problem.useIntensities)
     a = IntensityVerdict(a, K, E, progressBar);
   else if (options.userThreshold)
     a = UserThresholdVerdict(problem, a, K, progressBar);
 
-  problem.FuncOK = (a != 0 && a != -1) ? 1 : 0;
-  report.outcome = OutcomeOf(problem.Recorder, report, problem.FuncOK);
+  problem.modelAccepted = (a != 0 && a != -1) ? 1 : 0;
+  report.outcome = OutcomeOf(problem.recorder, report, problem.modelAccepted);
   CurrentPlatform().SetSolveButtonText(progressBar, "&Done");
   return report;
 }

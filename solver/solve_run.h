@@ -17,5 +17,5 @@ struct SolveRunOptions {
 };
 
 // The progress dialog's Solve button: runs the mode the options choose, sets
-// FuncOK and reports what the run found.
-SolveReport SolveRun(MAIN& problem, kor::Owner mainWindow, kor::Owner progressBar, const SolveRunOptions& options);
+// modelAccepted and reports what the run found.
+SolveReport SolveRun(Problem& problem, kor::Owner mainWindow, kor::Owner progressBar, const SolveRunOptions& options);

@@ -3,9 +3,9 @@
 #include "port/messages.h"
 #include "solver/simplex.h"
 
-int LoadTableau(PL& pl, const LpData& lp) {
+int LoadTableau(Tableau& pl, const LpData& lp) {
   if (!pl.NewProblem(lp.rows, lp.cols)) {
-    ErroR(kNoMemoryForData);
+    ShowError(kNoMemoryForData);
     return 0;
   }
   for (const LpEntry& e : lp.entries) pl.X.Ar[e.row].Row[e.col] = e.value;
@@ -18,9 +18,9 @@ namespace {
 
 class TableauSession : public LpSession {
  public:
-  TableauSession(const LpData& lp, PL* tableau) : lp_(lp), pl_(tableau) {
+  TableauSession(const LpData& lp, Tableau* tableau) : lp_(lp), pl_(tableau) {
     if (!pl_) {
-      owned_ = std::make_unique<PL>();
+      owned_ = std::make_unique<Tableau>();
       pl_ = owned_.get();
     }
   }
@@ -28,7 +28,7 @@ class TableauSession : public LpSession {
   LpResult Solve(const LpProgress& progress) override {
     LpResult result;
     if (!LoadTableau(*pl_, lp_)) return result;
-    const int solved = pl_->SolveTR(progress.stopOwner, progress.progressBar);
+    const int solved = pl_->Solve(progress.stopOwner, progress.progressBar);
     result.status = static_cast<LpStatus>(solved);
     result.iterations = pl_->PivotCount();
     if (result.status != LpStatus::Optimal) return result;
@@ -54,12 +54,12 @@ class TableauSession : public LpSession {
 
  private:
   LpData lp_;
-  std::unique_ptr<PL> owned_;
-  PL* pl_;
+  std::unique_ptr<Tableau> owned_;
+  Tableau* pl_;
 };
 
 }  // namespace
 
-std::unique_ptr<LpSession> OpenTableauLp(const LpData& lp, PL* tableau) {
+std::unique_ptr<LpSession> OpenTableauLp(const LpData& lp, Tableau* tableau) {
   return std::make_unique<TableauSession>(lp, tableau);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // Puts the least-error model of problem's LP in as its model and returns the snapshot.
-AnalysisProblem WithBestModel(MAIN& problem) {
+AnalysisProblem WithBestModel(Problem& problem) {
   AnalysisProblem snapshot;
   TakeAnalysisProblem(problem, snapshot);
   const std::vector<double> x = SolveWithout(snapshot, {});
@@ -55,12 +55,12 @@ class WeightRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(WeightRangeTest, RangesAreThoseOfTheFittingModels) {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   const RangeCase& c = GetParam();
   MakeProblem(problem, {{1, 2}, {1, 2}}, c.alternatives);
-  problem.SetMinMax();
-  problem.MakeAlfa();
-  problem.RightVAL = c.threshold;
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = c.threshold;
   SetRanking(problem, c.classes);
   const AnalysisProblem snapshot = WithBestModel(problem);
   const WeightReport report = FindWeightRanges(snapshot, WithMargin(c.margin));
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WeightRangeTest, ::testing::ValuesIn(kRangeCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeightRanges, TheCurrentModelFitsEvenWhenItIsNotTheBest) {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{10, 0}, {0, 10}});
-  problem.SetMinMax();
-  problem.MakeAlfa();
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
   SetRanking(problem, {{0, 1}});
   // w1 = 0.8 breaks a = b by 0.6; the fitting models are those with errors up to 0.6.
   const AnalysisProblem snapshot = WithModel(problem, {0.8, 0.2});
@@ -106,7 +106,7 @@ TEST(WeightRanges, TheCurrentModelFitsEvenWhenItIsNotTheBest) {
 // Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
 // alternatives with values on a grid (so that ties and dominance occur), all
 // or some of them ranked, and sometimes the concavity option.
-void RandomProblem(std::mt19937& random, MAIN& problem) {
+void RandomProblem(std::mt19937& random, Problem& problem) {
   std::uniform_int_distribution<int> crits(2, 3), breaks(2, 4), alts(4, 8), value(0, 5), coin(0, 1);
   std::vector<CritSpec> criteria;
   for (int j = crits(random); j > 0; --j) criteria.push_back({coin(random), breaks(random)});
@@ -114,17 +114,17 @@ void RandomProblem(std::mt19937& random, MAIN& problem) {
   for (auto& row : values)
     for (size_t j = 0; j < criteria.size(); ++j) row.push_back(2.0f * value(random));
   MakeProblem(problem, criteria, values);
-  problem.SetMinMax();
-  problem.MakeAlfa();
-  problem.Concave = coin(random);
-  problem.RightVAL = std::uniform_real_distribution<float>(0.02f, 0.2f)(random);
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.concaveFunctions = coin(random);
+  problem.threshold = std::uniform_real_distribution<float>(0.02f, 0.2f)(random);
 }
 
 // Any order of two or more of the alternatives in random classes. An
 // alternative left out leaves increments that only the normalisation row
 // holds: equal unit columns, of which the tableau must keep the basic one.
-void RandomRanking(std::mt19937& random, MAIN& problem) {
-  std::vector<int> order(problem.AlNumber);
+void RandomRanking(std::mt19937& random, Problem& problem) {
+  std::vector<int> order(problem.alternativeCount);
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::shuffle(order.begin(), order.end(), random);
   order.resize(std::uniform_int_distribution<size_t>(2, order.size())(random));
@@ -138,7 +138,7 @@ void RandomRanking(std::mt19937& random, MAIN& problem) {
 
 // The order of a hidden model (concave when the option asks), with a threshold
 // below its smallest gap: a ranking reproduced exactly.
-void HiddenModelRanking(std::mt19937& random, MAIN& problem) {
+void HiddenModelRanking(std::mt19937& random, Problem& problem) {
   AnalysisProblem snapshot;
   SetRanking(problem, {{0}, {1}});
   TakeAnalysisProblem(problem, snapshot);
@@ -147,7 +147,7 @@ void HiddenModelRanking(std::mt19937& random, MAIN& problem) {
   for (const auto& c : snapshot.criteria) {
     std::vector<double> w(c.increments);
     for (double& v : w) total += v = std::uniform_real_distribution<double>(0.05, 1.0)(random);
-    if (problem.Concave) std::sort(w.rbegin(), w.rend());
+    if (problem.concaveFunctions) std::sort(w.rbegin(), w.rend());
     x.insert(x.end(), w.begin(), w.end());
   }
   for (double& v : x) v /= total;
@@ -163,7 +163,7 @@ void HiddenModelRanking(std::mt19937& random, MAIN& problem) {
     classes.back().push_back(utility[k].second);
   }
   SetRanking(problem, classes);
-  problem.RightVAL = static_cast<float>(0.9 * gap);
+  problem.threshold = static_cast<float>(0.9 * gap);
 }
 
 // The laws of the answers, on the library engine's answers.
@@ -202,7 +202,7 @@ TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
   const int rounds = 40;
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
-    MAIN problem;
+    Problem problem;
     RandomProblem(random, problem);
     if (round % 2)
       RandomRanking(random, problem);
@@ -240,7 +240,7 @@ TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
 
 TEST(FittingModels, OffTheWindowThreadTheyReportToTheirOwnPlatform) {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   DominanceChain(problem, 6, 3);
   SetRanking(problem, {{0}, {2}, {1}, {3}});
   const AnalysisProblem snapshot = WithBestModel(problem);
@@ -262,7 +262,7 @@ TEST(FittingModels, OffTheWindowThreadTheyReportToTheirOwnPlatform) {
 }
 
 TEST(FittingModels, ACancelledSearchSaysSo) {
-  MAIN problem;
+  Problem problem;
   DominanceChain(problem, 5, 3);
   SetRanking(problem, {{0}, {1}, {2}});
   const AnalysisProblem snapshot = WithBestModel(problem);
@@ -274,7 +274,7 @@ TEST(FittingModels, ACancelledSearchSaysSo) {
 }
 
 TEST(FittingModels, SolvingWithoutTheStatementsOfAResolutionReproducesTheRest) {
-  MAIN problem;
+  Problem problem;
   DominanceChain(problem, 5);
   SetRanking(problem, {{0}, {1}, {3}, {2}, {4}});
   AnalysisProblem snapshot;

@@ -22,12 +22,12 @@ class CsvFile : public testing::Test {
 };
 
 TEST_F(CsvFile, TheFlatExampleGoesThroughCsvAndBackByteForByte) {
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
   const std::string csv = dir.File("flat.csv");
   ASSERT_EQ(SaveCsvProblem(p, csv), 1);
   EXPECT_EQ(ReadBytes(csv).substr(0, 60), "alternative,Rent,Floor area,Travel time,Rooms,Noise level,Da");
-  MAIN back;
+  Problem back;
   ASSERT_EQ(ImportCsvProblem(back, csv), 1);
   ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
@@ -44,30 +44,30 @@ TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRe
              "\"Car \"\"A\"\"\";1200,5;7\r\n"
              "\r\n"
              "\"Two\nlines\";990;8,25\r\n");
-  MAIN p;
+  Problem p;
   ASSERT_EQ(ImportCsvProblem(p, csv), 1) << (fake.Last() ? fake.Last()->text : "");
-  ASSERT_EQ(p.CrNumber, 2);
-  ASSERT_EQ(p.AlNumber, 2);
-  EXPECT_EQ(p.Crit[0].CritName, "Price; net");
-  EXPECT_EQ(p.Crit[0].CritUnit, "EUR");
-  EXPECT_EQ(p.Crit[0].CrKind, 0);
-  EXPECT_EQ(p.Crit[0].Breaks, 3);
-  EXPECT_EQ(p.Crit[1].CrKind, 1);
-  EXPECT_EQ(p.Crit[1].Breaks, 2);  // an empty cell keeps the default
-  EXPECT_EQ(p.Alt[0].Name, "Car \"A\"");
-  EXPECT_EQ(p.Alt[0].Value, (std::vector<float>{1200.5f, 7.0f}));
-  EXPECT_EQ(p.Alt[1].Name, "Two\nlines");
-  EXPECT_EQ(p.Alt[1].Value, (std::vector<float>{990.0f, 8.25f}));
+  ASSERT_EQ(p.criterionCount, 2);
+  ASSERT_EQ(p.alternativeCount, 2);
+  EXPECT_EQ(p.criteria[0].CritName, "Price; net");
+  EXPECT_EQ(p.criteria[0].CritUnit, "EUR");
+  EXPECT_EQ(p.criteria[0].CrKind, 0);
+  EXPECT_EQ(p.criteria[0].Breaks, 3);
+  EXPECT_EQ(p.criteria[1].CrKind, 1);
+  EXPECT_EQ(p.criteria[1].Breaks, 2);  // an empty cell keeps the default
+  EXPECT_EQ(p.alternatives[0].Name, "Car \"A\"");
+  EXPECT_EQ(p.alternatives[0].Value, (std::vector<float>{1200.5f, 7.0f}));
+  EXPECT_EQ(p.alternatives[1].Name, "Two\nlines");
+  EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{990.0f, 8.25f}));
   // Written back, the fields that need it are quoted again and read the same.
   ASSERT_EQ(SaveCsvProblem(p, dir.File("again.csv")), 1);
-  MAIN again;
+  Problem again;
   ASSERT_EQ(ImportCsvProblem(again, dir.File("again.csv")), 1);
-  EXPECT_EQ(again.Crit[0].CritName, "Price; net");
-  EXPECT_EQ(again.Alt[1].Name, "Two\nlines");
+  EXPECT_EQ(again.criteria[0].CritName, "Price; net");
+  EXPECT_EQ(again.alternatives[1].Name, "Two\nlines");
 }
 
 TEST_F(CsvFile, TheFinalRankingListsRankNameUtilityAndReferenceClass) {
-  MAIN p;
+  Problem p;
   interchange::LoadFlatModel(p);
   const std::string csv = dir.File("ranking.csv");
   ASSERT_EQ(SaveFinalRankingCsv(p, csv), 1);
@@ -91,7 +91,7 @@ using interchange::Refusal;
 class CsvRefusal : public CsvFile, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(CsvRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
-  MAIN p;
+  Problem p;
   interchange::MakeUserProblem(p);
   const std::string before = interchange::Fingerprint(p);
   const std::string path = dir.File("refused.csv");
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     interchange::RefusalName);
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
   const std::string path = dir.File("kept.csv");
   WriteBytes(path, "previous");

@@ -24,7 +24,7 @@ class FinalRankingTest : public ::testing::Test {
 
   FakePlatform platform;
   ScratchDir dir;
-  MAIN problem;
+  Problem problem;
   int owner = 0;  // stands for the dialog that owns the messages
 };
 

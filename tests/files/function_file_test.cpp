@@ -10,30 +10,30 @@ using namespace fixture;
 
 namespace {
 
-void SetFunction(CRIT& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
+void SetFunction(Criterion& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
   c.SetBreaks(static_cast<int>(alfa.size()));
-  c.Alfa.Produce(c.Breaks);
-  c.UTValue.Produce(c.Breaks);
+  c.breakpoints.Produce(c.Breaks);
+  c.utilities.Produce(c.Breaks);
   for (int i = 0; i < c.Breaks; ++i) {
-    c.Alfa[i] = alfa[i];
-    c.UTValue[i] = ut[i];
+    c.breakpoints[i] = alfa[i];
+    c.utilities[i] = ut[i];
   }
 }
 
 // Everything a load may change, for comparing a problem before and after.
-std::string Snapshot(MAIN& p) {
+std::string Snapshot(Problem& p) {
   std::string s;
-  for (int j = 0; j < p.CrNumber; ++j) {
-    const CRIT& c = p.Crit[j];
+  for (int j = 0; j < p.criterionCount; ++j) {
+    const Criterion& c = p.criteria[j];
     s += c.CritName + " " + std::to_string(c.Active) + " " + std::to_string(c.Breaks) + " " +
-         std::to_string(c.CrKind) + " " + std::to_string(c.DigNumber) + " " + std::to_string(c.MaxInUse) +
+         std::to_string(c.CrKind) + " " + std::to_string(c.decimals) + " " + std::to_string(c.MaxInUse) +
          std::to_string(c.MinInUse) + " " + std::to_string(c.MinUseVal) + " " + std::to_string(c.MaxUseVal) + " [";
-    for (float v : c.Alfa) s += std::to_string(v) + " ";
-    for (float v : c.UTValue) s += std::to_string(v) + " ";
+    for (float v : c.breakpoints) s += std::to_string(v) + " ";
+    for (float v : c.utilities) s += std::to_string(v) + " ";
     s += "]\n";
   }
   for (const Entry& e : RankingOf(p)) s += std::to_string(e.alt) + ":" + std::to_string(e.flag) + " ";
-  return s + " scale " + std::to_string(p.USESCALE);
+  return s + " scale " + std::to_string(p.useIntensities);
 }
 
 class FunctionFileTest : public ::testing::Test {
@@ -41,20 +41,20 @@ class FunctionFileTest : public ::testing::Test {
   void SetUp() override { Define(problem); }
 
   // Three criteria, four alternatives.
-  static void Define(MAIN& p) {
+  static void Define(Problem& p) {
     MakeProblem(p, {"Price", "Comfort", "Speed"},
                 {{"A", {100, 1, 120}}, {"B", {200, 5, 150}}, {"C", {300, 10, 200}}, {"D", {150, 3, 130}}});
   }
 
-  FunctionLoad Load(MAIN& p, const std::string& path) {
+  FunctionLoad Load(Problem& p, const std::string& path) {
     FunctionLoad status = FunctionLoad::kCannotOpen;
-    LoadUTF(&p, path, &status);
+    FunctionFileReader(&p, path, &status);
     return status;
   }
 
   FakePlatform platform;
   ScratchDir dir;
-  MAIN problem;
+  Problem problem;
 };
 
 // A one-criterion file: "Price", 2 breakpoints, then the ranking part.
@@ -69,19 +69,19 @@ std::string RankingPart(const std::string& second = "B", int flag = 1) {
 }
 
 TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
-  CRIT& price = problem.Crit[0];
-  price.SetUtType(0);
+  Criterion& price = problem.criteria[0];
+  price.SetDirection(0);
   SetFunction(price, {300, 200, 100}, {0, 0.25f, 0.6f});
   price.SetMaxInUse(280);
-  price.DigNumber = 0;
-  problem.Crit[1].Active = 0;
-  CRIT& speed = problem.Crit[2];
+  price.decimals = 0;
+  problem.criteria[1].Active = 0;
+  Criterion& speed = problem.criteria[2];
   SetFunction(speed, {120, 200}, {0, 0.4f});
   speed.SetMinInUse(125);
-  speed.DigNumber = 1;
+  speed.decimals = 1;
   SetRanking(problem, {{kIdealIndex, 0}, {2, 1}, {0, 0}, {1, 0}});
   FunctionSave status = FunctionSave::kFailed;
-  SaveUTF(&problem, dir.File("m.f01"), &status);
+  FunctionFileWriter(&problem, dir.File("m.f01"), &status);
   EXPECT_EQ(status, FunctionSave::kSaved);
 
   const std::string bytes = ReadBytes(dir.File("m.f01"));
@@ -93,17 +93,17 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
   EXPECT_EQ(bytes.substr(bytes.size() - 31), Text("KORranking") + Int(3) + Int(0) + Text("C") + Int(1) +
                                                  Text("A") + Int(0) + Text("B") + Int(0));
 
-  MAIN other;
+  Problem other;
   Define(other);
-  other.Crit[0].CritName = "PRICE";
+  other.criteria[0].CritName = "PRICE";
   ASSERT_EQ(Load(other, dir.File("m.f01")), FunctionLoad::kLoaded);
-  EXPECT_EQ(other.Crit[0].Active, 1);
-  EXPECT_EQ(other.Crit[1].Active, 0);
-  EXPECT_EQ(other.Crit[2].Active, 1);
-  other.Crit[0].CritName = "Price";
-  problem.KOROrd.DeleteAlt(0);  // the ideal entry is not stored
+  EXPECT_EQ(other.criteria[0].Active, 1);
+  EXPECT_EQ(other.criteria[1].Active, 0);
+  EXPECT_EQ(other.criteria[2].Active, 1);
+  other.criteria[0].CritName = "Price";
+  problem.ranking.DeleteAlt(0);  // the ideal entry is not stored
   EXPECT_EQ(Snapshot(other), Snapshot(problem));
-  EXPECT_EQ(other.Crit[0].CrKind, 0);
+  EXPECT_EQ(other.criteria[0].CrKind, 0);
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -120,8 +120,8 @@ std::string NotANumberAtTheEnd(const std::string& record) {
 }
 
 TEST_P(RefusedFunctionFile, ChangesNothing) {
-  problem.Crit[1].Active = 0;
-  SetFunction(problem.Crit[2], {1, 2, 3}, {0, 0.1f, 0.2f});
+  problem.criteria[1].Active = 0;
+  SetFunction(problem.criteria[2], {1, 2, 3}, {0, 0.1f, 0.2f});
   SetRanking(problem, {{3, 1}, {2, 0}});
   const std::string before = Snapshot(problem);
   WriteBytes(dir.File("bad.f01"), GetParam().bytes);
@@ -177,7 +177,7 @@ TEST_F(FunctionFileTest, AValueThatIsNotANumberIsNamedByItsCriterion) {
 
 TEST_F(FunctionFileTest, TheRankingPartMayHoldOneEntryOrNone) {
   SetRanking(problem, {{3, 1}, {2, 0}});
-  problem.USESCALE = 1;
+  problem.useIntensities = 1;
   WriteBytes(dir.File("one.f01"), kTag + Int(1) + PriceRecord() + Text("korRanking") + Int(1) + Int(1) + Text("c") +
                                       Int(1) + Float(0.75f));
   ASSERT_EQ(Load(problem, dir.File("one.f01")), FunctionLoad::kLoaded);
@@ -185,9 +185,9 @@ TEST_F(FunctionFileTest, TheRankingPartMayHoldOneEntryOrNone) {
 
   WriteBytes(dir.File("none.f01"), kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(0) + Int(0));
   ASSERT_EQ(Load(problem, dir.File("none.f01")), FunctionLoad::kLoaded);
-  EXPECT_EQ(problem.KOROrd.AltNumber, 0);
-  EXPECT_EQ(problem.USESCALE, 0);
-  EXPECT_EQ(std::vector(problem.Crit[0].UTValue.begin(), problem.Crit[0].UTValue.end()), (std::vector<float>{0, 0.5f}));
+  EXPECT_EQ(problem.ranking.entryCount, 0);
+  EXPECT_EQ(problem.useIntensities, 0);
+  EXPECT_EQ(std::vector(problem.criteria[0].utilities.begin(), problem.criteria[0].utilities.end()), (std::vector<float>{0, 0.5f}));
 }
 
 TEST_F(FunctionFileTest, EveryTruncationIsRefusedAsBadFormatAndChangesNothing) {
@@ -205,22 +205,22 @@ TEST_F(FunctionFileTest, EveryTruncationIsRefusedAsBadFormatAndChangesNothing) {
 }
 
 TEST_F(FunctionFileTest, WithoutActiveCriteriaTheFileIsEmptyAndLoadsAsBadFormat) {
-  for (CRIT& c : problem.Crit) c.Active = 0;
-  SaveUTF(&problem, dir.File("empty.f01"));
+  for (Criterion& c : problem.criteria) c.Active = 0;
+  FunctionFileWriter(&problem, dir.File("empty.f01"));
   EXPECT_EQ(ReadBytes(dir.File("empty.f01")), "");
   EXPECT_EQ(Load(problem, dir.File("empty.f01")), FunctionLoad::kBadFormat);
   EXPECT_EQ(Load(problem, dir.File("absent.f01")), FunctionLoad::kCannotOpen);
 }
 
 TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
-  for (CRIT& c : problem.Crit) SetFunction(c, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0.3f});
+  for (Criterion& c : problem.criteria) SetFunction(c, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0.3f});
   SetRanking(problem, {{0, 0}, {1, 1}});
   const std::string path = dir.File("kept.f01");
   WriteBytes(path, "previous");
   FunctionSave status = FunctionSave::kSaved;
   {
     FileSizeLimit limit(64);
-    SaveUTF(&problem, path, &status);
+    FunctionFileWriter(&problem, path, &status);
   }
   EXPECT_EQ(status, FunctionSave::kFailed);
   EXPECT_EQ(ReadBytes(path), "previous");
@@ -229,8 +229,8 @@ TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
   EXPECT_EQ(platform.Last()->kind, kor::MessageKind::SystemError);
 
   // A criterion whose function was never made cannot be stored either.
-  problem.Crit[1].Alfa.Kill();
-  SaveUTF(&problem, dir.File("unsolved.f01"), &status);
+  problem.criteria[1].breakpoints.Kill();
+  FunctionFileWriter(&problem, dir.File("unsolved.f01"), &status);
   EXPECT_EQ(status, FunctionSave::kFailed);
   EXPECT_FALSE(std::filesystem::exists(dir.File("unsolved.f01")));
 }
@@ -246,22 +246,22 @@ TEST_F(FunctionFileTest, AnyByteChangeLoadsAUsableModelOrNothing) {
       std::string bytes = valid;
       bytes[at] = static_cast<char>(value);
       WriteBytes(dir.File("mutated.f01"), bytes);
-      MAIN p;
+      Problem p;
       Define(p);
       const std::string before = Snapshot(p);
       if (Load(p, dir.File("mutated.f01")) != FunctionLoad::kLoaded) {
         EXPECT_EQ(Snapshot(p), before) << at;
         continue;
       }
-      for (const CRIT& c : p.Crit) {
+      for (const Criterion& c : p.criteria) {
         if (!c.Active) continue;
         EXPECT_TRUE(c.Breaks >= 2 && c.Breaks <= kMaxBreaks) << at;
-        EXPECT_EQ(c.Alfa.VarNumber, c.Breaks) << at;
-        EXPECT_EQ(c.UTValue.VarNumber, c.Breaks) << at;
+        EXPECT_EQ(c.breakpoints.VarNumber, c.Breaks) << at;
+        EXPECT_EQ(c.utilities.VarNumber, c.Breaks) << at;
         EXPECT_TRUE(c.CrKind == 0 || c.CrKind == 1) << at;
       }
       for (const Entry& e : RankingOf(p)) {
-        EXPECT_TRUE(e.alt >= 0 && e.alt < p.AlNumber) << at;
+        EXPECT_TRUE(e.alt >= 0 && e.alt < p.alternativeCount) << at;
         EXPECT_TRUE(e.flag == 0 || e.flag == 1) << at;
       }
     }

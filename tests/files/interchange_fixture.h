@@ -18,28 +18,28 @@ namespace interchange {
 inline std::string Example(const std::string& name) { return std::string(KOR_EXAMPLES_DIR) + "/" + name; }
 
 // A problem the user is working on: one criterion, one alternative, a ranking.
-inline void MakeUserProblem(MAIN& p) {
+inline void MakeUserProblem(Problem& p) {
   fixture::MakeProblem(p, {"Mine"}, {{"Kept", {1.5f}}});
   fixture::SetRanking(p, {{0, 0}});
 }
 // Everything a refused file must leave as it was.
-inline std::string Fingerprint(MAIN& p) {
-  std::string s = std::to_string(p.CrNumber) + "/" + std::to_string(p.AlNumber) + "/" +
-                  std::to_string(p.KOROrd.AltNumber) + "/" + std::to_string(p.FuncOK);
-  for (int j = 0; j < p.CrNumber; ++j) s += "|" + p.Crit[j].CritName;
-  for (int i = 0; i < p.AlNumber; ++i) s += "|" + p.Alt[i].Name + "=" + std::to_string(p.Alt[i].Value[0]);
+inline std::string Fingerprint(Problem& p) {
+  std::string s = std::to_string(p.criterionCount) + "/" + std::to_string(p.alternativeCount) + "/" +
+                  std::to_string(p.ranking.entryCount) + "/" + std::to_string(p.modelAccepted);
+  for (int j = 0; j < p.criterionCount; ++j) s += "|" + p.criteria[j].CritName;
+  for (int i = 0; i < p.alternativeCount; ++i) s += "|" + p.alternatives[i].Name + "=" + std::to_string(p.alternatives[i].Value[0]);
   return s;
 }
 
 // The flat example with its model loaded as the main window loads a function file.
-inline void LoadFlatModel(MAIN& p) {
+inline void LoadFlatModel(Problem& p) {
   ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&p, Example("flat.f01"), &status);
+  FunctionFileReader(&p, Example("flat.f01"), &status);
   ASSERT_EQ(status, FunctionLoad::kLoaded);
-  p.UCrNumber = p.CritForUse();
-  p.SetActiveAlts();
-  p.FuncOK = 1;
+  p.criteriaInUse = p.BringCriteriaInUseForward();
+  p.MarkUsableAlternatives();
+  p.modelAccepted = 1;
 }
 
 inline uint32_t Bits(float v) {
@@ -48,10 +48,10 @@ inline uint32_t Bits(float v) {
   return bits;
 }
 // The global utility of every alternative in use, by name, as float bits.
-inline std::map<std::string, uint32_t> UtilityBits(MAIN& p) {
+inline std::map<std::string, uint32_t> UtilityBits(Problem& p) {
   std::map<std::string, uint32_t> out;
-  for (int i = 0; i < p.AlNumber; ++i)
-    if (p.Alt[i].IsUsed) out[p.Alt[i].Name] = Bits(p.UTForAlt(i));
+  for (int i = 0; i < p.alternativeCount; ++i)
+    if (p.alternatives[i].IsUsed) out[p.alternatives[i].Name] = Bits(p.UtilityOf(i));
   return out;
 }
 
@@ -65,7 +65,7 @@ inline void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 inline std::string RefusalName(const testing::TestParamInfo<Refusal>& info) { return info.param.name; }
 
 // The one error message a refused read shows, and the user's problem unchanged.
-inline void ExpectRefused(const FakePlatform& fake, const std::string& path, const Refusal& refusal, MAIN& p,
+inline void ExpectRefused(const FakePlatform& fake, const std::string& path, const Refusal& refusal, Problem& p,
                           const std::string& before) {
   ASSERT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);

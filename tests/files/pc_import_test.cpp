@@ -24,18 +24,18 @@ class PcImportTest : public ::testing::Test {
   int Import(const std::string& text) {
     WriteBytes(dir.File("p.pc"), text);
     platform.messages.clear();
-    return problem.TakeProblemPC(dir.File("p.pc"));
+    return problem.ImportPcProblem(dir.File("p.pc"));
   }
   // The problem as one line per criterion and alternative.
   std::vector<std::string> Contents() {
     std::vector<std::string> lines;
-    for (const CRIT& c : problem.Crit)
+    for (const Criterion& c : problem.criteria)
       lines.push_back(c.CritName + " " + std::to_string(c.Breaks) + (c.CrKind ? " gain" : " cost"));
-    for (int i = 0; i < problem.AlNumber; ++i) {
+    for (int i = 0; i < problem.alternativeCount; ++i) {
       std::string line(1, '[');
-      line += problem.Alt[i].Name;
+      line += problem.alternatives[i].Name;
       line += ']';
-      for (float v : problem.Alt[i].Value) {
+      for (float v : problem.alternatives[i].Value) {
         line += ' ';
         line += std::to_string(static_cast<int>(v));
       }
@@ -46,18 +46,18 @@ class PcImportTest : public ::testing::Test {
 
   FakePlatform platform;
   ScratchDir dir;
-  MAIN problem;
+  Problem problem;
 };
 
 TEST_F(PcImportTest, ImportsTheExampleAndSavesExactlyTheProblemItDescribes) {
   SetRanking(problem, {{0, 0}, {1, 1}});
-  problem.FuncOK = 1;
+  problem.modelAccepted = 1;
   ASSERT_EQ(Import(kExample), 1);
   EXPECT_EQ(Contents(), (std::vector<std::string>{"PRICE 4 cost", "COMFORT 3 gain", "SPEED 5 gain",
                                                   "[Car A] 210 7 180", "[Car B] 175 5 150"}));
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(problem.KOROrd.AltNumber, 0);
-  EXPECT_EQ(problem.FuncOK, 0);
+  EXPECT_EQ(problem.ranking.entryCount, 0);
+  EXPECT_EQ(problem.modelAccepted, 0);
 
   ASSERT_EQ(problem.SwapProblem(dir.File("p.kor")), 1);
   const std::string criteria = Text("PRICE") + Text("") + Byte(4) + Byte(0) + Text("COMFORT") + Text("") + Byte(3) +
@@ -90,10 +90,10 @@ TEST_F(PcImportTest, PieceCountsGiveBreakpointsAndTheirSignTheDirection) {
                               {"-12", 9, 0}, {"1e0", 2, 1}, {"1e30", 9, 1}, {"-1e30", 9, 0}};
   for (const PiecesCase& c : cases) {
     ASSERT_EQ(Import(std::string("P\nX NB.MOR.LINEAIRES\n") + c.pieces + "\nMAX 1 MIN 0\n"), 1) << c.pieces;
-    ASSERT_EQ(problem.CrNumber, 1);
-    EXPECT_EQ(problem.Crit[0].Breaks, c.breaks) << c.pieces;
-    EXPECT_EQ(problem.Crit[0].CrKind, c.kind) << c.pieces;
-    EXPECT_EQ(problem.AlNumber, 0) << "headers only give no alternative";
+    ASSERT_EQ(problem.criterionCount, 1);
+    EXPECT_EQ(problem.criteria[0].Breaks, c.breaks) << c.pieces;
+    EXPECT_EQ(problem.criteria[0].CrKind, c.kind) << c.pieces;
+    EXPECT_EQ(problem.alternativeCount, 0) << "headers only give no alternative";
   }
 }
 
@@ -116,9 +116,9 @@ TEST_F(PcImportTest, NameFieldsAreSixteenCharactersAndShortNamesKeepTheirBlanks)
   };
   for (const NameCase& c : cases) {
     ASSERT_EQ(Import("P\nX NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n" + c.field + "42\n"), 1) << c.what;
-    ASSERT_EQ(problem.AlNumber, 1) << c.what;
-    EXPECT_EQ(problem.Alt[0].Name, c.name) << c.what;
-    EXPECT_EQ(problem.Alt[0].Value, std::vector<float>{42}) << c.what;
+    ASSERT_EQ(problem.alternativeCount, 1) << c.what;
+    EXPECT_EQ(problem.alternatives[0].Name, c.name) << c.what;
+    EXPECT_EQ(problem.alternatives[0].Value, std::vector<float>{42}) << c.what;
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(PcImportTest, UnreadableFilesChangeNothingButTheRanking) {
     EXPECT_EQ(platform.Texts(), std::vector<std::string>{c.message}) << c.what;
     EXPECT_EQ(platform.Last()->kind, kor::MessageKind::SystemInfo);
     EXPECT_EQ(Contents(), (std::vector<std::string>{"Kept 2 gain", "[Old] 1"})) << c.what;
-    EXPECT_EQ(problem.KOROrd.AltNumber, 0) << c.what;
+    EXPECT_EQ(problem.ranking.entryCount, 0) << c.what;
   }
 }
 
@@ -168,23 +168,23 @@ TEST_F(PcImportTest, AWordLongerThanNinetyNineCharactersIsReadInParts) {
   const std::string word(99, 'W');
   ASSERT_EQ(Import("P\n" + word + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"), 1);
   // A criterion name is kept within what the problem file stores.
-  EXPECT_EQ(problem.Crit[0].CritName, std::string(39, 'W'));
+  EXPECT_EQ(problem.criteria[0].CritName, std::string(39, 'W'));
 
   // 150 characters are a word of 99 and a word of 51: two criteria.
   ASSERT_EQ(Import("P\n" + std::string(99, 'X') + std::string(51, 'Y') + " NB.MOR.LINEAIRES 1 2 MAX 1 2 MIN 0 0\n"), 1);
-  ASSERT_EQ(problem.CrNumber, 2);
-  EXPECT_EQ(problem.Crit[0].CritName, std::string(39, 'X'));
-  EXPECT_EQ(problem.Crit[1].CritName, std::string(39, 'Y'));
+  ASSERT_EQ(problem.criterionCount, 2);
+  EXPECT_EQ(problem.criteria[0].CritName, std::string(39, 'X'));
+  EXPECT_EQ(problem.criteria[1].CritName, std::string(39, 'Y'));
   // The first word, not interpreted, may be long too.
   ASSERT_EQ(Import(std::string(99, 'P') + "\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"), 1);
-  EXPECT_EQ(problem.Crit[0].CritName, "A");
+  EXPECT_EQ(problem.criteria[0].CritName, "A");
 }
 
 TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {
   MakeProblem(problem, {"Kept"}, {});
-  EXPECT_EQ(problem.TakeProblemPC(dir.File("absent.pc")), 0);
+  EXPECT_EQ(problem.ImportPcProblem(dir.File("absent.pc")), 0);
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open the file\nabsent.pc"});
-  EXPECT_EQ(problem.CrNumber, 1);
+  EXPECT_EQ(problem.criterionCount, 1);
 }
 
 TEST_F(PcImportTest, EveryTruncationImportsWhatItHoldsOrNothing) {
@@ -198,9 +198,9 @@ TEST_F(PcImportTest, EveryTruncationImportsWhatItHoldsOrNothing) {
       continue;
     }
     // Once the header is complete, alternatives whose name field is whole are read.
-    EXPECT_EQ(problem.CrNumber, 3) << length;
-    EXPECT_LE(problem.AlNumber, 2) << length;
-    for (int i = 0; i < problem.AlNumber; ++i) EXPECT_EQ(problem.Alt[i].Value.size(), 3u) << length;
+    EXPECT_EQ(problem.criterionCount, 3) << length;
+    EXPECT_LE(problem.alternativeCount, 2) << length;
+    for (int i = 0; i < problem.alternativeCount; ++i) EXPECT_EQ(problem.alternatives[i].Value.size(), 3u) << length;
   }
 }
 
@@ -218,12 +218,12 @@ TEST_F(PcImportTest, AnyCharacterChangeImportsAConsistentProblemOrNothing) {
         EXPECT_EQ(Contents(), std::vector<std::string>{"Kept 2 gain"}) << at;
         continue;
       }
-      for (int i = 0; i < problem.AlNumber; ++i) {
-        EXPECT_EQ(problem.Alt[i].CritNumber, problem.CrNumber) << at;
-        EXPECT_EQ(static_cast<int>(problem.Alt[i].Value.size()), problem.CrNumber) << at;
-        EXPECT_LE(problem.Alt[i].Name.size(), 39u) << at;
+      for (int i = 0; i < problem.alternativeCount; ++i) {
+        EXPECT_EQ(problem.alternatives[i].CritNumber, problem.criterionCount) << at;
+        EXPECT_EQ(static_cast<int>(problem.alternatives[i].Value.size()), problem.criterionCount) << at;
+        EXPECT_LE(problem.alternatives[i].Name.size(), 39u) << at;
       }
-      for (const CRIT& c : problem.Crit) EXPECT_TRUE(c.Breaks >= 2 && c.Breaks <= kMaxBreaks) << at;
+      for (const Criterion& c : problem.criteria) EXPECT_TRUE(c.Breaks >= 2 && c.Breaks <= kMaxBreaks) << at;
     }
   }
 }

@@ -72,12 +72,12 @@ struct AltRow {
 };
 
 // A problem with named criteria (gain, 2 breakpoints) and alternatives.
-inline void MakeProblem(MAIN& p, const std::vector<std::string>& criteria, const std::vector<AltRow>& alts) {
+inline void MakeProblem(Problem& p, const std::vector<std::string>& criteria, const std::vector<AltRow>& alts) {
   p.Destroy();
-  for (const auto& c : criteria) p.AppendCrit(c);
+  for (const auto& c : criteria) p.AppendCriterion(c);
   for (const auto& a : alts) {
-    p.AppendAlt(a.name);
-    for (size_t j = 0; j < a.values.size(); ++j) p.Alt[p.AlNumber - 1][static_cast<int>(j)] = a.values[j];
+    p.AppendAlternative(a.name);
+    for (size_t j = 0; j < a.values.size(); ++j) p.alternatives[p.alternativeCount - 1][static_cast<int>(j)] = a.values[j];
   }
 }
 
@@ -86,18 +86,18 @@ struct Entry {
   int flag;
   float scale = 0;
 };
-inline void SetRanking(MAIN& p, const std::vector<Entry>& entries) {
-  p.KOROrd.IniAtOnce(static_cast<int>(entries.size()));
+inline void SetRanking(Problem& p, const std::vector<Entry>& entries) {
+  p.ranking.Allocate(static_cast<int>(entries.size()));
   for (size_t k = 0; k < entries.size(); ++k) {
-    p.KOROrd.RealIndex[static_cast<int>(k)] = entries[k].alt;
-    p.KOROrd.ClassPref[static_cast<int>(k)] = entries[k].flag;
-    p.KOROrd.SCALE[static_cast<int>(k)] = entries[k].scale;
+    p.ranking.alternativeIndex[static_cast<int>(k)] = entries[k].alt;
+    p.ranking.classFlag[static_cast<int>(k)] = entries[k].flag;
+    p.ranking.intensity[static_cast<int>(k)] = entries[k].scale;
   }
 }
-inline std::vector<Entry> RankingOf(MAIN& p) {
+inline std::vector<Entry> RankingOf(Problem& p) {
   std::vector<Entry> out;
-  for (int k = 0; k < p.KOROrd.AltNumber; ++k)
-    out.push_back({p.KOROrd.RealIndex[k], p.KOROrd.ClassPref[k], p.KOROrd.SCALE[k]});
+  for (int k = 0; k < p.ranking.entryCount; ++k)
+    out.push_back({p.ranking.alternativeIndex[k], p.ranking.classFlag[k], p.ranking.intensity[k]});
   return out;
 }
 inline bool operator==(const Entry& a, const Entry& b) {

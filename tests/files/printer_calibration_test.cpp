@@ -9,7 +9,7 @@ using namespace fixture;
 
 namespace {
 
-std::string Values(const PrnCalib& c) {
+std::string Values(const PrinterCalibration& c) {
   std::string s;
   for (int i = 0; i < kCalibrationValues; ++i) s += std::to_string(c.At(i)) + " ";
   return s;
@@ -26,7 +26,7 @@ class CalibrationTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous_); }
 
-  static std::string FileOf(const PrnCalib& c, const std::string& header = "KOR+ printer calibration") {
+  static std::string FileOf(const PrinterCalibration& c, const std::string& header = "KOR+ printer calibration") {
     std::string bytes = Text(header);
     for (int i = 0; i < kCalibrationValues; ++i) bytes += Int(c.At(i));
     return bytes;
@@ -37,7 +37,7 @@ class CalibrationTest : public ::testing::Test {
 };
 
 TEST_F(CalibrationTest, SavingTheDefaultsWritesFortyEightBytes) {
-  ASSERT_EQ(SavePrnCalib("HPPCL", PrnCalib{}), CalibrationSave::kWritten);
+  ASSERT_EQ(SavePrnCalib("HPPCL", PrinterCalibration{}), CalibrationSave::kWritten);
   const std::string bytes = ReadBytes("HPPCL.PRD");
   EXPECT_EQ(bytes.size(), 48u);
   EXPECT_EQ(bytes, std::string("\x18KOR+ printer calibration", 25) + std::string(1, '\0') +
@@ -46,10 +46,10 @@ TEST_F(CalibrationTest, SavingTheDefaultsWritesFortyEightBytes) {
 }
 
 TEST_F(CalibrationTest, StoredValuesComeBackForTheSameDriverOnly) {
-  PrnCalib c;
+  PrinterCalibration c;
   for (int i = 0; i < kCalibrationValues; ++i) c.At(i) = CalibrationMaximum(i);
   ASSERT_EQ(SavePrnCalib("EPSON9", c), CalibrationSave::kWritten);
-  PrnCalib loaded;
+  PrinterCalibration loaded;
   EXPECT_EQ(LoadPrnCalib("EPSON9", loaded), CalibrationLoad::kStored);
   EXPECT_EQ(Values(loaded), "64 64 64 64 64 64 5 5 32 32 32 ");
   EXPECT_EQ(LoadPrnCalib("OTHER", loaded), CalibrationLoad::kDefaults);
@@ -59,11 +59,11 @@ TEST_F(CalibrationTest, StoredValuesComeBackForTheSameDriverOnly) {
 TEST_F(CalibrationTest, OneValueOutOfRangeGivesAllElevenDefaults) {
   for (int i = 0; i < kCalibrationValues; ++i) {
     for (const int bad : {CalibrationMinimum(i) - 1, CalibrationMaximum(i) + 1}) {
-      PrnCalib c;
+      PrinterCalibration c;
       for (int k = 0; k < kCalibrationValues; ++k) c.At(k) = CalibrationMinimum(k);
       c.At(i) = bad;
       WriteBytes("DRV.PRD", FileOf(c));
-      PrnCalib loaded;
+      PrinterCalibration loaded;
       loaded.nH1 = 99;
       EXPECT_EQ(LoadPrnCalib("DRV", loaded), CalibrationLoad::kDefaults) << i << " " << bad;
       EXPECT_EQ(Values(loaded), kDefaults) << i << " " << bad;
@@ -72,10 +72,10 @@ TEST_F(CalibrationTest, OneValueOutOfRangeGivesAllElevenDefaults) {
 }
 
 TEST_F(CalibrationTest, HeaderLetterCaseIsIgnoredButNotAnotherHeader) {
-  PrnCalib c;
+  PrinterCalibration c;
   c.npixC = 5;
   WriteBytes("DRV.PRD", FileOf(c, "kor+ PRINTER calibration"));
-  PrnCalib loaded;
+  PrinterCalibration loaded;
   EXPECT_EQ(LoadPrnCalib("DRV", loaded), CalibrationLoad::kStored);
   EXPECT_EQ(loaded.npixC, 5);
   WriteBytes("DRV.PRD", FileOf(c, "KOR+ printer calibrat1on"));
@@ -84,12 +84,12 @@ TEST_F(CalibrationTest, HeaderLetterCaseIsIgnoredButNotAnotherHeader) {
 }
 
 TEST_F(CalibrationTest, EveryTruncationGivesTheDefaults) {
-  PrnCalib c;
+  PrinterCalibration c;
   c.ndistR = 30;
   const std::string full = FileOf(c);
   for (size_t length = 0; length < full.size(); ++length) {
     WriteBytes("DRV.PRD", full.substr(0, length));
-    PrnCalib loaded;
+    PrinterCalibration loaded;
     EXPECT_EQ(LoadPrnCalib("DRV", loaded), CalibrationLoad::kDefaults) << length;
     EXPECT_EQ(Values(loaded), kDefaults) << length;
   }
@@ -101,22 +101,22 @@ TEST_F(CalibrationTest, TheDriverNameNamesAPlainFileHere) {
       {"C:\\WIN\\PSCRIPT", "C__WIN_PSCRIPT.PRD"}, {"", ""}, {"PDF", "PDF.PRD"}};
   for (const auto& [driver, file] : cases) EXPECT_EQ(GetPrnPRD(driver), file) << driver;
 
-  ASSERT_EQ(SavePrnCalib("../escape", PrnCalib{}), CalibrationSave::kWritten);
+  ASSERT_EQ(SavePrnCalib("../escape", PrinterCalibration{}), CalibrationSave::kWritten);
   EXPECT_TRUE(std::filesystem::exists("___escape.PRD"));
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.PRD"));
   // Without a driver name there is no calibration file.
-  EXPECT_EQ(SavePrnCalib("", PrnCalib{}), CalibrationSave::kNotWritten);
+  EXPECT_EQ(SavePrnCalib("", PrinterCalibration{}), CalibrationSave::kNotWritten);
 }
 
 TEST_F(CalibrationTest, AFileThatCannotBeWrittenGivesOneAndKeepsThePreviousFile) {
   WriteBytes("DRV.PRD", "previous");
   {
     FileSizeLimit limit(20);
-    EXPECT_EQ(SavePrnCalib("DRV", PrnCalib{}), CalibrationSave::kNotWritten);
+    EXPECT_EQ(SavePrnCalib("DRV", PrinterCalibration{}), CalibrationSave::kNotWritten);
   }
   EXPECT_EQ(ReadBytes("DRV.PRD"), "previous");
   std::filesystem::create_directory("DIR.PRD");
-  EXPECT_EQ(SavePrnCalib("DIR", PrnCalib{}), CalibrationSave::kNotWritten);
+  EXPECT_EQ(SavePrnCalib("DIR", PrinterCalibration{}), CalibrationSave::kNotWritten);
 }
 
 TEST(ChoosePrinterTest, SplitsTheEntryAtItsFirstTwoCommas) {

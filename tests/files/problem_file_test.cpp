@@ -39,28 +39,28 @@ class ProblemFile : public testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
   // A problem the user is working on, which a refused file must leave alone.
-  static void MakeUserProblem(MAIN& p) {
-    p.AppendCrit("Mine");
-    p.AppendAlt("Kept");
-    p.KOROrd.IniAtOnce(1);
+  static void MakeUserProblem(Problem& p) {
+    p.AppendCriterion("Mine");
+    p.AppendAlternative("Kept");
+    p.ranking.Allocate(1);
   }
 };
 
 TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Write("in.kor", kPriceProblem)), 1);
-  ASSERT_EQ(p.CrNumber, 1);
-  EXPECT_EQ(p.Crit[0].CritName, "Price");
-  EXPECT_EQ(p.Crit[0].CritUnit, "EUR");
-  EXPECT_EQ(p.Crit[0].Breaks, 3);
-  EXPECT_EQ(p.Crit[0].CrKind, 0);
-  EXPECT_EQ(p.Crit[0].DigNumber, 2);
-  EXPECT_EQ(p.Crit[0].Active, 1);
-  EXPECT_EQ(p.Crit[0].MaxInUse, 0);
-  ASSERT_EQ(p.AlNumber, 1);
-  EXPECT_EQ(p.Alt[0].Name, "A");
-  EXPECT_EQ(p.Alt[0].Value, std::vector<float>{10.5f});
-  EXPECT_EQ(p.KOROrd.AltNumber, 0);
+  ASSERT_EQ(p.criterionCount, 1);
+  EXPECT_EQ(p.criteria[0].CritName, "Price");
+  EXPECT_EQ(p.criteria[0].CritUnit, "EUR");
+  EXPECT_EQ(p.criteria[0].Breaks, 3);
+  EXPECT_EQ(p.criteria[0].CrKind, 0);
+  EXPECT_EQ(p.criteria[0].decimals, 2);
+  EXPECT_EQ(p.criteria[0].Active, 1);
+  EXPECT_EQ(p.criteria[0].MaxInUse, 0);
+  ASSERT_EQ(p.alternativeCount, 1);
+  EXPECT_EQ(p.alternatives[0].Name, "A");
+  EXPECT_EQ(p.alternatives[0].Value, std::vector<float>{10.5f});
+  EXPECT_EQ(p.ranking.entryCount, 0);
   const std::string out = (dir / "out.kor").string();
   ASSERT_EQ(p.SwapProblem(out), 1);
   EXPECT_EQ(Read(out), kPriceProblem);
@@ -69,17 +69,17 @@ TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
 
 TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
   for (size_t length = 0; length < kPriceProblem.size(); ++length) {
-    MAIN p;
+    Problem p;
     MakeUserProblem(p);
     const Bytes cut(kPriceProblem.begin(), kPriceProblem.begin() + length);
     EXPECT_EQ(p.TakeProblem(Write("cut.kor", cut)), 0) << length;
     // Each refusal says so once, naming the file.
     ASSERT_EQ(fake.messages.size(), length + 1) << length;
     EXPECT_TRUE(fake.messages.back().text.ends_with("\ncut.kor")) << fake.messages.back().text;
-    EXPECT_EQ(p.CrNumber, 1) << length;
-    EXPECT_EQ(p.Crit[0].CritName, "Mine") << length;
-    EXPECT_EQ(p.Alt[0].Name, "Kept") << length;
-    EXPECT_EQ(p.KOROrd.AltNumber, 1) << length;
+    EXPECT_EQ(p.criterionCount, 1) << length;
+    EXPECT_EQ(p.criteria[0].CritName, "Mine") << length;
+    EXPECT_EQ(p.alternatives[0].Name, "Kept") << length;
+    EXPECT_EQ(p.ranking.entryCount, 1) << length;
   }
 }
 
@@ -96,10 +96,10 @@ TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
   const RefusedCase& c = GetParam();
   Bytes bytes = kPriceProblem;
   bytes[c.offset] = c.value;
-  MAIN p;
+  Problem p;
   MakeUserProblem(p);
   EXPECT_EQ(p.TakeProblem(Write("bad.kor", bytes)), 0) << c.what;
-  EXPECT_EQ(p.Crit[0].CritName, "Mine") << c.what;
+  EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nbad.kor"}) << c.what;
 }
 
@@ -116,35 +116,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProblemFileRefused,
                                          RefusedCase{"end tag", 51, 'K', "Can't read the alternatives of the file"}));
 
 TEST_F(ProblemFile, CriteriaWithoutAlternativesAndWithoutUnit) {
-  MAIN p;
-  p.AppendCrit("Size");
+  Problem p;
+  p.AppendCriterion("Size");
   const std::string path = (dir / "crit.kor").string();
   ASSERT_EQ(p.SwapProblem(path), 1);
   const Bytes expected = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0,
                           4, 'S', 'i', 'z', 'e', 0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0, 2, 'O', 'k', 0};
   EXPECT_EQ(Read(path), expected);
-  MAIN back;
+  Problem back;
   ASSERT_EQ(back.TakeProblem(path), 1);
-  EXPECT_EQ(back.CrNumber, 1);
-  EXPECT_EQ(back.AlNumber, 0);
-  EXPECT_TRUE(back.Crit[0].CritUnit.empty());
+  EXPECT_EQ(back.criterionCount, 1);
+  EXPECT_EQ(back.alternativeCount, 0);
+  EXPECT_TRUE(back.criteria[0].CritUnit.empty());
 }
 
 TEST_F(ProblemFile, OverlongNamesLoadAsNameless) {
   const std::string text = std::string("\x07KOR*1.0\0\x05" "CrTab\0\x01\0\x28", 19) + std::string(40, 'x') +
                            std::string("\0\0\x02\x01\x05" "AlTab\0\0\0", 13);
   const Bytes bytes(text.begin(), text.end());
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Write("long.kor", bytes)), 1);
-  EXPECT_TRUE(p.Crit[0].CritName.empty());
+  EXPECT_TRUE(p.criteria[0].CritName.empty());
 }
 
 TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
   Bytes bytes = kPriceProblem;
   bytes[21] = 0xE9;  // "Price" becomes "Pr\xE9ce" in Windows-1252: "Préce"
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Write("old.kor", bytes)), 1);
-  EXPECT_EQ(p.Crit[0].CritName, "Pr\xC3\xA9" "ce");
+  EXPECT_EQ(p.criteria[0].CritName, "Pr\xC3\xA9" "ce");
 }
 
 // Two criteria, Price and Area, and one alternative "A" whose evaluations follow.
@@ -180,7 +180,7 @@ TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
   };
   for (const EvaluationCase& c : cases) {
     fake.messages.clear();
-    MAIN p;
+    Problem p;
     MakeUserProblem(p);
     const int loaded = p.TakeProblem(Write("values.kor", TwoCriteriaWith(c.values)));
     if (!c.message) {
@@ -190,8 +190,8 @@ TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
     }
     EXPECT_EQ(loaded, 0) << c.what;
     EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nvalues.kor"}) << c.what;
-    EXPECT_EQ(p.Crit[0].CritName, "Mine") << c.what;
-    EXPECT_EQ(p.KOROrd.AltNumber, 1) << c.what;
+    EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
+    EXPECT_EQ(p.ranking.entryCount, 1) << c.what;
   }
 }
 
@@ -202,23 +202,23 @@ TEST_F(ProblemFile, ALegacyNameThatGrowsInUtf8IsCutAndSurvivesTheNextLoad) {
   Bytes bytes = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0, 39};
   bytes.insert(bytes.end(), legacy.begin(), legacy.end());
   bytes.insert(bytes.end(), {0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0});
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Write("legacy.kor", bytes)), 1);
-  const std::string name = p.Crit[0].CritName;
+  const std::string name = p.criteria[0].CritName;
   EXPECT_EQ(name, "Qualit\xc3\xa9 de l'\xc3\xa9" "cole \xc3\xa0 c\xc3\xb4t\xc3\xa9 du parc ");
   EXPECT_LE(name.size(), 39u);
   const std::string path = (dir / "again.kor").string();
   ASSERT_EQ(p.SwapProblem(path), 1);
-  MAIN back;
+  Problem back;
   ASSERT_EQ(back.TakeProblem(path), 1);
-  EXPECT_EQ(back.Crit[0].CritName, name);
+  EXPECT_EQ(back.criteria[0].CritName, name);
 }
 
 TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
-  MAIN p;
+  Problem p;
   EXPECT_EQ(p.TakeProblem(dir.string()), 0);
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Can't open the file\n" + dir.string() + " is a folder, not a file."});
-  p.AppendCrit("C");
+  p.AppendCriterion("C");
   EXPECT_EQ(p.SwapProblem(dir.string()), 0);
   EXPECT_EQ(fake.Texts().back(), "Can't open the file\n" + dir.string() + " is a folder, not a file.");
   if (fs::exists("/dev/full")) {
@@ -228,12 +228,12 @@ TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
 }
 
 TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefused) {
-  MAIN empty;
+  Problem empty;
   const std::string path = Write("keep.kor", kPriceProblem);
   EXPECT_EQ(empty.SwapProblem(path), 0);
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{"No criteria defined"});
-  MAIN p;
-  p.AppendCrit("C");
+  Problem p;
+  p.AppendCriterion("C");
   EXPECT_EQ(p.SwapProblem((dir / "missing" / "x.kor").string()), 0);
   EXPECT_EQ(fake.Texts().back(), "Can't open the file");
   EXPECT_EQ(Read(path), kPriceProblem);

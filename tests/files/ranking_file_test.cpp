@@ -16,18 +16,18 @@ class RankingFileTest : public ::testing::Test {
 
   RankSave Save(const std::string& path) {
     RankSave status = RankSave::kFailed;
-    SaveRank(&problem, path, &status);
+    RankingFileWriter(&problem, path, &status);
     return status;
   }
   RankLoad Load(const std::string& path) {
     RankLoad status = RankLoad::kCannotOpen;
-    LoadRank(&problem, path, &status);
+    RankingFileReader(&problem, path, &status);
     return status;
   }
 
   FakePlatform platform;
   ScratchDir dir;
-  MAIN problem;
+  Problem problem;
 };
 
 // A, B tied in the first class, C in the second: the example layout.
@@ -39,7 +39,7 @@ TEST_F(RankingFileTest, SavesTheRankingByNameWithoutOrWithIntensities) {
   EXPECT_EQ(Save(dir.File("plain.r01")), RankSave::kSaved);
   EXPECT_EQ(ReadBytes(dir.File("plain.r01")), kTiedFile);
 
-  problem.USESCALE = 1;
+  problem.useIntensities = 1;
   EXPECT_EQ(Save(dir.File("scaled.r01")), RankSave::kSaved);
   EXPECT_EQ(ReadBytes(dir.File("scaled.r01")), Text("KORranking") + Int(3) + Int(1) + Text("A") + Int(0) +
                                                    Float(0.9f) + Text("B") + Int(0) + Float(0.9f) + Text("C") +
@@ -79,20 +79,20 @@ TEST_F(RankingFileTest, AFailedSaveReportsFailureAndKeepsThePreviousFile) {
 
 TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
   SetRanking(problem, {{3, 0}, {1, 0}, {0, 1}});
-  problem.USESCALE = 1;
-  problem.KOROrd.SCALE[0] = 1;
-  problem.KOROrd.SCALE[2] = 0.5f;
+  problem.useIntensities = 1;
+  problem.ranking.intensity[0] = 1;
+  problem.ranking.intensity[2] = 0.5f;
   ASSERT_EQ(Save(dir.File("r.r01")), RankSave::kSaved);
 
-  MAIN other;
+  Problem other;
   MakeProblem(other, {"Price"}, {{"b", {0}}, {"x", {0}}, {"a", {0}}, {"d", {0}}});
-  other.FuncOK = 1;
+  other.modelAccepted = 1;
   RankLoad status = RankLoad::kCannotOpen;
-  LoadRank(&other, dir.File("r.r01"), &status);
+  RankingFileReader(&other, dir.File("r.r01"), &status);
   EXPECT_EQ(status, RankLoad::kLoaded);
   EXPECT_EQ(RankingOf(other), (std::vector<Entry>{{3, 0, 1}, {0, 0, 0}, {2, 1, 0.5f}}));
-  EXPECT_EQ(other.USESCALE, 1);
-  EXPECT_EQ(other.FuncOK, 0);
+  EXPECT_EQ(other.useIntensities, 1);
+  EXPECT_EQ(other.modelAccepted, 0);
 }
 
 struct BadRankingCase {
@@ -105,13 +105,13 @@ class RefusedRankingFile : public RankingFileTest, public ::testing::WithParamIn
 
 TEST_P(RefusedRankingFile, LeavesTheRankingAsItWas) {
   SetRanking(problem, {{2, 1}, {3, 0}});
-  problem.USESCALE = 0;
-  problem.FuncOK = 1;
+  problem.useIntensities = 0;
+  problem.modelAccepted = 1;
   WriteBytes(dir.File("bad.r01"), GetParam().bytes);
   EXPECT_EQ(Load(dir.File("bad.r01")), GetParam().status);
   EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 1}, {3, 0}}));
-  EXPECT_EQ(problem.USESCALE, 0);
-  EXPECT_EQ(problem.FuncOK, 1);
+  EXPECT_EQ(problem.useIntensities, 0);
+  EXPECT_EQ(problem.modelAccepted, 1);
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -171,7 +171,7 @@ TEST_F(RankingFileTest, AnyByteChangeLoadsAConsistentRankingOrNothing) {
         continue;
       }
       for (const Entry& e : RankingOf(problem)) {
-        EXPECT_TRUE(e.alt >= 0 && e.alt < problem.AlNumber) << at;
+        EXPECT_TRUE(e.alt >= 0 && e.alt < problem.alternativeCount) << at;
         EXPECT_TRUE(e.flag == 0 || e.flag == 1) << at;
       }
     }

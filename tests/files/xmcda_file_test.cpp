@@ -109,13 +109,13 @@ class XmcdaFile : public testing::Test {
 };
 
 TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
   const std::string xml = dir.File("flat.xml");
   ASSERT_EQ(SaveXmcda(p, xml, {}), 1);
   ExpectSchemaStructure(xml);
 
-  MAIN back;
+  Problem back;
   XmcdaFound found;
   ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
   EXPECT_FALSE(found.ranking);
@@ -126,66 +126,66 @@ TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
 }
 
 TEST_F(XmcdaFile, AModelReadBackGivesEveryAlternativeTheSameUtilityBits) {
-  MAIN p;
+  Problem p;
   interchange::LoadFlatModel(p);
-  p.Crit[0].DigNumber = 1;
-  p.Crit[1].SetMinInUse(30.0f);  // a use bound narrower than the values found
-  p.SetActiveAlts();
+  p.criteria[0].decimals = 1;
+  p.criteria[1].SetMinInUse(30.0f);  // a use bound narrower than the values found
+  p.MarkUsableAlternatives();
   const auto before = interchange::UtilityBits(p);
   const std::string xml = dir.File("model.xml");
   ASSERT_EQ(SaveXmcda(p, xml, AvailableXmcdaParts(p)), 1);
   ExpectSchemaStructure(xml);
 
-  MAIN back;
+  Problem back;
   XmcdaFound found;
   ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
   EXPECT_TRUE(found.ranking);
   EXPECT_TRUE(found.model);
-  EXPECT_EQ(back.FuncOK, 1);
+  EXPECT_EQ(back.modelAccepted, 1);
   EXPECT_EQ(interchange::UtilityBits(back), before);
-  EXPECT_EQ(back.Crit[0].DigNumber, 1);
-  EXPECT_EQ(back.Crit[1].MinInUse, 1);
-  EXPECT_EQ(back.Crit[1].MinUseVal, 30.0f);
+  EXPECT_EQ(back.criteria[0].decimals, 1);
+  EXPECT_EQ(back.criteria[1].MinInUse, 1);
+  EXPECT_EQ(back.criteria[1].MinUseVal, 30.0f);
   // The reference ranking comes back entry by entry, classes and order kept.
-  ASSERT_EQ(back.KOROrd.AltNumber, p.KOROrd.AltNumber);
-  for (int k = 0; k < p.KOROrd.AltNumber; ++k) {
-    EXPECT_EQ(back.Alt[back.KOROrd.RealIndex[k]].Name, p.Alt[p.KOROrd.RealIndex[k]].Name);
+  ASSERT_EQ(back.ranking.entryCount, p.ranking.entryCount);
+  for (int k = 0; k < p.ranking.entryCount; ++k) {
+    EXPECT_EQ(back.alternatives[back.ranking.alternativeIndex[k]].Name, p.alternatives[p.ranking.alternativeIndex[k]].Name);
     if (k > 0) {
-      EXPECT_EQ(back.KOROrd.IsPrefferd(k - 1), p.KOROrd.IsPrefferd(k - 1)) << k;
+      EXPECT_EQ(back.ranking.IsPreferredToNext(k - 1), p.ranking.IsPreferredToNext(k - 1)) << k;
     }
   }
 }
 
 TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
-  MAIN p;
+  Problem p;
   fixture::MakeProblem(p, {"Price", "Speed"}, {{"Car A", {1, 2}}, {"Car B", {3, 4}}, {"Car C", {5, 6}}});
   fixture::SetRanking(p, {{2, 0, 0.9f}, {0, 1, 0.4f}, {1, 1, 0.4f}});
-  p.USESCALE = 1;
+  p.useIntensities = 1;
   const std::string xml = dir.File("ranked.xml");
   ASSERT_EQ(SaveXmcda(p, xml, {.ranking = true}), 1);
 
-  MAIN other;
+  Problem other;
   fixture::MakeProblem(other, {"Price", "Speed"}, {{"car c", {0, 0}}, {"CAR A", {0, 0}}, {"Car B", {0, 0}}});
   ASSERT_EQ(LoadXmcdaRanking(other, {xml}), 1);
   EXPECT_EQ(fixture::RankingOf(other),
             (std::vector<fixture::Entry>{{0, 0, 0.9f}, {1, 1, 0.4f}, {2, 1, 0.4f}}));
-  EXPECT_EQ(other.USESCALE, 1);
+  EXPECT_EQ(other.useIntensities, 1);
 }
 
 TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
-  MAIN p;
+  Problem p;
   XmcdaFound found;
   ASSERT_EQ(ImportXmcda(p, {Example("apartments.xml")}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
-  EXPECT_EQ(p.CrNumber, 4);
-  EXPECT_EQ(p.AlNumber, 6);
+  EXPECT_EQ(p.criterionCount, 4);
+  EXPECT_EQ(p.alternativeCount, 6);
   EXPECT_TRUE(found.ranking);
   EXPECT_FALSE(found.model);
-  for (int j = 0; j < p.CrNumber; ++j) EXPECT_EQ(p.Crit[j].Breaks, 2) << "new criteria's default";
-  ASSERT_GE(p.KOROrd.AltNumber, 2);
+  for (int j = 0; j < p.criterionCount; ++j) EXPECT_EQ(p.criteria[j].Breaks, 2) << "new criteria's default";
+  ASSERT_GE(p.ranking.entryCount, 2);
   fake.defaultAnswer = 1;  // accept the model found
   int mainWindow = 0, bar = 0;
   EXPECT_EQ(SolveRun(p, &mainWindow, &bar, {}).outcome, SolveOutcome::Accepted);
-  EXPECT_EQ(p.FuncOK, 1);
+  EXPECT_EQ(p.modelAccepted, 1);
 }
 
 TEST_F(XmcdaFile, ElementsSpreadOverSeveralFilesAndVersionFourNamesAreRead) {
@@ -201,12 +201,12 @@ TEST_F(XmcdaFile, ElementsSpreadOverSeveralFilesAndVersionFourNamesAreRead) {
                      "<criterionID>c</criterionID><scales><scale><quantitative><preferenceDirection>min"
                      "</preferenceDirection></quantitative></scale></scales></criterionScales></criteriaScales>"
                      "<somethingElse/></xmcda>");
-  MAIN p;
+  Problem p;
   ASSERT_EQ(ImportXmcda(p, {objects, table, scales}), 1) << (fake.Last() ? fake.Last()->text : "");
-  EXPECT_EQ(p.Alt[0].Name, "x");  // without a name the id names the alternative
-  EXPECT_EQ(p.Alt[1].Name, "Why");
-  EXPECT_EQ(p.Alt[1].Value[0], 4.5f);
-  EXPECT_EQ(p.Crit[0].CrKind, 0);
+  EXPECT_EQ(p.alternatives[0].Name, "x");  // without a name the id names the alternative
+  EXPECT_EQ(p.alternatives[1].Name, "Why");
+  EXPECT_EQ(p.alternatives[1].Value[0], 4.5f);
+  EXPECT_EQ(p.criteria[0].CrKind, 0);
 }
 
 using interchange::Refusal;
@@ -225,7 +225,7 @@ std::string Table(const std::string& alternative, const std::string& criterion, 
 class XmcdaRefusal : public XmcdaFile, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(XmcdaRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
-  MAIN p;
+  Problem p;
   interchange::MakeUserProblem(p);
   const std::string before = interchange::Fingerprint(p);
   const std::string path = dir.File("refused.xml");
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
     interchange::RefusalName);
 
 TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) {
-  MAIN p;
+  Problem p;
   interchange::MakeUserProblem(p);
   const std::string path = dir.File("ranks.xml");
   WriteBytes(path, Xmcda("<alternativesValues><alternativeValue>\n<alternativeID>Kept</alternativeID>"
@@ -282,7 +282,7 @@ TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) 
 }
 
 TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
-  MAIN p;
+  Problem p;
   ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
   const std::string path = dir.File("kept.xml");
   WriteBytes(path, "previous");

@@ -16,43 +16,43 @@
 namespace {
 
 // Three criteria, four alternatives, a ranking of two: what a function file meets.
-void MakeProblem(MAIN& p) {
-  for (const char* name : {"Price", "Comfort", "Speed"}) p.AppendCrit(name);
+void MakeProblem(Problem& p) {
+  for (const char* name : {"Price", "Comfort", "Speed"}) p.AppendCriterion(name);
   const float values[4][3] = {{100, 1, 120}, {200, 5, 150}, {300, 10, 200}, {150, 3, 130}};
   const char* names[4] = {"A", "B", "C", "D"};
   for (int i = 0; i < 4; ++i) {
-    p.AppendAlt(names[i]);
-    for (int j = 0; j < 3; ++j) p.Alt[i][j] = values[i][j];
+    p.AppendAlternative(names[i]);
+    for (int j = 0; j < 3; ++j) p.alternatives[i][j] = values[i][j];
   }
-  p.KOROrd.IniAtOnce(2);
-  p.KOROrd.RealIndex[0] = 3;
-  p.KOROrd.ClassPref[1] = 1;
+  p.ranking.Allocate(2);
+  p.ranking.alternativeIndex[0] = 3;
+  p.ranking.classFlag[1] = 1;
 }
 
 // As korplus-cli rank takes a loaded model.
-void Adopt(MAIN& p) {
+void Adopt(Problem& p) {
   AdoptLoadedModel(p);
-  p.SetActiveAlts();
+  p.MarkUsableAlternatives();
 }
 
-void CheckFunctions(const MAIN& p) {
-  for (const CRIT& c : p.Crit) {
+void CheckFunctions(const Problem& p) {
+  for (const Criterion& c : p.criteria) {
     if (!c.Active) continue;
     FUZZ_CHECK(c.Breaks >= 2 && c.Breaks <= kMaxBreaks, "breakpoint count");
-    FUZZ_CHECK(c.Alfa.VarNumber == c.Breaks && c.UTValue.VarNumber == c.Breaks, "a function without its points");
+    FUZZ_CHECK(c.breakpoints.VarNumber == c.Breaks && c.utilities.VarNumber == c.Breaks, "a function without its points");
     for (int i = 0; i < c.Breaks; ++i)
-      FUZZ_CHECK(std::isfinite(c.Alfa.Row[i]) && std::isfinite(c.UTValue.Row[i]), "a point that is not a number");
+      FUZZ_CHECK(std::isfinite(c.breakpoints.Row[i]) && std::isfinite(c.utilities.Row[i]), "a point that is not a number");
   }
 }
 
 // The workspace's searches on every inner breakpoint and the zones of every chart.
-void Search(MAIN& p) {
+void Search(Problem& p) {
   FunctionBounds bounds;
   bounds.ActTresh = ThresholdForStatus(ModelStatus::Loaded, 0);
   bounds.ActKK = CurrentKendall(p);
   const std::string before = fuzz::Snapshot(p);
-  for (int j = 0; j < p.UCrNumber; ++j) {
-    for (int b = 1; b + 1 < p.Crit[j].Breaks; ++b) {
+  for (int j = 0; j < p.criteriaInUse; ++j) {
+    for (int b = 1; b + 1 < p.criteria[j].Breaks; ++b) {
       for (const int dir : {kUp, kDown}) {
         float value = 0;
         FindRange(p, bounds, j, b, dir, 40, value);
@@ -60,7 +60,7 @@ void Search(MAIN& p) {
     }
   }
   std::vector<float> maxZone, minZone;
-  CalcZones(p, bounds, p.UCrNumber, maxZone, minZone);
+  CalcZones(p, bounds, p.criteriaInUse, maxZone, minZone);
   for (size_t j = 0; j < maxZone.size(); ++j)
     FUZZ_CHECK(std::isfinite(maxZone[j]) && std::isfinite(minZone[j]), "a zone that is not a number");
   FUZZ_CHECK(fuzz::Snapshot(p) == before, "a search changed the functions");
@@ -71,11 +71,11 @@ void Search(MAIN& p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::Scratch scratch("function_file");
   const std::string input = scratch.Write("input.f01", data, size);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem);
   const auto load = [&] {
     FunctionLoad status = FunctionLoad::kCannotOpen;
-    LoadUTF(&problem, input, &status);
+    FunctionFileReader(&problem, input, &status);
     return status == FunctionLoad::kLoaded;
   };
   if (!fuzz::LoadedOrUntouched(problem, load)) return 0;
@@ -86,16 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string first = scratch.File("saved1.f01"), second = scratch.File("saved2.f01");
   FunctionSave saved = FunctionSave::kFailed;
-  SaveUTF(&problem, first, &saved);
+  FunctionFileWriter(&problem, first, &saved);
   FUZZ_CHECK(saved == FunctionSave::kSaved, "a loaded model cannot be saved");
   if (fuzz::Bytes(first).empty()) return 0;  // no criterion left in use
-  MAIN again;
+  Problem again;
   MakeProblem(again);
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&again, first, &status);
+  FunctionFileReader(&again, first, &status);
   FUZZ_CHECK(status == FunctionLoad::kLoaded, "a saved model does not load");
   Adopt(again);
-  SaveUTF(&again, second, &saved);
+  FunctionFileWriter(&again, second, &saved);
   FUZZ_CHECK(fuzz::Bytes(first) == fuzz::Bytes(second), "a saved model loads as another");
   return 0;
 }

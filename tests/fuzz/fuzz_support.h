@@ -72,28 +72,28 @@ inline uint32_t Bits(float v) {
 
 // Everything of a problem a reader may change, as text: equal snapshots mean
 // equal problems (floats compared by their bits).
-inline std::string Snapshot(const MAIN& p) {
+inline std::string Snapshot(const Problem& p) {
   std::ostringstream s;
-  s << "C" << p.CrNumber << " A" << p.AlNumber << " S" << p.USESCALE << " F" << p.FuncOK << "\n";
-  for (int j = 0; j < p.CrNumber; ++j) {
-    const CRIT& c = p.Crit[j];
+  s << "C" << p.criterionCount << " A" << p.alternativeCount << " S" << p.useIntensities << " F" << p.modelAccepted << "\n";
+  for (int j = 0; j < p.criterionCount; ++j) {
+    const Criterion& c = p.criteria[j];
     s << "[" << c.CritName << "|" << c.CritUnit << "] " << c.Breaks << " " << c.CrKind << " a" << c.Active << " d"
-      << c.DigNumber << " u" << c.MinInUse << c.MaxInUse << " " << Bits(c.MinValue) << " " << Bits(c.MaxValue) << " "
+      << c.decimals << " u" << c.MinInUse << c.MaxInUse << " " << Bits(c.MinValue) << " " << Bits(c.MaxValue) << " "
       << Bits(c.MinUseVal) << " " << Bits(c.MaxUseVal) << " :";
-    for (int k = 0; k < c.Alfa.VarNumber; ++k) s << " " << Bits(c.Alfa.Row[k]);
+    for (int k = 0; k < c.breakpoints.VarNumber; ++k) s << " " << Bits(c.breakpoints.Row[k]);
     s << " :";
-    for (int k = 0; k < c.UTValue.VarNumber; ++k) s << " " << Bits(c.UTValue.Row[k]);
+    for (int k = 0; k < c.utilities.VarNumber; ++k) s << " " << Bits(c.utilities.Row[k]);
     s << "\n";
   }
-  for (int i = 0; i < p.AlNumber; ++i) {
-    const ALT& a = p.Alt[i];
+  for (int i = 0; i < p.alternativeCount; ++i) {
+    const Alternative& a = p.alternatives[i];
     s << "[" << a.Name << "] " << a.CritNumber << " :";
     for (const float v : a.Value) s << " " << Bits(v);
     s << "\n";
   }
-  s << "R" << p.KOROrd.AltNumber << ":";
-  for (int k = 0; k < p.KOROrd.AltNumber; ++k)
-    s << " " << p.KOROrd.RealIndex.Row[k] << "/" << p.KOROrd.ClassPref.Row[k] << "/" << Bits(p.KOROrd.SCALE.Row[k]);
+  s << "R" << p.ranking.entryCount << ":";
+  for (int k = 0; k < p.ranking.entryCount; ++k)
+    s << " " << p.ranking.alternativeIndex.Row[k] << "/" << p.ranking.classFlag.Row[k] << "/" << Bits(p.ranking.intensity.Row[k]);
   s << "\n";
   return s.str();
 }
@@ -101,7 +101,7 @@ inline std::string Snapshot(const MAIN& p) {
 // Whether load took the file into the problem; a file it refuses must leave the
 // problem as it was.
 template <class Load>
-bool LoadedOrUntouched(MAIN& problem, Load load) {
+bool LoadedOrUntouched(Problem& problem, Load load) {
   const std::string before = Snapshot(problem);
   if (load()) return true;
   FUZZ_CHECK(Snapshot(problem) == before, "a refused file changed the problem");

@@ -9,39 +9,39 @@
 namespace fuzz {
 
 // What every imported problem is, whatever ranking or model came with it.
-inline void CheckImported(const MAIN& p) {
-  FUZZ_CHECK(p.CrNumber >= 1 && static_cast<int>(p.Crit.size()) == p.CrNumber, "criteria count");
-  FUZZ_CHECK(p.AlNumber >= 0 && static_cast<int>(p.Alt.size()) >= p.AlNumber, "alternatives count");
-  for (const CRIT& c : p.Crit) {
+inline void CheckImported(const Problem& p) {
+  FUZZ_CHECK(p.criterionCount >= 1 && static_cast<int>(p.criteria.size()) == p.criterionCount, "criteria count");
+  FUZZ_CHECK(p.alternativeCount >= 0 && static_cast<int>(p.alternatives.size()) >= p.alternativeCount, "alternatives count");
+  for (const Criterion& c : p.criteria) {
     FUZZ_CHECK(c.Breaks >= 2 && c.Breaks <= kMaxBreaks, "breakpoint count");
     FUZZ_CHECK(c.CrKind == 0 || c.CrKind == 1, "direction");
     FUZZ_CHECK(FitsField(c.CritName, kMaxNameLength) && FitsField(c.CritUnit, kMaxUnitLength), "criterion texts");
-    FUZZ_CHECK(c.Alfa.VarNumber == c.UTValue.VarNumber, "breakpoints and utilities disagree");
+    FUZZ_CHECK(c.breakpoints.VarNumber == c.utilities.VarNumber, "breakpoints and utilities disagree");
   }
-  for (int i = 0; i < p.AlNumber; ++i) {
-    const ALT& a = p.Alt[i];
+  for (int i = 0; i < p.alternativeCount; ++i) {
+    const Alternative& a = p.alternatives[i];
     FUZZ_CHECK(FitsField(a.Name, kMaxNameLength), "alternative name");
-    FUZZ_CHECK(a.CritNumber == p.CrNumber && static_cast<int>(a.Value.size()) == a.CritNumber, "evaluation count");
+    FUZZ_CHECK(a.CritNumber == p.criterionCount && static_cast<int>(a.Value.size()) == a.CritNumber, "evaluation count");
     for (const float v : a.Value) FUZZ_CHECK(std::isfinite(v), "an evaluation that is not a number");
   }
-  for (int k = 0; k < p.KOROrd.AltNumber; ++k)
-    FUZZ_CHECK(p.KOROrd.RealIndex.Row[k] >= 0 && p.KOROrd.RealIndex.Row[k] < p.AlNumber, "a ranked alternative");
+  for (int k = 0; k < p.ranking.entryCount; ++k)
+    FUZZ_CHECK(p.ranking.alternativeIndex.Row[k] >= 0 && p.ranking.alternativeIndex.Row[k] < p.alternativeCount, "a ranked alternative");
 }
 
-using Import = std::function<int(MAIN&, const std::string&)>;
-using Save = std::function<int(MAIN&, const std::string&)>;
+using Import = std::function<int(Problem&, const std::string&)>;
+using Save = std::function<int(Problem&, const std::string&)>;
 
 inline void CheckImport(const uint8_t* data, size_t size, const Scratch& scratch, const char* extension,
                         const Import& import, const Save& save) {
   const std::string input = scratch.Write(std::string("input") + extension, data, size);
-  MAIN problem;
+  Problem problem;
   MakeSentinelProblem(problem);
   if (!LoadedOrUntouched(problem, [&] { return import(problem, input) != 0; })) return;
   CheckImported(problem);
   const std::string first = scratch.File(std::string("saved1") + extension);
   const std::string second = scratch.File(std::string("saved2") + extension);
   FUZZ_CHECK(save(problem, first) == 1, "an imported problem cannot be saved");
-  MAIN again;
+  Problem again;
   FUZZ_CHECK(import(again, first) == 1, "a saved problem does not read");
   FUZZ_CHECK(save(again, second) == 1, "a problem read back cannot be saved");
   FUZZ_CHECK(Bytes(first) == Bytes(second), "saving the problem read back writes other bytes");

@@ -6,31 +6,31 @@
 #include "fuzz_support.h"
 
 namespace {
-void MakeProblem(MAIN& p) {
-  p.AppendCrit("Price");
-  for (const char* name : {"A", "a", "Car B", "Car C   ", "x>y", "p=q", "Ab", "AB", "  lead"}) p.AppendAlt(name);
-  p.KOROrd.IniAtOnce(1);
+void MakeProblem(Problem& p) {
+  p.AppendCriterion("Price");
+  for (const char* name : {"A", "a", "Car B", "Car C   ", "x>y", "p=q", "Ab", "AB", "  lead"}) p.AppendAlternative(name);
+  p.ranking.Allocate(1);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string order(reinterpret_cast<const char*>(data), size);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem);
   const std::string before = fuzz::Snapshot(problem);
   if (ReadOrder(problem, order)) {
     FUZZ_CHECK(fuzz::Snapshot(problem) == before, "a refused order changed the ranking");
     return 0;
   }
-  const KOROrder& r = problem.KOROrd;
-  FUZZ_CHECK(r.AltNumber >= 2, "an order of fewer than two alternatives");
-  FUZZ_CHECK(r.ClassPref.Row[0] == 0, "the first class flag is not 0");
-  for (int k = 0; k < r.AltNumber; ++k) {
-    FUZZ_CHECK(r.RealIndex.Row[k] >= 0 && r.RealIndex.Row[k] < problem.AlNumber, "an entry names no alternative");
-    for (int l = 0; l < k; ++l) FUZZ_CHECK(r.RealIndex.Row[l] != r.RealIndex.Row[k], "an alternative ranked twice");
+  const ReferenceRanking& r = problem.ranking;
+  FUZZ_CHECK(r.entryCount >= 2, "an order of fewer than two alternatives");
+  FUZZ_CHECK(r.classFlag.Row[0] == 0, "the first class flag is not 0");
+  for (int k = 0; k < r.entryCount; ++k) {
+    FUZZ_CHECK(r.alternativeIndex.Row[k] >= 0 && r.alternativeIndex.Row[k] < problem.alternativeCount, "an entry names no alternative");
+    for (int l = 0; l < k; ++l) FUZZ_CHECK(r.alternativeIndex.Row[l] != r.alternativeIndex.Row[k], "an alternative ranked twice");
   }
   const std::string accepted = fuzz::Snapshot(problem);
-  MAIN again;
+  Problem again;
   MakeProblem(again);
   FUZZ_CHECK(!ReadOrder(again, OrderText(problem)), "the ranking written back is refused");
   FUZZ_CHECK(fuzz::Snapshot(again) == accepted, "the ranking written back reads as another");

@@ -5,7 +5,7 @@
 
 namespace {
 // The problem without its ranking, which every import empties.
-std::string WithoutRanking(const MAIN& p) {
+std::string WithoutRanking(const Problem& p) {
   const std::string s = fuzz::Snapshot(p);
   return s.substr(0, s.rfind("R"));
 }
@@ -14,12 +14,12 @@ std::string WithoutRanking(const MAIN& p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::Scratch scratch("pc_import");
   const std::string input = scratch.Write("input.pc", data, size);
-  MAIN problem;
+  Problem problem;
   fuzz::MakeSentinelProblem(problem);
-  problem.KOROrd.IniAtOnce(1);
+  problem.ranking.Allocate(1);
   const std::string before = WithoutRanking(problem);
-  const int imported = problem.TakeProblemPC(input);
-  FUZZ_CHECK(problem.KOROrd.AltNumber == 0 && problem.FuncOK == 0, "the import keeps the ranking or the model");
+  const int imported = problem.ImportPcProblem(input);
+  FUZZ_CHECK(problem.ranking.entryCount == 0 && problem.modelAccepted == 0, "the import keeps the ranking or the model");
   if (!imported) {
     FUZZ_CHECK(WithoutRanking(problem) == before, "a refused file changed the problem");
     return 0;

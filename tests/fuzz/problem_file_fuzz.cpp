@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::Scratch scratch("problem_file");
   const std::string input = scratch.Write("input.kor", data, size);
-  MAIN problem;
+  Problem problem;
   fuzz::MakeSentinelProblem(problem);
   if (!fuzz::LoadedOrUntouched(problem, [&] { return problem.TakeProblem(input) == 1; })) return 0;
   fuzz::CheckNormalised(problem);

@@ -6,22 +6,22 @@
 
 namespace {
 
-void MakeProblem(MAIN& p) {
-  p.AppendCrit("Price");
-  for (const char* name : {"Car A", "Car B", "Car C", "car c", "D"}) p.AppendAlt(name);
-  p.KOROrd.IniAtOnce(2);
-  p.KOROrd.RealIndex[0] = 4;
-  p.KOROrd.ClassPref[1] = 1;
+void MakeProblem(Problem& p) {
+  p.AppendCriterion("Price");
+  for (const char* name : {"Car A", "Car B", "Car C", "car c", "D"}) p.AppendAlternative(name);
+  p.ranking.Allocate(2);
+  p.ranking.alternativeIndex[0] = 4;
+  p.ranking.classFlag[1] = 1;
 }
 
-void CheckRanking(const MAIN& p) {
-  const KOROrder& r = p.KOROrd;
-  FUZZ_CHECK(r.AltNumber >= 1, "a loaded ranking without entries");
-  for (int k = 0; k < r.AltNumber; ++k) {
-    FUZZ_CHECK(r.RealIndex.Row[k] >= 0 && r.RealIndex.Row[k] < p.AlNumber, "an entry names no alternative");
-    FUZZ_CHECK(r.ClassPref.Row[k] == 0 || r.ClassPref.Row[k] == 1, "a class flag other than 0 or 1");
+void CheckRanking(const Problem& p) {
+  const ReferenceRanking& r = p.ranking;
+  FUZZ_CHECK(r.entryCount >= 1, "a loaded ranking without entries");
+  for (int k = 0; k < r.entryCount; ++k) {
+    FUZZ_CHECK(r.alternativeIndex.Row[k] >= 0 && r.alternativeIndex.Row[k] < p.alternativeCount, "an entry names no alternative");
+    FUZZ_CHECK(r.classFlag.Row[k] == 0 || r.classFlag.Row[k] == 1, "a class flag other than 0 or 1");
   }
-  FUZZ_CHECK(p.USESCALE == 0 || p.USESCALE == 1, "the intensities switch is neither on nor off");
+  FUZZ_CHECK(p.useIntensities == 0 || p.useIntensities == 1, "the intensities switch is neither on nor off");
 }
 
 }  // namespace
@@ -29,27 +29,27 @@ void CheckRanking(const MAIN& p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::Scratch scratch("ranking_file");
   const std::string input = scratch.Write("input.r01", data, size);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem);
   const auto load = [&] {
     RankLoad status = RankLoad::kCannotOpen;
-    LoadRank(&problem, input, &status);
+    RankingFileReader(&problem, input, &status);
     return status == RankLoad::kLoaded;
   };
   if (!fuzz::LoadedOrUntouched(problem, load)) return 0;
   CheckRanking(problem);
   const std::string saved = scratch.File("saved.r01");
   RankSave save = RankSave::kFailed;
-  SaveRank(&problem, saved, &save);
-  if (problem.KOROrd.AltNumber < 2) {
+  RankingFileWriter(&problem, saved, &save);
+  if (problem.ranking.entryCount < 2) {
     FUZZ_CHECK(save == RankSave::kNothingToSave, "a single entry was saved");
     return 0;
   }
   FUZZ_CHECK(save == RankSave::kSaved, "a loaded ranking cannot be saved");
-  MAIN again;
+  Problem again;
   MakeProblem(again);
   RankLoad status = RankLoad::kCannotOpen;
-  LoadRank(&again, saved, &status);
+  RankingFileReader(&again, saved, &status);
   FUZZ_CHECK(status == RankLoad::kLoaded, "a saved ranking does not load");
   FUZZ_CHECK(fuzz::Snapshot(again) == fuzz::Snapshot(problem), "a saved ranking loads as another");
   return 0;

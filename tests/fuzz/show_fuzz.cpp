@@ -12,7 +12,7 @@
 namespace {
 bool SomeReaderAccepts(const std::string& path) {
   {
-    MAIN problem;
+    Problem problem;
     if (problem.TakeProblem(path)) return true;
   }
   InputFile file = OpenForReading(path);

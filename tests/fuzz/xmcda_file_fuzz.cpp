@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::Scratch scratch("xmcda_file");
   fuzz::CheckImport(
-      data, size, scratch, ".xml", [](MAIN& p, const std::string& path) { return ImportXmcda(p, {path}); },
-      [](MAIN& p, const std::string& path) { return SaveXmcda(p, path, AvailableXmcdaParts(p)); });
+      data, size, scratch, ".xml", [](Problem& p, const std::string& path) { return ImportXmcda(p, {path}); },
+      [](Problem& p, const std::string& path) { return SaveXmcda(p, path, AvailableXmcdaParts(p)); });
   return 0;
 }

@@ -29,27 +29,27 @@ namespace {
 const QString kExamples = QStringLiteral(KOR_EXAMPLES_DIR);
 
 // The example problem with its ranking file and its function file: the accepted model.
-bool LoadExample(MAIN& problem) {
+bool LoadExample(Problem& problem) {
   if (!problem.TakeProblem((kExamples + "/flat.kor").toStdString())) return false;
   RankLoad ranking = RankLoad::kCannotOpen;
-  LoadRank(&problem, (kExamples + "/flat.r01").toStdString(), &ranking);
+  RankingFileReader(&problem, (kExamples + "/flat.r01").toStdString(), &ranking);
   if (ranking != RankLoad::kLoaded) return false;
   FunctionLoad function = FunctionLoad::kCannotOpen;
-  LoadUTF(&problem, (kExamples + "/flat.f01").toStdString(), &function);
+  FunctionFileReader(&problem, (kExamples + "/flat.f01").toStdString(), &function);
   if (function != FunctionLoad::kLoaded) return false;
-  problem.UCrNumber = problem.CritForUse();
-  problem.SetActiveAlts();
-  problem.FuncOK = 1;
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.MarkUsableAlternatives();
+  problem.modelAccepted = 1;
   return true;
 }
 
 // The order no model reaches the acceptance bound for: its best model breaks pairs.
-void RankAgainstTheModel(MAIN& problem) {
+void RankAgainstTheModel(Problem& problem) {
   const int order[] = {0, 6, 1, 8, 4, 7, 3, 2, 5, 9};
-  problem.KOROrd.IniAtOnce(10);
+  problem.ranking.Allocate(10);
   for (int k = 0; k < 10; ++k) {
-    problem.KOROrd.RealIndex[k] = order[k];
-    problem.KOROrd.ClassPref[k] = k % 2;
+    problem.ranking.alternativeIndex[k] = order[k];
+    problem.ranking.classFlag[k] = k % 2;
   }
 }
 
@@ -62,7 +62,7 @@ bool Analysed(AnalysisWindow& window) {
 // The example's problem and model in an analysis window on the screen.
 struct ExampleWindow {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   std::unique_ptr<AnalysisWindow> window;
 
   bool Open(bool rankedAgainstTheModel = false) {
@@ -126,7 +126,7 @@ class AnalysisWindowTest : public QObject {
     ExampleWindow example;
     QVERIFY(example.Open(true));
     AnalysisWindow& window = *example.window;
-    MAIN& problem = example.problem;
+    Problem& problem = example.problem;
     auto* table = window.findChild<QTableWidget*>("disagreementTable");
     QVERIFY(table->rowCount() > 0);
     QSignalSpy picked(&window, &AnalysisWindow::alternativesSelected);
@@ -134,8 +134,8 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(picked.count(), 1);
     const auto alternatives = picked.first().first().value<QList<int>>();
     QCOMPARE(alternatives.size(), 2);
-    QCOMPARE(QString::fromStdString(problem.Alt[alternatives[0]].Name), table->item(0, 0)->text());
-    QCOMPARE(QString::fromStdString(problem.Alt[alternatives[1]].Name), table->item(0, 2)->text());
+    QCOMPARE(QString::fromStdString(problem.alternatives[alternatives[0]].Name), table->item(0, 0)->text());
+    QCOMPARE(QString::fromStdString(problem.alternatives[alternatives[1]].Name), table->item(0, 2)->text());
     SaveTabs(window, QStringLiteral("broken"));
   }
 
@@ -143,7 +143,7 @@ class AnalysisWindowTest : public QObject {
     ExampleWindow example;
     QVERIFY(example.Open());
     AnalysisWindow& window = *example.window;
-    MAIN& problem = example.problem;
+    Problem& problem = example.problem;
     auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
     auto* solve = window.findChild<QPushButton*>("solveWithoutButton");
     QVERIFY(!solve->isEnabled());
@@ -163,20 +163,20 @@ class AnalysisWindowTest : public QObject {
     std::vector<bool> dropped(snapshot.statements.size(), false);
     for (int s : report.sets[0]) dropped[s] = true;
     QVERIFY(ReproducesStatements(snapshot, x, dropped, 1e-5));
-    QCOMPARE(problem.FuncOK, 1);
+    QCOMPARE(problem.modelAccepted, 1);
   }
 
   void TheMainWindowsTableSelectsThePickedAlternatives() {
     FakePlatform platform;
-    TMyWindow main;
-    MAIN& problem = main.MyProblem;
+    MainWindow main;
+    Problem& problem = main.MyProblem;
     QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
     FunctionLoad status = FunctionLoad::kCannotOpen;
-    LoadUTF(&problem, (kExamples + "/flat.f01").toStdString(), &status);
+    FunctionFileReader(&problem, (kExamples + "/flat.f01").toStdString(), &status);
     QCOMPARE(status, FunctionLoad::kLoaded);
-    problem.UCrNumber = problem.CritForUse();
-    problem.SetActiveAlts();
-    problem.FuncOK = 1;
+    problem.criteriaInUse = problem.BringCriteriaInUseForward();
+    problem.MarkUsableAlternatives();
+    problem.modelAccepted = 1;
     RankAgainstTheModel(problem);
     AnalysisWindow window(nullptr, problem);
     emit AnalysisWindowsAnnouncer().opened(&window);
@@ -189,8 +189,8 @@ class AnalysisWindowTest : public QObject {
     std::sort(selected.begin(), selected.end());
     QList<int> expected;
     for (int column : {0, 2})
-      for (int a = 0; a < problem.AlNumber; ++a)
-        if (QString::fromStdString(problem.Alt[a].Name) == disagreements->item(1, column)->text()) expected << a;
+      for (int a = 0; a < problem.alternativeCount; ++a)
+        if (QString::fromStdString(problem.alternatives[a].Name) == disagreements->item(1, column)->text()) expected << a;
     std::sort(expected.begin(), expected.end());
     QCOMPARE(expected.size(), 2);
     QCOMPARE(selected, expected);
@@ -198,7 +198,7 @@ class AnalysisWindowTest : public QObject {
 
   void ClosingWhileBusyCancelsAndWaits() {
     FakePlatform platform;
-    MAIN problem;
+    Problem problem;
     QVERIFY(LoadExample(problem));
     AnalysisWindow window(nullptr, problem);
     window.show();

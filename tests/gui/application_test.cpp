@@ -15,13 +15,13 @@ const char* kExample = KOR_EXAMPLES_DIR "/flat.kor";
 class ApplicationTest : public QObject {
   Q_OBJECT
  public:
-  explicit ApplicationTest(TMyApp& app) : app_(app) {}
+  explicit ApplicationTest(KorApplication& app) : app_(app) {}
 
  private slots:
   void startsMaximisedOnTheGivenProblem();
 
  private:
-  TMyApp& app_;
+  KorApplication& app_;
 };
 
 void ApplicationTest::startsMaximisedOnTheGivenProblem() {
@@ -33,7 +33,7 @@ void ApplicationTest::startsMaximisedOnTheGivenProblem() {
   std::string file;
   QString shown;
   QTimer::singleShot(0, [&] {
-    TMyWindow* window = app_.MainWindow();
+    MainWindow* window = app_.Window();
     state = window->windowState();
     file = window->cFileName;
     shown = window->Ribbon->ShownText();
@@ -43,14 +43,14 @@ void ApplicationTest::startsMaximisedOnTheGivenProblem() {
   QVERIFY(state & Qt::WindowMaximized);
   QCOMPARE(file, std::string(kExample));
   QCOMPARE(shown, QString(kExample));
-  QCOMPARE(app_.MainWindow()->MyProblem.AlNumber, 10);
+  QCOMPARE(app_.Window()->MyProblem.alternativeCount, 10);
 }
 
 int main(int argc, char** argv) {
   // The program sees its own command line: the problem file to open.
   std::vector<char*> args{argv[0], const_cast<char*>(kExample), nullptr};
   int count = 2;
-  TMyApp app(count, args.data());
+  KorApplication app(count, args.data());
   ApplicationTest test(app);
   // QtTest reads its own options from the real command line.
   return QTest::qExec(&test, argc, argv);

@@ -29,46 +29,46 @@ namespace {
 const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
 const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
-void LoadModel(MAIN& problem) {
+void LoadModel(Problem& problem) {
   QVERIFY(problem.TakeProblem(kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&problem, kFunction, &status);
+  FunctionFileReader(&problem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);
   AdoptLoadedModel(problem);
 }
 
 // Two gain criteria of weight one half each, and A (best on both) ranked above
 // B (worst on both): every transfer between the maxima keeps Kendall at 1.
-void TwoHalves(MAIN& problem) {
+void TwoHalves(Problem& problem) {
   QVERIFY(problem.Produce(2, 2));
   for (int j = 0; j < 2; ++j) {
-    CRIT& c = problem.Crit[j];
-    c.DefCrit(j == 0 ? "Price" : "Comfort");
+    Criterion& c = problem.criteria[j];
+    c.Define(j == 0 ? "Price" : "Comfort");
     c.Breaks = 3;
-    QVERIFY(c.Alfa.Produce(3) && c.UTValue.Produce(3));
+    QVERIFY(c.breakpoints.Produce(3) && c.utilities.Produce(3));
     for (int i = 0; i < 3; ++i) {
-      c.Alfa[i] = static_cast<float>(i);
-      c.UTValue[i] = 0.25f * static_cast<float>(i);
+      c.breakpoints[i] = static_cast<float>(i);
+      c.utilities[i] = 0.25f * static_cast<float>(i);
     }
   }
-  problem.Alt[0].SetName("A");
-  problem.Alt[1].SetName("B");
+  problem.alternatives[0].SetName("A");
+  problem.alternatives[1].SetName("B");
   for (int j = 0; j < 2; ++j) {
-    problem.Alt[0][j] = 2;
-    problem.Alt[1][j] = 0;
+    problem.alternatives[0][j] = 2;
+    problem.alternatives[1][j] = 0;
   }
-  QVERIFY(problem.KOROrd.IniAtOnce(2));
-  problem.KOROrd.RealIndex[0] = 0;
-  problem.KOROrd.RealIndex[1] = 1;
-  problem.KOROrd.ClassPref[0] = 0;
-  problem.KOROrd.ClassPref[1] = 1;
-  problem.UCrNumber = 2;
-  problem.FuncOK = 1;
+  QVERIFY(problem.ranking.Allocate(2));
+  problem.ranking.alternativeIndex[0] = 0;
+  problem.ranking.alternativeIndex[1] = 1;
+  problem.ranking.classFlag[0] = 0;
+  problem.ranking.classFlag[1] = 1;
+  problem.criteriaInUse = 2;
+  problem.modelAccepted = 1;
 }
 
 // A workspace on screen with chart n in modification mode.
-MDIF* OpenModifying(MAIN& problem, int n) {
-  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
+FunctionWorkspace* OpenModifying(Problem& problem, int n) {
+  FunctionWorkspace* frame = new FunctionWorkspace(&problem, "", ModelStatus::DefaultThreshold);
   frame->resize(900, 600);
   frame->show();
   QTest::qWait(20);
@@ -77,18 +77,18 @@ MDIF* OpenModifying(MAIN& problem, int n) {
   return frame;
 }
 
-float KendallOf(MAIN& problem) {
-  problem.CalcUtilitys();
-  return problem.KOROrd.GiveKendall();
+float KendallOf(Problem& problem) {
+  problem.ComputeUtilities();
+  return problem.ranking.Kendall();
 }
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // An edit of breakpoint b of chart n, as a click on it opens one.
-UTM* EditBreakpoint(MDIF& frame, int n, int b) {
+UtilityChart* EditBreakpoint(FunctionWorkspace& frame, int n, int b) {
   frame.ActChild = n;
   frame.Change();
-  UTM* chart = frame.Chart(n);
+  UtilityChart* chart = frame.Chart(n);
   chart->ButDown = 1;
   chart->BreakToMove = b;
   return chart;
@@ -116,9 +116,9 @@ class ChartWindowTest : public QObject {
 
 void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   LoadModel(problem);
-  MDIF* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
   frame->resize(900, 600);
   frame->show();
   QTest::qWait(20);
@@ -128,7 +128,7 @@ void ChartWindowTest::chartsCarryTheirIconAndCursor() {
     const QImage icon = ImageOf(window->windowIcon().pixmap(16));
     QCOMPARE(icon, ImageOf(ChartIconPixmap(16)));
     QVERIFY(icon != programIcon);
-    UTM* chart = frame->Chart(i);
+    UtilityChart* chart = frame->Chart(i);
     QCOMPARE(chart->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(chart->cursor().hotSpot(), QPoint(16, 16));
     QCOMPARE(ImageOf(chart->cursor().pixmap()), ImageOf(ChartCursorPixmap()));
@@ -137,7 +137,7 @@ void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty()) {
     QPixmap shot = frame->grab();
-    UTM* chart = frame->Chart(1);
+    UtilityChart* chart = frame->Chart(1);
     const QPoint at = chart->mapTo(frame, QPoint(chart->width() / 2, chart->height() / 2));
     QPainter(&shot).drawPixmap(at - chart->cursor().hotSpot(), chart->cursor().pixmap());
     shot.save(QString::fromLocal8Bit(folder) + "/chart_windows.png");
@@ -158,16 +158,16 @@ void ChartWindowTest::cursorIsACrossHairOpenAtItsCentre() {
 
 void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   LoadModel(problem);
   QTemporaryDir dir;
   const std::string path = dir.filePath("flat.f02").toStdString();
   FunctionSave written = FunctionSave::kFailed;
-  SaveUTF(&problem, path, &written);
+  FunctionFileWriter(&problem, path, &written);
   QCOMPARE(written, FunctionSave::kSaved);
   // The file ranks Park view flat, which the problem now calls otherwise.
-  problem.Alt[2].SetName("Park side flat");
-  MDIF* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  problem.alternatives[2].SetName("Park side flat");
+  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
   frame->show();
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
@@ -180,9 +180,9 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
 
 void ChartWindowTest::workspaceFillsItsArea() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   LoadModel(problem);
-  MDIF* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
   for (const QSize size : {QSize(900, 600), QSize(1280, 900), QSize(700, 500)}) {
     frame->resize(size);
     frame->show();
@@ -217,9 +217,9 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack_data() {
 void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   QFETCH(QString, edit);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   TwoHalves(problem);
-  MDIF* frame = new MDIF(&problem, "", ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = new FunctionWorkspace(&problem, "", ModelStatus::DefaultThreshold);
   frame->resize(900, 600);
   frame->show();
   QTest::qWait(20);
@@ -228,17 +228,17 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   // Comfort (chart 1): inner breakpoint 1 between 0 and its maximum.
   int steps = 1;
   if (edit == "up" || edit == "down") {
-    UTM* chart = EditBreakpoint(*frame, 1, 1);
+    UtilityChart* chart = EditBreakpoint(*frame, 1, 1);
     steps = 10;
     for (int i = 0; i < steps; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
   } else if (edit == "transfer") {
-    UTM* chart = EditBreakpoint(*frame, 1, 2);
+    UtilityChart* chart = EditBreakpoint(*frame, 1, 2);
     ModalAnswerer answerer;
-    answerer.OnWidget("Compens", [](QWidget* dialog) { PressButton(dialog, "id105"); });
+    answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "id105"); });
     chart->MoveUp();
     QVERIFY2(answerer.Pending().isEmpty(), "the compensation dialog was not asked");
   } else {
-    UTM* chart = EditBreakpoint(*frame, 1, 1);
+    UtilityChart* chart = EditBreakpoint(*frame, 1, 1);
     chart->ChangeFunction(0.3f);
   }
   QUndoStack& stack = frame->FunctionSteps();
@@ -260,20 +260,20 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
 
 void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   TwoHalves(problem);
-  MDIF* frame = OpenModifying(problem, 1);
-  UTM* chart = frame->Chart(1);
+  FunctionWorkspace* frame = OpenModifying(problem, 1);
+  UtilityChart* chart = frame->Chart(1);
   // Right opens an edit on the first breakpoint that can move, then the next.
   QTest::keyClick(chart, Qt::Key_Right);
   QCOMPARE(chart->ButDown, 1);
   QCOMPARE(chart->BreakToMove, 1);
-  const float before = problem.Crit[1].UTValue[1];
+  const float before = problem.criteria[1].utilities[1];
   QTest::keyClick(chart, Qt::Key_Up);
-  QVERIFY(problem.Crit[1].UTValue[1] > before);
+  QVERIFY(problem.criteria[1].utilities[1] > before);
   QTest::keyClick(chart, Qt::Key_Down);
   QTest::keyClick(chart, Qt::Key_Down);
-  QVERIFY(problem.Crit[1].UTValue[1] < before);
+  QVERIFY(problem.criteria[1].utilities[1] < before);
   QCOMPARE(frame->FunctionSteps().count(), 3);
   QTest::keyClick(chart, Qt::Key_Right);
   QCOMPARE(chart->BreakToMove, 2);
@@ -285,7 +285,7 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   QCOMPARE(chart->BreakToMove, 1);
   // The edited breakpoint's handle stands out from the others.
   const auto handle = [&](int b) {
-    return PointOfBreak(*chart->DataC, chart->Geometry(), b, problem.Crit[1].UTValue[b], chart->MaxUT());
+    return PointOfBreak(*chart->DataC, chart->Geometry(), b, problem.criteria[1].utilities[b], chart->MaxUT());
   };
   const QImage image = chart->grab().toImage();
   QVERIFY(image.pixelColor(handle(1)) != image.pixelColor(handle(2)));
@@ -300,16 +300,16 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
 
 void ChartWindowTest::panelShowsTheTransfersResult() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   TwoHalves(problem);
-  MDIF* frame = OpenModifying(problem, 1);
-  UTM* chart = frame->Chart(1);
-  const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.Crit[1].UTValue[2], chart->MaxUT());
+  FunctionWorkspace* frame = OpenModifying(problem, 1);
+  UtilityChart* chart = frame->Chart(1);
+  const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.criteria[1].utilities[2], chart->MaxUT());
   chart->WMLButtonDown(p.x(), p.y());
   QVERIFY(chart->Button);
   QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.500"));
   ModalAnswerer answerer;
-  answerer.OnWidget("Compens", [](QWidget* dialog) { PressButton(dialog, "id105"); });
+  answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "id105"); });
   chart->Button->findChild<QPushButton*>("id101")->click();
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.510"));
@@ -332,9 +332,9 @@ void ChartWindowTest::exitAsksWhenTheFunctionsChanged() {
   QFETCH(bool, saved);
   QFETCH(bool, closed);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   LoadModel(problem);
-  QPointer<MDIF> frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  QPointer<FunctionWorkspace> frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
   frame->show();
   EditBreakpoint(*frame, 5, 1)->ChangeFunction(0.3f);
   QTemporaryDir dir;

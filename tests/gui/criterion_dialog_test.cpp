@@ -24,10 +24,10 @@ class CriterionDialogTest : public QObject {
 
 void CriterionDialogTest::openingCasesCriterionNamesByUse() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"Price", "Weight", "straße"}, {});
-  problem.Crit[1].Active = 0;
-  XEditDial dialog(nullptr, problem);
+  problem.criteria[1].Active = 0;
+  ProblemEditor dialog(nullptr, problem);
   QCOMPARE(Lines(&dialog, 108), (QStringList{"PRICE", "weight", "STRASSE"}));
   // The case is a display: the stored names keep the case they were given.
   QCOMPARE(CriterionNames(problem), (QStringList{"Price", "Weight", "straße"}));
@@ -54,16 +54,16 @@ void CriterionDialogTest::changeOfUseRecasesTheEntry() {
   QFETCH(int, statusButton);
   QFETCH(QString, unit);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"Price", "Speed"}, {"Audi"});
-  problem.Crit[0].Active = usedBefore;
-  problem.FuncOK = 1;
-  XEditDial dialog(nullptr, problem);
+  problem.criteria[0].Active = usedBefore;
+  problem.modelAccepted = 1;
+  ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
   ClickLine(Control<QListWidget>(&dialog, 108), 0);
   bool opened = false;
   ModalAnswerer answerer;
-  OnDialog<XCritDial>(answerer, "the criterion dialog", [&](XCritDial& critDialog) {
+  OnDialog<CriterionDialog>(answerer, "the criterion dialog", [&](CriterionDialog& critDialog) {
     opened = true;
     if (statusButton) Click(&critDialog, statusButton);
     if (!unit.isEmpty()) TypeInto(Control(&critDialog, 111), unit);
@@ -73,10 +73,10 @@ void CriterionDialogTest::changeOfUseRecasesTheEntry() {
 
   QVERIFY(opened);
   QTEST(Lines(&dialog, 108).first(), "line");
-  QCOMPARE(QString::fromStdString(problem.Crit[0].CritName), QString("Price"));
-  QTEST(problem.FuncOK, "funcOk");
+  QCOMPARE(QString::fromStdString(problem.criteria[0].CritName), QString("Price"));
+  QTEST(problem.modelAccepted, "funcOk");
   QCOMPARE(SelectedRow(&dialog, 108), 0);
-  QCOMPARE(QString::fromStdString(problem.Crit[0].CritUnit), unit);
+  QCOMPARE(QString::fromStdString(problem.criteria[0].CritUnit), unit);
   QCOMPARE(Lines(&dialog, 108).size(), 2);
 }
 
@@ -109,12 +109,12 @@ void CriterionDialogTest::criterionFieldsApplyOnClose() {
   QFETCH(int, kindButton);
   QFETCH(int, closeKey);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi"});
-  problem.Crit[0].DefUnit("EUR");
-  problem.FuncOK = 1;
+  problem.criteria[0].SetUnit("EUR");
+  problem.modelAccepted = 1;
   int changed = 0;
-  XCritDial dialog(nullptr, problem, problem.Crit[0], &changed);
+  CriterionDialog dialog(nullptr, problem, problem.criteria[0], &changed);
   ShowActive(&dialog);
   QCOMPARE(Control<QLineEdit>(&dialog, 110)->text(), QString("PRICE"));
   QCOMPARE(Control<QLineEdit>(&dialog, 113)->text(), QString("2"));
@@ -123,18 +123,18 @@ void CriterionDialogTest::criterionFieldsApplyOnClose() {
   TypeInto(Control(&dialog, 111), unit);
   TypeInto(Control(&dialog, 110), name);
   if (kindButton) Click(&dialog, kindButton);
-  QCOMPARE(problem.Crit[0].CrKind, 1);  // the direction waits for the close
+  QCOMPARE(problem.criteria[0].CrKind, 1);  // the direction waits for the close
   if (closeKey)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(closeKey));
   else
     Click(&dialog, 115);
 
   QVERIFY(!dialog.isVisible());
-  QTEST(QString::fromStdString(problem.Crit[0].CritName), "nameAfter");
-  QTEST(QString::fromStdString(problem.Crit[0].CritUnit), "unitAfter");
-  QTEST(problem.Crit[0].CrKind, "kindAfter");
+  QTEST(QString::fromStdString(problem.criteria[0].CritName), "nameAfter");
+  QTEST(QString::fromStdString(problem.criteria[0].CritUnit), "unitAfter");
+  QTEST(problem.criteria[0].CrKind, "kindAfter");
   QTEST(changed, "changed");
-  QTEST(problem.FuncOK, "funcOk");
+  QTEST(problem.modelAccepted, "funcOk");
 }
 
 void CriterionDialogTest::breakpointsField_data() {
@@ -157,17 +157,17 @@ void CriterionDialogTest::breakpointsField_data() {
 void CriterionDialogTest::breakpointsField() {
   QFETCH(QString, text);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi"});
-  problem.Crit[0].SetBreaks(3);
-  problem.FuncOK = 1;
+  problem.criteria[0].SetBreaks(3);
+  problem.modelAccepted = 1;
   int changed = 0;
-  XCritDial dialog(nullptr, problem, problem.Crit[0], &changed);
+  CriterionDialog dialog(nullptr, problem, problem.criteria[0], &changed);
   ShowActive(&dialog);
   TypeInto(Control(&dialog, 113), text);
   Click(&dialog, 115);
-  QTEST(problem.Crit[0].Breaks, "breaks");
-  QTEST(problem.FuncOK, "funcOk");
+  QTEST(problem.criteria[0].Breaks, "breaks");
+  QTEST(problem.modelAccepted, "funcOk");
   QCOMPARE(changed, 0);
   QVERIFY(platform.messages.empty());
 }
@@ -187,20 +187,20 @@ void CriterionDialogTest::functionButton() {
   QFETCH(int, criteriaInUse);
   QFETCH(bool, chart);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi", "BMW"});
-  CRIT& price = problem.Crit[0];
+  Criterion& price = problem.criteria[0];
   price.SetBreaks(3);
   price.SetMinVal(10);
   price.SetMaxVal(30);
-  price.SetUtType(0);
-  QVERIFY(price.ProduceAlfa());
-  price.UTValue[1] = 0.2f;
-  price.UTValue[2] = 0.5f;
-  problem.FuncOK = funcOk;
-  problem.UCrNumber = criteriaInUse;
+  price.SetDirection(0);
+  QVERIFY(price.PlaceBreakpoints());
+  price.utilities[1] = 0.2f;
+  price.utilities[2] = 0.5f;
+  problem.modelAccepted = funcOk;
+  problem.criteriaInUse = criteriaInUse;
   int changed = 0;
-  XCritDial dialog(nullptr, problem, price, &changed);
+  CriterionDialog dialog(nullptr, problem, price, &changed);
   ShowActive(&dialog);
   auto* button = Control<QPushButton>(&dialog, 109);
   button->click();
@@ -213,7 +213,7 @@ void CriterionDialogTest::functionButton() {
     return;
   }
   QVERIFY(platform.messages.empty());
-  auto* shape = qobject_cast<UTShape*>(dialog.Chart());
+  auto* shape = qobject_cast<UtilityShape*>(dialog.Chart());
   QVERIFY(shape);
   // Captioned with the criterion's name, 200 x 200, without a maximise box,
   // beside the dialog and wholly on its screen.
@@ -240,7 +240,7 @@ void CriterionDialogTest::functionButton() {
   QVERIFY(button->isChecked());
   button->click();
   QCOMPARE(dialog.Chart(), shape);
-  QCOMPARE(dialog.findChildren<UTShape*>().size(), 1);
+  QCOMPARE(dialog.findChildren<UtilityShape*>().size(), 1);
   QVERIFY(button->isChecked());
 }
 
@@ -271,13 +271,13 @@ void CriterionDialogTest::boundsAndDigits() {
   QFETCH(QString, action);
   QFETCH(QString, typed);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi", "BMW"});
-  problem.Alt[0][0] = 1.234f;
-  problem.Alt[1][0] = 9.876f;
-  QVERIFY(problem.SetMinMax());
-  problem.FuncOK = 1;
-  XMoreInfo dialog(nullptr, problem, problem.Crit[0]);
+  problem.alternatives[0][0] = 1.234f;
+  problem.alternatives[1][0] = 9.876f;
+  QVERIFY(problem.FindValueRanges());
+  problem.modelAccepted = 1;
+  CriterionValuesDialog dialog(nullptr, problem, problem.criteria[0]);
   ShowActive(&dialog);
   auto text = [&](int id) { return Control<QLabel>(&dialog, id) ? Control<QLabel>(&dialog, id)->text()
                                                                    : Control<QLineEdit>(&dialog, id)->text(); };
@@ -293,8 +293,8 @@ void CriterionDialogTest::boundsAndDigits() {
     TypeInto(Control(&dialog, min ? 111 : 112), "5");
     Click(&dialog, min ? 115 : 116);
     QCOMPARE(text(min ? 111 : 112), QString(min ? "1.23" : "9.88"));
-    QCOMPARE(min ? problem.Crit[0].MinUseVal : problem.Crit[0].MaxUseVal, 0.0f);
-    QCOMPARE(problem.FuncOK, 0);
+    QCOMPARE(min ? problem.criteria[0].MinUseVal : problem.criteria[0].MaxUseVal, 0.0f);
+    QCOMPARE(problem.modelAccepted, 0);
   } else if (action == "typedMin" || action == "typedMax") {
     TypeInto(Control(&dialog, action == "typedMin" ? 111 : 112), typed);
   } else if (action == "typedBoth") {
@@ -313,13 +313,13 @@ void CriterionDialogTest::boundsAndDigits() {
   QCOMPARE(dialog.isVisible(), refused);
   QCOMPARE(platform.Texts(), refused ? std::vector<std::string>{kEmptyRangeMessage} : std::vector<std::string>{});
 
-  const CRIT& price = problem.Crit[0];
+  const Criterion& price = problem.criteria[0];
   QTEST(price.MinInUse, "minInUse");
   QTEST(price.MinUseVal, "minUseVal");
   QTEST(price.MaxInUse, "maxInUse");
   QTEST(price.MaxUseVal, "maxUseVal");
-  QTEST(price.DigNumber, "digits");
-  QTEST(problem.FuncOK, "funcOk");
+  QTEST(price.decimals, "digits");
+  QTEST(problem.modelAccepted, "funcOk");
   QCOMPARE(price.MinValue, 1.234f);
   QCOMPARE(price.MaxValue, 9.876f);
 }

@@ -18,12 +18,12 @@ namespace {
 
 const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
 
-void SetRanking(MAIN& problem, std::initializer_list<int> alternatives) {
-  QVERIFY(problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())));
+void SetRanking(Problem& problem, std::initializer_list<int> alternatives) {
+  QVERIFY(problem.ranking.Allocate(static_cast<int>(alternatives.size())));
   int k = 0;
   for (int a : alternatives) {
-    problem.KOROrd.RealIndex[k] = a;
-    problem.KOROrd.ClassPref[k] = k % 2;
+    problem.ranking.alternativeIndex[k] = a;
+    problem.ranking.classFlag[k] = k % 2;
     ++k;
   }
 }
@@ -44,7 +44,7 @@ class FileCommandsTest : public QObject {
   std::string problemPath_;
 
   // A window holding the example problem under the name CARS.KOR in a folder of its own.
-  void Open(TMyWindow& window, const char* folder) {
+  void Open(MainWindow& window, const char* folder) {
     const std::string dir = folder_.filePath(folder).toStdString();
     std::filesystem::create_directories(dir);
     problemPath_ = dir + "/CARS.KOR";
@@ -78,7 +78,7 @@ void FileCommandsTest::saveRankingOffersTheNextFreeName_data() {
 void FileCommandsTest::saveRankingOffersTheNextFreeName() {
   QFETCH(int, present);
   QFETCH(QString, offered);
-  TMyWindow window;
+  MainWindow window;
   Open(window, QTest::currentDataTag());
   for (int n = 1; n <= present; ++n) Write(Beside(qPrintable(QString::asprintf("CARS.r%02d", n))), "x");
   ScriptedFileChooser chooser;
@@ -109,7 +109,7 @@ void FileCommandsTest::saveRankingReportsEveryOutcome() {
   QFETCH(QString, answer);
   QFETCH(QStringList, messages);
   QFETCH(bool, written);
-  TMyWindow window;
+  MainWindow window;
   Open(window, QTest::currentDataTag());
   if (ranked == 3) SetRanking(window.MyProblem, {2, 6, 0});
   if (ranked == 1) SetRanking(window.MyProblem, {2});
@@ -146,18 +146,18 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   QFETCH(QStringList, messages);
   QFETCH(int, rankedAfter);
   QFETCH(int, funcOKAfter);
-  TMyWindow window;
+  MainWindow window;
   Open(window, QTest::currentDataTag());
   const std::string path = Beside("CARS.r01");
   SetRanking(window.MyProblem, {2, 6, 0});
   RankSave status = RankSave::kFailed;
-  SaveRank(&window.MyProblem, path, &status);
+  RankingFileWriter(&window.MyProblem, path, &status);
   QCOMPARE(status, RankSave::kSaved);
   if (file == "garbage") Write(path, "KORranking and then nonsense");
-  if (file == "renamed alternative") window.MyProblem.Alt[6].SetName("Somewhere else");
+  if (file == "renamed alternative") window.MyProblem.alternatives[6].SetName("Somewhere else");
   // The problem now holds another ranking and a valid model.
   SetRanking(window.MyProblem, {1, 3});
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
 
   ScriptedFileChooser chooser;
@@ -171,8 +171,8 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   window.LoadR();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.r??")});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.KOROrd.AltNumber, rankedAfter);
-  QCOMPARE(window.MyProblem.FuncOK, funcOKAfter);
+  QCOMPARE(window.MyProblem.ranking.entryCount, rankedAfter);
+  QCOMPARE(window.MyProblem.modelAccepted, funcOKAfter);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOKAfter == 1);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
 }
@@ -194,18 +194,18 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   QFETCH(QString, file);
   QFETCH(QStringList, messages);
   QFETCH(bool, modelValid);
-  TMyWindow window;
+  MainWindow window;
   Open(window, QTest::currentDataTag());
   const std::string path = Beside("CARS.f01");
   SetRanking(window.MyProblem, {2, 6, 0});
-  window.MyProblem.MakeAlfa();
+  window.MyProblem.PlaceAllBreakpoints();
   FunctionSave status = FunctionSave::kFailed;
-  SaveUTF(&window.MyProblem, path, &status);
+  FunctionFileWriter(&window.MyProblem, path, &status);
   QCOMPARE(status, FunctionSave::kSaved);
   if (file == "garbage") Write(path, "KORfunction");
-  if (file == "renamed criterion") window.MyProblem.Crit[1].DefCrit("Balcony");
-  if (file == "renamed alternative") window.MyProblem.Alt[6].SetName("Somewhere else");
-  window.MyProblem.KOROrd.Destroy();
+  if (file == "renamed criterion") window.MyProblem.criteria[1].Define("Balcony");
+  if (file == "renamed alternative") window.MyProblem.alternatives[6].SetName("Somewhere else");
+  window.MyProblem.ranking.Destroy();
   window.UpdateCheck();
 
   ScriptedFileChooser chooser;
@@ -219,20 +219,20 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   window.LoadF();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.f??")});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.FuncOK, modelValid ? 1 : 0);
+  QCOMPARE(window.MyProblem.modelAccepted, modelValid ? 1 : 0);
   QCOMPARE(window.ItemEnabled(menu1::kFunction), modelValid);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), modelValid);
   if (modelValid) {
     QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
-    QCOMPARE(window.MyProblem.KOROrd.AltNumber, 3);
-    QCOMPARE(window.MyProblem.UCrNumber, 6);
+    QCOMPARE(window.MyProblem.ranking.entryCount, 3);
+    QCOMPARE(window.MyProblem.criteriaInUse, 6);
   }
 }
 
 void FileCommandsTest::rankingAndFunctionLoadsNeedAProblemFile() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  TMyWindow window;
+  MainWindow window;
   window.LoadR();
   window.LoadF();
   QVERIFY(chooser.offered.empty());

@@ -22,22 +22,22 @@
 
 namespace {
 
-void Rank(MAIN& problem, const QList<int>& alternatives) {
-  problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size()));
+void Rank(Problem& problem, const QList<int>& alternatives) {
+  problem.ranking.Allocate(static_cast<int>(alternatives.size()));
   for (int k = 0; k < alternatives.size(); ++k) {
-    problem.KOROrd.RealIndex[k] = alternatives[k];
-    problem.KOROrd.ClassPref[k] = k % 2;
+    problem.ranking.alternativeIndex[k] = alternatives[k];
+    problem.ranking.classFlag[k] = k % 2;
   }
 }
 
-QStringList Lines(ShowUT& dialog) {
+QStringList Lines(FinalRankingDialog& dialog) {
   auto* list = dialog.findChild<QListWidget*>("id101");
   QStringList lines;
   for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
   return lines;
 }
 
-void Click(ShowUT& dialog, const char* id) { dialog.findChild<QPushButton*>(id)->click(); }
+void Click(FinalRankingDialog& dialog, const char* id) { dialog.findChild<QPushButton*>(id)->click(); }
 
 // What the chooser was offered, as "open ..." / "save ...".
 QStringList Offered(const ScriptedFileChooser& chooser) {
@@ -111,21 +111,21 @@ void FinalRankingTest::listing() {
   QFETCH(QList<int>, ranked);
   QFETCH(int, funcOK);
   QFETCH(QStringList, expected);
-  MAIN problem;
+  Problem problem;
   std::vector<std::string> names;
   for (int a = 0; a < utilities.size(); ++a) names.push_back(std::string(1, static_cast<char>('A' + a)));
   MakeUtilityProblem(problem, names, std::vector<float>(utilities.begin(), utilities.end()));
-  for (int a : unused) problem.Alt[a].IsUsed = 0;
+  for (int a : unused) problem.alternatives[a].IsUsed = 0;
   if (!ranked.isEmpty()) Rank(problem, ranked);
-  problem.FuncOK = funcOK;
-  ShowUT dialog(nullptr, &problem, 0, "");
+  problem.modelAccepted = funcOK;
+  FinalRankingDialog dialog(nullptr, &problem, 0, "");
   QCOMPARE(Lines(dialog), expected);
 }
 
 void FinalRankingTest::controls() {
-  MAIN problem;
+  Problem problem;
   MakeUtilityProblem(problem, {"A"}, {0.5f});
-  ShowUT dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, 0, "");
   QCOMPARE(dialog.windowTitle(), QString("Ranking of all alternatives"));
   const QList<std::pair<const char*, QString>> buttons = {
       {"id102", "&OK"}, {"id105", "&Help"}, {"id106", "&Save"}, {"id107", "&Load"}, {"id108", "&Print"},
@@ -153,12 +153,12 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
   const QString saved = folder.filePath("CARS.z01");
   FakePlatform platform;
   ScriptedFileChooser chooser;
-  MAIN problem;
+  Problem problem;
   MakeUtilityProblem(problem, {"Golf", "Visa", "CX"}, {0.4f, 0.7f, 0.4f});
   Rank(problem, {1, 0});
   QStringList shown;
   {
-    ShowUT dialog(nullptr, &problem, 0, problemPath.toStdString());
+    FinalRankingDialog dialog(nullptr, &problem, 0, problemPath.toStdString());
     shown = Lines(dialog);
     chooser.answers.push_back(saved.toStdString());
     Click(dialog, "id106");
@@ -167,15 +167,15 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
   QVERIFY(platform.messages.empty());
 
   // Another model ranks differently; the loaded file shows the saved lines.
-  problem.Alt[0][0] = 0.9f;
-  ShowUT later(nullptr, &problem, 0, problemPath.toStdString());
+  problem.alternatives[0][0] = 0.9f;
+  FinalRankingDialog later(nullptr, &problem, 0, problemPath.toStdString());
   QVERIFY(Lines(later) != shown);
   chooser.answers.push_back(saved.toStdString());
   Click(later, "id107");
   QCOMPARE(Offered(chooser).last(), "open " + folder.filePath("CARS.z??"));
   QCOMPARE(Lines(later), shown);
   QVERIFY(platform.messages.empty());
-  QCOMPARE(problem.Alt[0][0], 0.9f);
+  QCOMPARE(problem.alternatives[0][0], 0.9f);
 }
 
 void FinalRankingTest::loadRefusals_data() {
@@ -200,9 +200,9 @@ void FinalRankingTest::loadRefusals() {
   if (!tag.isEmpty()) WriteListFile(path, tag.toStdString(), count, texts);
   FakePlatform platform;
   ScriptedFileChooser chooser;
-  MAIN problem;
+  Problem problem;
   MakeUtilityProblem(problem, {"A", "B"}, {0.2f, 0.6f});
-  ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   const QStringList before = Lines(dialog);
   chooser.answers.push_back(path.toStdString());
   Click(dialog, "id107");
@@ -219,15 +219,15 @@ void FinalRankingTest::loadRefusals() {
 void FinalRankingTest::loadNeedsTheProblemFile() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
-  MAIN problem;
+  Problem problem;
   MakeUtilityProblem(problem, {"A"}, {0.2f});
-  ShowUT dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, 0, "");
   Click(dialog, "id107");
   QVERIFY(chooser.offered.empty());
   QVERIFY(platform.messages.empty());
 
   // With a problem file the dialog opens; cancelled, it says nothing.
-  ShowUT named(nullptr, &problem, 0, "/data/CARS.kor");
+  FinalRankingDialog named(nullptr, &problem, 0, "/data/CARS.kor");
   Click(named, "id107");
   QCOMPARE(Offered(chooser), QStringList{"open /data/CARS.z??"});
   QVERIFY(platform.messages.empty());
@@ -272,9 +272,9 @@ void FinalRankingTest::saveChoices() {
   if (answer >= 0) platform.answers.push_back(answer);
   ScriptedFileChooser chooser;
   if (!chosen.isEmpty()) chooser.answers.push_back(target.toStdString());
-  MAIN problem;
+  Problem problem;
   MakeUtilityProblem(problem, {"A"}, {0.5f});
-  ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   Click(dialog, button.toLatin1().constData());
 
   QCOMPARE(Offered(chooser), QStringList{"save " + folder.filePath(proposed)});
@@ -292,11 +292,11 @@ void FinalRankingTest::saveAsText() {
   const QString target = folder.filePath("CARS.t01");
   FakePlatform platform;
   ScriptedFileChooser chooser;
-  MAIN problem;
+  Problem problem;
   MakeUtilityProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.8f});
-  problem.Alt[1].IsUsed = 0;
+  problem.alternatives[1].IsUsed = 0;
   Rank(problem, {2});
-  ShowUT dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   chooser.answers.push_back(target.toStdString());
   Click(dialog, "id110");
   QCOMPARE(ReadAll(target), QByteArray("The final ranking [KOR+]\r\n"
@@ -315,9 +315,9 @@ void FinalRankingTest::openedFromTheMainWindow() {
   QFETCH(int, funcOK);
   FakePlatform platform;
   ScriptedFileChooser chooser;
-  TMyWindow window;
+  MainWindow window;
   MakeUtilityProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
-  window.MyProblem.FuncOK = funcOK;
+  window.MyProblem.modelAccepted = funcOK;
   window.cFileName = "/data/CARS.kor";
   window.UpdateCheck();
   QAction* command = window.Command(menu1::kFinalRanking);
@@ -326,7 +326,7 @@ void FinalRankingTest::openedFromTheMainWindow() {
   QStringList shown;
   ModalAnswerer answerer;  // without a model, no step: a dialog would be unexpected
   if (funcOK) {
-    OnDialog<ShowUT>(answerer, "the final ranking", [&](ShowUT& dialog) {
+    OnDialog<FinalRankingDialog>(answerer, "the final ranking", [&](FinalRankingDialog& dialog) {
       shown = Lines(dialog);
       Click(dialog, "id107");  // the problem's file name came along
       Click(dialog, "id102");
@@ -347,7 +347,7 @@ void FinalRankingTest::openedFromTheMainWindow() {
 void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   FakePlatform platform;
   platform.defaultAnswer = 1;  // accepts the model found
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
   QCOMPARE(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"), 1);
@@ -355,7 +355,7 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   const QStringList reference = {"Park view flat", "Garden flat", "Old Town loft", "Campus room"};
   ModalAnswerer answerer;
   SeenBox update;
-  OnDialog<XTakePref>(answerer, "the ranking editor", [&](XTakePref& dialog) {
+  OnDialog<RankingEditor>(answerer, "the ranking editor", [&](RankingEditor& dialog) {
     auto* unranked = dialog.findChild<QListWidget*>("id101");
     for (const QString& name : reference) {
       unranked->setCurrentItem(unranked->findItems(name, Qt::MatchExactly).value(0));
@@ -365,21 +365,21 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   });
   AnswerBox(answerer, QMessageBox::Yes, update);
   window.Command(menu1::kDefineRanking)->trigger();
-  QCOMPARE(window.MyProblem.KOROrd.AltNumber, 4);
+  QCOMPARE(window.MyProblem.ranking.entryCount, 4);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
 
   // The solve options as they stand.
-  OnDialog<ExecD>(answerer, "the solve options", [](ExecD& dialog) { dialog.Start(); });
-  OnDialog<SolveBar>(answerer, "the progress dialog", [](SolveBar& dialog) {
+  OnDialog<SolveOptionsDialog>(answerer, "the solve options", [](SolveOptionsDialog& dialog) { dialog.Start(); });
+  OnDialog<SolveProgressDialog>(answerer, "the progress dialog", [](SolveProgressDialog& dialog) {
     dialog.Start();
     dialog.Start();
   });
   window.Command(menu1::kSolve)->trigger();
-  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 
   QStringList lines;
-  OnDialog<ShowUT>(answerer, "the final ranking", [&](ShowUT& dialog) {
+  OnDialog<FinalRankingDialog>(answerer, "the final ranking", [&](FinalRankingDialog& dialog) {
     lines = Lines(dialog);
     Click(dialog, "id102");
   });

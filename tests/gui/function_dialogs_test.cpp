@@ -21,7 +21,7 @@ class FunctionDialogsTest : public QObject {
 void FunctionDialogsTest::valueDialogOffersTheRange() {
   int status = 0;
   float value = -1;
-  SetJump up(nullptr, 0.2f, 0.25f, 5, 1, &status, &value, 0, 0);
+  JumpDialog up(nullptr, 0.2f, 0.25f, 5, 1, &status, &value, 0, 0);
   auto* bar = up.findChild<QScrollBar*>("id100");
   QCOMPARE(bar->maximum(), 4);
   QCOMPARE(bar->value(), 0);
@@ -34,7 +34,7 @@ void FunctionDialogsTest::valueDialogOffersTheRange() {
   QCOMPARE(status, 1);
   QCOMPARE(value, 0.2f);
 
-  SetJump down(nullptr, 0.3f, 0.2f, 2, 2, &status, &value, 0, 0);
+  JumpDialog down(nullptr, 0.3f, 0.2f, 2, 2, &status, &value, 0, 0);
   QCOMPARE(down.windowTitle(), QString("Decrease "));
   auto* downBar = down.findChild<QScrollBar*>("id100");
   QCOMPARE(downBar->value(), downBar->maximum());
@@ -68,8 +68,8 @@ void FunctionDialogsTest::boundsDialogListsHundredths() {
   QFETCH(QString, firstLower);
   QFETCH(float, setUpper);
   QFETCH(float, setLower);
-  DataTRESH data{maximum, minimum, lower, upper, 1.0f, 0};
-  DTresh dialog(nullptr, &data);
+  BoundsValues data{maximum, minimum, lower, upper, 1.0f, 0};
+  BoundsDialog dialog(nullptr, &data);
   QCOMPARE(dialog.windowTitle(), QString("Set values for sensitivity analysis"));
   auto* most = dialog.findChild<QComboBox*>("id106");
   auto* least = dialog.findChild<QComboBox*>("id107");
@@ -84,13 +84,13 @@ void FunctionDialogsTest::boundsDialogListsHundredths() {
 }
 
 void FunctionDialogsTest::advancedTakesOnlyBoundsBeyondTheUtilities() {
-  MAIN problem;
+  Problem problem;
   // Reference utilities 0.75 (A) and 0.25 (B).
   MakeModel(problem, {{"X", 1, {0, 0.5f}}, {"Y", 1, {0, 0.5f}}}, {{10, 5}, {0, 5}}, {0, 1});
   Workspace w(problem);
   w.frame->Bounds.ActKK = 0.5f;
   ModalAnswerer answerer;
-  OnDialog<DTresh>(answerer, "bounds", [](DTresh& dialog) {
+  OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
     dialog.findChild<QComboBox*>("id107")->setCurrentText("0.10");
     Press(&dialog, "id103");
   });
@@ -98,7 +98,7 @@ void FunctionDialogsTest::advancedTakesOnlyBoundsBeyondTheUtilities() {
   QCOMPARE(w.frame->Bounds.MINUT, 0.10f);
   QCOMPARE(w.frame->Bounds.MAXUT, 1.0f);
   QCOMPARE(w.frame->Bounds.ActKK, 1.0f);  // refreshed from the functions
-  OnDialog<DTresh>(answerer, "bounds", [](DTresh& dialog) {
+  OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
     dialog.findChild<QComboBox*>("id106")->setCurrentText("0.90");
     dialog.findChild<QComboBox*>("id107")->setCurrentText("0.00");
     Press(&dialog, "id104");
@@ -127,21 +127,21 @@ void FunctionDialogsTest::transferDialogAmounts() {
   QFETCH(int, scrollTo);
   QFETCH(int, answer);
   QFETCH(float, amount);
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"Weight", 1, {0, 0.5f}}, {"Price", 1, {0, 0.5f}}}, {{10, 10}, {0, 0}}, {0, 1});
   Workspace w(problem);
   w.frame->ActChild = 0;
   w.frame->Change();
-  CompMAX table;
+  MaximumTransfer table;
   table.DeltaUT = {0.237f};
-  table.RealIndex = {1};
+  table.alternativeIndex = {1};
   int chosen = -1;
-  DCompMAX dialog(w.frame, w.frame->Chart(0), problem.Crit.data(), &table, &chosen, dir);
+  TransferDialog dialog(w.frame, w.frame->Chart(0), problem.criteria.data(), &table, &chosen, dir);
   QCOMPARE(dialog.findChild<QListWidget*>("id101")->item(0)->text(),
            dir == 1 ? QString("+0.23 for Price") : QString("-0.23 for Price"));
   QCOMPARE(TextOf(&dialog, "id108"), dir == 1 ? QString("+0.23") : QString("----"));
   QCOMPARE(TextOf(&dialog, "id109"), dir == 1 ? QString("----") : QString("-0.23"));
-  UTM& shown = *w.frame->Chart(1);
+  UtilityChart& shown = *w.frame->Chart(1);
   QCOMPARE(shown.CompMaxON, 1);
   QVERIFY(!w.frame->WindowOf(1)->isMinimized());
   QCOMPARE(shown.MemUT.back(), dir == 1 ? 0.5f + 0.237f : 0.5f - 0.237f);
@@ -153,17 +153,17 @@ void FunctionDialogsTest::transferDialogAmounts() {
   QCOMPARE(table.DeltaUT[0], amount);
   QCOMPARE(shown.CompMaxON, 0);
   QVERIFY(w.frame->WindowOf(1)->isMinimized());
-  QCOMPARE(problem.Crit[1].UTValue[1], 0.5f);  // the dialog itself moves nothing
+  QCOMPARE(problem.criteria[1].utilities[1], 0.5f);  // the dialog itself moves nothing
 }
 
 void FunctionDialogsTest::compensationNamesUnnamedCriteria() {
-  MAIN problem;
+  Problem problem;
   MakeModel(problem,
             {{"A", 1, {0, 0.25f}}, {"B", 1, {0, 0.25f}}, {"C", 1, {0, 0.25f}}, {"", 1, {0, 0.25f}}},
             {{10, 10, 10, 10}, {0, 0, 0, 0}}, {0, 1});
   Workspace w(problem);
   int chosen = -2;
-  Compens dialog(w.frame, w.frame->Chart(0), problem.Crit.data(), {1, 3}, 1, &chosen);
+  CompensationDialog dialog(w.frame, w.frame->Chart(0), problem.criteria.data(), {1, 3}, 1, &chosen);
   auto* list = dialog.findChild<QListWidget*>("id101");
   QCOMPARE(list->item(0)->text(), QString("B"));
   QCOMPARE(list->item(1)->text(), QString("Crit 3"));
@@ -176,15 +176,15 @@ void FunctionDialogsTest::compensationNamesUnnamedCriteria() {
 }
 
 void FunctionDialogsTest::fixedTransferOnTheLastBreakpoint() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.OpenEdit(0, 2);  // Price's maximum
-  UTM& chart = *w.frame->Chart(0);
+  UtilityChart& chart = *w.frame->Chart(0);
   QCOMPARE(chart.BreakToMove, 2);
   ModalAnswerer answerer;
   QStringList offered;
-  OnDialog<Compens>(answerer, "compensation", [&offered](Compens& dialog) {
+  OnDialog<CompensationDialog>(answerer, "compensation", [&offered](CompensationDialog& dialog) {
     auto* list = dialog.findChild<QListWidget*>("id101");
     for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
     list->setCurrentRow(1);
@@ -192,8 +192,8 @@ void FunctionDialogsTest::fixedTransferOnTheLastBreakpoint() {
   });
   Press(chart.Button, "id101");
   QCOMPARE(offered, (QStringList{"Crit 1", "Comfort"}));
-  QCOMPARE(problem.Crit[0].UTValue[2], 0.3f + 0.01f);
-  QCOMPARE(problem.Crit[2].UTValue[1], 0.2f - 0.01f);
+  QCOMPARE(problem.criteria[0].utilities[2], 0.3f + 0.01f);
+  QCOMPARE(problem.criteria[2].utilities[1], 0.2f - 0.01f);
   QVERIFY(answerer.unexpected.isEmpty());
 }
 

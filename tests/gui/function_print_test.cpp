@@ -30,24 +30,24 @@ struct InFolder {
 };
 
 // A criterion with the given breakpoints (worst first) and utilities.
-void MakeCriterion(CRIT& crit, const std::string& name, const std::string& unit, int kind, const QList<float>& alfa,
+void MakeCriterion(Criterion& crit, const std::string& name, const std::string& unit, int kind, const QList<float>& alfa,
                    const QList<float>& utilities, int digits = 2) {
-  crit.DefCrit(name, unit);
+  crit.Define(name, unit);
   crit.CrKind = kind;
   crit.Breaks = static_cast<int>(alfa.size());
-  crit.DigNumber = digits;
-  crit.Alfa.Produce(crit.Breaks);
-  crit.UTValue.Produce(crit.Breaks);
+  crit.decimals = digits;
+  crit.breakpoints.Produce(crit.Breaks);
+  crit.utilities.Produce(crit.Breaks);
   for (int b = 0; b < crit.Breaks; ++b) {
-    crit.Alfa[b] = alfa[b];
-    crit.UTValue[b] = utilities[b];
+    crit.breakpoints[b] = alfa[b];
+    crit.utilities[b] = utilities[b];
   }
 }
 
 // n gain criteria "C1", "C2", ... with two breakpoints each.
 struct Charts {
-  std::deque<CRIT> criteria;
-  std::vector<const CRIT*> charts;
+  std::deque<Criterion> criteria;
+  std::vector<const Criterion*> charts;
   explicit Charts(int n) {
     for (int c = 0; c < n; ++c) {
       criteria.emplace_back();
@@ -59,8 +59,8 @@ struct Charts {
 };
 
 void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
-  OnDialog<MyPrinter>(answerer, "the printer dialog",
-                      [button](MyPrinter& dialog) { dialog.findChild<QPushButton*>(button)->click(); });
+  OnDialog<PrinterDialog>(answerer, "the printer dialog",
+                      [button](PrinterDialog& dialog) { dialog.findChild<QPushButton*>(button)->click(); });
 }
 
 // The titles' cells: "page: x,top" of each chart's title, in the order printed.
@@ -146,7 +146,7 @@ void FunctionPrintTest::layoutDialog() {
   QFETCH(QStringList, lines);
   QFETCH(int, answer);
   int got = -1;
-  PagePrn dialog(nullptr, &got);
+  FunctionPrintDialog dialog(nullptr, &got);
   dialog.show();
   QCOMPARE(dialog.windowTitle(), QString("Function layout"));
   const QStringList texts = {" 1x2", " 1x3", " 1x4", " 2x2", " 2x3", " 2x4"};
@@ -165,7 +165,7 @@ void FunctionPrintTest::layoutDialog() {
   const FunctionLayout layout = LayoutOf(answer);
   QCOMPARE(QStringLiteral(" %1x%2").arg(layout.columns).arg(layout.rows), texts[answer - 1]);
 
-  PagePrn cancelled(nullptr, &got);
+  FunctionPrintDialog cancelled(nullptr, &got);
   cancelled.findChild<QPushButton*>("id110")->click();
   QCOMPARE(got, 0);
 }
@@ -228,7 +228,7 @@ void FunctionPrintTest::oneChartOnPaper() {
   RecordingPrinterPort printer;
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
-  std::deque<CRIT> criteria(2);
+  std::deque<Criterion> criteria(2);
   MakeCriterion(criteria[0], "vélocité", "km/h", 1, {100, 150, 200}, {0.0f, 0.2f, 0.5f});
   MakeCriterion(criteria[1], "price", "", 0, {40, 30, 20, 10}, {0.0f, 0.1f, 0.1f, 0.4f});
   QCOMPARE(ProcessPrint(nullptr, {&criteria[0], &criteria[1]}, "CARS.kor", 1, 2), 1);
@@ -303,7 +303,7 @@ void FunctionPrintTest::breakpointValues() {
     alfa << (b == 0 ? 1234.5678f : b == 1 ? 2345.6789f : 3456.0f + b);
     utilities << 0.05f * b;
   }
-  CRIT crit;
+  Criterion crit;
   MakeCriterion(crit, "cut", "", 1, alfa, utilities);
   QCOMPARE(ProcessPrint(nullptr, {&crit}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
@@ -340,7 +340,7 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   QFETCH(int, curve);
   InFolder folder;
   RecordingPrinterPort printer;
-  PrnCalib calibration;
+  PrinterCalibration calibration;
   calibration.nH1 = 14;
   calibration.nV1 = nV1;
   calibration.nH2 = 20;
@@ -425,7 +425,7 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
   InFolder folder;
   RecordingPrinterPort printer;
   ModalAnswerer answerer;
-  OnDialog<PagePrn>(answerer, "the layout dialog", [layout](PagePrn& dialog) {
+  OnDialog<FunctionPrintDialog>(answerer, "the layout dialog", [layout](FunctionPrintDialog& dialog) {
     if (layout.isEmpty()) {
       dialog.findChild<QPushButton*>("id110")->click();
       return;
@@ -435,11 +435,11 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
   });
   if (pages > 0) ConfirmPrinter(answerer, "id13");
   // Three criteria in use, a fourth not: the workspace shows three charts.
-  MAIN problem;
+  Problem problem;
   problem.Produce(4, 1);
   for (int c = 0; c < 4; ++c)
-    MakeCriterion(problem.Crit[c], QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 1.0f}, {0.0f, 0.25f});
-  problem.UCrNumber = 3;
+    MakeCriterion(problem.criteria[c], QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 1.0f}, {0.0f, 0.25f});
+  problem.criteriaInUse = 3;
   PrintFunction(nullptr, problem, "CARS.kor");
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
@@ -478,29 +478,29 @@ void FunctionPrintTest::workspacePrintCommand() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  MAIN problem;
+  Problem problem;
   problem.Produce(2, 2);
-  MakeCriterion(problem.Crit[0], "Price", "EUR", 0, {10.0f, 0.0f}, {0.0f, 0.6f});
-  MakeCriterion(problem.Crit[1], "Comfort", "", 1, {0.0f, 10.0f}, {0.0f, 0.4f});
-  problem.Alt[0].SetName("A");
-  problem.Alt[1].SetName("B");
-  problem.Alt[0][0] = 0.0f;
-  problem.Alt[0][1] = 10.0f;
-  problem.Alt[1][0] = 10.0f;
-  problem.Alt[1][1] = 0.0f;
-  problem.UCrNumber = 2;
-  problem.KOROrd.IniAtOnce(2);
-  problem.KOROrd.RealIndex[0] = 0;
-  problem.KOROrd.RealIndex[1] = 1;
-  problem.KOROrd.ClassPref[0] = 0;
-  problem.KOROrd.ClassPref[1] = 1;
-  problem.FuncOK = 1;
-  auto* frame = new MDIF(&problem, "/data/CARS.kor", ModelStatus::DefaultThreshold);
+  MakeCriterion(problem.criteria[0], "Price", "EUR", 0, {10.0f, 0.0f}, {0.0f, 0.6f});
+  MakeCriterion(problem.criteria[1], "Comfort", "", 1, {0.0f, 10.0f}, {0.0f, 0.4f});
+  problem.alternatives[0].SetName("A");
+  problem.alternatives[1].SetName("B");
+  problem.alternatives[0][0] = 0.0f;
+  problem.alternatives[0][1] = 10.0f;
+  problem.alternatives[1][0] = 10.0f;
+  problem.alternatives[1][1] = 0.0f;
+  problem.criteriaInUse = 2;
+  problem.ranking.Allocate(2);
+  problem.ranking.alternativeIndex[0] = 0;
+  problem.ranking.alternativeIndex[1] = 1;
+  problem.ranking.classFlag[0] = 0;
+  problem.ranking.classFlag[1] = 1;
+  problem.modelAccepted = 1;
+  auto* frame = new FunctionWorkspace(&problem, "/data/CARS.kor", ModelStatus::DefaultThreshold);
   frame->show();
   QAction* print = frame->Command(menu2::kPrint);
   QVERIFY(print->isEnabled());
   ModalAnswerer answerer;
-  OnDialog<PagePrn>(answerer, "the layout dialog", [](PagePrn& dialog) {
+  OnDialog<FunctionPrintDialog>(answerer, "the layout dialog", [](FunctionPrintDialog& dialog) {
     dialog.findChild<QRadioButton*>("id105")->click();
     dialog.findChild<QPushButton*>("id109")->click();
   });

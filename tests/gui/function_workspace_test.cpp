@@ -38,7 +38,7 @@ class FunctionWorkspaceTest : public QObject {
 };
 
 void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   QCOMPARE(w.frame->windowTitle(), QString("Marginal Utility Functions"));
@@ -49,7 +49,7 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
     for (int j = i + 1; j < 3; ++j)
       QVERIFY(!w.frame->WindowOf(i)->geometry().intersects(w.frame->WindowOf(j)->geometry()));
   QCOMPARE(w.frame->Chart(1)->CritNr, 1);
-  QCOMPARE(w.frame->Chart(1)->DataC, &problem.Crit[1]);
+  QCOMPARE(w.frame->Chart(1)->DataC, &problem.criteria[1]);
   QStringList items;
   for (int id : {menu2::kExit, menu2::kModify, menu2::kRanking, menu2::kAdvanced, menu2::kSensitivity, menu2::kTile,
                  menu2::kCascade, menu2::kArrangeIcons, menu2::kSave, menu2::kLoad, menu2::kPrint, menu2::kHelp})
@@ -61,14 +61,14 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
 
 void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"Tiny", 1, {0, 0.005f}}, {"Big", 1, {0, 0.995f}}}, {{10, 10}, {0, 0}}, {0, 1});
-  problem.lCOMPENS = 1;
+  problem.compensation = 1;
   Workspace w(problem, ModelStatus::Loaded);
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
-  QCOMPARE(problem.Crit[0].UTValue[1], 0.005f);  // no averaging for a loaded model
+  QCOMPARE(problem.criteria[0].utilities[1], 0.005f);  // no averaging for a loaded model
   QCOMPARE(w.frame->Bounds.ActTresh, 0.0f);
   w.frame->Chart(0)->DblClk();
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Function loaded, not calculated. Option is not supported."});
@@ -85,16 +85,16 @@ void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth_data() {
 void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth() {
   QFETCH(float, maximum);
   QFETCH(bool, raised);
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"Small", 1, {0, maximum}}, {"Big", 1, {0, 1.0f - maximum}}}, {{10, 10}, {0, 0}}, {0, 1});
-  problem.lCOMPENS = 1;
+  problem.compensation = 1;
   Workspace w(problem);
-  QCOMPARE(problem.Crit[0].UTValue[1] > maximum, raised);
-  QCOMPARE(problem.Crit[0].UTValue[1] + problem.Crit[1].UTValue[1], 1.0f);
+  QCOMPARE(problem.criteria[0].utilities[1] > maximum, raised);
+  QCOMPARE(problem.criteria[0].utilities[1] + problem.criteria[1].utilities[1], 1.0f);
 }
 
 void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.frame->ActChild = 2;
@@ -120,7 +120,7 @@ void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
 }
 
 void FunctionWorkspaceTest::chartsCloseOnlyWithTheWorkspace() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.frame->WindowOf(0)->close();
@@ -132,7 +132,7 @@ void FunctionWorkspaceTest::chartsCloseOnlyWithTheWorkspace() {
 }
 
 void FunctionWorkspaceTest::sensitivityShowsZones() {
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"X", 1, {0, 0.3f}}, {"Y", 1, {0, 0.7f}}}, {{10, 10}, {0, 0}}, {0, 1});
   Workspace w(problem);
   w.frame->Sensibility();
@@ -162,7 +162,7 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   ScriptedFileChooser chooser;
   QTemporaryDir dir;
   const QString path = dir.filePath("flat.f01");
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   chooser.answers.push_back(path.toStdString());
@@ -174,7 +174,7 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   file.close();
   QVERIFY(saved.size() > 0);
 
-  problem.Crit[1].UTValue[2] = 0.45f;
+  problem.criteria[1].utilities[2] = 0.45f;
   platform.answers.push_back(0);
   chooser.answers.push_back(path.toStdString());
   w.frame->SaveF();
@@ -188,19 +188,19 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
   ScriptedFileChooser chooser;
   QTemporaryDir dir;
   const QString path = dir.filePath("model.f01");
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   chooser.answers.push_back(path.toStdString());
   w.frame->SaveF();
-  problem.Crit[1].UTValue[2] = 0.45f;
+  problem.criteria[1].utilities[2] = 0.45f;
   w.frame->Sensibility();
   w.OpenEdit(1, 2);
   QCOMPARE(w.frame->ChangeOn, 1);
   chooser.answers.push_back(path.toStdString());
   w.frame->LoadF();
   QCOMPARE(platform.Texts().back(), std::string("Function Loaded"));
-  QCOMPARE(problem.Crit[1].UTValue[2], 0.4f);
+  QCOMPARE(problem.criteria[1].utilities[2], 0.4f);
   QCOMPARE(w.frame->ChangeOn, 0);
   QCOMPARE(w.frame->ZoneON, 0);
   QCOMPARE(w.frame->CritToChange, -1);
@@ -231,7 +231,7 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.OpenEdit(1, 2);
@@ -244,14 +244,14 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
 }
 
 void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
-  problem.FuncOK = 0;
+  problem.modelAccepted = 0;
   ModalAnswerer answerer(500);
   w.frame->Ranking();  // opens nothing
   QVERIFY(answerer.unexpected.isEmpty());
-  problem.FuncOK = 1;
+  problem.modelAccepted = 1;
   QStringList lines;
   answerer.OnWidget("SHOWUT", [&lines](QWidget* dialog) {
     auto* list = dialog->findChild<QListWidget*>("id101");
@@ -263,20 +263,20 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
 }
 
 void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
-  TMyWindow window;
+  MainWindow window;
   window.show();
   ThreeCriteria(window.MyProblem);
   window.FUNStatus = ModelStatus::UserThreshold;
-  window.MyProblem.RightVAL = 0.05f;
+  window.MyProblem.threshold = 0.05f;
   window.UpdateCheck();
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   window.ShowF();
-  QPointer<MDIF> frame = qobject_cast<MDIF*>(window.Md.data());
+  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
   QVERIFY(frame);
   QCOMPARE(window.MDIActive, 1);
   QCOMPARE(frame->Bounds.ActTresh, 0.05f);
   window.ShowF();
-  QCOMPARE(window.findChildren<MDIF*>().size(), 1);
+  QCOMPARE(window.findChildren<FunctionWorkspace*>().size(), 1);
   // No command of the main window may change the problem under the charts.
   QVERIFY(!window.menuBar()->isEnabled());
   for (QShortcut* key : window.findChildren<QShortcut*>()) QVERIFY(!key->isEnabled());
@@ -287,8 +287,8 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   window.SetF();
   QCOMPARE(window.MDIActive, 0);
   window.ShowF();
-  QVERIFY(qobject_cast<MDIF*>(window.Md.data()));
-  qobject_cast<MDIF*>(window.Md.data())->Exit();
+  QVERIFY(qobject_cast<FunctionWorkspace*>(window.Md.data()));
+  qobject_cast<FunctionWorkspace*>(window.Md.data())->Exit();
 }
 
 QTEST_MAIN(FunctionWorkspaceTest)

@@ -140,7 +140,7 @@ void GuiPlatformTest::errorDialogShowsItsTextInControl104() {
         if (auto* label = modal->findChild<QLabel*>("id110")) in110 = label->text();
         PressButton(modal, "id102");
       });
-  Err1(nullptr, "Bad file format");
+  ShowError(nullptr, "Bad file format");
   QCOMPARE(in104, QString("Bad file format"));
   QCOMPARE(in110, QString("absent"));
 }
@@ -168,7 +168,7 @@ void GuiPlatformTest::ownDialogsBelongToTheirOwner() {
         parentSeen = modal->parentWidget();
         PressButton(modal, "id102");
       });
-  QCOMPARE(Ask1(OwnerOf(&owner), "Stop calculation?"), 1);
+  QCOMPARE(AskYesNo(OwnerOf(&owner), "Stop calculation?"), 1);
   QCOMPARE(parentSeen, &owner);
 }
 
@@ -226,7 +226,7 @@ void GuiPlatformTest::waitCursorShowsAndRestores() {
           during = QGuiApplication::overrideCursor()->shape();
           PressButton(modal, "id103");
         });
-    QCOMPARE(Ask1(nullptr, "Stop calculation?"), 0);
+    QCOMPARE(AskYesNo(nullptr, "Stop calculation?"), 0);
     QCOMPARE(during, Qt::ArrowCursor);
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   }

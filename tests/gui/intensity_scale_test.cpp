@@ -22,26 +22,26 @@
 namespace {
 
 // "A B | C": classes from best to worst over alternatives named by letters.
-void MakeProblem(MAIN& problem, const QString& ranking) {
+void MakeProblem(Problem& problem, const QString& ranking) {
   const auto [names, flags] = ParseRanking(ranking);
   problem.Produce(2, static_cast<int>(names.size()));  // a solve needs two criteria
-  problem.KOROrd.IniAtOnce(static_cast<int>(names.size()));
+  problem.ranking.Allocate(static_cast<int>(names.size()));
   for (int k = 0; k < names.size(); ++k) {
-    problem.Alt[k].SetName(names[k].toStdString());
+    problem.alternatives[k].SetName(names[k].toStdString());
     // Criteria without a spread of values take no part in a solve.
-    problem.Alt[k][0] = static_cast<float>(k);
-    problem.Alt[k][1] = static_cast<float>(-k);
-    problem.KOROrd.RealIndex[k] = k;
-    problem.KOROrd.ClassPref[k] = flags[k];
+    problem.alternatives[k][0] = static_cast<float>(k);
+    problem.alternatives[k][1] = static_cast<float>(-k);
+    problem.ranking.alternativeIndex[k] = k;
+    problem.ranking.classFlag[k] = flags[k];
   }
 }
 
-void FillTable(Rank& table, MAIN& problem, const QList<float>& utilities) {
-  const int n = problem.KOROrd.AltNumber;
+void FillTable(Rank& table, Problem& problem, const QList<float>& utilities) {
+  const int n = problem.ranking.entryCount;
   table.Produce(n);
   for (int k = 0; k < n; ++k) {
-    table.RealIndex[k] = problem.KOROrd.RealIndex[k];
-    table.Class[k] = problem.KOROrd.ClassPref[k];
+    table.alternativeIndex[k] = problem.ranking.alternativeIndex[k];
+    table.Class[k] = problem.ranking.classFlag[k];
   }
   if (utilities.isEmpty()) {
     table.SetBlind();
@@ -111,7 +111,7 @@ void IntensityScaleTest::defaultUtilities_data() {
 void IntensityScaleTest::defaultUtilities() {
   QFETCH(QString, ranking);
   QFETCH(QList<float>, expected);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, ranking);
   Rank table;
   FillTable(table, problem, {});
@@ -170,12 +170,12 @@ void IntensityScaleTest::movingTheScrollBar() {
   QFETCH(int, beeps);
   QFETCH(QString, shown);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, ranking);
   Rank table;
   FillTable(table, problem, start);
   int stat = -1;
-  ScalePref dialog(nullptr, &table, &problem, &stat);
+  IntensityScaleDialog dialog(nullptr, &table, &problem, &stat);
   auto* list = Control<QListWidget>(dialog, "id102");
   auto* bar = Control<QScrollBar>(dialog, "id107");
   list->setCurrentRow(line);
@@ -194,12 +194,12 @@ void IntensityScaleTest::movingTheScrollBar() {
 }
 
 void IntensityScaleTest::opening() {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "A B | C | D");
   Rank table;
   FillTable(table, problem, {0.8f, 0.8f, 0.625f, 0.3f});
   int stat = -1;
-  ScalePref dialog(nullptr, &table, &problem, &stat);
+  IntensityScaleDialog dialog(nullptr, &table, &problem, &stat);
   QCOMPARE(dialog.windowTitle(), QString("Preference intensities between alternatives"));
   auto* list = Control<QListWidget>(dialog, "id102");
   QStringList lines;
@@ -227,12 +227,12 @@ void IntensityScaleTest::opening() {
 }
 
 void IntensityScaleTest::pageAndLineSteps() {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "A | B | C");
   Rank table;
   FillTable(table, problem, {0.9f, 0.5f, 0.1f});
   int stat = 0;
-  ScalePref dialog(nullptr, &table, &problem, &stat);
+  IntensityScaleDialog dialog(nullptr, &table, &problem, &stat);
   Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
   auto* bar = Control<QScrollBar>(dialog, "id107");
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
@@ -267,16 +267,16 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
   QFETCH(bool, accept);
   QFETCH(QList<float>, expected);
   QFETCH(int, scaleOn);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "A | B | C");
   if (hadIntensities) {
     const float own[] = {0.8f, 0.4f, 0.2f};
-    for (int k = 0; k < 3; ++k) problem.KOROrd.SCALE[k] = own[k];
-    problem.KOROrd.ScaleOn = 1;
+    for (int k = 0; k < 3; ++k) problem.ranking.intensity[k] = own[k];
+    problem.ranking.intensitiesOn = 1;
   }
   QString shownAtOpening;
   ModalAnswerer answerer;
-  OnDialog<ScalePref>(answerer, "the scale", [&](ScalePref& dialog) {
+  OnDialog<IntensityScaleDialog>(answerer, "the scale", [&](IntensityScaleDialog& dialog) {
     shownAtOpening = Control<QLabel>(dialog, "id120")->text();
     Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
     Control<QScrollBar>(dialog, "id107")->setValue(30);
@@ -288,9 +288,9 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
   QCOMPARE(answerer.answered, QStringList{"Preference intensities between alternatives: "});
   QCOMPARE(shownAtOpening, QString(hadIntensities ? "0.80" : "0.90"));
   QList<float> stored;
-  for (int k = 0; k < 3; ++k) stored << problem.KOROrd.SCALE[k];
+  for (int k = 0; k < 3; ++k) stored << problem.ranking.intensity[k];
   QVERIFY2(Near(stored, expected), qPrintable(Show(stored)));
-  QCOMPARE(problem.KOROrd.ScaleOn, scaleOn);
+  QCOMPARE(problem.ranking.intensitiesOn, scaleOn);
 }
 
 void IntensityScaleTest::intensitySolveFromTheMenu_data() {
@@ -309,15 +309,15 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   QFETCH(bool, scaleShown);
   QFETCH(int, solves);
   FakePlatform platform;
-  TMyWindow window;
-  MAIN& problem = window.MyProblem;
+  MainWindow window;
+  Problem& problem = window.MyProblem;
   MakeProblem(problem, "A | B");
-  problem.USESCALE = useScale;
+  problem.useIntensities = useScale;
   QList<float> solvedWith;
   int runs = 0;
-  window.SetSolveRunner([&](MAIN& solved, kor::Owner, kor::Owner, bool, float) {
+  window.SetSolveRunner([&](Problem& solved, kor::Owner, kor::Owner, bool, float) {
     ++runs;
-    solvedWith = {solved.KOROrd.SCALE[0], solved.KOROrd.SCALE[1]};
+    solvedWith = {solved.ranking.intensity[0], solved.ranking.intensity[1]};
     return SolveReport{};
   });
   window.UpdateCheck();
@@ -326,16 +326,16 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
 
   // The solve options as they stand.
   ModalAnswerer answerer;
-  OnDialog<ExecD>(answerer, "the solve options", [](ExecD& dialog) { dialog.Start(); });
+  OnDialog<SolveOptionsDialog>(answerer, "the solve options", [](SolveOptionsDialog& dialog) { dialog.Start(); });
   if (scaleShown) {
-    OnDialog<ScalePref>(answerer, "the scale", [&](ScalePref& dialog) {
+    OnDialog<IntensityScaleDialog>(answerer, "the scale", [&](IntensityScaleDialog& dialog) {
       Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
       Control<QScrollBar>(dialog, "id107")->setValue(80);
       Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
     });
   }
   if (solves) {
-    OnDialog<SolveBar>(answerer, "the progress dialog", [](SolveBar& dialog) {
+    OnDialog<SolveProgressDialog>(answerer, "the progress dialog", [](SolveProgressDialog& dialog) {
       dialog.Start();
       dialog.Start();  // the button now reads "&Done"
     });
@@ -345,7 +345,7 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(", ")));
   QCOMPARE(answerer.answered.size(), 1 + int(scaleShown) + solves);
   QCOMPARE(runs, solves);
-  QCOMPARE(problem.KOROrd.ScaleOn, useScale && accept ? 1 : 0);
+  QCOMPARE(problem.ranking.intensitiesOn, useScale && accept ? 1 : 0);
   if (useScale && accept) QVERIFY2(Near(solvedWith, {0.9f, 0.2f}), qPrintable(Show(solvedWith)));
 }
 

@@ -56,7 +56,7 @@ class InterchangeTest : public QObject {
 };
 
 void InterchangeTest::theFileMenuHoldsImportAndExport() {
-  TMyWindow window;
+  MainWindow window;
   QMenu* file = window.menuBar()->findChild<QMenu*>();
   QVERIFY(file);
   QMenu* import = window.findChild<QMenu*>("importMenu");
@@ -94,9 +94,9 @@ void InterchangeTest::importReplacesTheProblem() {
   QFETCH(int, alternatives);
   QFETCH(int, ranked);
   QFETCH(bool, model);
-  TMyWindow window;
-  window.MyProblem.AppendCrit("Mine");
-  window.MyProblem.AppendAlt("Kept");
+  MainWindow window;
+  window.MyProblem.AppendCriterion("Mine");
+  window.MyProblem.AppendAlternative("Kept");
   std::string path = Example(file.toLatin1().constData());
   if (file == "bad") {
     path = Path("bad.csv");
@@ -112,16 +112,16 @@ void InterchangeTest::importReplacesTheProblem() {
   QCOMPARE(chooser.offered, std::vector<std::string>{xmcda ? "open *.xml" : "open *.csv"});
   QCOMPARE(answerer.answered, QStringList{message});
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(window.MyProblem.AlNumber, alternatives);
-  QCOMPARE(window.MyProblem.KOROrd.AltNumber, ranked);
-  QCOMPARE(window.MyProblem.FuncOK, model ? 1 : 0);
+  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
+  QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
+  QCOMPARE(window.MyProblem.modelAccepted, model ? 1 : 0);
   QCOMPARE(window.ItemEnabled(602), model);  // Final ranking
   QCOMPARE(window.ItemEnabled(507), ranked > 1);  // Solve
   QCOMPARE(window.cFileName, file == "bad" ? std::string() : path);
 }
 
 void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(Example("flat.kor")));
   QVERIFY(window.Desk().Edits().RenameAlternative(0, "Old Town attic"));
   ScriptedFileChooser chooser;
@@ -130,11 +130,11 @@ void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
   ImportXmcdaCommand(window);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(chooser.offered.empty());
-  QCOMPARE(window.MyProblem.Alt[0].Name, std::string("Old Town attic"));
+  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Old Town attic"));
 }
 
 void InterchangeTest::exportWritesWhatTheProblemHolds() {
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(Example("flat.kor")));
   const std::string csv = Path("flat.csv"), xml = Path("flat.xml");
   ScriptedFileChooser chooser;
@@ -146,19 +146,19 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
   QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
   QCOMPARE(answerer.answered.size(), 2);
   QCOMPARE(Content(csv), Content(Example("flat.csv")));
-  MAIN back;
+  Problem back;
   QVERIFY(ImportXmcda(back, {xml}));
-  QCOMPARE(back.AlNumber, 10);
-  QCOMPARE(back.KOROrd.AltNumber, 0);
+  QCOMPARE(back.alternativeCount, 10);
+  QCOMPARE(back.ranking.entryCount, 0);
 }
 
 void InterchangeTest::theFinalRankingSavesAsCsv() {
-  MAIN problem;
+  Problem problem;
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
   const std::string target = Path("ranking.csv");
   ScriptedFileChooser chooser;
   chooser.answers.push_back(target);
-  ShowUT dialog(nullptr, &problem, 0, Path("flat.kor"));
+  FinalRankingDialog dialog(nullptr, &problem, 0, Path("flat.kor"));
   auto* button = dialog.findChild<QPushButton*>(kSaveCsvButtonName);
   QVERIFY(button);
   QCOMPARE(button->text(), QString("Save as &CSV"));
@@ -182,9 +182,9 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   QFETCH(int, format);
   QFETCH(bool, page);
   const auto kind = static_cast<ChartImageFormat>(format);
-  MAIN problem;
+  Problem problem;
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
-  auto* frame = new MDIF(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
   frame->show();
   const char* extension = kind == ChartImageFormat::kSvg ? ".svg" : ".png";
   const std::string base = Path(QTest::currentDataTag()) + extension;
@@ -198,7 +198,7 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   ExportFunctionsXmcda(*frame);
   QCOMPARE(answerer.answered.size(), 2);
 
-  const std::vector<const CRIT*> charted = ChartedCriteria(problem);
+  const std::vector<const Criterion*> charted = ChartedCriteria(problem);
   QCOMPARE(static_cast<int>(charted.size()), 6);
   const std::vector<std::string> files = page ? std::vector<std::string>{base} : ChartFileNames(base, charted);
   if (!page) QCOMPARE(files.front(), Path(QTest::currentDataTag()) + "-Rent" + extension);
@@ -216,9 +216,9 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
     }
   }
   // The functions read back give every alternative the utility it had.
-  MAIN back;
+  Problem back;
   QVERIFY(ImportXmcda(back, {functions}));
-  for (int i = 0; i < problem.AlNumber; ++i) QCOMPARE(back.UTForAlt(i), problem.UTForAlt(i));
+  for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(back.UtilityOf(i), problem.UtilityOf(i));
   frame->Exit();
   QTest::qWait(1);
 }

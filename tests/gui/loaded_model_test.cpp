@@ -21,7 +21,7 @@ namespace {
 const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
 const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
-void LoadFunction(TMyWindow& window) {
+void LoadFunction(MainWindow& window) {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   answerer.Press("Information: Function and user's ranking loaded.", "id102");
@@ -44,11 +44,11 @@ class LoadedModelTest : public QObject {
 };
 
 void LoadedModelTest::loadFunctionBringsSolveWithItsRanking() {
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   LoadFunction(window);
-  QCOMPARE(window.MyProblem.KOROrd.AltNumber, 5);
+  QCOMPARE(window.MyProblem.ranking.entryCount, 5);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
@@ -56,26 +56,26 @@ void LoadedModelTest::loadFunctionBringsSolveWithItsRanking() {
 }
 
 void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
   ModalAnswerer answerer;
-  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id107"); });
-  window.NorvSolve();
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id107"); });
+  window.StartSolve();
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
   // So the workspace opens on a loaded model: its computed commands stay greyed.
   QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
 }
 
 // With KOR_SCREENSHOT_DIR set, the screen is saved as it shows right after the opening.
 void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
-  TMyWindow window;
+  MainWindow window;
   window.show();
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
   window.ShowF();
-  auto* frame = qobject_cast<MDIF*>(window.Md.data());
+  auto* frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
   QVERIFY(frame);
   QTest::qWait(50);
   QCOMPARE(frame->frameGeometry().size(), window.screen()->availableGeometry().size());
@@ -92,22 +92,22 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
 }
 
 void LoadedModelTest::finalRankingShowsTheFit() {
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
-  MAIN& problem = window.MyProblem;
+  Problem& problem = window.MyProblem;
   const auto fitLine = [&problem] {
-    ShowUT dialog(nullptr, &problem, 0, kExample);
+    FinalRankingDialog dialog(nullptr, &problem, 0, kExample);
     return dialog.findChild<QLabel*>("fitLine")->text();
   };
   QCOMPARE(fitLine(), QString("Kendall's coefficient 1.000, 0 reference pairs inverted"));
   // Campus room (class 3) now heads the ranking: above three better alternatives.
-  std::swap(problem.KOROrd.RealIndex[0], problem.KOROrd.RealIndex[3]);
-  problem.CalcUtilitys();
-  const QString expected = QString::asprintf("Kendall's coefficient %.3f, ", double(problem.KOROrd.GiveKendall())) +
+  std::swap(problem.ranking.alternativeIndex[0], problem.ranking.alternativeIndex[3]);
+  problem.ComputeUtilities();
+  const QString expected = QString::asprintf("Kendall's coefficient %.3f, ", double(problem.ranking.Kendall())) +
                            "5 reference pairs inverted";
   QCOMPARE(fitLine(), expected);
-  problem.FuncOK = 0;
+  problem.modelAccepted = 0;
   QCOMPARE(fitLine(), QString());
 }
 

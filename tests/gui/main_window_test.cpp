@@ -28,12 +28,12 @@ const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
 
 // A reference ranking of the given alternatives, one class per entry unless
 // two neighbours share a flag.
-void SetRanking(MAIN& problem, std::initializer_list<int> alternatives, std::initializer_list<int> flags) {
-  QVERIFY(problem.KOROrd.IniAtOnce(static_cast<int>(alternatives.size())));
+void SetRanking(Problem& problem, std::initializer_list<int> alternatives, std::initializer_list<int> flags) {
+  QVERIFY(problem.ranking.Allocate(static_cast<int>(alternatives.size())));
   int k = 0;
-  for (int a : alternatives) problem.KOROrd.RealIndex[k++] = a;
+  for (int a : alternatives) problem.ranking.alternativeIndex[k++] = a;
   k = 0;
-  for (int f : flags) problem.KOROrd.ClassPref[k++] = f;
+  for (int f : flags) problem.ranking.classFlag[k++] = f;
 }
 
 QByteArray Bytes(const QString& path) {
@@ -78,7 +78,7 @@ class MainWindowTest : public QObject {
 };
 
 void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
-  TMyWindow window;
+  MainWindow window;
   QStringList top;
   for (QAction* action : window.menuBar()->actions()) top << action->text();
   QCOMPARE(top, (QStringList{"&File", "&Edit", "&Problem", "&Ranking", "&Solve", "Fu&nction", "Final ran&king",
@@ -130,7 +130,7 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
     answerer.When(
         "the ranking editor", [](QWidget* w) { return w->windowTitle() == "User's ranking of reference alternatives"; },
         [](QWidget* editor) { PressButton(editor, "id102"); });
-  TMyWindow window;
+  MainWindow window;
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -148,8 +148,8 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
 }
 
 void MainWindowTest::everyCommandIsAvailableWithAModel() {
-  TMyWindow window;
-  window.MyProblem.FuncOK = 1;
+  MainWindow window;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
   for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kPrinter, menu1::kExit, menu1::kEdit, menu1::kNew,
                  menu1::kDefineRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking,
@@ -161,9 +161,9 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   answerer.Press("Question: Destroy ranking ?", "id102");
-  TMyWindow window;
+  MainWindow window;
   // Solve is offered whenever a solve run is part of the program.
-  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
+  window.SetSolveRunner([](Problem&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
   const auto state = [&window] {
     return QList<bool>{window.ItemEnabled(menu1::kSolve), window.ItemEnabled(menu1::kFunction),
                        window.ItemEnabled(menu1::kFinalRanking)};
@@ -183,19 +183,19 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   QCOMPARE(state(), (QList<bool>{true, false, false}));
   QVERIFY(window.Command(menu1::kSolve)->isEnabled());
 
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
   QCOMPARE(state(), (QList<bool>{true, true, true}));
 
   window.ClearRanking();
   QCOMPARE(answerer.answered, QStringList{"Question: Destroy ranking ?"});
-  QCOMPARE(window.MyProblem.FuncOK, 0);
+  QCOMPARE(window.MyProblem.modelAccepted, 0);
   QCOMPARE(state(), none);
   QVERIFY(!window.Command(menu1::kSolve)->isEnabled());
 
   // Loading a problem drops the ranking and the model.
   SetRanking(window.MyProblem, {1, 2, 4}, {0, 1, 0});
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
   QCOMPARE(state(), (QList<bool>{true, true, true}));
   // The deleted ranking is an unsaved change: Load asks first.
@@ -238,11 +238,11 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
     }
     chooser.answers.push_back(path);
   }
-  TMyWindow window;
+  MainWindow window;
   window.Load();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.kor"});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.AlNumber, loaded ? 10 : 0);
+  QCOMPARE(window.MyProblem.alternativeCount, loaded ? 10 : 0);
   QCOMPARE(window.cFileName, loaded ? kExample : std::string());
   QCOMPARE(window.Ribbon->ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
 }
@@ -271,15 +271,15 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   }
   ModalAnswerer answerer;
   for (const QString& message : messages) answerer.Press(message, "OK");
-  TMyWindow window;
-  window.SetSolveRunner([](MAIN&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
+  MainWindow window;
+  window.SetSolveRunner([](Problem&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
   QVERIFY(window.OpenProblem(kExample));
   SetRanking(window.MyProblem, {0, 1}, {0, 1});
   window.UpdateCheck();
   window.LoadPC();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.AlNumber, alternatives);
+  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
   QCOMPARE(window.cFileName, file == "pc" ? path : kExample);
   // An import attempt drops the ranking, and the menu follows.
   QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
@@ -311,7 +311,7 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
 
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   if (cancelled) {
     chooser.answers.push_back(std::nullopt);
@@ -343,15 +343,15 @@ void MainWindowTest::newAsksAndAlwaysClearsTheFileName() {
   QFETCH(int, alternativesLeft);
   ModalAnswerer answerer;
   answerer.Press("Question: Delete all data from memory?", button);
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   window.ClearProblem();
   QCOMPARE(answerer.answered, QStringList{"Question: Delete all data from memory?"});
-  QCOMPARE(window.MyProblem.AlNumber, alternativesLeft);
+  QCOMPARE(window.MyProblem.alternativeCount, alternativesLeft);
   QCOMPARE(window.cFileName, std::string());
   QCOMPARE(window.Ribbon->ShownText(), QString("noname.kor"));
   // An empty problem is cleared without a question.
-  TMyWindow empty;
+  MainWindow empty;
   empty.ShowFileCaption("/data/CARS.KOR");
   empty.ClearProblem();
   QCOMPARE(answerer.answered.size(), 1);
@@ -379,22 +379,22 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
   QFETCH(int, funcOK);
   ModalAnswerer answerer;
   for (const QString& question : asked) answerer.Press(question, button);
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   if (entries) SetRanking(window.MyProblem, {0, 1, 2}, {0, 1, 0});
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
   window.ClearRanking();
   QCOMPARE(answerer.answered, asked);
-  QCOMPARE(window.MyProblem.KOROrd.AltNumber, entriesLeft);
-  QCOMPARE(window.MyProblem.FuncOK, funcOK);
+  QCOMPARE(window.MyProblem.ranking.entryCount, entriesLeft);
+  QCOMPARE(window.MyProblem.modelAccepted, funcOK);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOK == 1);
 }
 
 void MainWindowTest::exitAsksBeforeQuitting() {
   ModalAnswerer answerer;
   answerer.Press("Question: Quit the application?", "id103").Press("Question: Quit the application?", "id102");
-  TMyWindow window;
+  MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   window.Exit();
@@ -406,7 +406,7 @@ void MainWindowTest::exitAsksBeforeQuitting() {
 }
 
 void MainWindowTest::openWorkspaceKeepsTheFocusUntilItCloses() {
-  TMyWindow window;
+  MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* workspace = new QWidget;
@@ -427,7 +427,7 @@ void MainWindowTest::openWorkspaceKeepsTheFocusUntilItCloses() {
 }
 
 void MainWindowTest::statusLineRunsAlongTheBottom() {
-  TMyWindow window;
+  MainWindow window;
   window.resize(640, 480);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -447,7 +447,7 @@ void MainWindowTest::aboutShowsNameAndVersion() {
     caption = about->windowTitle();
     PressButton(about, "id104");
   });
-  TMyWindow window;
+  MainWindow window;
   window.Ab();
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(caption.contains("KOR+"));

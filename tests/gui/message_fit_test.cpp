@@ -47,7 +47,7 @@ void MessageFitTest::questionShowsItsWholeText_data() {
 void MessageFitTest::questionShowsItsWholeText() {
   QFETCH(QString, text);
   int answer = 0;
-  Ask_Dialog dialog(nullptr, text, &answer);
+  AskDialog dialog(nullptr, text, &answer);
   CheckWhole(dialog, "id110");
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty() && text == kIntensityQuestion)

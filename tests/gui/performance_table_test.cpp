@@ -43,18 +43,18 @@ struct ModelState {
   int alternatives = 0;
   int criteria = 0;
 
-  static ModelState Of(MAIN& problem) {
+  static ModelState Of(Problem& problem) {
     ModelState s;
-    s.funcOK = problem.FuncOK;
-    s.alternatives = problem.AlNumber;
-    s.criteria = problem.CrNumber;
-    for (const ALT& a : problem.Alt) s.names.push_back(a.Name);
-    for (const CRIT& c : problem.Crit) s.names.push_back(c.CritName);
+    s.funcOK = problem.modelAccepted;
+    s.alternatives = problem.alternativeCount;
+    s.criteria = problem.criterionCount;
+    for (const Alternative& a : problem.alternatives) s.names.push_back(a.Name);
+    for (const Criterion& c : problem.criteria) s.names.push_back(c.CritName);
     // Without a valid model there are no utilities to compare.
-    if (!problem.FuncOK) return s;
-    for (int a = 0; a < problem.AlNumber; ++a) s.utilities.push_back(problem.UTForAlt(a));
-    problem.CalcUtilitys();
-    s.kendall = problem.KOROrd.GiveKendall();
+    if (!problem.modelAccepted) return s;
+    for (int a = 0; a < problem.alternativeCount; ++a) s.utilities.push_back(problem.UtilityOf(a));
+    problem.ComputeUtilities();
+    s.kendall = problem.ranking.Kendall();
     return s;
   }
   bool SameBits(const ModelState& o) const {
@@ -65,13 +65,13 @@ struct ModelState {
   }
 };
 
-void LoadModel(TMyWindow& window) {
+void LoadModel(MainWindow& window) {
   QVERIFY(window.OpenProblem(kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&window.MyProblem, kFunction, &status);
+  FunctionFileReader(&window.MyProblem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);
-  window.MyProblem.UCrNumber = window.MyProblem.CritForUse();
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.criteriaInUse = window.MyProblem.BringCriteriaInUseForward();
+  window.MyProblem.modelAccepted = 1;
   window.Desk().ModelChanged();
 }
 
@@ -111,7 +111,7 @@ class PerformanceTableTest : public QObject {
 };
 
 void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
-  TMyWindow window;
+  MainWindow window;
   PerformanceTableView* view = window.Desk().Table();
   QVERIFY(!view->isVisibleTo(&window));  // nothing to show before a problem
   QVERIFY(window.OpenProblem(kExample));
@@ -135,13 +135,13 @@ void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
   QCOMPARE(Cell(view, 9, model->ClassColumn()), QString("2"));
   QCOMPARE(Cell(view, 0, model->ClassColumn()), QString(""));
   for (int row = 0; row < 10; ++row) {
-    const float u = window.MyProblem.UTForAlt(row);
+    const float u = window.MyProblem.UtilityOf(row);
     QCOMPARE(Cell(view, row, model->UtilityColumn()), QString::asprintf("%.3f", double(u)));
     QVERIFY(model->index(row, model->RankColumn()).data().toInt() >= 1);
   }
 
   // A criterion out of use is greyed in its header and its cells.
-  window.MyProblem.Crit[1].Active = 0;
+  window.MyProblem.criteria[1].Active = 0;
   window.Desk().ModelChanged();
   const QColor greyed = model->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
   QVERIFY(greyed.isValid());
@@ -166,7 +166,7 @@ void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor() {
   QFETCH(QString, typed);
   QFETCH(float, stored);
   QFETCH(QString, message);
-  TMyWindow window;
+  MainWindow window;
   window.show();
   LoadModel(window);
   PerformanceTableView* view = window.Desk().Table();
@@ -181,11 +181,11 @@ void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor() {
   QTest::keyClicks(editor, typed);
   QTest::keyClick(editor, Qt::Key_Return);
   Settle();
-  QCOMPARE(window.MyProblem.Alt[0][0], stored);
+  QCOMPARE(window.MyProblem.alternatives[0][0], stored);
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY(answerer.unexpected.isEmpty());
   // A refused cell leaves the model valid and nothing to undo.
-  QCOMPARE(window.MyProblem.FuncOK, message.isEmpty() ? 0 : 1);
+  QCOMPARE(window.MyProblem.modelAccepted, message.isEmpty() ? 0 : 1);
   QCOMPARE(window.Desk().Stack().count(), message.isEmpty() ? 1 : 0);
   QCOMPARE(Cell(view, 0, 0), QString::asprintf("%.2f", double(stored)));
 }
@@ -206,7 +206,7 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
   QFETCH(QString, block);
   QFETCH(QString, message);
   QFETCH(QList<float>, firstRows);
-  TMyWindow window;
+  MainWindow window;
   LoadModel(window);
   PerformanceTableView* view = window.Desk().Table();
   ModalAnswerer answerer;
@@ -215,22 +215,22 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
   QApplication::clipboard()->setText(block);
   QTest::keySequence(view, QKeySequence::Paste);
   Settle();
-  const MAIN& p = window.MyProblem;
-  QCOMPARE((QList<float>{p.Alt[0].Value[1], p.Alt[0].Value[2], p.Alt[1].Value[1], p.Alt[1].Value[2]}), firstRows);
+  const Problem& p = window.MyProblem;
+  QCOMPARE((QList<float>{p.alternatives[0].Value[1], p.alternatives[0].Value[2], p.alternatives[1].Value[1], p.alternatives[1].Value[2]}), firstRows);
   QVERIFY(answerer.unexpected.isEmpty());
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   // A pasted block is one step: one undo gives the whole block back.
   QCOMPARE(window.Desk().Stack().count(), message.isEmpty() ? 1 : 0);
   if (message.isEmpty()) {
     window.Desk().Stack().undo();
-    QCOMPARE(p.Alt[0].Value[1], 68.0f);
-    QCOMPARE(p.Alt[1].Value[2], 25.0f);
-    QCOMPARE(p.FuncOK, 1);
+    QCOMPARE(p.alternatives[0].Value[1], 68.0f);
+    QCOMPARE(p.alternatives[1].Value[2], 25.0f);
+    QCOMPARE(p.modelAccepted, 1);
   }
 }
 
 void PerformanceTableTest::copyGivesTheSelectionAsSpreadsheetText() {
-  TMyWindow window;
+  MainWindow window;
   LoadModel(window);
   PerformanceTableView* view = window.Desk().Table();
   auto* selection = view->selectionModel();
@@ -275,7 +275,7 @@ void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog() {
   QFETCH(int, alternatives);
   QFETCH(int, criteria);
   QFETCH(QString, nameOfRow2);
-  TMyWindow window;
+  MainWindow window;
   LoadModel(window);
   PerformanceTableView* view = window.Desk().Table();
   view->setCurrentIndex(ViewCell(view, 2, 2));
@@ -298,17 +298,17 @@ void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog() {
   Settle();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY(answerer.unexpected.isEmpty());
-  QCOMPARE(window.MyProblem.AlNumber, alternatives);
-  QCOMPARE(window.MyProblem.CrNumber, criteria);
-  QCOMPARE(QString::fromStdString(window.MyProblem.Alt[2].Name), nameOfRow2);
+  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
+  QCOMPARE(window.MyProblem.criterionCount, criteria);
+  QCOMPARE(QString::fromStdString(window.MyProblem.alternatives[2].Name), nameOfRow2);
   QCOMPARE(view->model()->rowCount(), alternatives);
   // Deleting or adding an alternative invalidates the model, as in the Edition dialog.
   const bool changedAlternatives = alternatives != 10 || criteria < 6;
-  QCOMPARE(window.MyProblem.FuncOK, changedAlternatives ? 0 : 1);
+  QCOMPARE(window.MyProblem.modelAccepted, changedAlternatives ? 0 : 1);
 }
 
 void PerformanceTableTest::sortingIsAViewOnly() {
-  TMyWindow window;
+  MainWindow window;
   LoadModel(window);
   Settle();
   PerformanceTableView* view = window.Desk().Table();
@@ -316,25 +316,25 @@ void PerformanceTableTest::sortingIsAViewOnly() {
   view->sortByColumn(model->RankColumn(), Qt::AscendingOrder);
   // The best ranked alternative now stands first; the problem keeps its order.
   QCOMPARE(view->model()->index(0, model->RankColumn()).data().toInt(), 1);
-  QCOMPARE(window.MyProblem.Alt[0].Name, std::string("Old Town loft"));
+  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Old Town loft"));
   // Rents sort as numbers, not as texts ("560.00" < "1150.00").
   view->sortByColumn(0, Qt::AscendingOrder);
   QCOMPARE(view->model()->index(0, 0).data().toString(), QString("560.00"));
   QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QString("Campus room"));
   // An edit in the sorted view changes the alternative shown in that row.
   QVERIFY(view->model()->setData(view->model()->index(0, 1), "27"));
-  QCOMPARE(window.MyProblem.Alt[7].Value[1], 27.0f);
+  QCOMPARE(window.MyProblem.alternatives[7].Value[1], 27.0f);
 }
 
 void PerformanceTableTest::rowsThatBreakTheReferenceAreMarked() {
-  TMyWindow window;
+  MainWindow window;
   LoadModel(window);
   Settle();
   PerformanceTableModel* model = window.Desk().Table()->TableModel();
   for (int row = 0; row < 10; ++row) QVERIFY(!model->BreaksReference(row));
   // Campus room now stands above Park view flat in the reference ranking.
-  KOROrder& ranking = window.MyProblem.KOROrd;
-  std::swap(ranking.RealIndex[0], ranking.RealIndex[3]);
+  ReferenceRanking& ranking = window.MyProblem.ranking;
+  std::swap(ranking.alternativeIndex[0], ranking.alternativeIndex[3]);
   window.Desk().ModelChanged();
   QVERIFY(model->BreaksReference(7));
   QVERIFY(model->BreaksReference(2));
@@ -343,39 +343,39 @@ void PerformanceTableTest::rowsThatBreakTheReferenceAreMarked() {
   QVERIFY(!model->index(0, 0).data(Qt::BackgroundRole).isValid());
 }
 
-using Edit = std::function<void(TMyWindow&, ModalAnswerer&)>;
+using Edit = std::function<void(MainWindow&, ModalAnswerer&)>;
 Q_DECLARE_METATYPE(Edit)
 
 void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit_data() {
   QTest::addColumn<Edit>("edit");
-  const auto table = [](TMyWindow& w) { return w.Desk().Table(); };
-  QTest::newRow("typed value") << Edit([table](TMyWindow& w, ModalAnswerer&) {
+  const auto table = [](MainWindow& w) { return w.Desk().Table(); };
+  QTest::newRow("typed value") << Edit([table](MainWindow& w, ModalAnswerer&) {
     table(w)->model()->setData(ViewCell(table(w), 4, 1), "111.5");
   });
-  QTest::newRow("pasted block") << Edit([table](TMyWindow& w, ModalAnswerer&) {
+  QTest::newRow("pasted block") << Edit([table](MainWindow& w, ModalAnswerer&) {
     table(w)->setCurrentIndex(ViewCell(table(w), 3, 2));
     table(w)->PasteBlock("1\t2\n3\t4\n");
   });
   QTest::newRow("renamed alternative") << Edit(
-      [](TMyWindow& w, ModalAnswerer&) { w.Desk().Edits().RenameAlternative(1, "River studio"); });
+      [](MainWindow& w, ModalAnswerer&) { w.Desk().Edits().RenameAlternative(1, "River studio"); });
   QTest::newRow("renamed criterion") << Edit(
-      [](TMyWindow& w, ModalAnswerer&) { w.Desk().Edits().RenameCriterion(0, "Monthly rent"); });
+      [](MainWindow& w, ModalAnswerer&) { w.Desk().Edits().RenameCriterion(0, "Monthly rent"); });
   QTest::newRow("added alternative") << Edit(
-      [](TMyWindow& w, ModalAnswerer&) { w.Desk().Edits().AddAlternative("Tower flat"); });
-  QTest::newRow("criterion settings") << Edit([](TMyWindow& w, ModalAnswerer&) {
+      [](MainWindow& w, ModalAnswerer&) { w.Desk().Edits().AddAlternative("Tower flat"); });
+  QTest::newRow("criterion settings") << Edit([](MainWindow& w, ModalAnswerer&) {
     w.Desk().Record("Edit problem", [&w] {
-      CRIT& c = w.MyProblem.Crit[4];
+      Criterion& c = w.MyProblem.criteria[4];
       c.Active = 0;
       c.SetBreaks(5);
       c.CrKind = 1;
-      w.MyProblem.FuncOK = 0;
+      w.MyProblem.modelAccepted = 0;
     });
   });
-  QTest::newRow("deleted alternative in the ranking") << Edit([](TMyWindow& w, ModalAnswerer& answerer) {
+  QTest::newRow("deleted alternative in the ranking") << Edit([](MainWindow& w, ModalAnswerer& answerer) {
     answerer.Press("Question: Delete alternative \nGarden flat ?", "id102");
     w.Desk().Edits().DeleteAlternative(6);
   });
-  QTest::newRow("deleted criterion") << Edit([](TMyWindow& w, ModalAnswerer& answerer) {
+  QTest::newRow("deleted criterion") << Edit([](MainWindow& w, ModalAnswerer& answerer) {
     answerer.Press("Question: Delete criterion\nRENT ?", "id102");
     w.Desk().Edits().DeleteCriterion(0);
   });
@@ -383,7 +383,7 @@ void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit_data() {
 
 void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit() {
   QFETCH(Edit, edit);
-  TMyWindow window;
+  MainWindow window;
   LoadModel(window);
   const ModelState before = ModelState::Of(window.MyProblem);
   QVERIFY(before.kendall > 0);
@@ -418,7 +418,7 @@ void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit() {
 }
 
 void PerformanceTableTest::captionShowsTheFileAndTheUnsavedMark() {
-  TMyWindow window;
+  MainWindow window;
   QCOMPARE(window.windowTitle(), QString("KOR+ method[*]"));
   QVERIFY(window.OpenProblem(kExample));
   QCOMPARE(window.windowTitle(), QString::fromUtf8("flat.kor[*] \u2014 KOR+ method"));
@@ -437,26 +437,26 @@ void PerformanceTableTest::captionShowsTheFileAndTheUnsavedMark() {
 
 // With KOR_SCREENSHOT_DIR set, the solved window is also saved there as a picture.
 void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
-  TMyWindow window;
+  MainWindow window;
   window.resize(1100, 520);
   window.show();
   QVERIFY(window.OpenProblem(kExample));
   RankLoad status = RankLoad::kCannotOpen;
-  LoadRank(&window.MyProblem, kRanking, &status);
+  RankingFileReader(&window.MyProblem, kRanking, &status);
   QCOMPARE(status, RankLoad::kLoaded);
   window.Desk().ModelChanged();
   window.UpdateCheck();
   ModalAnswerer answerer;
-  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id106"); })
       .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "id107"); })
       .When("the acceptance", [](QWidget* w) { return w->windowTitle() == "Information"; },
             [](QWidget* w) { PressButton(w, "id102"); })
       .When("the Done button", [](QWidget* w) { return w->objectName() == "D_SOLVEBAR"; },
             [](QWidget* w) { PressButton(w, "id107"); });
-  window.NorvSolve();
+  window.StartSolve();
   Settle();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
-  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
   PerformanceTableModel* model = window.Desk().Table()->TableModel();
   QVERIFY(model->RankColumn() > 0);
   // flat.r01 ranks Park view flat (2) first, Garden (6) and Hillside flat (9) next, then Campus room (7).
@@ -464,7 +464,7 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   QVERIFY(rank(2) < rank(6) && rank(2) < rank(9));
   QVERIFY(rank(6) < rank(7) && rank(9) < rank(7));
   QCOMPARE(Cell(window.Desk().Table(), 2, model->UtilityColumn()),
-           QString::asprintf("%.3f", double(window.MyProblem.UTForAlt(2))));
+           QString::asprintf("%.3f", double(window.MyProblem.UtilityOf(2))));
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty()) window.grab().save(QString::fromLocal8Bit(folder) + "/main_window_solved.png");
 }

@@ -54,10 +54,10 @@ class PrintedPagesTest : public QObject {
 
 void PrintedPagesTest::rankingAndChartsOfTheExample() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   QVERIFY(problem.TakeProblem(kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&problem, kFunction, &status);
+  FunctionFileReader(&problem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);
   AdoptLoadedModel(problem);
   const QByteArray kept = qgetenv("KOR_SCREENSHOT_DIR");
@@ -70,11 +70,11 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   chooser.answers.push_back(charts.toStdString());
   ModalAnswerer answerer;
   for (int i = 0; i < 2; ++i)
-    OnDialog<MyPrinter>(answerer, "the printer dialog",
-                        [](MyPrinter& dialog) { dialog.findChild<QPushButton*>("id13")->click(); });
+    OnDialog<PrinterDialog>(answerer, "the printer dialog",
+                        [](PrinterDialog& dialog) { dialog.findChild<QPushButton*>("id13")->click(); });
   QCOMPARE(PrintFinalRanking(nullptr, problem, kExample), 1);
-  std::vector<const CRIT*> criteria;
-  for (const CRIT& c : problem.Crit) criteria.push_back(&c);
+  std::vector<const Criterion*> criteria;
+  for (const Criterion& c : problem.criteria) criteria.push_back(&c);
   QCOMPARE(ProcessPrint(nullptr, criteria, kExample, 2, 3), 1);
   QVERIFY(platform.messages.empty());
   const QString rankingText = PdfText(ranking);

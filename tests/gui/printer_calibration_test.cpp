@@ -30,26 +30,26 @@ struct InFolder {
 const QStringList kEdits = {"id140", "id142", "id141", "id143", "id151", "id152",
                             "id175", "id176", "id230", "id231", "id241"};
 
-QList<int> Shown(XCalibDial& dialog) {
+QList<int> Shown(PrinterCalibrationDialog& dialog) {
   QList<int> values;
   for (const QString& id : kEdits) values << dialog.findChild<QLineEdit*>(id)->text().toInt();
   return values;
 }
 
-QString Edit(XCalibDial& dialog, const QString& id) { return dialog.findChild<QLineEdit*>(id)->text(); }
+QString Edit(PrinterCalibrationDialog& dialog, const QString& id) { return dialog.findChild<QLineEdit*>(id)->text(); }
 
-void Click(XCalibDial& dialog, const QString& id) {
+void Click(PrinterCalibrationDialog& dialog, const QString& id) {
   QAbstractButton* button = dialog.findChild<QAbstractButton*>(id);
   QVERIFY2(button, qPrintable(id));
   button->click();
 }
 
-bool Checked(XCalibDial& dialog, int id) {
+bool Checked(PrinterCalibrationDialog& dialog, int id) {
   return dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(id))->isChecked();
 }
 
-PrnCalib Calibration(const QList<int>& values) {
-  PrnCalib calibration;
+PrinterCalibration Calibration(const QList<int>& values) {
+  PrinterCalibration calibration;
   for (int i = 0; i < kCalibrationValues; ++i) calibration.At(i) = values[i];
   return calibration;
 }
@@ -105,14 +105,14 @@ void PrinterCalibrationTest::opensWithTheStoredValues() {
     for (int value : stored) WriteAsInt(file, value);
     std::fclose(file);
   }
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   QCOMPARE(Shown(dialog), shown);
 }
 
 void PrinterCalibrationTest::controls() {
   InFolder folder;
   RecordingPrinterPort printer;
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   QCOMPARE(dialog.windowTitle(), QString("Printer [Font and Line Calibration]"));
   for (const QString& id : kEdits) {
     auto* edit = dialog.findChild<QLineEdit*>(id);
@@ -176,7 +176,7 @@ void PrinterCalibrationTest::plusAndMinus() {
   FakePlatform platform;
   RecordingPrinterPort printer;
   QCOMPARE(SavePrnCalib("LASERJET", Calibration(stored)), CalibrationSave::kWritten);
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   for (const QString& id : clicks) Click(dialog, id);
   QCOMPARE(Edit(dialog, edit), value);
   // Only that edit moved.
@@ -190,7 +190,7 @@ void PrinterCalibrationTest::plusAndMinus() {
 void PrinterCalibrationTest::categoryButtonsClearTheLineButtons() {
   InFolder folder;
   RecordingPrinterPort printer;
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   Click(dialog, "id171");
   QVERIFY(Checked(dialog, 201) && Checked(dialog, 171) && !Checked(dialog, 170) && !Checked(dialog, 200));
   Click(dialog, "id200");
@@ -220,7 +220,7 @@ void PrinterCalibrationTest::setDefaults() {
   const QList<int> own = {30, 20, 40, 28, 36, 26, 2, 3, 6, 10, 5};
   QCOMPARE(SavePrnCalib("LASERJET", Calibration(own)), CalibrationSave::kWritten);
   const QByteArray before = ReadAll("LASERJET.PRD");
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   Click(dialog, "id121");
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Set default values?"});
   QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
@@ -228,7 +228,7 @@ void PrinterCalibrationTest::setDefaults() {
   // Nothing is saved, and closing drops the change.
   Click(dialog, "id124");
   QCOMPARE(ReadAll("LASERJET.PRD"), before);
-  XCalibDial again(nullptr);
+  PrinterCalibrationDialog again(nullptr);
   QCOMPARE(Shown(again), own);
 }
 
@@ -251,7 +251,7 @@ void PrinterCalibrationTest::save() {
   platform.answers.push_back(answer);
   RecordingPrinterPort printer;
   printer.entry = entry.toStdString();
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   for (const char* id : {"id125", "id125", "id171", "id125"}) Click(dialog, id);  // 26 and 3
   Click(dialog, "id122");
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Save settings?"});
@@ -270,12 +270,12 @@ void PrinterCalibrationTest::testPage() {
   RecordingPrinterPort printer;
   // nH1 30, nV1 20, nH2 40, nV2 28, npixA 3, ndist1 6, ndist2 10; the rest play no part.
   QCOMPARE(SavePrnCalib("LASERJET", Calibration({30, 20, 40, 28, 36, 26, 2, 5, 6, 10, 5})), CalibrationSave::kWritten);
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   Click(dialog, "id170");
   Click(dialog, "id125");  // the axis, unsaved: 3
   ModalAnswerer answerer;
-  OnDialog<MyPrinter>(answerer, "the printer dialog",
-                      [](MyPrinter& confirm) { confirm.findChild<QPushButton*>("id13")->click(); });
+  OnDialog<PrinterDialog>(answerer, "the printer dialog",
+                      [](PrinterDialog& confirm) { confirm.findChild<QPushButton*>("id13")->click(); });
   Click(dialog, "id120");
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(1));
@@ -335,11 +335,11 @@ void PrinterCalibrationTest::testPageStops() {
   RecordingPrinterPort printer;
   printer.entry = entry.toStdString();
   printer.opening = static_cast<PrinterOpening>(opening);
-  XCalibDial dialog(nullptr);
+  PrinterCalibrationDialog dialog(nullptr);
   ModalAnswerer answerer;
   if (!button.isEmpty())
-    OnDialog<MyPrinter>(answerer, "the printer dialog",
-                        [button](MyPrinter& confirm) { confirm.findChild<QPushButton*>(button)->click(); });
+    OnDialog<PrinterDialog>(answerer, "the printer dialog",
+                        [button](PrinterDialog& confirm) { confirm.findChild<QPushButton*>(button)->click(); });
   Click(dialog, "id120");
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
@@ -355,12 +355,12 @@ void PrinterCalibrationTest::testPageStops() {
 void PrinterCalibrationTest::openedByThePrinterCommand() {
   InFolder folder;
   RecordingPrinterPort printer;
-  TMyWindow window;
+  MainWindow window;
   QAction* command = window.Command(menu1::kPrinter);
   QVERIFY(command->isEnabled());
   ModalAnswerer answerer;
   QList<int> shown;
-  OnDialog<XCalibDial>(answerer, "the calibration dialog", [&](XCalibDial& dialog) {
+  OnDialog<PrinterCalibrationDialog>(answerer, "the calibration dialog", [&](PrinterCalibrationDialog& dialog) {
     shown = Shown(dialog);
     Click(dialog, "id124");
   });

@@ -36,8 +36,8 @@
 
 namespace {
 
-// Alternatives "Alt 1", "Alt 2", ... whose global utilities are the given values.
-void MakeProblem(MAIN& problem, const QList<float>& utilities) {
+// Alternatives "alternatives 1", "alternatives 2", ... whose global utilities are the given values.
+void MakeProblem(Problem& problem, const QList<float>& utilities) {
   std::vector<std::string> names;
   for (int a = 0; a < utilities.size(); ++a) names.push_back("Alt " + std::to_string(a + 1));
   MakeUtilityProblem(problem, names, std::vector<float>(utilities.begin(), utilities.end()));
@@ -52,13 +52,13 @@ QList<float> Falling(int n) {
 
 // The printer dialog, answered by pressing one of its buttons.
 void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
-  OnDialog<MyPrinter>(answerer, "the printer dialog", [button](MyPrinter& dialog) {
+  OnDialog<PrinterDialog>(answerer, "the printer dialog", [button](PrinterDialog& dialog) {
     dialog.findChild<QPushButton*>(button)->click();
   });
 }
 
 // The printed rows of a page, top to bottom, each row's cells left to right
-// joined by '|': "1.|0.800|R|Alt 3".
+// joined by '|': "1.|0.800|R|alternatives 3".
 QStringList RowsOn(const Printout& out, int page) {
   std::map<qreal, std::map<qreal, QString>> rows;
   for (const RecordedText& text : out.texts)
@@ -136,7 +136,7 @@ void PrintingTest::printerDialogShowsTheDefaultPrinter() {
   RecordingPrinterPort printer;
   printer.entry = entry.toStdString();
   int status = 7;
-  MyPrinter dialog(nullptr, &status);
+  PrinterDialog dialog(nullptr, &status);
   QCOMPARE(dialog.windowTitle(), QString("Default Printer's Dialog"));
   QCOMPARE((QStringList{LabelText(dialog, "id10"), LabelText(dialog, "id20"), LabelText(dialog, "id21")}), shown);
   QCOMPARE(dialog.findChild<QPushButton*>("id12")->text(), QString("&Cancel"));
@@ -162,14 +162,14 @@ void PrintingTest::printerDialogAnswers() {
   RecordingPrinterPort printer;
   ModalAnswerer answerer;
   int got = 5;
-  OnDialog<MyPrinter>(answerer, "the printer dialog", [&](MyPrinter& dialog) {
+  OnDialog<PrinterDialog>(answerer, "the printer dialog", [&](PrinterDialog& dialog) {
     if (button.isEmpty())
       QTest::keyClick(&dialog, Qt::Key_Escape);
     else
       dialog.findChild<QPushButton*>(button.toLatin1().constData())->click();
   });
   {
-    MyPrinter dialog(nullptr, &got);
+    PrinterDialog dialog(nullptr, &got);
     dialog.exec();
   }
   QCOMPARE(got, status);
@@ -201,7 +201,7 @@ void PrintingTest::setupOpensThePrintersDialog() {
   SeenBox seen;
   if (errorBox) AnswerBox(answerer, QMessageBox::Ok, seen);
   int status = 3;
-  MyPrinter dialog(nullptr, &status);
+  PrinterDialog dialog(nullptr, &status);
   dialog.show();
   dialog.findChild<QPushButton*>("id14")->click();
   QStringList setups;
@@ -237,7 +237,7 @@ void PrintingTest::rankingPages() {
   printer.pageSize = QSize(2400, pageHeight);
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, Falling(alternatives));
   QCOMPARE(PrintFinalRanking(nullptr, problem, "/data/CARS.kor"), 1);
 
@@ -282,19 +282,19 @@ void PrintingTest::rankingFollowsTheCalibration() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  PrnCalib calibration;
+  PrinterCalibration calibration;
   calibration.nV3 = 60;   // height of the ranking's font, above the readable least
   calibration.nH3 = 20;   // its width
   calibration.ndistR = 12;
   QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {0.2f, 0.8f, 0.5f});
-  problem.KOROrd.IniAtOnce(1);
-  problem.KOROrd.RealIndex[0] = 2;
-  problem.KOROrd.ClassPref[0] = 0;
-  problem.Alt[0].IsUsed = 0;
+  problem.ranking.Allocate(1);
+  problem.ranking.alternativeIndex[0] = 2;
+  problem.ranking.classFlag[0] = 0;
+  problem.alternatives[0].IsUsed = 0;
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   const Printout& out = printer.printouts.at(0);
   QCOMPARE(RowsOn(out, 1), (QStringList{"KOR+ : final ranking for CARS.kor", kHeading, "1.|0.800|Alt 2",
@@ -320,7 +320,7 @@ void PrintingTest::aRefusedPageIsAPrintingError() {
   printer.refuseNewPage = true;
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, Falling(45));
   QWidget window;
   QCOMPARE(PrintFinalRanking(&window, problem, "CARS.kor"), 0);
@@ -356,7 +356,7 @@ void PrintingTest::rankingStops() {
   printer.opening = static_cast<PrinterOpening>(opening);
   ModalAnswerer answerer;
   if (!button.isEmpty()) ConfirmPrinter(answerer, button);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {0.5f});
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 0);
   QVERIFY(printer.printouts.empty());
@@ -400,9 +400,9 @@ void PrintingTest::printButtonOfTheFinalRanking() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {0.3f, 0.9f});
-  ShowUT dialog(nullptr, &problem, 0, "/data/FLAT.kor");
+  FinalRankingDialog dialog(nullptr, &problem, 0, "/data/FLAT.kor");
   auto* print = dialog.findChild<QPushButton*>("id108");
   QVERIFY(print->isEnabled());
   QVERIFY(print->toolTip().isEmpty());
@@ -456,7 +456,7 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   chooser.answers.push_back(pdf.toStdString());
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, Falling(300));
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QCOMPARE(chooser.offered, std::vector<std::string>{"save KOR+ ranking.pdf"});
@@ -531,7 +531,7 @@ void PrintingTest::qtPortRefusals() {
   chooser.answers.push_back(chosen ? std::optional<std::string>(pdf.toStdString()) : std::nullopt);
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "id13");
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {0.5f});
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), left.startsWith("%PDF") ? 1 : 0);
   std::vector<std::string> expected;
@@ -560,7 +560,7 @@ void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
   chooser.answers.push_back(pdf.toStdString());
   ModalAnswerer answerer;
   // Setup in the printer dialog: landscape in the page settings, then Print.
-  OnDialog<MyPrinter>(answerer, "the printer dialog", [&answerer](MyPrinter& dialog) {
+  OnDialog<PrinterDialog>(answerer, "the printer dialog", [&answerer](PrinterDialog& dialog) {
     OnDialog<PdfPageDialog>(answerer, "the page settings", [](PdfPageDialog& setup) {
       setup.findChild<QRadioButton*>("landscape")->click();
       auto* paper = setup.findChild<QComboBox*>("pageSize");
@@ -570,7 +570,7 @@ void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
     dialog.findChild<QPushButton*>("id14")->click();
     dialog.findChild<QPushButton*>("id13")->click();
   });
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {0.5f});
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QVERIFY(answerer.Pending().isEmpty());

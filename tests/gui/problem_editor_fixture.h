@@ -26,9 +26,9 @@
 #include "model/problem.h"
 #include "support/fake_platform.h"
 
-inline void Build(MAIN& problem, const QStringList& criteria, const QStringList& alternatives) {
-  for (const QString& name : criteria) QVERIFY(problem.AppendCrit(name.toStdString()));
-  for (const QString& name : alternatives) QVERIFY(problem.AppendAlt(name.toStdString()));
+inline void Build(Problem& problem, const QStringList& criteria, const QStringList& alternatives) {
+  for (const QString& name : criteria) QVERIFY(problem.AppendCriterion(name.toStdString()));
+  for (const QString& name : alternatives) QVERIFY(problem.AppendAlternative(name.toStdString()));
 }
 
 inline QStringList Lines(QWidget* dialog, int list) {
@@ -38,15 +38,15 @@ inline QStringList Lines(QWidget* dialog, int list) {
   return lines;
 }
 
-inline QStringList CriterionNames(const MAIN& problem) {
+inline QStringList CriterionNames(const Problem& problem) {
   QStringList names;
-  for (int j = 0; j < problem.CrNumber; ++j) names << QString::fromStdString(problem.Crit[j].CritName);
+  for (int j = 0; j < problem.criterionCount; ++j) names << QString::fromStdString(problem.criteria[j].CritName);
   return names;
 }
 
-inline QStringList AlternativeNames(const MAIN& problem) {
+inline QStringList AlternativeNames(const Problem& problem) {
   QStringList names;
-  for (int i = 0; i < problem.AlNumber; ++i) names << QString::fromStdString(problem.Alt[i].Name);
+  for (int i = 0; i < problem.alternativeCount; ++i) names << QString::fromStdString(problem.alternatives[i].Name);
   return names;
 }
 

@@ -48,10 +48,10 @@ void ProblemEditorTest::addRefusesListedNames() {
   QFETCH(bool, alternatives);
   QFETCH(QString, typed);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi"});
-  problem.FuncOK = 1;
-  XEditDial dialog(nullptr, problem);
+  problem.modelAccepted = 1;
+  ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
   if (!alternatives) Click(&dialog, 112);
   TypeInto(Control(&dialog, 113), typed);
@@ -62,15 +62,15 @@ void ProblemEditorTest::addRefusesListedNames() {
   QTEST(AlternativeNames(problem), "alternativesAfter");
   QTEST(CriterionNames(problem), "criteriaAfter");
   QTEST(Control<QLineEdit>(&dialog, 113)->text(), "fieldAfter");
-  QTEST(problem.FuncOK, "funcOkAfter");
+  QTEST(problem.modelAccepted, "funcOkAfter");
   QVERIFY(platform.messages.empty());
-  for (int i = 0; i < problem.AlNumber; ++i) QCOMPARE(problem.Alt[i].CritNumber, problem.CrNumber);
+  for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(problem.alternatives[i].CritNumber, problem.criterionCount);
 }
 
 void ProblemEditorTest::keyboardAddsAndDeletes() {
   FakePlatform platform;
-  MAIN problem;
-  XEditDial dialog(nullptr, problem);
+  Problem problem;
+  ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
   auto* field = Control<QLineEdit>(&dialog, 113);
   TypeInto(field, "Audi");
@@ -96,7 +96,7 @@ void ProblemEditorTest::keyboardAddsAndDeletes() {
   ClickLine(Control<QListWidget>(&dialog, 108), 0);
   bool opened = false;
   ModalAnswerer answerer;
-  OnDialog<XCritDial>(answerer, "the criterion dialog", [&](XCritDial& critDialog) {
+  OnDialog<CriterionDialog>(answerer, "the criterion dialog", [&](CriterionDialog& critDialog) {
     opened = true;
     critDialog.accept();
   });
@@ -128,17 +128,17 @@ void ProblemEditorTest::tabOrderFollowsTheForm() {
   QFETCH(QString, dialog);
   QFETCH(QStringList, order);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi"});
   QListWidget alternatives;
   alternatives.addItem("Audi");
   int changed = 0;
   std::unique_ptr<QDialog> shown;
-  if (dialog == "edition") shown = std::make_unique<XEditDial>(nullptr, problem);
-  if (dialog == "criterion") shown = std::make_unique<XCritDial>(nullptr, problem, problem.Crit[0], &changed);
-  if (dialog == "values") shown = std::make_unique<XMoreInfo>(nullptr, problem, problem.Crit[0]);
-  if (dialog == "alternative") shown = std::make_unique<XEditAlt>(nullptr, problem, 0, &alternatives);
-  if (dialog == "rename") shown = std::make_unique<ChangeAltName>(nullptr, problem.Alt[0], &alternatives, 0, &changed);
+  if (dialog == "edition") shown = std::make_unique<ProblemEditor>(nullptr, problem);
+  if (dialog == "criterion") shown = std::make_unique<CriterionDialog>(nullptr, problem, problem.criteria[0], &changed);
+  if (dialog == "values") shown = std::make_unique<CriterionValuesDialog>(nullptr, problem, problem.criteria[0]);
+  if (dialog == "alternative") shown = std::make_unique<ValuesEditor>(nullptr, problem, 0, &alternatives);
+  if (dialog == "rename") shown = std::make_unique<RenameDialog>(nullptr, problem.alternatives[0], &alternatives, 0, &changed);
   QVERIFY(shown);
   ShowActive(shown.get());
   Control(shown.get(), order.first().mid(2).toInt())->setFocus();
@@ -177,12 +177,12 @@ void ProblemEditorTest::deleteAsksFirst() {
   QFETCH(QString, question);
   FakePlatform platform;
   platform.answers = {answer};
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE", "SPEED"}, {"A very long alternative name", "BMW"});
-  problem.Alt[0][1] = 5;
-  problem.Alt[1][1] = 7;
-  problem.FuncOK = 1;
-  XEditDial dialog(nullptr, problem);
+  problem.alternatives[0][1] = 5;
+  problem.alternatives[1][1] = 7;
+  problem.modelAccepted = 1;
+  ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
   const int list = alternatives ? 106 : 108;
   Click(&dialog, alternatives ? 111 : 112);
@@ -201,17 +201,17 @@ void ProblemEditorTest::deleteAsksFirst() {
   QTEST(Lines(&dialog, 108), "criteriaAfter");
   QTEST(AlternativeNames(problem), "alternativesAfter");
   QTEST(CriterionNames(problem), "criteriaAfter");
-  QTEST(problem.FuncOK, "funcOk");
+  QTEST(problem.modelAccepted, "funcOk");
   // A deleted criterion takes its evaluations with it.
-  for (int i = 0; i < problem.AlNumber; ++i) QCOMPARE(problem.Alt[i].CritNumber, problem.CrNumber);
-  if (problem.CrNumber == 2) QCOMPARE(problem.Alt[problem.AlNumber - 1][1], 7.0f);
+  for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(problem.alternatives[i].CritNumber, problem.criterionCount);
+  if (problem.criterionCount == 2) QCOMPARE(problem.alternatives[problem.alternativeCount - 1][1], 7.0f);
 }
 
 void ProblemEditorTest::switchingListsKeepsEachSelection() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"X", "Y"}, {"A", "B", "C"});
-  XEditDial dialog(nullptr, problem);
+  ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
   ClickLine(Control<QListWidget>(&dialog, 106), 2);
   QCOMPARE(SelectedRow(&dialog, 106), 2);
@@ -240,9 +240,9 @@ void ProblemEditorTest::switchingListsKeepsEachSelection() {
 
 void ProblemEditorTest::openingNeedsCriteriaAndAlternatives() {
   FakePlatform platform;
-  MAIN noCriteria;
+  Problem noCriteria;
   Build(noCriteria, {}, {"Audi"});
-  XEditDial dialog(nullptr, noCriteria);
+  ProblemEditor dialog(nullptr, noCriteria);
   ShowActive(&dialog);
   DoubleClickLine(Control<QListWidget>(&dialog, 106), 0);
   QCOMPARE(platform.messages.size(), size_t{1});
@@ -250,10 +250,10 @@ void ProblemEditorTest::openingNeedsCriteriaAndAlternatives() {
   QCOMPARE(platform.messages[0].text, std::string("No criteria defined!"));
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
-  MAIN noAlternatives;
+  Problem noAlternatives;
   Build(noAlternatives, {"PRICE"}, {});
   int changed = 0;
-  XCritDial critDialog(nullptr, noAlternatives, noAlternatives.Crit[0], &changed);
+  CriterionDialog critDialog(nullptr, noAlternatives, noAlternatives.criteria[0], &changed);
   Click(&critDialog, 106);
   QCOMPARE(platform.messages.size(), size_t{2});
   QCOMPARE(platform.messages[1].kind, kor::MessageKind::SystemInfo);
@@ -262,8 +262,8 @@ void ProblemEditorTest::openingNeedsCriteriaAndAlternatives() {
 
 void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   FakePlatform platform;
-  MAIN problem;
-  XEditDial dialog(nullptr, problem);
+  Problem problem;
+  ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
   auto* field = Control<QLineEdit>(&dialog, 113);
   auto add = [&](const QString& name) {
@@ -274,22 +274,22 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   add("Price");
   add("Speed");
   add("Comfort");
-  auto editCriterion = [&](int row, std::function<void(XCritDial*)> edit) {
+  auto editCriterion = [&](int row, std::function<void(CriterionDialog*)> edit) {
     ClickLine(Control<QListWidget>(&dialog, 108), row);
     ModalAnswerer answerer;
-    OnDialog<XCritDial>(answerer, "the criterion dialog", [edit](XCritDial& critDialog) {
+    OnDialog<CriterionDialog>(answerer, "the criterion dialog", [edit](CriterionDialog& critDialog) {
       edit(&critDialog);
       Click(&critDialog, 115);
     });
     Click(&dialog, 105);
   };
-  editCriterion(0, [](XCritDial* d) {
+  editCriterion(0, [](CriterionDialog* d) {
     TypeInto(Control(d, 111), "EUR");
     Click(d, 104);
     TypeInto(Control(d, 113), "4");
   });
-  editCriterion(1, [](XCritDial* d) { TypeInto(Control(d, 111), "km/h"); });
-  editCriterion(2, [](XCritDial* d) { Click(d, 108); });
+  editCriterion(1, [](CriterionDialog* d) { TypeInto(Control(d, 111), "km/h"); });
+  editCriterion(2, [](CriterionDialog* d) { Click(d, 108); });
 
   Click(&dialog, 111);
   add("Audi");
@@ -297,7 +297,7 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   auto enterValues = [&](int row, QStringList values) {
     ClickLine(Control<QListWidget>(&dialog, 106), row);
     ModalAnswerer answerer;
-    OnDialog<XEditAlt>(answerer, "the values editor", [values](XEditAlt& editor) {
+    OnDialog<ValuesEditor>(answerer, "the values editor", [values](ValuesEditor& editor) {
       for (int j = 0; j < values.size(); ++j) {
         TypeInto(Control(&editor, 102), values[j]);
         Click(&editor, j + 1 < values.size() ? 104 : 105);
@@ -314,7 +314,7 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   QTemporaryDir dir;
   const std::string path = dir.filePath("built.kor").toStdString();
   QCOMPARE(problem.SwapProblem(path), 1);
-  MAIN opened;
+  Problem opened;
   QCOMPARE(opened.TakeProblem(path), 1);
   QVERIFY(platform.messages.empty());
 
@@ -325,27 +325,27 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   const std::vector<int> breaks{4, 2, 2}, kinds{0, 1, 1};
   const std::vector<std::vector<float>> values{{21500, 180, 3}, {30000.5f, 210.25f, 4}};
   for (int j = 0; j < 3; ++j) {
-    QCOMPARE(opened.Crit[j].CritUnit, units[j]);
-    QCOMPARE(opened.Crit[j].Breaks, breaks[j]);
-    QCOMPARE(opened.Crit[j].CrKind, kinds[j]);
-    QCOMPARE(opened.Crit[j].CritName, problem.Crit[j].CritName);
-    QCOMPARE(opened.Crit[j].CritUnit, problem.Crit[j].CritUnit);
+    QCOMPARE(opened.criteria[j].CritUnit, units[j]);
+    QCOMPARE(opened.criteria[j].Breaks, breaks[j]);
+    QCOMPARE(opened.criteria[j].CrKind, kinds[j]);
+    QCOMPARE(opened.criteria[j].CritName, problem.criteria[j].CritName);
+    QCOMPARE(opened.criteria[j].CritUnit, problem.criteria[j].CritUnit);
   }
   for (int i = 0; i < 2; ++i) {
-    QCOMPARE(opened.Alt[i].CritNumber, 3);
+    QCOMPARE(opened.alternatives[i].CritNumber, 3);
     for (int j = 0; j < 3; ++j) {
-      QCOMPARE(opened.Alt[i][j], values[i][j]);
-      QCOMPARE(opened.Alt[i][j], problem.Alt[i][j]);
+      QCOMPARE(opened.alternatives[i][j], values[i][j]);
+      QCOMPARE(opened.alternatives[i][j], problem.alternatives[i][j]);
     }
   }
-  QCOMPARE(problem.Crit[2].Active, 0);
+  QCOMPARE(problem.criteria[2].Active, 0);
 }
 
 void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   FakePlatform platform;
-  TMyWindow window;
+  MainWindow window;
   Build(window.MyProblem, {"PRICE"}, {"Audi"});
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
   QVERIFY(window.Command(menu1::kFunction)->isEnabled());
   QVERIFY(window.ItemEnabled(menu1::kFunction));
@@ -353,7 +353,7 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   QVERIFY(edit->isEnabled());
   bool opened = false;
   ModalAnswerer answerer;
-  OnDialog<XEditDial>(answerer, "the problem editor", [&](XEditDial& dialog) {
+  OnDialog<ProblemEditor>(answerer, "the problem editor", [&](ProblemEditor& dialog) {
     opened = true;
     TypeInto(Control(&dialog, 113), "BMW");
     Click(&dialog, 103);
@@ -363,7 +363,7 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   QVERIFY(opened);
   QCOMPARE(AlternativeNames(window.MyProblem), (QStringList{"Audi", "BMW"}));
   // The new alternative invalidated the model, and the menu follows at once.
-  QCOMPARE(window.MyProblem.FuncOK, 0);
+  QCOMPARE(window.MyProblem.modelAccepted, 0);
   QVERIFY(!window.ItemEnabled(menu1::kFunction));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
 }
@@ -383,13 +383,13 @@ void ProblemEditorTest::helpButtonsOpenTheirPage() {
   QFETCH(QString, dialog);
   QFETCH(int, button);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi"});
   int changed = 0;
   std::unique_ptr<QDialog> shown;
-  if (dialog == "edition") shown = std::make_unique<XEditDial>(nullptr, problem);
-  if (dialog == "criterion") shown = std::make_unique<XCritDial>(nullptr, problem, problem.Crit[0], &changed);
-  if (dialog == "values") shown = std::make_unique<XMoreInfo>(nullptr, problem, problem.Crit[0]);
+  if (dialog == "edition") shown = std::make_unique<ProblemEditor>(nullptr, problem);
+  if (dialog == "criterion") shown = std::make_unique<CriterionDialog>(nullptr, problem, problem.criteria[0], &changed);
+  if (dialog == "values") shown = std::make_unique<CriterionValuesDialog>(nullptr, problem, problem.criteria[0]);
   QVERIFY(shown);
   Click(shown.get(), button);
   auto* help = shown->findChild<HelpWindow*>();

@@ -20,44 +20,44 @@
 namespace {
 
 // A problem of alternatives named by single letters, one criterion.
-void MakeProblem(MAIN& problem, const QString& names) {
+void MakeProblem(Problem& problem, const QString& names) {
   problem.Produce(1, static_cast<int>(names.size()));
-  for (int a = 0; a < names.size(); ++a) problem.Alt[a].SetName(names.mid(a, 1).toStdString());
+  for (int a = 0; a < names.size(); ++a) problem.alternatives[a].SetName(names.mid(a, 1).toStdString());
 }
 
-int IndexOf(MAIN& problem, const QString& name) {
-  for (int a = 0; a < problem.AlNumber; ++a)
-    if (QString::fromStdString(problem.Alt[a].Name) == name) return a;
+int IndexOf(Problem& problem, const QString& name) {
+  for (int a = 0; a < problem.alternativeCount; ++a)
+    if (QString::fromStdString(problem.alternatives[a].Name) == name) return a;
   return -1;
 }
 
 // "A B | C": classes from best to worst, indifferent alternatives side by side.
-void SetRanking(MAIN& problem, const QString& ranking) {
+void SetRanking(Problem& problem, const QString& ranking) {
   const auto [names, flags] = ParseRanking(ranking);
-  problem.KOROrd.Destroy();
+  problem.ranking.Destroy();
   if (names.isEmpty()) return;
-  problem.KOROrd.IniAtOnce(static_cast<int>(names.size()));
+  problem.ranking.Allocate(static_cast<int>(names.size()));
   for (int k = 0; k < names.size(); ++k) {
-    problem.KOROrd.RealIndex[k] = IndexOf(problem, names[k]);
-    problem.KOROrd.ClassPref[k] = flags[k];
+    problem.ranking.alternativeIndex[k] = IndexOf(problem, names[k]);
+    problem.ranking.classFlag[k] = flags[k];
   }
 }
 
-QString Describe(MAIN& problem, const int* index, const int* flags, int n) {
+QString Describe(Problem& problem, const int* index, const int* flags, int n) {
   QString text;
   for (int k = 0; k < n; ++k) {
     if (k > 0) text += flags[k] == flags[k - 1] ? " " : " | ";
-    text += QString::fromStdString(problem.Alt[index[k]].Name);
+    text += QString::fromStdString(problem.alternatives[index[k]].Name);
   }
   return text;
 }
 
-QString DescribeCopy(MAIN& problem, const XTakePref& editor) {
+QString DescribeCopy(Problem& problem, const RankingEditor& editor) {
   return Describe(problem, editor.TmpOrd.RIndexOut.Row, editor.TmpOrd.Class.Row, editor.TmpOrd.SizeOut);
 }
 
-QString DescribeReference(MAIN& problem) {
-  return Describe(problem, problem.KOROrd.RealIndex.Row, problem.KOROrd.ClassPref.Row, problem.KOROrd.AltNumber);
+QString DescribeReference(Problem& problem) {
+  return Describe(problem, problem.ranking.alternativeIndex.Row, problem.ranking.classFlag.Row, problem.ranking.entryCount);
 }
 
 QStringList Lines(const QListWidget* list) {
@@ -112,11 +112,11 @@ class RankingEditorTest : public QObject {
 };
 
 void RankingEditorTest::opening() {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCDE");
-  problem.Alt[3].IsUsed = 0;  // D takes no part
+  problem.alternatives[3].IsUsed = 0;  // D takes no part
   SetRanking(problem, "B | A");
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
 
   QCOMPARE(editor.windowTitle(), QString("User's ranking of reference alternatives"));
   auto* unranked = Control<QListWidget>(editor, "id101");
@@ -169,12 +169,12 @@ void RankingEditorTest::openingSkipsUnusedRankedAlternatives_data() {
 void RankingEditorTest::openingSkipsUnusedRankedAlternatives() {
   QFETCH(QString, ranking);
   QFETCH(QString, expected);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCDE");
-  problem.Alt[3].IsUsed = 0;
-  problem.Alt[4].IsUsed = 0;
+  problem.alternatives[3].IsUsed = 0;
+  problem.alternatives[4].IsUsed = 0;
   SetRanking(problem, ranking);
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   QCOMPARE(DescribeCopy(problem, editor), expected);
   QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
   QCOMPARE(editor.TmpOrd.MaxSize, 3);
@@ -192,9 +192,9 @@ void RankingEditorTest::firstInsertionIsFlagZero_data() {
 void RankingEditorTest::firstInsertionIsFlagZero() {
   QFETCH(bool, before);
   QFETCH(QString, alternative);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABC");
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   auto* unranked = Control<QListWidget>(editor, "id101");
   Control<QRadioButton>(editor, before ? "id114" : "id116")->setChecked(true);
   unranked->setCurrentRow(RowOf(unranked, alternative));
@@ -230,10 +230,10 @@ void RankingEditorTest::insertBeforeAndAfter() {
   QFETCH(bool, before);
   QFETCH(QString, expected);
   QFETCH(QString, unrankedSelected);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCD");
   SetRanking(problem, ranking);
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   auto* unranked = Control<QListWidget>(editor, "id101");
   auto* rankingList = Control<QListWidget>(editor, "id103");
   rankingList->setCurrentRow(RowOf(rankingList, selected));
@@ -269,10 +269,10 @@ void RankingEditorTest::removing() {
   QFETCH(QString, removed);
   QFETCH(QString, expected);
   QFETCH(QString, selectedAfter);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCDE");
   SetRanking(problem, ranking);
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   auto* unranked = Control<QListWidget>(editor, "id101");
   auto* rankingList = Control<QListWidget>(editor, "id103");
   const QStringList unrankedBefore = Lines(unranked);
@@ -311,10 +311,10 @@ void RankingEditorTest::relationSection() {
   QFETCH(QString, selected);
   QFETCH(QStringList, names);
   QFETCH(QStringList, relations);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCD");
   SetRanking(problem, ranking);
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   auto* rankingList = Control<QListWidget>(editor, "id103");
   // Start from another line so that the selection really changes.
   rankingList->setCurrentRow(RowOf(rankingList, selected) == 0 ? 1 : 0);
@@ -345,10 +345,10 @@ void RankingEditorTest::togglingOneRelation() {
   QFETCH(QString, selected);
   QFETCH(QString, combo);
   QFETCH(QString, expected);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCD");
   SetRanking(problem, "A | B C | D");
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   auto* rankingList = Control<QListWidget>(editor, "id103");
   rankingList->setCurrentRow(RowOf(rankingList, selected));
   auto* list = Control<QComboBox>(editor, combo.toLatin1().constData());
@@ -363,10 +363,10 @@ void RankingEditorTest::togglingOneRelation() {
 }
 
 void RankingEditorTest::indentationAfterRedraw() {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCD");
   SetRanking(problem, "A | B | C");
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   auto* rankingList = Control<QListWidget>(editor, "id103");
   QCOMPARE(Lines(rankingList), QStringList({"A", "     B", "C"}));
   Control<QPushButton>(editor, "id105")->click();  // D after the selected last line
@@ -393,12 +393,12 @@ void RankingEditorTest::leavingWithChanges() {
   QFETCH(QString, reference);
   QFETCH(int, funcOK);
   QFETCH(bool, open);
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABC");
   SetRanking(problem, "A | B");
-  problem.KOROrd.ScaleOn = 1;
-  problem.FuncOK = 1;
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  problem.ranking.intensitiesOn = 1;
+  problem.modelAccepted = 1;
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
   Control<QPushButton>(editor, "id105")->click();  // C after B
   ModalAnswerer answerer;
@@ -414,21 +414,21 @@ void RankingEditorTest::leavingWithChanges() {
   QCOMPARE(seen.defaultButton, QMessageBox::Yes);
   QCOMPARE(seen.icon, QMessageBox::Question);
   QCOMPARE(DescribeReference(problem), reference);
-  QCOMPARE(problem.FuncOK, funcOK);
+  QCOMPARE(problem.modelAccepted, funcOK);
   QCOMPARE(editor.isVisible(), open);
   QCOMPARE(editor.Updated(), answer == QMessageBox::Yes ? 1 : 0);
   // Intensities of the old positions do not survive a new ranking.
-  QCOMPARE(problem.KOROrd.ScaleOn, answer == QMessageBox::Yes ? 0 : 1);
+  QCOMPARE(problem.ranking.intensitiesOn, answer == QMessageBox::Yes ? 0 : 1);
   if (open) QCOMPARE(DescribeCopy(problem, editor), QString("A | B | C"));
 }
 
 void RankingEditorTest::leavingWithoutChangesAsksNothing() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABC");
   SetRanking(problem, "A | B");
-  problem.FuncOK = 1;
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  problem.modelAccepted = 1;
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
   // Moving the selection and the radio buttons is no change.
   Control<QListWidget>(editor, "id103")->setCurrentRow(0);
@@ -442,15 +442,15 @@ void RankingEditorTest::leavingWithoutChangesAsksNothing() {
   QVERIFY(answerer.answered.isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(DescribeReference(problem), QString("A | B"));
-  QCOMPARE(problem.FuncOK, 1);
+  QCOMPARE(problem.modelAccepted, 1);
   QVERIFY(platform.messages.empty());
 }
 
 void RankingEditorTest::removingEverythingDestroysTheRanking() {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABC");
   SetRanking(problem, "A | B");
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
   auto* rankingList = Control<QListWidget>(editor, "id103");
   Control<QPushButton>(editor, "id106")->click();
@@ -464,16 +464,16 @@ void RankingEditorTest::removingEverythingDestroysTheRanking() {
   AnswerBox(answerer, QMessageBox::Yes, seen);
   Control<QPushButton>(editor, "id102")->click();
   QCOMPARE(answerer.answered, QStringList{"Update ranking?: There were changes."});
-  QCOMPARE(problem.KOROrd.AltNumber, 0);
-  QVERIFY(problem.KOROrd.RealIndex.Row == nullptr);
-  QCOMPARE(problem.KOROrd.NoSuchRealIndex(0), 1);
+  QCOMPARE(problem.ranking.entryCount, 0);
+  QVERIFY(problem.ranking.alternativeIndex.Row == nullptr);
+  QCOMPARE(problem.ranking.LacksAlternative(0), 1);
 }
 
 void RankingEditorTest::doubleClickInsertsAfterSelection() {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCD");
   SetRanking(problem, "A | B");
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
   QVERIFY(QTest::qWaitForWindowExposed(&editor));
   auto* unranked = Control<QListWidget>(editor, "id101");
@@ -490,10 +490,10 @@ void RankingEditorTest::doubleClickInsertsAfterSelection() {
 }
 
 void RankingEditorTest::droppingBetweenTheLists() {
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, "ABCD");
   SetRanking(problem, "A | B");
-  XTakePref editor(nullptr, &problem, &problem.KOROrd);
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
   auto* unranked = Control<RankingListWidget>(editor, "id101");
   auto* rankingList = Control<RankingListWidget>(editor, "id103");
   // D dropped on the upper half of A: before it.
@@ -573,11 +573,11 @@ void RankingEditorTest::defineFromTheMainWindow() {
   QFETCH(bool, solve);
   QFETCH(bool, finalRanking);
   FakePlatform platform;
-  TMyWindow window;
-  MAIN& problem = window.MyProblem;
+  MainWindow window;
+  Problem& problem = window.MyProblem;
   MakeProblem(problem, "ABC");
   SetRanking(problem, ranking);
-  problem.FuncOK = ranking.isEmpty() ? 0 : 1;
+  problem.modelAccepted = ranking.isEmpty() ? 0 : 1;
   window.UpdateCheck();
   QAction* define = window.Command(menu1::kDefineRanking);
   QVERIFY(define->isEnabled());
@@ -585,7 +585,7 @@ void RankingEditorTest::defineFromTheMainWindow() {
 
   ModalAnswerer answerer;
   SeenBox seen;
-  OnDialog<XTakePref>(answerer, "the ranking editor", [&](XTakePref& editor) {
+  OnDialog<RankingEditor>(answerer, "the ranking editor", [&](RankingEditor& editor) {
     for (const QString& id : clicks) Control<QPushButton>(editor, id.toLatin1().constData())->click();
     Control<QPushButton>(editor, "id102")->click();
   });

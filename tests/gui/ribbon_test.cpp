@@ -7,7 +7,7 @@
 
 namespace {
 
-QImage Paint(TRibbon& ribbon) { return ribbon.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Paint(StatusRibbon& ribbon) { return ribbon.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 bool HasBlackBetween(const QImage& image, int fromX, int toX) {
   for (int x = fromX; x <= toX; ++x)
@@ -48,13 +48,13 @@ void RibbonTest::edgesAreRaisedOutsideAndSunkenInside_data() {
 void RibbonTest::edgesAreRaisedOutsideAndSunkenInside() {
   QFETCH(QPoint, pixel);
   QFETCH(QColor, colour);
-  TRibbon ribbon(nullptr);
+  StatusRibbon ribbon(nullptr);
   ribbon.resize(200, 20);
   QCOMPARE(Paint(ribbon).pixelColor(pixel), colour);
 }
 
 void RibbonTest::emptyTextShowsTheDefaultName() {
-  TRibbon ribbon(nullptr);
+  StatusRibbon ribbon(nullptr);
   ribbon.resize(300, 20);
   const QImage empty = Paint(ribbon);
   QVERIFY(HasBlackBetween(empty, 8, 40));
@@ -68,10 +68,10 @@ void RibbonTest::emptyTextShowsTheDefaultName() {
 }
 
 void RibbonTest::longTextStaysInsideTheInnerEdge() {
-  TRibbon ribbon(nullptr);
+  StatusRibbon ribbon(nullptr);
   ribbon.resize(120, 20);
   ribbon.SetHelpText(QString(150, 'W'));
-  QCOMPARE(ribbon.HelpText().size(), TRibbon::kMaxText);
+  QCOMPARE(ribbon.HelpText().size(), StatusRibbon::kMaxText);
   const QImage image = Paint(ribbon);
   // The text is clipped two pixels short of the inner edge on the right.
   QVERIFY(HasBlackBetween(image, 8, 100));

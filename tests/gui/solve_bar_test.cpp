@@ -41,7 +41,7 @@ bool IsPassLabel(int id) { return id < 136 && (id - 120) % 4 == 0; }
 
 // The pass labels read "Pass n" before and after their pass, so that a filled
 // row is told by its other fields; a pass label counts once it says another pass.
-QStringList Filled(const SolveBar& bar) {
+QStringList Filled(const SolveProgressDialog& bar) {
   QStringList filled;
   for (int id : kRowControls) {
     const QString text = bar.TextOf(id);
@@ -67,7 +67,7 @@ Q_DECLARE_METATYPE(QList<Call>)
 class SolveBarTest : public QObject {
   Q_OBJECT
   GuiPlatform platform_;
-  MAIN problem_;
+  Problem problem_;
 
  private slots:
   void startsEmptyWithItsCaptionAndButtons();
@@ -80,7 +80,7 @@ class SolveBarTest : public QObject {
 };
 
 void SolveBarTest::startsEmptyWithItsCaptionAndButtons() {
-  SolveBar bar(nullptr, problem_, nullptr, 0, false, {});
+  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, {});
   QCOMPARE(bar.windowTitle(), QString("Press Solve to start"));
   QCOMPARE(bar.TextOf(107), QString("&Solve"));
   QCOMPARE(bar.TextOf(109), QString("&Cancel"));
@@ -123,7 +123,7 @@ void SolveBarTest::rowsFollowThePasses_data() {
 void SolveBarTest::rowsFollowThePasses() {
   QFETCH(QList<Call>, calls);
   QFETCH(QStringList, filled);
-  SolveBar bar(nullptr, problem_, nullptr, 0, false, {});
+  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, {});
   Report(OwnerOf(&bar), calls);
   QCOMPARE(Filled(bar), WithoutOwnPassLabels(filled));
 }
@@ -135,16 +135,16 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
   kor::Owner ownerSeen = nullptr;
   bool userThresholdSeen = false;
   float thresholdSeen = 0;
-  SolveBar* barSeen = nullptr;
-  MAIN* problemSeen = nullptr;
-  SolveBar bar(nullptr, problem_, &mainWindow, 0.3f, true,
-               [&](MAIN& problem, kor::Owner owner, kor::Owner b, bool userThreshold, float threshold) {
+  SolveProgressDialog* barSeen = nullptr;
+  Problem* problemSeen = nullptr;
+  SolveProgressDialog bar(nullptr, problem_, &mainWindow, 0.3f, true,
+               [&](Problem& problem, kor::Owner owner, kor::Owner b, bool userThreshold, float threshold) {
                  ++runs;
                  problemSeen = &problem;
                  ownerSeen = owner;
                  userThresholdSeen = userThreshold;
                  thresholdSeen = threshold;
-                 barSeen = qobject_cast<SolveBar*>(WindowOf(b));
+                 barSeen = qobject_cast<SolveProgressDialog*>(WindowOf(b));
                  kor::CurrentPlatform().SetSolveCaption(b, "Solving the problem!");
                  captionDuringRun = barSeen->windowTitle();
                  kor::CurrentPlatform().NextStep(b, threshold);
@@ -154,10 +154,10 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
                  return report;
                });
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "id107"); })
       .When(
           "the Done button",
-          [](QWidget* w) { return qobject_cast<SolveBar*>(w) && static_cast<SolveBar*>(w)->TextOf(107) == "&Done"; },
+          [](QWidget* w) { return qobject_cast<SolveProgressDialog*>(w) && static_cast<SolveProgressDialog*>(w)->TextOf(107) == "&Done"; },
           [](QWidget* w) { PressButton(w, "id107"); });
   bar.exec();
   QCOMPARE(runs, 1);
@@ -176,16 +176,16 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
 
 void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
   int runs = 0;
-  problem_.FuncOK = 1;
-  SolveBar bar(nullptr, problem_, nullptr, 0, false, [&runs](MAIN&, kor::Owner, kor::Owner, bool, float) {
+  problem_.modelAccepted = 1;
+  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, [&runs](Problem&, kor::Owner, kor::Owner, bool, float) {
     ++runs;
     return SolveReport{};
   });
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id109"); });
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "id109"); });
   bar.exec();
   QCOMPARE(runs, 0);
-  QCOMPARE(problem_.FuncOK, 1);
+  QCOMPARE(problem_.modelAccepted, 1);
   QVERIFY(answerer.Pending().isEmpty());
 }
 
@@ -196,7 +196,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
   mainWindow.show();
   int stops = 0;
   QWidget* questionParent = nullptr;
-  SolveBar bar(nullptr, problem_, &mainWindow, 0, false, [&](MAIN&, kor::Owner owner, kor::Owner b, bool, float) {
+  SolveProgressDialog bar(nullptr, problem_, &mainWindow, 0, false, [&](Problem&, kor::Owner owner, kor::Owner b, bool, float) {
     for (int poll = 0; poll < 3 && stops == 0; ++poll) {
       if (poll == 1) {
         QWidget* dialog = WindowOf(b);
@@ -204,12 +204,12 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
                                                             dialog->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                                                             Qt::LeftButton, Qt::NoModifier));
       }
-      if (kor::CurrentPlatform().PollStopRequests(false) > 0 && Ask1(owner, "Stop calculation?")) ++stops;
+      if (kor::CurrentPlatform().PollStopRequests(false) > 0 && AskYesNo(owner, "Stop calculation?")) ++stops;
     }
     return SolveReport{};
   });
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveBar", [](QWidget* w) { PressButton(w, "id107"); })
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "id107"); })
       .When(
           "the stop question", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
           [&questionParent](QWidget* w) {
@@ -218,7 +218,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
           })
       .When(
           "the Done button",
-          [](QWidget* w) { return qobject_cast<SolveBar*>(w) && static_cast<SolveBar*>(w)->TextOf(107) == "&Done"; },
+          [](QWidget* w) { return qobject_cast<SolveProgressDialog*>(w) && static_cast<SolveProgressDialog*>(w)->TextOf(107) == "&Done"; },
           [](QWidget* w) { PressButton(w, "id107"); });
   bar.exec();
   QCOMPARE(stops, 1);
@@ -228,7 +228,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
 }
 
 void SolveBarTest::helpOpensTheProgressPage() {
-  SolveBar bar(nullptr, problem_, nullptr, 0, false, {});
+  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, {});
   bar.show();
   PressButton(&bar, "id110");
   auto* help = bar.findChild<HelpWindow*>();

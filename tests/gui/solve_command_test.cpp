@@ -18,17 +18,17 @@ const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
 
 // Park view flat > Garden flat > Old Town loft > Station apartment > Campus room,
 // which the example's criteria reproduce in the first pass.
-void RankFive(MAIN& problem) {
+void RankFive(Problem& problem) {
   const int alternatives[] = {2, 6, 0, 3, 7};
-  QVERIFY(problem.KOROrd.IniAtOnce(5));
+  QVERIFY(problem.ranking.Allocate(5));
   for (int k = 0; k < 5; ++k) {
-    problem.KOROrd.RealIndex[k] = alternatives[k];
-    problem.KOROrd.ClassPref[k] = k % 2;
+    problem.ranking.alternativeIndex[k] = alternatives[k];
+    problem.ranking.classFlag[k] = k % 2;
   }
 }
 
 bool Done(QWidget* w) {
-  auto* bar = qobject_cast<SolveBar*>(w);
+  auto* bar = qobject_cast<SolveProgressDialog*>(w);
   return bar && bar->TextOf(107) == "&Done";
 }
 
@@ -46,7 +46,7 @@ class SolveCommandTest : public QObject {
 };
 
 void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   RankFive(window.MyProblem);
   window.UpdateCheck();
@@ -57,7 +57,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QString captionBefore;
   bool besideBar = false;
   ModalAnswerer answerer;
-  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id106"); })
       .OnWidget("D_SOLVEBAR",
                 [&captionBefore](QWidget* bar) {
                   captionBefore = bar->windowTitle();
@@ -70,7 +70,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
               PressButton(w, "id102");
             })
       .When("the Done button", Done, [&rows](QWidget* w) {
-        auto* bar = static_cast<SolveBar*>(w);
+        auto* bar = static_cast<SolveProgressDialog*>(w);
         for (int id : {120, 121, 122, 123, 124}) rows << bar->TextOf(id);
         rows << bar->windowTitle();
         PressButton(bar, "id107");
@@ -90,25 +90,25 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QVERIFY(rows[3].toInt(&isNumber) > 0 && isNumber);
   QCOMPARE(rows[4], QString("Pass 2"));  // the search ended after the first pass
   QCOMPARE(rows[5], QString());
-  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
   QCOMPARE(window.FUNStatus, ModelStatus::DefaultThreshold);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 }
 
 void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
-  TMyWindow window;
+  MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QVERIFY(window.OpenProblem(kExample));
   RankFive(window.MyProblem);
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
 
   QWidget* questionParent = nullptr;
   QString captionAtDone;
   ModalAnswerer answerer;
-  answerer.OnWidget("ExecD", [](QWidget* options) { PressButton(options, "id106"); })
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id106"); })
       .OnWidget("D_SOLVEBAR",
                 [](QWidget* bar) {
                   // The click waits in the queue until the solver's first poll.
@@ -134,10 +134,10 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   QCOMPARE(answerer.answered.size(), 4);  // no acceptance message after a stop
   QCOMPARE(captionAtDone, QString("Calculation stopped"));
   QCOMPARE(questionParent, &window);
-  QCOMPARE(window.MyProblem.FuncOK, 0);
+  QCOMPARE(window.MyProblem.modelAccepted, 0);
   QVERIFY(!window.ItemEnabled(menu1::kFunction));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.MyProblem.KOROrd.AltNumber, 5);
+  QCOMPARE(window.MyProblem.ranking.entryCount, 5);
 }
 
 void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions_data() {
@@ -152,28 +152,28 @@ void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions_data() {
 void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions() {
   QFETCH(int, criteriaInUse);
   QFETCH(QStringList, dialogs);
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
-  for (int j = criteriaInUse; j < window.MyProblem.CrNumber; ++j) window.MyProblem.Crit[j].Active = 0;
+  for (int j = criteriaInUse; j < window.MyProblem.criterionCount; ++j) window.MyProblem.criteria[j].Active = 0;
   RankFive(window.MyProblem);
-  window.MyProblem.FuncOK = 1;
+  window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
   QStringList seen;
   ModalAnswerer answerer;
   answerer.When(
       "the first dialog", [](QWidget*) { return true; },
       [&seen](QWidget* w) {
-        seen << (qobject_cast<ExecD*>(w) ? w->windowTitle() : DescribeModal(w));
-        if (qobject_cast<ExecD*>(w)) {
+        seen << (qobject_cast<SolveOptionsDialog*>(w) ? w->windowTitle() : DescribeModal(w));
+        if (qobject_cast<SolveOptionsDialog*>(w)) {
           PressButton(w, "id107");  // Cancel
         } else {
           PressButton(w, "OK");
         }
       });
-  window.NorvSolve();
+  window.StartSolve();
   QCOMPARE(seen, dialogs);
   QVERIFY(answerer.unexpected.isEmpty());
-  QCOMPARE(window.MyProblem.FuncOK, 1);
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 }
 

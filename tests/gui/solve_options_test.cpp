@@ -23,13 +23,13 @@ Q_DECLARE_METATYPE(SolveMode)
 namespace {
 
 // A ranking of `classes` classes of one entry each (the flags alternate).
-void RankInClasses(MAIN& problem, int classes) {
-  QVERIFY(problem.KOROrd.IniAtOnce(classes));
+void RankInClasses(Problem& problem, int classes) {
+  QVERIFY(problem.ranking.Allocate(classes));
   for (int k = 0; k < classes; ++k) {
-    problem.KOROrd.ClassPref[k] = k % 2;
-    problem.KOROrd.RealIndex[k] = k;
+    problem.ranking.classFlag[k] = k % 2;
+    problem.ranking.alternativeIndex[k] = k;
   }
-  QCOMPARE(problem.KOROrd.NumberOfDiffClasses(), classes);
+  QCOMPARE(problem.ranking.ClassCount(), classes);
 }
 
 void Check(QWidget* dialog, int box, bool on) {
@@ -92,15 +92,15 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
   QFETCH(bool, beep);
   QFETCH(int, useScaleBefore);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   RankInClasses(problem, 4);
-  problem.USESCALE = useScaleBefore;
-  problem.BeepAfterAll = problem.Concave = problem.IDE = problem.ANTI = !beep;
+  problem.useIntensities = useScaleBefore;
+  problem.beepAtEnd = problem.concaveFunctions = problem.useIdeal = problem.useAntiIdeal = !beep;
 
   auto status = SolveMode{-1};
   float threshold = -1;
   {
-    ExecD dialog(nullptr, problem, &status, &threshold);
+    SolveOptionsDialog dialog(nullptr, problem, &status, &threshold);
     QVERIFY(!IsChecked(&dialog, 133));
     QVERIFY(!IsChecked(&dialog, 116));
     QCOMPARE(IsChecked(&dialog, 117), useScaleBefore == 1);
@@ -113,21 +113,21 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
     Check(&dialog, 110, beep);
     ModalAnswerer answerer;
     if (radio == 116)
-      OnDialog<Advanced>(answerer, "the threshold dialog",
-                         [](Advanced& advanced) { Control<QPushButton>(&advanced, 103)->click(); });
+      OnDialog<ThresholdDialog>(answerer, "the threshold dialog",
+                         [](ThresholdDialog& advanced) { Control<QPushButton>(&advanced, 103)->click(); });
     Control<QPushButton>(&dialog, 106)->click();
     QVERIFY(!dialog.isVisible());
   }
   QTEST(status, "status");
   if (radio == 116) QCOMPARE(threshold, 0.25f);
-  QCOMPARE(problem.lCOMPENS, int(average));
-  QCOMPARE(problem.USESCALE, int(radio == 117));
-  QCOMPARE(problem.Concave, int(concave));
-  QCOMPARE(problem.IDE, int(ideal));
-  QCOMPARE(problem.ANTI, int(antiIdeal));
-  QCOMPARE(problem.BeepAfterAll, int(beep));
+  QCOMPARE(problem.compensation, int(average));
+  QCOMPARE(problem.useIntensities, int(radio == 117));
+  QCOMPARE(problem.concaveFunctions, int(concave));
+  QCOMPARE(problem.useIdeal, int(ideal));
+  QCOMPARE(problem.useAntiIdeal, int(antiIdeal));
+  QCOMPARE(problem.beepAtEnd, int(beep));
 
-  ExecD again(nullptr, problem, &status, &threshold);
+  SolveOptionsDialog again(nullptr, problem, &status, &threshold);
   QVERIFY(!IsChecked(&again, 133));
   QVERIFY(!IsChecked(&again, 116));
   QCOMPARE(IsChecked(&again, 117), radio == 117);
@@ -161,16 +161,16 @@ void SolveOptionsTest::thresholdList() {
   QFETCH(int, count);
   QFETCH(int, pick);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   RankInClasses(problem, classes);
   QStringList entries;
   int selectedFirst = -1;
   ModalAnswerer answerer;
-  OnDialog<ExecD>(answerer, "the solve options", [](ExecD& exec) {
+  OnDialog<SolveOptionsDialog>(answerer, "the solve options", [](SolveOptionsDialog& exec) {
     Check(&exec, 116, true);
     Control<QPushButton>(&exec, 106)->click();
   });
-  OnDialog<Advanced>(answerer, "the threshold dialog", [&](Advanced& advanced) {
+  OnDialog<ThresholdDialog>(answerer, "the threshold dialog", [&](ThresholdDialog& advanced) {
     auto* combo = Control<QComboBox>(&advanced, 101);
     entries = Entries(combo);
     selectedFirst = combo->currentIndex();
@@ -208,15 +208,15 @@ void SolveOptionsTest::tabOrderFollowsTheForm() {
   QFETCH(bool, threshold);
   QFETCH(QStringList, order);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   SolveMode status = SolveMode::NoSolve;
   int stat = 0;
   float value = 0;
   std::unique_ptr<QDialog> shown;
   if (threshold)
-    shown = std::make_unique<Advanced>(nullptr, 0.5f, &stat, &value);
+    shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f, &stat, &value);
   else
-    shown = std::make_unique<ExecD>(nullptr, problem, &status, &value);
+    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &status, &value);
   shown->show();
   QVERIFY(QTest::qWaitForWindowActive(shown.get()));
   Control(shown.get(), order.first().mid(2).toInt())->setFocus();
@@ -246,11 +246,11 @@ void SolveOptionsTest::pathsWithoutSolve() {
   QFETCH(bool, optionsWritten);
   QFETCH(QString, message);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   if (classes) RankInClasses(problem, classes);
   bool advancedOpened = false;
   ModalAnswerer answerer;
-  OnDialog<ExecD>(answerer, "the solve options", [&](ExecD& exec) {
+  OnDialog<SolveOptionsDialog>(answerer, "the solve options", [&](SolveOptionsDialog& exec) {
     for (int box : {133, 108, 101, 102, 110}) Check(&exec, box, true);
     Check(&exec, 116, true);
     if (path == "cancel") {
@@ -262,7 +262,7 @@ void SolveOptionsTest::pathsWithoutSolve() {
     }
   });
   if (path != "cancel" && path != "escape")
-    OnDialog<Advanced>(answerer, "the threshold dialog", [&](Advanced& advanced) {
+    OnDialog<ThresholdDialog>(answerer, "the threshold dialog", [&](ThresholdDialog& advanced) {
       advancedOpened = true;
       Control<QPushButton>(&advanced, 104)->click();
     });
@@ -275,12 +275,12 @@ void SolveOptionsTest::pathsWithoutSolve() {
   QCOMPARE(choice.threshold, 0.5f);
   QCOMPARE(advancedOpened, path == "cancel advanced");
   const int written = optionsWritten ? 1 : 0;
-  QCOMPARE(problem.Concave, written);
-  QCOMPARE(problem.lCOMPENS, written);
-  QCOMPARE(problem.IDE, written);
-  QCOMPARE(problem.ANTI, written);
-  QCOMPARE(problem.BeepAfterAll, written);
-  QCOMPARE(problem.USESCALE, 0);
+  QCOMPARE(problem.concaveFunctions, written);
+  QCOMPARE(problem.compensation, written);
+  QCOMPARE(problem.useIdeal, written);
+  QCOMPARE(problem.useAntiIdeal, written);
+  QCOMPARE(problem.beepAtEnd, written);
+  QCOMPARE(problem.useIntensities, 0);
   if (message.isEmpty()) {
     QVERIFY(platform.messages.empty());
   } else {
@@ -305,20 +305,20 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QFETCH(int, radio);
   QFETCH(bool, cancelThreshold);
   FakePlatform platform;
-  TMyWindow window;
+  MainWindow window;
   // Enough for the solve command's check: three alternatives told apart by two criteria.
-  MAIN& problem = window.MyProblem;
-  for (const char* name : {"PRICE", "SPEED"}) QVERIFY(problem.AppendCrit(name));
-  for (const char* name : {"Audi", "BMW", "Citroen"}) QVERIFY(problem.AppendAlt(name));
+  Problem& problem = window.MyProblem;
+  for (const char* name : {"PRICE", "SPEED"}) QVERIFY(problem.AppendCriterion(name));
+  for (const char* name : {"Audi", "BMW", "Citroen"}) QVERIFY(problem.AppendAlternative(name));
   for (int i = 0; i < 3; ++i) {
-    problem.Alt[i][0] = 10.0f * static_cast<float>(i + 1);
-    problem.Alt[i][1] = 100.0f - static_cast<float>(i);
+    problem.alternatives[i][0] = 10.0f * static_cast<float>(i + 1);
+    problem.alternatives[i][1] = 100.0f - static_cast<float>(i);
   }
   RankInClasses(problem, 3);
   int runs = 0;
   bool userThreshold = false;
   float threshold = 0;
-  window.SetSolveRunner([&](MAIN&, kor::Owner, kor::Owner, bool user, float value) {
+  window.SetSolveRunner([&](Problem&, kor::Owner, kor::Owner, bool user, float value) {
     ++runs;
     userThreshold = user;
     threshold = value;
@@ -328,18 +328,18 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QAction* solve = window.Command(menu1::kSolve);
   QVERIFY(solve->isEnabled());
   ModalAnswerer answerer;
-  OnDialog<ExecD>(answerer, "the solve options", [&](ExecD& exec) {
+  OnDialog<SolveOptionsDialog>(answerer, "the solve options", [&](SolveOptionsDialog& exec) {
     Check(&exec, radio, true);
     Check(&exec, 101, true);
     Control<QPushButton>(&exec, 106)->click();
   });
   if (radio == 116)
-    OnDialog<Advanced>(answerer, "the threshold dialog", [&](Advanced& advanced) {
+    OnDialog<ThresholdDialog>(answerer, "the threshold dialog", [&](ThresholdDialog& advanced) {
       Control<QComboBox>(&advanced, 101)->setCurrentIndex(1);
       Control<QPushButton>(&advanced, cancelThreshold ? 104 : 103)->click();
     });
   if (!cancelThreshold)
-    OnDialog<SolveBar>(answerer, "the progress dialog", [](SolveBar& bar) {
+    OnDialog<SolveProgressDialog>(answerer, "the progress dialog", [](SolveProgressDialog& bar) {
       Control<QPushButton>(&bar, 107)->click();  // Solve
       Control<QPushButton>(&bar, 107)->click();  // Done
     });
@@ -348,7 +348,7 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QTEST(runs, "runs");
   QTEST(userThreshold, "userThreshold");
   QTEST(threshold, "threshold");
-  QCOMPARE(window.MyProblem.IDE, 1);
+  QCOMPARE(window.MyProblem.useIdeal, 1);
 }
 
 void SolveOptionsTest::morePartChoosesTheEngine_data() {
@@ -366,12 +366,12 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   QFETCH(int, chosen);
   QFETCH(bool, ok);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   RankInClasses(problem, 3);
-  problem.LpEngine = static_cast<EngineKind>(before);
+  problem.engineKind = static_cast<EngineKind>(before);
   SolveMode status = SolveMode::NoSolve;
   float threshold = 0;
-  ExecD dialog(nullptr, problem, &status, &threshold);
+  SolveOptionsDialog dialog(nullptr, problem, &status, &threshold);
   dialog.show();
   auto* more = dialog.findChild<QPushButton*>("moreButton");
   auto* box = dialog.findChild<QWidget*>("moreBox");
@@ -386,7 +386,7 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   QVERIFY(box->isVisible());
   engine->setCurrentIndex(chosen);
   Control<QPushButton>(&dialog, ok ? 106 : 107)->click();
-  QCOMPARE(int(problem.LpEngine), ok ? chosen : before);
+  QCOMPARE(int(problem.engineKind), ok ? chosen : before);
   more->click();
   QVERIFY(!box->isVisible());
 }
@@ -405,15 +405,15 @@ void SolveOptionsTest::helpButtonsOpenTheirPage() {
   QFETCH(bool, threshold);
   QFETCH(int, button);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   SolveMode status = SolveMode::NoSolve;
   int stat = 0;
   float value = 0;
   std::unique_ptr<QDialog> shown;
   if (threshold)
-    shown = std::make_unique<Advanced>(nullptr, 0.5f, &stat, &value);
+    shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f, &stat, &value);
   else
-    shown = std::make_unique<ExecD>(nullptr, problem, &status, &value);
+    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &status, &value);
   Control<QPushButton>(shown.get(), button)->click();
   auto* help = shown->findChild<HelpWindow*>();
   QVERIFY(help);

@@ -52,7 +52,7 @@ void StandardKeysTest::mainWindowKeys_data() {
 void StandardKeysTest::mainWindowKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   ScriptedFileChooser chooser;
   chooser.answers.push_back(std::nullopt);  // each file dialog is cancelled
@@ -78,12 +78,12 @@ void StandardKeysTest::workspaceKeys_data() {
 void StandardKeysTest::workspaceKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
-  MAIN problem;
+  Problem problem;
   QVERIFY(problem.TakeProblem(kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  LoadUTF(&problem, kFunction, &status);
+  FunctionFileReader(&problem, kFunction, &status);
   AdoptLoadedModel(problem);
-  auto* frame = new MDIF(&problem, kExample, ModelStatus::DefaultThreshold);
+  auto* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
   frame->show();
   frame->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(frame));

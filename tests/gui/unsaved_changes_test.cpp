@@ -22,8 +22,8 @@ const std::string kEdited = "Old Town attic";
 
 // The name of the first alternative as the problem file holds it now.
 std::string FirstNameOnDisk(const QString& path) {
-  MAIN problem;
-  return problem.TakeProblem(path.toStdString()) ? problem.Alt[0].Name : std::string();
+  Problem problem;
+  return problem.TakeProblem(path.toStdString()) ? problem.alternatives[0].Name : std::string();
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   QTemporaryDir dir;
   const QString path = dir.filePath("flat.kor");
   QVERIFY(QFile::copy(kExample, path));
-  TMyWindow window;
+  MainWindow window;
   window.show();
   QVERIFY(window.OpenProblem(path.toStdString()));
   QVERIFY(window.Desk().Edits().RenameAlternative(0, QString::fromStdString(kEdited)));
@@ -84,16 +84,16 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   if (command == "Exit") QCOMPARE(closed, goOn);
   if (!goOn) {
     // Cancel: the edited problem stays, still marked as changed.
-    QCOMPARE(window.MyProblem.Alt[0].Name, kEdited);
+    QCOMPARE(window.MyProblem.alternatives[0].Name, kEdited);
     QVERIFY(window.isWindowModified());
   } else if (command != "Exit") {
-    QVERIFY(window.MyProblem.AlNumber == 0 || window.MyProblem.Alt[0].Name != kEdited);
+    QVERIFY(window.MyProblem.alternativeCount == 0 || window.MyProblem.alternatives[0].Name != kEdited);
     QVERIFY(!window.isWindowModified());
   }
 }
 
 void UnsavedChangesTest::noQuestionWithoutChanges() {
-  TMyWindow window;
+  MainWindow window;
   QVERIFY(window.OpenProblem(kExample.toStdString()));
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;

@@ -11,7 +11,7 @@
 namespace {
 
 // The texts of a chart drawn at size, as a recording device receives them.
-std::vector<RecordedText> TextsOfChart(const CRIT& criterion, const QSize& size) {
+std::vector<RecordedText> TextsOfChart(const Criterion& criterion, const QSize& size) {
   RecordingPrinterPort port;
   std::unique_ptr<PrintDocument> document;
   port.Open(PrinterEntry{}, "chart", nullptr, document);
@@ -24,7 +24,7 @@ std::vector<RecordedText> TextsOfChart(const CRIT& criterion, const QSize& size)
 
 // Two gain criteria; A (5, 0) above B (0, 5) while the inner breakpoint of Y
 // stays below that of X: stepping it up far enough inverts them.
-void CrossingModel(MAIN& problem) {
+void CrossingModel(Problem& problem) {
   MakeModel(problem, {{"X", 1, {0, 0.3f, 0.6f}}, {"Y", 1, {0, 0.2f, 0.4f}}}, {{5, 0}, {0, 5}}, {0, 1});
 }
 
@@ -64,17 +64,17 @@ void UtilityChartTest::chartGeometry() {
   QCOMPARE(GetYForUt(0.5f, 0.7f, g.YSize), 123);
   QCOMPARE(GetYForUt(0.5f, 0.0f, g.YSize), 0);
   // A zero utility is lifted off the axis; breakpoint 0 stands right of the vertical axis.
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"G", 1, {0, 0, 0.5f}}}, {{10}}, {});
-  QCOMPARE(PointOfBreak(problem.Crit[0], g, 0, 0.0f, 0.5f), QPoint(31, 266));
-  QCOMPARE(PointOfBreak(problem.Crit[0], g, 1, 0.0f, 0.5f), QPoint(30 + 169, 266));
+  QCOMPARE(PointOfBreak(problem.criteria[0], g, 0, 0.0f, 0.5f), QPoint(31, 266));
+  QCOMPARE(PointOfBreak(problem.criteria[0], g, 1, 0.0f, 0.5f), QPoint(30 + 169, 266));
   QCOMPARE(PanelXForClick(300, 400), 165);
   QCOMPARE(PanelXForClick(100, 400), 115);
   // At this size a click 4 pixels beside a breakpoint hits it, 5 pixels beside misses.
   int B = -1;
   const int y = g.BottomY - GetYForUt(0.5f, 0.5f, g.YSize);
-  QCOMPARE(CalcBreak(problem.Crit[0], g, 30 + 338 + 4, y, B), 1);
-  QCOMPARE(CalcBreak(problem.Crit[0], g, 30 + 338 + 5, y, B), 0);
+  QCOMPARE(CalcBreak(problem.criteria[0], g, 30 + 338 + 4, y, B), 1);
+  QCOMPARE(CalcBreak(problem.criteria[0], g, 30 + 338 + 5, y, B), 0);
 }
 
 void UtilityChartTest::chartScalesWithItsSize_data() {
@@ -114,12 +114,12 @@ void UtilityChartTest::utilityAxisLabels_data() {
 // 0 standing on the axis's level; none reaches into the drawing.
 void UtilityChartTest::utilityAxisLabels() {
   QFETCH(QSize, client);
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"G", 1, {0, 0.25f, 0.7f}}}, {{10}}, {});
   const ChartGeometry g = ScreenGeometry(client);
   const ChartStyle style = ScreenChartStyle(client);
   QStringList labels;
-  for (const RecordedText& text : TextsOfChart(problem.Crit[0], client)) {
+  for (const RecordedText& text : TextsOfChart(problem.criteria[0], client)) {
     if (!QStringList{"0", ".5", "1"}.contains(text.text)) continue;
     const QFontMetricsF metrics(text.font);
     QCOMPARE(qRound(text.baseline.x() + metrics.horizontalAdvance(text.text)), g.LeftX - style.labelDistance);
@@ -161,10 +161,10 @@ void UtilityChartTest::keysSelectABreakpoint() {
   QFETCH(int, chart);
   QFETCH(QString, keys);
   QFETCH(int, selected);
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
-  UTM& c = *w.frame->Chart(chart);
+  UtilityChart& c = *w.frame->Chart(chart);
   QTest::keyClick(&c, Qt::Key_Right);
   QCOMPARE(c.ButDown, 0);  // not in modification mode: the keys do nothing
   w.frame->ActChild = chart;
@@ -177,7 +177,7 @@ void UtilityChartTest::keysSelectABreakpoint() {
   if (selected < 0) return;
   // The selection is an open edit: its panel shows the breakpoint.
   QVERIFY(c.Button && c.Button->isVisible());
-  QCOMPARE(TextOf(c.Button, "id105"), QString::asprintf("%.3f", problem.Crit[chart].UTValue[selected]));
+  QCOMPARE(TextOf(c.Button, "id105"), QString::asprintf("%.3f", problem.criteria[chart].utilities[selected]));
   // A click closes it as it closes any edit.
   c.WMLButtonDown(0, 0);
   QCOMPARE(c.ButDown, 0);
@@ -199,11 +199,11 @@ void UtilityChartTest::keysStepLikeTheButtons() {
   QFETCH(int, presses);
   QFETCH(bool, up);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   CrossingModel(problem);
   Workspace w(problem);
-  const float start = problem.Crit[1].UTValue[1];
-  const float startKendall = (problem.CalcUtilitys(), problem.KOROrd.GiveKendall());
+  const float start = problem.criteria[1].utilities[1];
+  const float startKendall = (problem.ComputeUtilities(), problem.ranking.Kendall());
   struct Outcome {
     float utility, kendall;
     QString shownUtility, shownKendall;
@@ -213,15 +213,15 @@ void UtilityChartTest::keysStepLikeTheButtons() {
     platform.beeps = 0;
     const int before = w.frame->FunctionSteps().count();
     w.OpenEdit(1, 1);
-    UTM& chart = *w.frame->Chart(1);
+    UtilityChart& chart = *w.frame->Chart(1);
     for (int i = 0; i < presses; ++i) {
       if (keys)
         QTest::keyClick(&chart, up ? Qt::Key_Up : Qt::Key_Down);
       else
         Press(chart.Button, up ? "id101" : "id102");
     }
-    problem.CalcUtilitys();
-    Outcome o{problem.Crit[1].UTValue[1], problem.KOROrd.GiveKendall(), TextOf(chart.Button, "id105"),
+    problem.ComputeUtilities();
+    Outcome o{problem.criteria[1].utilities[1], problem.ranking.Kendall(), TextOf(chart.Button, "id105"),
               TextOf(chart.Button, "id106"), platform.beeps, w.frame->FunctionSteps().count() - before};
     w.frame->Change();  // Done
     return o;
@@ -231,9 +231,9 @@ void UtilityChartTest::keysStepLikeTheButtons() {
   if (presses == 80) QVERIFY(byKeys.kendall < startKendall);
   // Undo every key step: back to the very bits of the start.
   while (w.frame->FunctionSteps().canUndo()) w.frame->FunctionSteps().undo();
-  QVERIFY(SameBits(problem.Crit[1].UTValue[1], start));
-  problem.CalcUtilitys();
-  QVERIFY(SameBits(problem.KOROrd.GiveKendall(), startKendall));
+  QVERIFY(SameBits(problem.criteria[1].utilities[1], start));
+  problem.ComputeUtilities();
+  QVERIFY(SameBits(problem.ranking.Kendall(), startKendall));
   w.frame->FunctionSteps().clear();
   const Outcome byButtons = run(false);
   QVERIFY(SameBits(byKeys.utility, byButtons.utility));
@@ -247,11 +247,11 @@ void UtilityChartTest::keysStepLikeTheButtons() {
 // A handle's tooltip names its breakpoint's value and utility; with the
 // sensitivity display on, a zone mark's gives the bound it marks.
 void UtilityChartTest::tooltipsNameHandlesAndZones() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
-  problem.Crit[1].CritUnit = "km";
+  problem.criteria[1].CritUnit = "km";
   Workspace w(problem);
-  UTM& chart = *w.frame->Chart(1);
+  UtilityChart& chart = *w.frame->Chart(1);
   const auto tipAt = [&chart](const QPoint& p) { return chart.TipAt(p); };
   QCOMPARE(tipAt(PointOf(chart, 2)), QString("Breakpoint 2: 6.67 km, U = 0.400"));
   // The tooltip event shows it.
@@ -271,17 +271,17 @@ void UtilityChartTest::tooltipsNameHandlesAndZones() {
 }
 
 void UtilityChartTest::costCriterionRunsRightToLeft() {
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"Cost", 0, {0, 0.1f, 0.2f, 0.4f}}}, {{10}}, {});
-  CRIT& c = problem.Crit[0];
-  for (int i = 0; i < 4; ++i) c.Alfa[i] = 40.0f - 10.0f * static_cast<float>(i);
-  c.DigNumber = 0;
+  Criterion& c = problem.criteria[0];
+  for (int i = 0; i < 4; ++i) c.breakpoints[i] = 40.0f - 10.0f * static_cast<float>(i);
+  c.decimals = 0;
   QCOMPARE(BottomLabels(c, 100, 6), (std::vector<std::string>{"10", "20", "30", "40"}));
   const ChartGeometry g = ScreenGeometry(QSize(400, 300));
   int B = -1;
   QCOMPARE(CalcBreak(c, g, g.LeftX, g.BottomY - GetYForUt(0.4f, 0.4f, g.YSize), B), 1);
   QCOMPARE(B, 3);  // the best value of a cost criterion stands at the left
-  const auto points = PolylineOf(c, g, c.UTValue.Row, 0.4f);
+  const auto points = PolylineOf(c, g, c.utilities.Row, 0.4f);
   QVERIFY(points[0].x() > points[3].x());  // falling from left to right
   QVERIFY(points[0].y() > points[3].y());
 }
@@ -297,21 +297,21 @@ void UtilityChartTest::labelsAreCutToTheirRoom_data() {
 void UtilityChartTest::labelsAreCutToTheirRoom() {
   QFETCH(int, chars);
   QFETCH(QStringList, labels);
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{"G", 1, {0, 1}}}, {{10}}, {});
-  problem.Crit[0].Alfa[0] = 1234.5678f;
-  problem.Crit[0].Alfa[1] = 2345.6789f;
-  problem.Crit[0].DigNumber = 2;
+  problem.criteria[0].breakpoints[0] = 1234.5678f;
+  problem.criteria[0].breakpoints[1] = 2345.6789f;
+  problem.criteria[0].decimals = 2;
   QStringList got;
-  for (const auto& l : BottomLabels(problem.Crit[0], chars * 7 + 3, 7)) got << QString::fromStdString(l);
+  for (const auto& l : BottomLabels(problem.criteria[0], chars * 7 + 3, 7)) got << QString::fromStdString(l);
   QCOMPARE(got, labels);
 }
 
 void UtilityChartTest::clicksOpenAndCloseAnEdit() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
-  UTM& chart = *w.frame->Chart(1);
+  UtilityChart& chart = *w.frame->Chart(1);
   const QPoint p = PointOf(chart, 2);
   chart.WMLButtonDown(p.x(), p.y());
   QCOMPARE(chart.ButDown, 0);  // not in modification mode
@@ -338,17 +338,17 @@ void UtilityChartTest::clicksOpenAndCloseAnEdit() {
   chart.WMLButtonDown(zero.x(), zero.y());
   QCOMPARE(chart.ButDown, 0);  // breakpoint 0 holds 0
   // A chart other than the one in modification does not react.
-  UTM& first = *w.frame->Chart(0);
+  UtilityChart& first = *w.frame->Chart(0);
   const QPoint f = PointOf(first, 1);
   first.WMLButtonDown(f.x(), f.y());
   QCOMPARE(first.ButDown, 0);
 }
 
 void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
-  UTM& chart = *w.frame->Chart(2);
+  UtilityChart& chart = *w.frame->Chart(2);
   // A double click away from the breakpoints switches modification mode on for this chart, and off again.
   QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
   QCOMPARE(w.frame->ChangeOn, 1);
@@ -368,45 +368,45 @@ void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
 
 void UtilityChartTest::panelStepsTheBreakpointAndShowsIt() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.OpenEdit(1, 2);
-  UTM& chart = *w.frame->Chart(1);
+  UtilityChart& chart = *w.frame->Chart(1);
   QVERIFY(chart.Button);
-  const float before = problem.Crit[1].UTValue[2];
+  const float before = problem.criteria[1].utilities[2];
   Press(chart.Button, "id101");
-  const float up = problem.Crit[1].UTValue[2];
+  const float up = problem.criteria[1].utilities[2];
   QVERIFY(up > before);
   QVERIFY(up <= 0.5f);
   QCOMPARE(TextOf(chart.Button, "id105"), QString::asprintf("%.3f", up));
   Press(chart.Button, "id102");
   Press(chart.Button, "id102");
-  QVERIFY(problem.Crit[1].UTValue[2] < up);
+  QVERIFY(problem.criteria[1].utilities[2] < up);
   QCOMPARE(platform.beeps, 0);  // A stays above B
   Press(chart.Button, "id103");  // OK closes the edit
   QCOMPARE(chart.ButDown, 0);
 }
 
 void UtilityChartTest::rangeSearchJumpsThroughTheValueDialog() {
-  MAIN problem;
+  Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.OpenEdit(1, 2);
-  UTM& chart = *w.frame->Chart(1);
+  UtilityChart& chart = *w.frame->Chart(1);
   Press(chart.Button, "id107");
   QCOMPARE(chart.MoreOn, 1);
   QVERIFY(chart.SC && chart.SC->isVisible());
   QVERIFY(!chart.Button->isVisible());
   ModalAnswerer answerer;
   QString shown;
-  OnDialog<SetJump>(answerer, "value dialog", [&shown](SetJump& dialog) {
+  OnDialog<JumpDialog>(answerer, "value dialog", [&shown](JumpDialog& dialog) {
     shown = dialog.windowTitle() + dialog.findChild<QLabel*>("id101")->text();
     Press(&dialog, "id102");
   });
   Press(chart.SC, "id101");  // up to the neighbour: nothing reorders A and B
   QCOMPARE(shown, QString("Increase 0.500"));
-  QCOMPARE(problem.Crit[1].UTValue[2], 0.5f);
+  QCOMPARE(problem.criteria[1].utilities[2], 0.5f);
   Press(chart.SC, "id105");  // Main: back to the control panel, refreshed
   QCOMPARE(chart.MoreOn, 0);
   QVERIFY(chart.Button->isVisible());

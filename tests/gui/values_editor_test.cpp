@@ -20,14 +20,14 @@ class ValuesEditorTest : public QObject {
 
 void ValuesEditorTest::valuesEditorShowsOneLinePerCriterion() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"Fuel consumption", "speed"}, {"", "Audi"});
-  problem.Crit[0].DefUnit("l/100km");
-  problem.Crit[1].Active = 0;
-  problem.Crit[1].DigNumber = 0;
-  problem.Alt[0][0] = 7.5f;
-  problem.Alt[0][1] = 181.6f;
-  XEditAlt editor(nullptr, problem, 0, nullptr);
+  problem.criteria[0].SetUnit("l/100km");
+  problem.criteria[1].Active = 0;
+  problem.criteria[1].decimals = 0;
+  problem.alternatives[0][0] = 7.5f;
+  problem.alternatives[0][1] = 181.6f;
+  ValuesEditor editor(nullptr, problem, 0, nullptr);
   QCOMPARE(editor.windowTitle(), QString("Nonamed"));
   QCOMPARE(Lines(&editor, 101), (QStringList{"FUEL CONSUMP\t7.50", "speed\t182"}));
   QCOMPARE(SelectedRow(&editor, 101), 0);
@@ -42,22 +42,22 @@ void ValuesEditorTest::valuesEditorShowsOneLinePerCriterion() {
 
 void ValuesEditorTest::valuesEditorCompletesAShortAlternative() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE", "SPEED"}, {"Audi"});
   // As a problem file may hold it: one evaluation for two criteria.
-  problem.Alt[0].Value = {7.5f};
-  problem.Alt[0].CritNumber = 1;
-  problem.FuncOK = 1;
-  XEditAlt editor(nullptr, problem, 0, nullptr);
+  problem.alternatives[0].Value = {7.5f};
+  problem.alternatives[0].CritNumber = 1;
+  problem.modelAccepted = 1;
+  ValuesEditor editor(nullptr, problem, 0, nullptr);
   ShowActive(&editor);
   QCOMPARE(Lines(&editor, 101), (QStringList{"PRICE\t7.50", "SPEED\t0.00"}));
   ClickLine(Control<QListWidget>(&editor, 101), 1);
   TypeInto(Control(&editor, 102), "180");
   Control(&editor, 101)->setFocus();
-  QCOMPARE(problem.Alt[0].CritNumber, 2);
-  QCOMPARE(problem.Alt[0][0], 7.5f);
-  QCOMPARE(problem.Alt[0][1], 180.0f);
-  QCOMPARE(problem.FuncOK, 0);
+  QCOMPARE(problem.alternatives[0].CritNumber, 2);
+  QCOMPARE(problem.alternatives[0][0], 7.5f);
+  QCOMPARE(problem.alternatives[0][1], 180.0f);
+  QCOMPARE(problem.modelAccepted, 0);
   QVERIFY(platform.messages.empty());
 }
 
@@ -81,21 +81,21 @@ void ValuesEditorTest::valuesEditorNumberCheck_data() {
 
 void ValuesEditorTest::valuesEditorNumberCheck() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE", "SPEED"}, {"Audi"});
-  problem.Alt[0][0] = 7.5f;
-  problem.Alt[0][1] = 3;
-  problem.FuncOK = 1;
-  XEditAlt editor(nullptr, problem, 0, nullptr);
+  problem.alternatives[0][0] = 7.5f;
+  problem.alternatives[0][1] = 3;
+  problem.modelAccepted = 1;
+  ValuesEditor editor(nullptr, problem, 0, nullptr);
   ShowActive(&editor);
   QFETCH(QString, typed);
   TypeInto(Control(&editor, 102), typed);
   Control(&editor, 101)->setFocus();  // leaving the value field stores it
 
-  QTEST(problem.Alt[0][0], "value");
+  QTEST(problem.alternatives[0][0], "value");
   QTEST(Lines(&editor, 101).first(), "line");
-  QTEST(problem.FuncOK, "funcOk");
-  QCOMPARE(problem.Alt[0][1], 3.0f);
+  QTEST(problem.modelAccepted, "funcOk");
+  QCOMPARE(problem.alternatives[0][1], 3.0f);
   QCOMPARE(SelectedRow(&editor, 101), 0);
   QFETCH(QString, error);
   if (error.isEmpty()) {
@@ -126,10 +126,10 @@ void ValuesEditorTest::prevAndNextStopAtTheEnds() {
   QFETCH(int, start);
   QFETCH(int, button);
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"A", "B", "C"}, {"Audi"});
-  for (int j = 0; j < 3; ++j) problem.Alt[0][j] = static_cast<float>(j + 1);
-  XEditAlt editor(nullptr, problem, 0, nullptr);
+  for (int j = 0; j < 3; ++j) problem.alternatives[0][j] = static_cast<float>(j + 1);
+  ValuesEditor editor(nullptr, problem, 0, nullptr);
   ShowActive(&editor);
   ClickLine(Control<QListWidget>(&editor, 101), start);
   Click(&editor, button);
@@ -161,12 +161,12 @@ void ValuesEditorTest::renameRule() {
   QFETCH(QString, message);
   QFETCH(QStringList, list);
   FakePlatform platform;
-  ALT audi;
+  Alternative audi;
   QVERIFY(audi.Produce("Audi", 1));
   QListWidget alternatives;
   alternatives.addItems({"Audi", "BMW"});
   int changed = -1;
-  ChangeAltName dialog(nullptr, audi, &alternatives, 0, &changed);
+  RenameDialog dialog(nullptr, audi, &alternatives, 0, &changed);
   ShowActive(&dialog);
   QCOMPARE(dialog.windowTitle(), QString("Audi"));
   QCOMPARE(Control<QLineEdit>(&dialog, 101)->text(), QString("Audi"));
@@ -190,14 +190,14 @@ void ValuesEditorTest::renameRule() {
 
 void ValuesEditorTest::renameFromValuesEditorRetitles() {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   Build(problem, {"PRICE"}, {"Audi", "BMW"});
-  XEditDial listEditor(nullptr, problem);
+  ProblemEditor listEditor(nullptr, problem);
   auto* alternatives = Control<QListWidget>(&listEditor, 106);
-  XEditAlt editor(nullptr, problem, 1, alternatives);
+  ValuesEditor editor(nullptr, problem, 1, alternatives);
   QCOMPARE(editor.windowTitle(), QString("BMW"));
   ModalAnswerer answerer;
-  OnDialog<ChangeAltName>(answerer, "the rename dialog", [](ChangeAltName& rename) {
+  OnDialog<RenameDialog>(answerer, "the rename dialog", [](RenameDialog& rename) {
     TypeInto(Control(&rename, 101), "Citroen");
     Click(&rename, 105);
   });

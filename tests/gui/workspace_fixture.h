@@ -29,7 +29,7 @@
 #include "support/fake_platform.h"
 #include "support/scripted_file_chooser.h"
 
-struct Crit {
+struct criteria {
   const char* name;
   int kind;  // 1 gain, 0 cost
   std::vector<float> utilities;
@@ -38,44 +38,44 @@ struct Crit {
 // Criteria on the scale [0, 10] with equally spaced breakpoints; alternatives
 // one row of evaluations each; a ranking of the alternatives in this order,
 // each in a class of its own.
-inline void MakeModel(MAIN& problem, const std::vector<Crit>& criteria, const std::vector<std::vector<float>>& alternatives,
+inline void MakeModel(Problem& problem, const std::vector<criteria>& criteria, const std::vector<std::vector<float>>& alternatives,
                       const std::vector<int>& ranking) {
   problem.Produce(static_cast<int>(criteria.size()), static_cast<int>(alternatives.size()));
   for (size_t j = 0; j < criteria.size(); ++j) {
-    CRIT& c = problem.Crit[j];
+    Criterion& c = problem.criteria[j];
     c.CritName = criteria[j].name;
     c.CrKind = criteria[j].kind;
     c.Breaks = static_cast<int>(criteria[j].utilities.size());
-    c.Alfa.Produce(c.Breaks);
-    c.UTValue.Produce(c.Breaks);
+    c.breakpoints.Produce(c.Breaks);
+    c.utilities.Produce(c.Breaks);
     for (int i = 0; i < c.Breaks; ++i) {
       // Element 0 is the worst value: the top of the scale for a cost criterion.
       const float step = 10.0f * static_cast<float>(i) / static_cast<float>(c.Breaks - 1);
-      c.Alfa[i] = c.CrKind == 1 ? step : 10.0f - step;
-      c.UTValue[i] = criteria[j].utilities[static_cast<size_t>(i)];
+      c.breakpoints[i] = c.CrKind == 1 ? step : 10.0f - step;
+      c.utilities[i] = criteria[j].utilities[static_cast<size_t>(i)];
     }
   }
   for (size_t a = 0; a < alternatives.size(); ++a) {
-    problem.Alt[a].SetName(std::string(1, static_cast<char>('A' + a)));
-    for (size_t j = 0; j < criteria.size(); ++j) problem.Alt[a][static_cast<int>(j)] = alternatives[a][j];
+    problem.alternatives[a].SetName(std::string(1, static_cast<char>('A' + a)));
+    for (size_t j = 0; j < criteria.size(); ++j) problem.alternatives[a][static_cast<int>(j)] = alternatives[a][j];
   }
-  problem.UCrNumber = static_cast<int>(criteria.size());
-  problem.KOROrd.IniAtOnce(static_cast<int>(ranking.size()));
+  problem.criteriaInUse = static_cast<int>(criteria.size());
+  problem.ranking.Allocate(static_cast<int>(ranking.size()));
   for (size_t k = 0; k < ranking.size(); ++k) {
-    problem.KOROrd.RealIndex[static_cast<int>(k)] = ranking[k];
-    problem.KOROrd.ClassPref[static_cast<int>(k)] = static_cast<int>(k % 2);
+    problem.ranking.alternativeIndex[static_cast<int>(k)] = ranking[k];
+    problem.ranking.classFlag[static_cast<int>(k)] = static_cast<int>(k % 2);
   }
-  problem.FuncOK = 1;
-  problem.CalcUtilitys();
+  problem.modelAccepted = 1;
+  problem.ComputeUtilities();
 }
 
 // Three criteria: A is best on every one, B worst, so no change reorders them.
-inline void ThreeCriteria(MAIN& problem) {
+inline void ThreeCriteria(Problem& problem) {
   MakeModel(problem, {{"Price", 0, {0, 0.1f, 0.3f}}, {"", 1, {0, 0.2f, 0.4f, 0.5f}}, {"Comfort", 1, {0, 0.2f}}},
             {{0, 10, 10}, {10, 0, 0}}, {0, 1});
 }
 
-inline QStringList Titles(MDIF& frame) {
+inline QStringList Titles(FunctionWorkspace& frame) {
   QStringList titles;
   for (int i = 0; i < frame.CritNumber; ++i) titles << frame.WindowOf(i)->windowTitle();
   return titles;
@@ -86,16 +86,16 @@ inline QString TextOf(QWidget* parent, const char* id) { return parent->findChil
 inline void Press(QWidget* parent, const char* id) { parent->findChild<QPushButton*>(id)->click(); }
 
 // The click position of breakpoint j of a chart.
-inline QPoint PointOf(UTM& chart, int j) {
+inline QPoint PointOf(UtilityChart& chart, int j) {
   const ChartGeometry g = chart.Geometry();
   return {g.LeftX + GetXForBreak(chart.Breaks, PositionOfBreak(*chart.DataC, j), g.XSize),
-          g.BottomY - chart.GetYForUt(chart.DataC->UTValue[j])};
+          g.BottomY - chart.GetYForUt(chart.DataC->utilities[j])};
 }
 
 // A workspace on screen, its charts of a known client size.
 struct Workspace {
-  explicit Workspace(MAIN& problem, ModelStatus status = ModelStatus::DefaultThreshold)
-      : frame(new MDIF(&problem, "", status)) {
+  explicit Workspace(Problem& problem, ModelStatus status = ModelStatus::DefaultThreshold)
+      : frame(new FunctionWorkspace(&problem, "", status)) {
     frame->resize(900, 700);
     frame->show();
     QTest::qWait(20);
@@ -111,9 +111,9 @@ struct Workspace {
   void OpenEdit(int chart, int breakpoint) {
     frame->ActChild = chart;
     frame->Change();
-    UTM& c = *frame->Chart(chart);
+    UtilityChart& c = *frame->Chart(chart);
     const QPoint p = PointOf(c, breakpoint);
     c.WMLButtonDown(p.x(), p.y());
   }
-  QPointer<MDIF> frame;
+  QPointer<FunctionWorkspace> frame;
 };

@@ -7,24 +7,24 @@
 
 namespace {
 
-void SetFunction(CRIT& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
+void SetFunction(Criterion& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
   c.Breaks = static_cast<int>(alfa.size());
-  c.Alfa.Produce(c.Breaks);
-  c.UTValue.Produce(c.Breaks);
+  c.breakpoints.Produce(c.Breaks);
+  c.utilities.Produce(c.Breaks);
   for (int i = 0; i < c.Breaks; ++i) {
-    c.Alfa[i] = alfa[i];
-    c.UTValue[i] = ut[i];
+    c.breakpoints[i] = alfa[i];
+    c.utilities[i] = ut[i];
   }
 }
 
 TEST(Criterion, DefaultsAndBreakpointCountBelowTwoIgnored) {
-  CRIT c;
+  Criterion c;
   EXPECT_EQ(c.Breaks, 2);
   EXPECT_EQ(c.CrKind, 1);
-  EXPECT_EQ(c.DigNumber, 2);
+  EXPECT_EQ(c.decimals, 2);
   EXPECT_EQ(c.Active, 1);
   EXPECT_TRUE(c.CritName.empty());
-  EXPECT_EQ(c.Alfa.VarNumber, 0);
+  EXPECT_EQ(c.breakpoints.VarNumber, 0);
   c.SetBreaks(1);
   c.SetBreaks(0);
   EXPECT_EQ(c.Breaks, 2);
@@ -41,22 +41,22 @@ struct AlfaCase {
   std::vector<float> alfa;
 };
 
-class ProduceAlfa : public testing::TestWithParam<AlfaCase> {};
+class PlaceBreakpoints : public testing::TestWithParam<AlfaCase> {};
 
-TEST_P(ProduceAlfa, PlacesBreakpointsFromWorstToBestAndZeroesUtilities) {
+TEST_P(PlaceBreakpoints, PlacesBreakpointsFromWorstToBestAndZeroesUtilities) {
   const AlfaCase& p = GetParam();
-  CRIT c;
-  c.SetUtType(p.kind);
+  Criterion c;
+  c.SetDirection(p.kind);
   c.SetMinVal(p.minValue);
   c.SetMaxVal(p.maxValue);
   if (p.maxInUse) c.SetMaxInUse(p.maxUse);
   c.SetBreaks(p.breaks);
-  ASSERT_EQ(c.ProduceAlfa(), 1);
-  EXPECT_EQ(std::vector(c.Alfa.begin(), c.Alfa.end()), p.alfa);
-  EXPECT_EQ(std::vector(c.UTValue.begin(), c.UTValue.end()), std::vector<float>(p.breaks, 0.0f));
+  ASSERT_EQ(c.PlaceBreakpoints(), 1);
+  EXPECT_EQ(std::vector(c.breakpoints.begin(), c.breakpoints.end()), p.alfa);
+  EXPECT_EQ(std::vector(c.utilities.begin(), c.utilities.end()), std::vector<float>(p.breaks, 0.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProduceAlfa,
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceBreakpoints,
                          testing::Values(AlfaCase{1, 10, 40, 0, 0, 4, {10, 20, 30, 40}},
                                          AlfaCase{0, 10, 40, 0, 0, 4, {40, 30, 20, 10}},
                                          AlfaCase{0, 0, 1, 0, 0, 3, {1, 0.5f, 0}},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProduceAlfa,
                                                   {0, 0.1f, static_cast<float>(0.1f + 0.1f), 0.3f}}));
 
 TEST(Criterion, AllowValueOnlyLooksAtTheUseBounds) {
-  CRIT c;
+  Criterion c;
   c.SetMinVal(10);
   c.SetMaxVal(40);
   c.SetMaxInUse(30);
@@ -83,16 +83,16 @@ struct UtCase {
   float x, expected;
 };
 
-class GetUT : public testing::TestWithParam<UtCase> {};
+class UtilityAt : public testing::TestWithParam<UtCase> {};
 
-TEST_P(GetUT, InterpolatesOnTheSegmentHoldingX) {
+TEST_P(UtilityAt, InterpolatesOnTheSegmentHoldingX) {
   const UtCase& p = GetParam();
-  CRIT c;
+  Criterion c;
   SetFunction(c, p.alfa, p.ut);
-  EXPECT_FLOAT_EQ(c.GetUT(p.x), p.expected);
+  EXPECT_FLOAT_EQ(c.UtilityAt(p.x), p.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GetUT,
+INSTANTIATE_TEST_SUITE_P(Cases, UtilityAt,
                          testing::Values(UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 5, 0.1f},
                                          UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 10, 0.2f},
                                          UtCase{{0, 10, 20}, {0, 0.2f, 0.5f}, 15, 0.35f},
@@ -106,28 +106,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetUT,
                                          UtCase{{7, 7}, {0.1f, 0.3f}, 7, 0.1f}));
 
 TEST(Criterion, InnerBreakpointBelongsToTheLeftSegment) {
-  CRIT c;
+  Criterion c;
   SetFunction(c, {0, 10, 20}, {0, 0.2f, 0.5f});
-  EXPECT_EQ(c.GetLeftBreak(10), 0);
-  EXPECT_EQ(c.GetLeftBreak(10.5f), 1);
-  EXPECT_EQ(c.GetLeftBreak(-3), 0);
+  EXPECT_EQ(c.LeftBreakpointOf(10), 0);
+  EXPECT_EQ(c.LeftBreakpointOf(10.5f), 1);
+  EXPECT_EQ(c.LeftBreakpointOf(-3), 0);
 }
 
 TEST(Criterion, CopyLeavesDecimalsAndFlagsOfTheTarget) {
-  CRIT source;
-  source.DefCrit("Price", "EUR");
-  source.DigNumber = 4;
+  Criterion source;
+  source.Define("Price", "EUR");
+  source.decimals = 4;
   source.Defined = 1;
-  source.SetUtType(0);
+  source.SetDirection(0);
   SetFunction(source, {3, 2, 1}, {0, 0.5f, 1});
-  CRIT target;
+  Criterion target;
   target = source;
   EXPECT_EQ(target.CritName, "Price");
   EXPECT_EQ(target.CritUnit, "EUR");
   EXPECT_EQ(target.CrKind, 0);
-  EXPECT_EQ(std::vector(target.Alfa.begin(), target.Alfa.end()), (std::vector<float>{3, 2, 1}));
-  EXPECT_EQ(std::vector(target.UTValue.begin(), target.UTValue.end()), (std::vector<float>{0, 0.5f, 1}));
-  EXPECT_EQ(target.DigNumber, 2);
+  EXPECT_EQ(std::vector(target.breakpoints.begin(), target.breakpoints.end()), (std::vector<float>{3, 2, 1}));
+  EXPECT_EQ(std::vector(target.utilities.begin(), target.utilities.end()), (std::vector<float>{0, 0.5f, 1}));
+  EXPECT_EQ(target.decimals, 2);
   EXPECT_EQ(target.Defined, 0);
 }
 
@@ -140,7 +140,7 @@ TEST(Criterion, IsBetweenIncludesBothEndsInEitherOrder) {
 
 struct EvaluationCase {
   std::vector<float> before;
-  bool add;  // AddCrits(3) or DelCritNr(index)
+  bool add;  // AddCrits(3) or DeleteCriterion(index)
   int index;
   std::vector<float> after;
 };
@@ -149,10 +149,10 @@ class AlternativeEvaluations : public testing::TestWithParam<EvaluationCase> {};
 
 TEST_P(AlternativeEvaluations, AddAndRemove) {
   const EvaluationCase& p = GetParam();
-  ALT a;
+  Alternative a;
   a.Value = p.before;
   a.CritNumber = static_cast<int>(p.before.size());
-  EXPECT_EQ(p.add ? a.AddCrits(3) : a.DelCritNr(p.index), 1);
+  EXPECT_EQ(p.add ? a.AddCrits(3) : a.DeleteCriterion(p.index), 1);
   EXPECT_EQ(a.Value, p.after);
   EXPECT_EQ(a.CritNumber, static_cast<int>(p.after.size()));
 }
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlternativeEvaluations,
 
 TEST(Alternative, BadEvaluationIndexReports123AndUsesEvaluationZero) {
   FakePlatform fake;
-  ALT a;
+  Alternative a;
   a.Produce("A", 2);
   a[0] = 7;
   EXPECT_EQ(a[2], 7);
@@ -173,7 +173,7 @@ TEST(Alternative, BadEvaluationIndexReports123AndUsesEvaluationZero) {
 }
 
 TEST(Alternative, DestroyLeavesItNamelessEmptyAndUnused) {
-  ALT a;
+  Alternative a;
   a.Produce("A", 3);
   a.Destroy();
   EXPECT_TRUE(a.Name.empty());

@@ -19,7 +19,7 @@ struct Flat {
 
 // The alternatives of a utility problem; the reference ranking holds those of
 // `ranked`, one class each.
-void Define(MAIN& problem, const std::vector<Flat>& alternatives, const std::vector<int>& ranked) {
+void Define(Problem& problem, const std::vector<Flat>& alternatives, const std::vector<int>& ranked) {
   std::vector<std::string> names;
   std::vector<float> utilities;
   for (const Flat& a : alternatives) {
@@ -27,11 +27,11 @@ void Define(MAIN& problem, const std::vector<Flat>& alternatives, const std::vec
     utilities.push_back(a.utility);
   }
   MakeUtilityProblem(problem, names, utilities);
-  for (size_t a = 0; a < alternatives.size(); ++a) problem.Alt[a].IsUsed = alternatives[a].used ? 1 : 0;
-  problem.KOROrd.IniAtOnce(static_cast<int>(ranked.size()));
+  for (size_t a = 0; a < alternatives.size(); ++a) problem.alternatives[a].IsUsed = alternatives[a].used ? 1 : 0;
+  problem.ranking.Allocate(static_cast<int>(ranked.size()));
   for (int k = 0; k < static_cast<int>(ranked.size()); ++k) {
-    problem.KOROrd.RealIndex[k] = ranked[static_cast<size_t>(k)];
-    problem.KOROrd.ClassPref[k] = k % 2;
+    problem.ranking.alternativeIndex[k] = ranked[static_cast<size_t>(k)];
+    problem.ranking.classFlag[k] = k % 2;
   }
 }
 
@@ -50,9 +50,9 @@ class FinalRanking : public testing::TestWithParam<RankingCase> {};
 TEST_P(FinalRanking, ListsTheUsedAlternativesByUtilityWithDenseRanks) {
   const RankingCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   Define(problem, c.alternatives, c.ranked);
-  problem.FuncOK = c.funcOK;
+  problem.modelAccepted = c.funcOK;
   EXPECT_EQ(ListedTexts(ComputeFinalRanking(problem)), c.listed);
   EXPECT_TRUE(fake.messages.empty());
 }

@@ -12,7 +12,7 @@ void Make(Rank& r, const std::vector<int>& flags, const std::vector<float>& ut =
   ASSERT_EQ(r.Produce(static_cast<int>(flags.size())), 1);
   for (int k = 0; k < r.Count; ++k) {
     r.Class[k] = flags[k];
-    r.RealIndex[k] = k;
+    r.alternativeIndex[k] = k;
     if (!ut.empty()) r.UT[k] = ut[k];
   }
 }

@@ -14,15 +14,15 @@ namespace {
 
 // Alternatives whose global utility is their value; the reference ranking
 // holds the given alternatives with the given class flags.
-void Define(MAIN& problem, const std::vector<float>& utilities, const std::vector<int>& ranked,
+void Define(Problem& problem, const std::vector<float>& utilities, const std::vector<int>& ranked,
             const std::vector<int>& flags) {
   std::vector<std::string> names;
   for (size_t a = 0; a < utilities.size(); ++a) names.push_back("Alt " + std::to_string(a + 1));
   MakeUtilityProblem(problem, names, utilities);
-  problem.KOROrd.IniAtOnce(static_cast<int>(ranked.size()));
+  problem.ranking.Allocate(static_cast<int>(ranked.size()));
   for (size_t k = 0; k < ranked.size(); ++k) {
-    problem.KOROrd.RealIndex[static_cast<int>(k)] = ranked[k];
-    problem.KOROrd.ClassPref[static_cast<int>(k)] = flags[k];
+    problem.ranking.alternativeIndex[static_cast<int>(k)] = ranked[k];
+    problem.ranking.classFlag[static_cast<int>(k)] = flags[k];
   }
 }
 
@@ -41,9 +41,9 @@ class ReferenceFitTest : public testing::TestWithParam<FitCase> {};
 TEST_P(ReferenceFitTest, CountsThePairsTheModelPutsTheOtherWayRound) {
   const FitCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   Define(problem, c.utilities, c.ranked, c.flags);
-  EXPECT_EQ(ReferenceClasses(problem.KOROrd, problem.AlNumber), c.classes);
+  EXPECT_EQ(ReferenceClasses(problem.ranking, problem.alternativeCount), c.classes);
   const ReferenceFit fit = FitToReference(problem);
   EXPECT_EQ(fit.invertedPairs, c.inverted);
   EXPECT_EQ(fit.breaksReference, c.breaks);
@@ -71,18 +71,18 @@ TEST(InvertedPairsText, SaysOneOrMany) {
 
 TEST(ProblemSnapshot, PutsBackWhatADeletionTook) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   Define(problem, {0.9f, 0.5f, 0.1f}, {0, 2}, {0, 1});
   const ProblemSnapshot before = ProblemSnapshot::Of(problem);
-  ASSERT_EQ(problem.DelAltNr(0), 1);
-  problem.Crit[0].UTValue[1] = 0.25f;
+  ASSERT_EQ(problem.DeleteAlternative(0), 1);
+  problem.criteria[0].utilities[1] = 0.25f;
   ASSERT_FALSE(ProblemSnapshot::Of(problem) == before);
   before.RestoreInto(problem);
   EXPECT_TRUE(ProblemSnapshot::Of(problem) == before);
-  EXPECT_EQ(problem.AlNumber, 3);
-  EXPECT_EQ(problem.Alt[0].Name, "Alt 1");
-  EXPECT_EQ(problem.KOROrd.RealIndex[1], 2);
-  EXPECT_EQ(problem.UTForAlt(0), 0.9f);
+  EXPECT_EQ(problem.alternativeCount, 3);
+  EXPECT_EQ(problem.alternatives[0].Name, "Alt 1");
+  EXPECT_EQ(problem.ranking.alternativeIndex[1], 2);
+  EXPECT_EQ(problem.UtilityOf(0), 0.9f);
 }
 
 }  // namespace

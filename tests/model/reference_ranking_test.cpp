@@ -10,24 +10,24 @@
 namespace {
 
 // A ranking of entries 0..n-1 (alternative numbers 10, 11, ...) with the given flags and utilities.
-void Make(KOROrder& r, const std::vector<int>& flags, const std::vector<float>& uty = {}) {
-  r.IniAtOnce(static_cast<int>(flags.size()));
-  for (int k = 0; k < r.AltNumber; ++k) {
-    r.ClassPref[k] = flags[k];
-    r.RealIndex[k] = 10 + k;
-    if (!uty.empty()) r.UTY[k] = uty[k];
+void Make(ReferenceRanking& r, const std::vector<int>& flags, const std::vector<float>& uty = {}) {
+  r.Allocate(static_cast<int>(flags.size()));
+  for (int k = 0; k < r.entryCount; ++k) {
+    r.classFlag[k] = flags[k];
+    r.alternativeIndex[k] = 10 + k;
+    if (!uty.empty()) r.utility[k] = uty[k];
   }
 }
 
 TEST(ReferenceRanking, PrefReadsClassesFromAlternatingFlags) {
-  KOROrder r;
+  ReferenceRanking r;
   Make(r, {0, 0, 1, 0, 0});  // {0, 1}, {2}, {3, 4}
   const std::vector<std::tuple<int, int, float>> cases = {{0, 1, 0.5f}, {1, 2, 1.0f}, {4, 0, 0.0f},
                                                           {3, 3, 0.0f}, {0, 4, 1.0f}, {3, 4, 0.5f}};
   for (const auto& [a, b, expected] : cases) EXPECT_EQ(r.Pref(a, b), expected) << a << "," << b;
-  EXPECT_EQ(r.IsPrefferd(0), 0);
-  EXPECT_EQ(r.IsPrefferd(1), 1);
-  EXPECT_EQ(r.NumberOfDiffClasses(), 3);
+  EXPECT_EQ(r.IsPreferredToNext(0), 0);
+  EXPECT_EQ(r.IsPreferredToNext(1), 1);
+  EXPECT_EQ(r.ClassCount(), 3);
 }
 
 struct KendallCase {
@@ -39,9 +39,9 @@ struct KendallCase {
 class Kendall : public testing::TestWithParam<KendallCase> {};
 
 TEST_P(Kendall, ComparesTheReferenceWithTheUtilities) {
-  KOROrder r;
+  ReferenceRanking r;
   Make(r, GetParam().flags, GetParam().uty);
-  EXPECT_FLOAT_EQ(r.GiveKendall(), GetParam().expected);
+  EXPECT_FLOAT_EQ(r.Kendall(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KendallCase{{0}, {0.3f}, 1.0f}, KendallCase{{}, {}, 1.0f}));
 
 TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
-  KOROrder r;
+  ReferenceRanking r;
   const int n = 300;
   std::vector<int> flags(n);
   std::vector<float> uty(n);
@@ -64,12 +64,12 @@ TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
   }
   uty[0] = 0.5f;  // the first entry is last by utility: it disagrees with n-1 pairs
   Make(r, flags, uty);
-  EXPECT_NEAR(r.GiveKendall(), 1.0 - 4.0 * (n - 1) / (n * (n - 1.0)), 1e-6);
+  EXPECT_NEAR(r.Kendall(), 1.0 - 4.0 * (n - 1) / (n * (n - 1.0)), 1e-6);
 }
 
 // Kendall's coefficient as defined term by term: the float sum of |Rij - Pref(i, j)| over all ordered pairs.
-float KendallByTerms(KOROrder& r) {
-  const int n = r.AltNumber;
+float KendallByTerms(ReferenceRanking& r) {
+  const int n = r.entryCount;
   if (n < 2) return 1.0f;
   float S = 0.0f;
   for (int i = 0; i < n; ++i)
@@ -93,10 +93,10 @@ TEST(ReferenceRanking, KendallCountsExactlyAsTheTermByTermSum) {
       const int l = level(random);
       uty[k] = l == 6 && round % 10 == 0 ? std::nanf("") : static_cast<float>(l) * 0.1f;
     }
-    KOROrder r;
+    ReferenceRanking r;
     Make(r, flags, uty);
     const float expected = KendallByTerms(r);
-    const float got = r.GiveKendall();
+    const float got = r.Kendall();
     EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "round " << round << ": " << got << " vs " << expected;
   }
 }
@@ -112,13 +112,13 @@ class DeleteAlt : public testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeleteAlt, KeepsNeighbouringClassesApart) {
   const DeleteCase& p = GetParam();
-  KOROrder r;
+  ReferenceRanking r;
   Make(r, p.flags);
   EXPECT_EQ(r.DeleteAlt(p.k), 1);
-  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), p.flagsAfter);
-  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), p.indexAfter);
-  EXPECT_EQ(r.AltNumber, static_cast<int>(p.flagsAfter.size()));
-  EXPECT_EQ(r.UTY.VarNumber, r.AltNumber);
+  EXPECT_EQ(std::vector(r.classFlag.begin(), r.classFlag.end()), p.flagsAfter);
+  EXPECT_EQ(std::vector(r.alternativeIndex.begin(), r.alternativeIndex.end()), p.indexAfter);
+  EXPECT_EQ(r.entryCount, static_cast<int>(p.flagsAfter.size()));
+  EXPECT_EQ(r.utility.VarNumber, r.entryCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteAlt,
@@ -129,41 +129,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteAlt,
                                          DeleteCase{{0}, 0, {}, {}}));
 
 TEST(ReferenceRanking, IdealEntriesFormClassesOfTheirOwnAndLeaveAgain) {
-  KOROrder r;
+  ReferenceRanking r;
   Make(r, {0, 1}, {0.7f, 0.2f});
-  r.SCALE[0] = 0.8f;
-  ASSERT_EQ(r.AppendIDEAL(1, 1), 1);
-  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), (std::vector<int>{1, 0, 1, 0}));
-  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), (std::vector<int>{-1, 10, 11, -2}));
-  EXPECT_EQ(r.SCALE[0], 1.0f);
-  EXPECT_EQ(r.SCALE[1], 0.8f);
-  EXPECT_EQ(r.UTY[3], 0.0f);
-  EXPECT_EQ(r.NumberOfDiffClasses(), 4);
-  r.DeleteIDEAL();
-  EXPECT_EQ(std::vector(r.ClassPref.begin(), r.ClassPref.end()), (std::vector<int>{0, 1}));
-  EXPECT_EQ(std::vector(r.RealIndex.begin(), r.RealIndex.end()), (std::vector<int>{10, 11}));
-  EXPECT_EQ(r.SCALE[0], 0.8f);
-  EXPECT_EQ(r.AltNumber, 2);
+  r.intensity[0] = 0.8f;
+  ASSERT_EQ(r.AppendExtremes(1, 1), 1);
+  EXPECT_EQ(std::vector(r.classFlag.begin(), r.classFlag.end()), (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(std::vector(r.alternativeIndex.begin(), r.alternativeIndex.end()), (std::vector<int>{-1, 10, 11, -2}));
+  EXPECT_EQ(r.intensity[0], 1.0f);
+  EXPECT_EQ(r.intensity[1], 0.8f);
+  EXPECT_EQ(r.utility[3], 0.0f);
+  EXPECT_EQ(r.ClassCount(), 4);
+  r.DeleteExtremes();
+  EXPECT_EQ(std::vector(r.classFlag.begin(), r.classFlag.end()), (std::vector<int>{0, 1}));
+  EXPECT_EQ(std::vector(r.alternativeIndex.begin(), r.alternativeIndex.end()), (std::vector<int>{10, 11}));
+  EXPECT_EQ(r.intensity[0], 0.8f);
+  EXPECT_EQ(r.entryCount, 2);
 }
 
 TEST(ReferenceRanking, SmallestNonZeroGapAndRange) {
-  KOROrder r;
+  ReferenceRanking r;
   Make(r, {0, 0, 1}, {0.8f, 0.8f, 0.5f});
-  EXPECT_FLOAT_EQ(r.GetMaxTreshold(), 0.3f);
+  EXPECT_FLOAT_EQ(r.MaxThreshold(), 0.3f);
   float lo = 0, hi = 0;
-  r.GetMinMaxUT(lo, hi);
+  r.UtilityRange(lo, hi);
   EXPECT_EQ(lo, 0.5f);
   EXPECT_EQ(hi, 0.8f);
   Make(r, {0, 0}, {0.4f, 0.4f});
-  EXPECT_EQ(r.GetMaxTreshold(), 2.0f);
+  EXPECT_EQ(r.MaxThreshold(), 2.0f);
 }
 
-TEST(ReferenceRanking, NoSuchRealIndex) {
-  KOROrder r;
-  EXPECT_EQ(r.NoSuchRealIndex(7), 1);
+TEST(ReferenceRanking, LacksAlternative) {
+  ReferenceRanking r;
+  EXPECT_EQ(r.LacksAlternative(7), 1);
   Make(r, {0, 1});
-  EXPECT_EQ(r.NoSuchRealIndex(11), 0);
-  EXPECT_EQ(r.NoSuchRealIndex(7), 1);
+  EXPECT_EQ(r.LacksAlternative(11), 0);
+  EXPECT_EQ(r.LacksAlternative(7), 1);
 }
 
 }  // namespace
@@ -185,12 +185,12 @@ TEST(ReferenceRanking, ClassIntensitiesAreCheckedAsTheScalePlacesThem) {
 }
 
 TEST(ReferenceRanking, EveryEntryTakesItsClassIntensity) {
-  KOROrder r;
+  ReferenceRanking r;
   Make(r, {0, 1, 1, 0, 1});
   ASSERT_EQ(r.SetClassIntensities({0.9f, 0.6f, 0.4f, 0.2f}), 1);
-  EXPECT_EQ(std::vector<float>(r.SCALE.Row, r.SCALE.Row + 5), (std::vector<float>{0.9f, 0.6f, 0.6f, 0.4f, 0.2f}));
+  EXPECT_EQ(std::vector<float>(r.intensity.Row, r.intensity.Row + 5), (std::vector<float>{0.9f, 0.6f, 0.6f, 0.4f, 0.2f}));
   EXPECT_EQ(r.SetClassIntensities({0.9f, 0.6f}), 0);
-  EXPECT_EQ(r.SCALE.Row[0], 0.9f);
+  EXPECT_EQ(r.intensity.Row[0], 0.9f);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ namespace {
 
 // One edit of the working copy, as the ranking editor's buttons make it.
 struct Edit {
-  enum Kind { Insert, DelRank, AppendAlt } kind;
+  enum Kind { Insert, DelRank, AppendAlternative } kind;
   int in = 0;  // Insert: the unranked entry
-  int at = 0;  // Insert: the position next to which; DelRank, AppendAlt: the position
+  int at = 0;  // Insert: the position next to which; DelRank, AppendAlternative: the position
   int prefBefore = 0;
   int prefAfter = 0;
   int after = 0;
@@ -22,11 +22,11 @@ Edit Insert(int in, int at, int prefBefore, int prefAfter, int after) {
   return {Edit::Insert, in, at, prefBefore, prefAfter, after};
 }
 Edit DelRank(int pos) { return {Edit::DelRank, 0, pos}; }
-Edit AppendAlt(int pos) { return {Edit::AppendAlt, 0, pos}; }
+Edit AppendAlternative(int pos) { return {Edit::AppendAlternative, 0, pos}; }
 
 // "10>11=12 | 13": the ranking, '>' where the class flag changes and '=' where
 // it does not, then the unranked alternatives in list order.
-std::string Show(const TmpORD& t) {
+std::string Show(const RankingDraft& t) {
   std::string s;
   for (int k = 0; k < t.SizeOut; ++k) {
     if (k > 0) s += t.Class.Row[k] != t.Class.Row[k - 1] ? ">" : "=";
@@ -50,14 +50,14 @@ class WorkingCopy : public testing::TestWithParam<WorkingCopyCase> {};
 // Alternatives 10 to 13, all unranked at first.
 TEST_P(WorkingCopy, KeepsEveryAlternativeOnceAndTheClassesApart) {
   FakePlatform fake;
-  TmpORD t;
+  RankingDraft t;
   ASSERT_EQ(t.SetMaxSize(4), 1);
   for (int i = 0; i < 4; ++i) ASSERT_EQ(t.SetAltIndx(i, 10 + i), 1);
   for (const Edit& e : GetParam().edits) {
     switch (e.kind) {
       case Edit::Insert: t.Insert(e.in, e.at, e.prefBefore, e.prefAfter, e.after); break;
       case Edit::DelRank: t.DelRank(e.at); break;
-      case Edit::AppendAlt: t.AppendAlt(e.at); break;
+      case Edit::AppendAlternative: t.AppendAlternative(e.at); break;
     }
   }
   EXPECT_EQ(Show(t), GetParam().after);
@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         WorkingCopyCase{"AnUnknownEntryInsertsNothing", {Insert(0, 0, 0, 0, 0), Insert(5, 0, 1, 0, 1)}, "10 | 11 12 13"},
         // Taking out a class of its own leaves its neighbours in two classes.
         WorkingCopyCase{"DeletingAClassOfItsOwnKeepsItsNeighboursApart",
-                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), AppendAlt(1), DelRank(1)},
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), AppendAlternative(1), DelRank(1)},
                         "10>12 | 13 11"},
         WorkingCopyCase{"DeletingFromAClassKeepsTheRest",
-                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 1, 1), AppendAlt(1), DelRank(1)},
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 1, 1), AppendAlternative(1), DelRank(1)},
                         "10>11 | 13 12"},
         WorkingCopyCase{"TakenBackGoesToTheEndOfTheUnranked",
-                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), AppendAlt(0), DelRank(0)}, "11 | 12 13 10"},
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), AppendAlternative(0), DelRank(0)}, "11 | 12 13 10"},
         WorkingCopyCase{"EveryoneRankedInsertsNoMore",
                         {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), Insert(0, 2, 1, 0, 1),
                          Insert(0, 3, 1, 0, 1)},
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkingCopy, SameClassComparesNeighbours) {
-  TmpORD t;
+  RankingDraft t;
   t.SetMaxSize(3);
   for (int i = 0; i < 3; ++i) t.SetAltIndx(i, i);
   t.Insert(0, 0, 0, 0, 0);

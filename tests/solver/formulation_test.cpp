@@ -63,20 +63,20 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(Layout, BuildsTheColumnsAndRowsOfTheRanking) {
   const LayoutCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1, 2}});
-  problem.Concave = c.concave;
-  problem.USESCALE = c.usescale;
-  problem.RightVAL = kDelta;
+  problem.concaveFunctions = c.concave;
+  problem.useIntensities = c.usescale;
+  problem.threshold = kDelta;
   // The breakpoints follow the found ranges, as at the start of a solve.
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
-  ASSERT_EQ(problem.FormKORStar(), 1);
-  EXPECT_EQ(problem.WIJ[0], 0);
-  EXPECT_EQ(problem.WIJ[1], 1);
-  EXPECT_EQ(problem.FirstWeek, 3);
-  EXPECT_EQ(problem.FirstError, c.firstError);
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  ASSERT_EQ(problem.FormRankingLp(), 1);
+  EXPECT_EQ(problem.incrementStart[0], 0);
+  EXPECT_EQ(problem.incrementStart[1], 1);
+  EXPECT_EQ(problem.firstSurplusColumn, 3);
+  EXPECT_EQ(problem.firstErrorColumn, c.firstError);
   ASSERT_EQ(problem.Lp.rows, c.rows);
   ASSERT_EQ(problem.Lp.cols, c.columns);
   for (int i = 0; i < c.rows; ++i) {
@@ -95,32 +95,32 @@ INSTANTIATE_TEST_SUITE_P(Formulation, Layout, ::testing::ValuesIn(kLayouts),
 
 TEST(Formulation, ARangeToUseWhoseEndsMeetDividesNothingByZero) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1, 2}});
-  problem.RightVAL = kDelta;
-  problem.UCrNumber = problem.CritForUse();
+  problem.threshold = kDelta;
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
   // Criterion 0 is used from one value to that same value only.
-  problem.Crit[0].SetMinInUse(problem.Crit[0].MinValue);
-  problem.Crit[0].SetMaxInUse(problem.Crit[0].MinValue);
-  problem.MakeAlfa();
-  ASSERT_EQ(problem.FormKORStar(), 1);
-  for (int i = 0; i < problem.Problem.ConstrNumber; ++i)
+  problem.criteria[0].SetMinInUse(problem.criteria[0].MinValue);
+  problem.criteria[0].SetMaxInUse(problem.criteria[0].MinValue);
+  problem.PlaceAllBreakpoints();
+  ASSERT_EQ(problem.FormRankingLp(), 1);
+  for (int i = 0; i < problem.tableau.ConstrNumber; ++i)
     for (const float v : RowOf(problem, i)) EXPECT_TRUE(std::isfinite(v)) << "row " << i;
-  for (int k = 0; k < problem.AlNumber; ++k) EXPECT_TRUE(std::isfinite(problem.UTForAlt(k))) << k;
+  for (int k = 0; k < problem.alternativeCount; ++k) EXPECT_TRUE(std::isfinite(problem.UtilityOf(k))) << k;
 }
 
 TEST(Formulation, ACostCriterionCountsFromItsWorstValue) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   // Cost scale [0, 10] with 3 breakpoints 10, 5, 0: 0 is its best value, 5 its inner breakpoint.
   MakeProblem(problem, {{0, 3}, {1, 2}}, {{0, 10}, {5, 0}, {10, 5}});
   SetRanking(problem, {{0}, {1}, {2}});
-  problem.RightVAL = kDelta;
+  problem.threshold = kDelta;
   // The breakpoints follow the found ranges, as at the start of a solve.
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
-  ASSERT_EQ(problem.FormKORStar(), 1);
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  ASSERT_EQ(problem.FormRankingLp(), 1);
   // Row 0: V(a0) - V(a1): a0 covers both cost increments and the gain one, a1 the first cost increment.
   const std::vector<float> row0 = RowOf(problem, 0);
   EXPECT_EQ(std::vector<float>(row0.begin(), row0.begin() + 3), (std::vector<float>{0, 1, 1}));
@@ -143,17 +143,17 @@ class Intensities : public ::testing::TestWithParam<IntensityCase> {};
 TEST_P(Intensities, SetThePreferenceRowsToTheirDifferences) {
   const IntensityCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1}, {2}});
-  for (int k = 0; k < 3; ++k) problem.KOROrd.SCALE[k] = c.scale[k];
-  problem.KOROrd.ScaleOn = 1;
-  problem.USESCALE = 1;
-  problem.RightVAL = kDelta;
+  for (int k = 0; k < 3; ++k) problem.ranking.intensity[k] = c.scale[k];
+  problem.ranking.intensitiesOn = 1;
+  problem.useIntensities = 1;
+  problem.threshold = kDelta;
   // The breakpoints follow the found ranges, as at the start of a solve.
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
-  ASSERT_EQ(problem.FormKORStar(), 1);
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  ASSERT_EQ(problem.FormRankingLp(), 1);
   EXPECT_EQ(problem.Lp.rhs[0], c.right0);
   EXPECT_EQ(problem.Lp.rhs[1], c.right1);
 }
@@ -167,18 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {{1, 2}, {1, 3}}, {{10, 10}, {0, 5}, {5, 0}, {2, 2}});
   SetRanking(problem, {{0}, {1}, {2, 3}});
-  problem.RightVAL = kDelta;
+  problem.threshold = kDelta;
   // The breakpoints follow the found ranges, as at the start of a solve.
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
-  ASSERT_EQ(problem.FormPostAnal(0.5f, 0.041f), 1);
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  ASSERT_EQ(problem.FormPostOptimalityLp(0.5f, 0.041f), 1);
   ASSERT_EQ(problem.Lp.rows, 13);
   ASSERT_EQ(problem.Lp.cols, 23);
   const int V = 13;
-  const int e = problem.FirstError;
+  const int e = problem.firstErrorColumn;
   ASSERT_EQ(e, 5);
   std::vector<float> bound(23, 0.0f);
   for (int j = e; j < e + 8; ++j) bound[j] = 1.0f;
@@ -205,30 +205,30 @@ TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
 
 TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {{1, 4}, {0, 3}, {1, 2}}, {{10, 1, 3}, {7, 2, 9}, {2, 8, 1}, {5, 5, 5}, {0, 9, 0}});
   SetRanking(problem, {{1}, {0, 3}, {2}, {4}});
-  problem.RightVAL = 0.1f;
+  problem.threshold = 0.1f;
   // The breakpoints follow the found ranges, as at the start of a solve.
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
-  ASSERT_EQ(problem.FormKORStar(), 1);
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  ASSERT_EQ(problem.FormRankingLp(), 1);
   ASSERT_EQ(problem.SolveLp(nullptr, nullptr), 1);
-  ASSERT_EQ(problem.TakeSolution(problem.FirstWeek), 1);
+  ASSERT_EQ(problem.TakeSolution(problem.firstSurplusColumn), 1);
   float total = 0.0f;
-  for (int i = 0; i < problem.UCrNumber; ++i) {
-    const CRIT& c = problem.Crit[i];
+  for (int i = 0; i < problem.criteriaInUse; ++i) {
+    const Criterion& c = problem.criteria[i];
     EXPECT_EQ(c.Defined, 1);
-    EXPECT_EQ(c.UTValue.Row[0], 0.0f);
-    for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.UTValue.Row[t], c.UTValue.Row[t - 1]);
-    total += c.UTValue.Row[c.Breaks - 1];
+    EXPECT_EQ(c.utilities.Row[0], 0.0f);
+    for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.utilities.Row[t], c.utilities.Row[t - 1]);
+    total += c.utilities.Row[c.Breaks - 1];
   }
   EXPECT_NEAR(total, 1.0f, 1e-5f);
   // This ranking can be reproduced: no error is left and the utilities follow
   // the classes, the tied pair up to the rounding of its float sums.
-  EXPECT_EQ(problem.Solver.GoalValue(), 0.0f);
-  problem.CalcUtilitys();
-  const Arr1D<float>& u = problem.KOROrd.UTY;
+  EXPECT_EQ(problem.lpRunner.GoalValue(), 0.0f);
+  problem.ComputeUtilities();
+  const Arr1D<float>& u = problem.ranking.utility;
   EXPECT_GE(u.Row[0] - u.Row[1], 0.1f - 1e-6f);
   EXPECT_NEAR(u.Row[1], u.Row[2], 1e-6f);
   EXPECT_GE(u.Row[2] - u.Row[3], 0.1f - 1e-6f);
@@ -237,40 +237,40 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
 
 TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1, 2}});
   // The breakpoints follow the found ranges, as at the start of a solve.
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
-  MultiKOR set;
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  FunctionSet set;
   ASSERT_EQ(set.Produce(4, &problem), 1);
   EXPECT_EQ(set.CritIndex[0], 0);
   EXPECT_EQ(set.CritIndex[1], 1);
-  EXPECT_EQ(set.NumOfValues, 4);
+  EXPECT_EQ(set.valueCount, 4);
 
   auto setUtilities = [&problem](float u01, float u11, float u12) {
-    problem.Crit[0].UTValue[1] = u01;
-    problem.Crit[1].UTValue[1] = u11;
-    problem.Crit[1].UTValue[2] = u12;
+    problem.criteria[0].utilities[1] = u01;
+    problem.criteria[1].utilities[1] = u11;
+    problem.criteria[1].utilities[2] = u12;
   };
   setUtilities(0.4f, 0.2f, 0.6f);
   ASSERT_EQ(set.LoadFirstFunction(), 1);
-  EXPECT_EQ(std::vector<float>(set.FUN[0].Row, set.FUN[0].Row + 3), (std::vector<float>{0.4f, 0.2f, 0.6f}));
+  EXPECT_EQ(std::vector<float>(set.functions[0].Row, set.functions[0].Row + 3), (std::vector<float>{0.4f, 0.2f, 0.6f}));
   for (int k = 0; k < 3; ++k) {
     setUtilities(0.1f * k, 0.0f, 0.9f);
     EXPECT_EQ(set.LoadNextFunction(), 1);
   }
-  EXPECT_EQ(set.ActFun, 4);
+  EXPECT_EQ(set.activeFunction, 4);
   EXPECT_EQ(set.LoadNextFunction(), 0);
-  EXPECT_EQ(set.ActFun, 4);
+  EXPECT_EQ(set.activeFunction, 4);
 
-  problem.Crit[0].UTValue[0] = 0.0f;
+  problem.criteria[0].utilities[0] = 0.0f;
   ASSERT_EQ(set.ImportFunction(0), 1);
-  EXPECT_EQ(problem.Crit[0].UTValue[0], 0.0f);
-  EXPECT_EQ(problem.Crit[0].UTValue[1], 0.4f);
-  EXPECT_EQ(problem.Crit[1].UTValue[1], 0.2f);
-  EXPECT_EQ(problem.Crit[1].UTValue[2], 0.6f);
+  EXPECT_EQ(problem.criteria[0].utilities[0], 0.0f);
+  EXPECT_EQ(problem.criteria[0].utilities[1], 0.4f);
+  EXPECT_EQ(problem.criteria[1].utilities[1], 0.2f);
+  EXPECT_EQ(problem.criteria[1].utilities[2], 0.6f);
   EXPECT_EQ(set.ImportFunction(4), 0);
 }
 
@@ -303,12 +303,12 @@ INSTANTIATE_TEST_SUITE_P(PostOptimality, BestFunction,
 namespace {
 
 // The global utilities as one entry at a time sums them, as bits.
-std::vector<uint32_t> UtilitiesEntryByEntry(MAIN& problem) {
+std::vector<uint32_t> UtilitiesEntryByEntry(Problem& problem) {
   std::vector<uint32_t> bits;
-  for (int k = 0; k < problem.KOROrd.AltNumber; ++k) {
+  for (int k = 0; k < problem.ranking.entryCount; ++k) {
     float sum = 0.0f;
     if (problem.EntryExists(k))
-      for (int i = 0; i < problem.UCrNumber; ++i) sum = sum + problem.Crit[i].GetUT(problem.EntryValue(i, k));
+      for (int i = 0; i < problem.criteriaInUse; ++i) sum = sum + problem.criteria[i].UtilityAt(problem.EntryValue(i, k));
     uint32_t u;
     std::memcpy(&u, &sum, sizeof u);
     bits.push_back(u);
@@ -316,38 +316,38 @@ std::vector<uint32_t> UtilitiesEntryByEntry(MAIN& problem) {
   return bits;
 }
 
-std::vector<uint32_t> UtilityBits(MAIN& problem) {
-  problem.CalcUtilitys();
-  std::vector<uint32_t> bits(static_cast<size_t>(problem.KOROrd.AltNumber));
-  std::memcpy(bits.data(), problem.KOROrd.UTY.Row, sizeof(float) * bits.size());
+std::vector<uint32_t> UtilityBits(Problem& problem) {
+  problem.ComputeUtilities();
+  std::vector<uint32_t> bits(static_cast<size_t>(problem.ranking.entryCount));
+  std::memcpy(bits.data(), problem.ranking.utility.Row, sizeof(float) * bits.size());
   return bits;
 }
 
 TEST(Formulation, GlobalUtilitiesFollowEveryChangeBitForBit) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {{1, 4}, {0, 3}, {1, 5}}, {{10, 1, 3}, {7, 2, 9}, {2, 8, 1}, {5, 5, 5}, {0, 9, 0}, {3, 4, 7}});
   SetRanking(problem, {{1}, {0, 3}, {2, 5}, {4}});
-  problem.UCrNumber = problem.CritForUse();
-  problem.MakeAlfa();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
   std::mt19937 random(17);
   std::uniform_real_distribution<float> share(0.0f, 0.3f);
   std::uniform_int_distribution<int> change(0, 4), alt(0, 5), crit(0, 2), value(0, 20);
   for (int round = 0; round < 200; ++round) {
-    CRIT& c = problem.Crit[crit(random)];
+    Criterion& c = problem.criteria[crit(random)];
     switch (change(random)) {
       case 0:  // a new function
-        for (int t = 1; t < c.Breaks; ++t) c.UTValue.Row[t] = c.UTValue.Row[t - 1] + share(random);
+        for (int t = 1; t < c.Breaks; ++t) c.utilities.Row[t] = c.utilities.Row[t - 1] + share(random);
         break;
       case 1:  // one breakpoint of the function moved
-        c.UTValue.Row[c.Breaks - 1] = share(random);
+        c.utilities.Row[c.Breaks - 1] = share(random);
         break;
       case 2:  // an evaluation changed: new breakpoints too, as after an edit
-        problem.Alt[alt(random)][crit(random)] = static_cast<float>(value(random)) * 0.5f;
-        problem.MakeAlfa();
+        problem.alternatives[alt(random)][crit(random)] = static_cast<float>(value(random)) * 0.5f;
+        problem.PlaceAllBreakpoints();
         break;
       case 3:  // the ranking reordered
-        std::swap(problem.KOROrd.RealIndex[alt(random)], problem.KOROrd.RealIndex[alt(random)]);
+        std::swap(problem.ranking.alternativeIndex[alt(random)], problem.ranking.alternativeIndex[alt(random)]);
         break;
       default:  // nothing: the kept intervals serve again
         break;

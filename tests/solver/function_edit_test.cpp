@@ -14,32 +14,32 @@ namespace {
 // A model of gain criteria on the scale [0, 10] with equally spaced breakpoints
 // and the given utilities, alternatives (one row of evaluations each) and a
 // ranking (classes from the most preferred).
-void MakeModel(MAIN& problem, const std::vector<std::vector<float>>& utilities,
+void MakeModel(Problem& problem, const std::vector<std::vector<float>>& utilities,
                const std::vector<std::vector<float>>& alternatives, const std::vector<std::vector<int>>& classes) {
   std::vector<CritSpec> specs;
   for (const auto& u : utilities) specs.push_back({1, static_cast<int>(u.size())});
   MakeProblem(problem, specs, alternatives);
   for (size_t j = 0; j < utilities.size(); ++j) {
-    CRIT& c = problem.Crit[j];
+    Criterion& c = problem.criteria[j];
     const int n = c.Breaks;
-    c.Alfa.Produce(n);
-    c.UTValue.Produce(n);
+    c.breakpoints.Produce(n);
+    c.utilities.Produce(n);
     for (int i = 0; i < n; ++i) {
-      c.Alfa[i] = 10.0f * static_cast<float>(i) / static_cast<float>(n - 1);
-      c.UTValue[i] = utilities[j][static_cast<size_t>(i)];
+      c.breakpoints[i] = 10.0f * static_cast<float>(i) / static_cast<float>(n - 1);
+      c.utilities[i] = utilities[j][static_cast<size_t>(i)];
     }
   }
-  problem.UCrNumber = static_cast<int>(utilities.size());
+  problem.criteriaInUse = static_cast<int>(utilities.size());
   SetRanking(problem, classes);
-  problem.CalcUtilitys();
+  problem.ComputeUtilities();
 }
 
-std::vector<float> UtilitiesOf(const CRIT& c) { return std::vector<float>(c.UTValue.begin(), c.UTValue.begin() + c.Breaks); }
+std::vector<float> UtilitiesOf(const Criterion& c) { return std::vector<float>(c.utilities.begin(), c.utilities.begin() + c.Breaks); }
 
 // Reference utilities set directly, as the test of acceptability reads them.
-void SetReferenceUtilities(MAIN& problem, const std::vector<float>& uty) {
-  problem.KOROrd.IniAtOnce(static_cast<int>(uty.size()));
-  for (size_t k = 0; k < uty.size(); ++k) problem.KOROrd.UTY[static_cast<int>(k)] = uty[k];
+void SetReferenceUtilities(Problem& problem, const std::vector<float>& uty) {
+  problem.ranking.Allocate(static_cast<int>(uty.size()));
+  for (size_t k = 0; k < uty.size(); ++k) problem.ranking.utility[static_cast<int>(k)] = uty[k];
 }
 
 struct AllowedCase {
@@ -53,7 +53,7 @@ std::ostream& operator<<(std::ostream& os, const AllowedCase& c) { return os << 
 class Allowed : public ::testing::TestWithParam<AllowedCase> {};
 
 TEST_P(Allowed, TestsTheBoundsOnlyWhileTheReferenceIsExactlyOne) {
-  MAIN problem;
+  Problem problem;
   SetReferenceUtilities(problem, GetParam().uty);
   EXPECT_EQ(AllowedFunction(problem, GetParam().bounds), GetParam().expected);
 }
@@ -88,11 +88,11 @@ std::ostream& operator<<(std::ostream& os, const MoveMaxCase& c) { return os << 
 class MaxMove : public ::testing::TestWithParam<MoveMaxCase> {};
 
 TEST_P(MaxMove, KeepsTheFunctionMonotonicAndTheMaximumInsideZeroOne) {
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {GetParam().before}, {{10}}, {});
   std::vector<float> saved;
-  EXPECT_EQ(MoveMax(problem.Crit[0], GetParam().dir, GetParam().d, &saved), GetParam().expected);
-  EXPECT_EQ(UtilitiesOf(problem.Crit[0]), GetParam().after);
+  EXPECT_EQ(MoveMax(problem.criteria[0], GetParam().dir, GetParam().d, &saved), GetParam().expected);
+  EXPECT_EQ(UtilitiesOf(problem.criteria[0]), GetParam().after);
   if (GetParam().expected) {
     EXPECT_EQ(saved, GetParam().before);
   }
@@ -109,45 +109,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A on the inner breakpoint of criterion 0, B best on criterion 1: A above B
 // exactly while the inner utility u stays above 0.4. Ranking A > B.
-void InnerPointModel(MAIN& problem, float u) {
+void InnerPointModel(Problem& problem, float u) {
   MakeModel(problem, {{0, u, 0.6f}, {0, 0.4f}}, {{5, 0}, {0, 10}}, {{0}, {1}});
 }
 
 TEST(Function, StepsMoveOnePixelOfTheGapUntilTheNeighbourIsReached) {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{0, 0.1f, 0.2f, 0.4f}}, {{10}, {0}}, {{0}, {1}});
   FunctionBounds bounds{0, 0, 1, 1};
   const float pixelsPerUtility = 250;  // the gap 0.2 ... 0.4 is 50 pixels high
   auto pixels = [&] {
-    const CRIT& c = problem.Crit[0];
-    return static_cast<int>(c.UTValue[3] * pixelsPerUtility) - static_cast<int>(c.UTValue[2] * pixelsPerUtility);
+    const Criterion& c = problem.criteria[0];
+    return static_cast<int>(c.utilities[3] * pixelsPerUtility) - static_cast<int>(c.utilities[2] * pixelsPerUtility);
   };
   StepResult first = StepBreakpoint(problem, bounds, 0, 2, kUp, pixels());
   EXPECT_EQ(first.moved, 1);
-  EXPECT_FLOAT_EQ(problem.Crit[0].UTValue[2], 0.204f);
+  EXPECT_FLOAT_EQ(problem.criteria[0].utilities[2], 0.204f);
   int presses = 1;
   while (StepBreakpoint(problem, bounds, 0, 2, kUp, pixels()).moved && presses < 1000) ++presses;
   EXPECT_GE(presses, 45);
   EXPECT_LE(presses, 55);
-  EXPECT_LE(problem.Crit[0].UTValue[2], 0.4f);
-  EXPECT_LT(0.4f - problem.Crit[0].UTValue[2], 1 / pixelsPerUtility);
+  EXPECT_LE(problem.criteria[0].utilities[2], 0.4f);
+  EXPECT_LT(0.4f - problem.criteria[0].utilities[2], 1 / pixelsPerUtility);
   EXPECT_EQ(platform.beeps, 0);
 }
 
 TEST(Function, StepsDoNothingAtTheNeighbourOrWithoutAPixel) {
-  MAIN problem;
+  Problem problem;
   MakeModel(problem, {{0, 0.2f, 0.2f, 0.4f}}, {{10}, {0}}, {{0}, {1}});
   FunctionBounds bounds;
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kUp, 10).moved, 0);  // neighbour has the same utility
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 2, kUp, 0).moved, 0);   // less than a pixel of room
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 0, kUp, 10).moved, 0);  // breakpoint 0 holds 0
-  EXPECT_EQ(UtilitiesOf(problem.Crit[0]), (std::vector<float>{0, 0.2f, 0.2f, 0.4f}));
+  EXPECT_EQ(UtilitiesOf(problem.criteria[0]), (std::vector<float>{0, 0.2f, 0.2f, 0.4f}));
 }
 
 TEST(Function, AStepThatLowersTheCoefficientWarnsOnceAndLowersTheReference) {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   InnerPointModel(problem, 0.42f);
   FunctionBounds bounds{0, 0, 1, CurrentKendall(problem)};
   ASSERT_EQ(bounds.ActKK, 1.0f);
@@ -168,7 +168,7 @@ TEST(Function, AStepThatLowersTheCoefficientWarnsOnceAndLowersTheReference) {
 
 TEST(Function, AStepPastTheUpperBoundWarnsAlthoughTheCoefficientStays) {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds{0, 0, 0.5f, 1};
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kUp, 3).warned, 0);  // 0.5: at the bound
@@ -180,18 +180,18 @@ TEST(Function, AStepPastTheUpperBoundWarnsAlthoughTheCoefficientStays) {
 
 TEST(Function, RangeSearchReachesAFreeNeighbourExactly) {
   FakePlatform platform;
-  MAIN problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds;
   float value = -1;
   ASSERT_EQ(FindRange(problem, bounds, 0, 1, kUp, 37, value), 1);
   EXPECT_EQ(value, 0.6f);
-  EXPECT_EQ(problem.Crit[0].UTValue[1], 0.45f);
+  EXPECT_EQ(problem.criteria[0].utilities[1], 0.45f);
   EXPECT_EQ(platform.waitDepth, 0);
 }
 
 TEST(Function, RangeSearchStopsWhereTheCoefficientWouldChange) {
-  MAIN problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds;
   float value = -1;
@@ -200,20 +200,20 @@ TEST(Function, RangeSearchStopsWhereTheCoefficientWouldChange) {
   const float deltaMIN = 0.45f / pix;
   EXPECT_GT(value, 0.4f);                    // the tie with B changes the coefficient
   EXPECT_LE(value - 0.4f, 2 * deltaMIN);     // found to about a pixel
-  EXPECT_EQ(problem.Crit[0].UTValue[1], 0.45f);
-  problem.Crit[0].UTValue[1] = value;        // the end of the range keeps the coefficient
+  EXPECT_EQ(problem.criteria[0].utilities[1], 0.45f);
+  problem.criteria[0].utilities[1] = value;        // the end of the range keeps the coefficient
   EXPECT_EQ(CurrentKendall(problem), 1.0f);
 }
 
 TEST(Function, RangeSearchWithLessThanAPixelOfRoomFindsNothing) {
-  MAIN problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds;
   float value = -1;
   EXPECT_EQ(FindRange(problem, bounds, 0, 1, kDown, 1, value), 0);  // one pixel: 0.45 at once or nothing
   EXPECT_EQ(FindRange(problem, bounds, 0, 1, kDown, 0, value), 0);
   EXPECT_EQ(value, -1);
-  EXPECT_EQ(problem.Crit[0].UTValue[1], 0.45f);
+  EXPECT_EQ(problem.criteria[0].utilities[1], 0.45f);
 }
 
 struct EndlessGapCase {
@@ -230,17 +230,17 @@ TEST(Function, RangeSearchEndsOnGapsWithoutMeasure) {
       {"a gap that is not a number", {0, 0.45f, std::numeric_limits<float>::quiet_NaN()}, 37},
   };
   for (const EndlessGapCase& c : cases) {
-    MAIN problem;
+    Problem problem;
     MakeModel(problem, {c.utilities, {0, 0.4f}}, {{5, 0}, {0, 10}}, {{0}, {1}});
     float value = -1;
     EXPECT_EQ(FindRange(problem, FunctionBounds{}, 0, 1, kUp, c.pix, value), 0) << c.what;
     EXPECT_EQ(value, -1) << c.what;
-    EXPECT_EQ(problem.Crit[0].UTValue[1], c.utilities[1]) << c.what;
+    EXPECT_EQ(problem.criteria[0].utilities[1], c.utilities[1]) << c.what;
   }
 }
 
 // A best and B worst on every criterion: no transfer changes the ranking.
-void FreeModel(MAIN& problem, const std::vector<float>& maxima) {
+void FreeModel(Problem& problem, const std::vector<float>& maxima) {
   std::vector<std::vector<float>> utilities;
   for (float m : maxima) utilities.push_back({0, m});
   MakeModel(problem, utilities, {std::vector<float>(maxima.size(), 10), std::vector<float>(maxima.size(), 0)},
@@ -248,37 +248,37 @@ void FreeModel(MAIN& problem, const std::vector<float>& maxima) {
 }
 
 // A best on criterion 0, B on criterion 1, ranking A > B.
-void OpposedModel(MAIN& problem, float m0, float m1) {
+void OpposedModel(Problem& problem, float m0, float m1) {
   MakeModel(problem, {{0, m0}, {0, m1}}, {{10, 0}, {0, 10}}, {{0}, {1}});
 }
 
 TEST(Function, TransferSearchTakesTheWholeRoomWhenItKeepsTheCoefficient) {
-  MAIN problem;
+  Problem problem;
   FreeModel(problem, {0.5f, 0.3f, 0.2f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
-  const CompMAX up = SearchTransfers(problem, bounds, 0, kUp, 3);
-  EXPECT_EQ(up.RealIndex, (std::vector<int>{1, 2}));
+  const MaximumTransfer up = SearchTransfers(problem, bounds, 0, kUp, 3);
+  EXPECT_EQ(up.alternativeIndex, (std::vector<int>{1, 2}));
   EXPECT_EQ(up.DeltaUT, (std::vector<float>{0.3f, 0.2f}));
-  EXPECT_EQ(UtilitiesOf(problem.Crit[0]), (std::vector<float>{0, 0.5f}));
-  EXPECT_EQ(UtilitiesOf(problem.Crit[1]), (std::vector<float>{0, 0.3f}));
+  EXPECT_EQ(UtilitiesOf(problem.criteria[0]), (std::vector<float>{0, 0.5f}));
+  EXPECT_EQ(UtilitiesOf(problem.criteria[1]), (std::vector<float>{0, 0.3f}));
 }
 
 TEST(Function, TransferSearchBisectsToTheLastPassingAmount) {
-  MAIN problem;
+  Problem problem;
   OpposedModel(problem, 0.6f, 0.4f);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
-  const CompMAX down = SearchTransfers(problem, bounds, 0, kDown, 2);
+  const MaximumTransfer down = SearchTransfers(problem, bounds, 0, kDown, 2);
   ASSERT_EQ(down.Count(), 1);
-  EXPECT_EQ(down.RealIndex[0], 1);
+  EXPECT_EQ(down.alternativeIndex[0], 1);
   EXPECT_GE(down.DeltaUT[0], 0.09f);  // A must stay above B: less than 0.1 can move
   EXPECT_LT(down.DeltaUT[0], 0.1f);
-  const CompMAX up = SearchTransfers(problem, bounds, 0, kUp, 2);
+  const MaximumTransfer up = SearchTransfers(problem, bounds, 0, kUp, 2);
   ASSERT_EQ(up.Count(), 1);
   EXPECT_EQ(up.DeltaUT[0], 1.0f - 0.6f);  // the whole room of criterion 0
 }
 
 TEST(Function, TransferSearchOffersNothingBelowOneHundredth) {
-  MAIN problem;
+  Problem problem;
   FreeModel(problem, {0.995f, 0.005f});
   const FunctionBounds bounds{0, 0, 1, 1};
   EXPECT_EQ(SearchTransfers(problem, bounds, 0, kUp, 2).Count(), 0);  // the other has 0.005 to give
@@ -296,12 +296,12 @@ std::ostream& operator<<(std::ostream& os, const FixedCase& c) { return os << c.
 class FixedTransfer : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedTransfer, OffersOnlyCriteriaThatKeepTheCoefficient) {
-  MAIN problem;
+  Problem problem;
   OpposedModel(problem, GetParam().m0, GetParam().m1);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(FixedTransferCandidates(problem, bounds, GetParam().crit, GetParam().dir), GetParam().expected);
-  EXPECT_EQ(UtilitiesOf(problem.Crit[0]), (std::vector<float>{0, GetParam().m0}));
-  EXPECT_EQ(UtilitiesOf(problem.Crit[1]), (std::vector<float>{0, GetParam().m1}));
+  EXPECT_EQ(UtilitiesOf(problem.criteria[0]), (std::vector<float>{0, GetParam().m0}));
+  EXPECT_EQ(UtilitiesOf(problem.criteria[1]), (std::vector<float>{0, GetParam().m1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Function, FixedTransfer,
@@ -311,38 +311,38 @@ INSTANTIATE_TEST_SUITE_P(Function, FixedTransfer,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Function, AveragingHalvesATransferThatWouldEmptyTheGiver) {
-  MAIN problem;
+  Problem problem;
   FreeModel(problem, {0.005f, 0.6f, 0.395f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 0, 3), 1);
-  EXPECT_FLOAT_EQ(MaxUT(problem.Crit[0]), 0.305f);
-  EXPECT_FLOAT_EQ(MaxUT(problem.Crit[1]), 0.3f);
-  EXPECT_EQ(MaxUT(problem.Crit[2]), 0.395f);
+  EXPECT_FLOAT_EQ(MaxUT(problem.criteria[0]), 0.305f);
+  EXPECT_FLOAT_EQ(MaxUT(problem.criteria[1]), 0.3f);
+  EXPECT_EQ(MaxUT(problem.criteria[2]), 0.395f);
 }
 
 TEST(Function, AveragingGivesWeightOnlyAsFarAsTheRankingAllows) {
-  MAIN problem;
+  Problem problem;
   OpposedModel(problem, 0.995f, 0.005f);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 1, 2), 1);
-  const float m1 = MaxUT(problem.Crit[1]);
+  const float m1 = MaxUT(problem.criteria[1]);
   EXPECT_GT(m1, 0.45f);  // B may rise nearly to A, and A keeps more than it gives
   EXPECT_LT(m1, 0.5f);
-  EXPECT_FLOAT_EQ(MaxUT(problem.Crit[0]) + m1, 1.0f);
+  EXPECT_FLOAT_EQ(MaxUT(problem.criteria[0]) + m1, 1.0f);
   EXPECT_EQ(CurrentKendall(problem), 1.0f);
 }
 
 TEST(Function, AveragingWithoutRoomChangesNothing) {
-  MAIN problem;
+  Problem problem;
   FreeModel(problem, {0.005f, 0.995f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 1, 2), 0);  // no room above 0.995
-  EXPECT_EQ(MaxUT(problem.Crit[1]), 0.995f);
-  EXPECT_EQ(MaxUT(problem.Crit[0]), 0.005f);
+  EXPECT_EQ(MaxUT(problem.criteria[1]), 0.995f);
+  EXPECT_EQ(MaxUT(problem.criteria[0]), 0.005f);
 }
 
 TEST(Function, ZonesEndOnAnEndlessRoom) {
-  MAIN problem;
+  Problem problem;
   // Criterion 0 has endless room to rise and criterion 1 endless room to fall.
   const float inf = std::numeric_limits<float>::infinity();
   FreeModel(problem, {-inf, inf});
@@ -353,18 +353,18 @@ TEST(Function, ZonesEndOnAnEndlessRoom) {
 }
 
 TEST(Function, ZonesOfTwoFreeCriteriaSpanTheWholeScale) {
-  MAIN problem;
+  Problem problem;
   FreeModel(problem, {0.3f, 0.7f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   std::vector<float> maxZone, minZone;
   CalcZones(problem, bounds, 2, maxZone, minZone);
   EXPECT_EQ(maxZone, (std::vector<float>{0.7f, 0.3f}));
   EXPECT_EQ(minZone, (std::vector<float>{0.3f, 0.7f}));
-  EXPECT_EQ(MaxUT(problem.Crit[0]), 0.3f);
+  EXPECT_EQ(MaxUT(problem.criteria[0]), 0.3f);
 }
 
 TEST(Function, ZonesStayZeroWhereNoTransferPasses) {
-  MAIN problem;
+  Problem problem;
   OpposedModel(problem, 0.505f, 0.495f);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   std::vector<float> maxZone, minZone;

@@ -46,7 +46,7 @@ std::vector<KnownLp> KnownLps() {
   };
 }
 
-TEST(LpEngine, SolvesSmallLpsOfKnownOptimum) {
+TEST(engineKind, SolvesSmallLpsOfKnownOptimum) {
   for (EngineKind kind : kEngines)
     for (const KnownLp& c : KnownLps()) {
       SCOPED_TRACE(NameOf(kind) + " " + c.name);
@@ -87,7 +87,7 @@ LpData RankingLikeLp(unsigned seed, int rows) {
   return lp;
 }
 
-TEST(LpEngine, AStopRequestConfirmedEndsTheSolve) {
+TEST(engineKind, AStopRequestConfirmedEndsTheSolve) {
   for (EngineKind kind : kEngines)
     for (int clickAt : {1, 2}) {
       SCOPED_TRACE(NameOf(kind) + " click at poll " + std::to_string(clickAt));
@@ -101,7 +101,7 @@ TEST(LpEngine, AStopRequestConfirmedEndsTheSolve) {
     }
 }
 
-TEST(LpEngine, AStopRequestAnsweredNoLetsTheSolveGoOn) {
+TEST(engineKind, AStopRequestAnsweredNoLetsTheSolveGoOn) {
   for (EngineKind kind : kEngines) {
     FakePlatform fake;
     fake.clickAtPoll = 2;
@@ -113,7 +113,7 @@ TEST(LpEngine, AStopRequestAnsweredNoLetsTheSolveGoOn) {
 
 // Each step changes the LP and solves it again in the same session; a fresh
 // session on the changed LP must find the same optimum.
-TEST(LpEngine, ReSolvesAfterNewRightHandSidesAndCostsMatchColdSolves) {
+TEST(engineKind, ReSolvesAfterNewRightHandSidesAndCostsMatchColdSolves) {
   for (EngineKind kind : kEngines)
     for (unsigned seed : {1u, 2u, 5u}) {
       SCOPED_TRACE(NameOf(kind) + " seed " + std::to_string(seed));
@@ -139,7 +139,7 @@ TEST(LpEngine, ReSolvesAfterNewRightHandSidesAndCostsMatchColdSolves) {
     }
 }
 
-TEST(LpEngine, BothEnginesAgreeOnRandomRankingLps) {
+TEST(engineKind, BothEnginesAgreeOnRandomRankingLps) {
   for (unsigned seed = 10; seed < 30; ++seed) {
     FakePlatform fake;
     const LpData lp = RankingLikeLp(seed, 5 + static_cast<int>(seed % 20));
@@ -151,7 +151,7 @@ TEST(LpEngine, BothEnginesAgreeOnRandomRankingLps) {
   }
 }
 
-TEST(LpEngine, AutoTakesTheTableauForSmallLpsAndTheLibraryForLargeOnes) {
+TEST(engineKind, AutoTakesTheTableauForSmallLpsAndTheLibraryForLargeOnes) {
   EXPECT_EQ(ChooseEngine(RankingLikeLp(1, 5)), EngineKind::Tableau);
   EXPECT_EQ(OpenLp(RankingLikeLp(1, 5), EngineKind::Auto)->Kind(), EngineKind::Tableau);
   EXPECT_EQ(OpenLp(RankingLikeLp(1, 400), EngineKind::Auto)->Kind(), EngineKind::Library);

@@ -46,22 +46,22 @@ TEST_P(NumericalReproducer, EndsWithANormalisedModelOrAMessage) {
   const Reproducer& r = GetParam();
   FakePlatform fake;
   fake.defaultAnswer = 1;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, r.criteria, r.alternatives);
   SetRanking(problem, r.ranking);
-  problem.IDE = r.ideal;
-  ASSERT_EQ(problem.GLOBALCheck(), 1);
+  problem.useIdeal = r.ideal;
+  ASSERT_EQ(problem.CheckSolvable(), 1);
   // Every question is answered Yes: an offered model is accepted.
   SolveRun(problem, nullptr, nullptr, {});
   if (r.modelRequired) {
-    ASSERT_EQ(problem.FuncOK, 1);
+    ASSERT_EQ(problem.modelAccepted, 1);
   }
-  if (problem.FuncOK) {
+  if (problem.modelAccepted) {
     float total = 0.0f;
-    for (int i = 0; i < problem.UCrNumber; ++i) {
-      const CRIT& c = problem.Crit[i];
-      for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.UTValue.Row[t], c.UTValue.Row[t - 1]) << "criterion " << i;
-      total += c.UTValue.Row[c.Breaks - 1];
+    for (int i = 0; i < problem.criteriaInUse; ++i) {
+      const Criterion& c = problem.criteria[i];
+      for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.utilities.Row[t], c.utilities.Row[t - 1]) << "criterion " << i;
+      total += c.utilities.Row[c.Breaks - 1];
     }
     EXPECT_NEAR(total, 1.0f, 1e-6f);
   } else {

@@ -52,11 +52,11 @@ class SmallLp : public ::testing::TestWithParam<LpCase> {};
 TEST_P(SmallLp, ReachesItsKnownSolutionInItsPivots) {
   const LpCase& c = GetParam();
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   LoadLp(pl, c.a, c.b, c.c);
   PivotLog log;
   log.Watch(pl, false);
-  const int result = pl.SolveTR(nullptr, nullptr);
+  const int result = pl.Solve(nullptr, nullptr);
   ASSERT_EQ(result, c.result);
   if (c.pivots >= 0) {
     EXPECT_EQ(static_cast<int>(log.pivots.size()), c.pivots);
@@ -79,11 +79,11 @@ TEST_P(SmallLp, ReachesItsKnownSolutionInItsPivots) {
 TEST_P(SmallLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhaseOnly) {
   const LpCase& c = GetParam();
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   LoadLp(pl, c.a, c.b, c.c);
   PivotLog log;
   log.Watch(pl, false);
-  pl.SolveTR(nullptr, nullptr);
+  pl.Solve(nullptr, nullptr);
   const int total = static_cast<int>(log.pivots.size());
   ASSERT_GE(fake.polls, 1);
   EXPECT_TRUE(fake.pollOneMessage[0]);
@@ -102,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Simplex, SmallLp, ::testing::ValuesIn(kCases),
 TEST(Simplex, AStopRequestIsCountedOverBothPhases) {
   // One pivot in each phase: the poll after the second pivot comes from the second phase.
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   // Row 0 has no unit column; x3 is a cost-free unit column of row 1.
   LoadLp(pl, {{1, 2, 0}, {1, 0, 1}}, {1, 1}, {-1, 0, 0});
   PivotLog log;
   log.Watch(pl, false);
-  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
   int firstPhase = 0;
   for (const auto& p : log.pivots) firstPhase += p.firstPhase;
   ASSERT_EQ(firstPhase, 1);
@@ -133,10 +133,10 @@ TEST_P(StopRequest, AsksForEveryClickAndStopsOnYes) {
   fake.clicksAtPoll = s.clicks;
   fake.answers.assign(s.answers.begin(), s.answers.end());
   int owner = 0;
-  PL pl;
+  Tableau pl;
   // At least two pivots: a stop request can arrive at the first poll or after the second pivot.
   LoadLp(pl, {{1, 1, 0}, {1, -1, 0}, {0, 1, 1}}, {1, 0, 2}, {-1, 0, 0});
-  EXPECT_EQ(pl.SolveTR(&owner, nullptr), s.result);
+  EXPECT_EQ(pl.Solve(&owner, nullptr), s.result);
   ASSERT_EQ(static_cast<int>(fake.messages.size()), s.questions);
   for (const auto& m : fake.messages) {
     EXPECT_EQ(m.text, "Stop calculation?");
@@ -159,7 +159,7 @@ TEST(Simplex, UnitColumnNeedsExactlyOneAndZeros) {
     int column;
   };
   for (Row r : {Row{1.0f, 0}, Row{0.99999994f, -1}, Row{1.0000001f, -1}}) {
-    PL pl;
+    Tableau pl;
     LoadLp(pl, {{r.almostOne, 2}, {0, 1}}, {1, 1}, {1, 0});
     EXPECT_EQ(pl.CheckVector(0), r.column) << r.almostOne;
     // Column 1 carries a 2 in row 0: no unit column of row 1.
@@ -176,14 +176,14 @@ const std::vector<float> kBealeC = {0, 0, 0, -0.75f, 20, -0.5f, 6};
 
 TEST(Simplex, ACycleOfDegeneratePivotsIsBrokenOnceItsBasisComesBack) {
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   LoadLp(pl, kBealeA, kBealeB, kBealeC);
   std::vector<int> breaking;
-  pl.PivotHook = [&breaking](PL& p) {
+  pl.PivotHook = [&breaking](Tableau& p) {
     breaking.push_back(p.BreakingCycle());
     p.TRTransformAll();
   };
-  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
   EXPECT_FLOAT_EQ(pl.TakeGoalValue(), -1.25f);
   const std::vector<float> x = SolutionOf(pl, 7);
   EXPECT_FLOAT_EQ(x[0], 0.75f);
@@ -197,10 +197,10 @@ TEST(Simplex, ACycleOfDegeneratePivotsIsBrokenOnceItsBasisComesBack) {
 
 TEST(Simplex, AllZeroObjectiveMakesNoPivot) {
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   LoadLp(pl, {{1, 1}, {1, -1}}, {1, 0}, {0, 0});
   const std::vector<float> before(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2);
-  EXPECT_EQ(pl.SolveTR(nullptr, nullptr), 0);
+  EXPECT_EQ(pl.Solve(nullptr, nullptr), 0);
   EXPECT_EQ(pl.PivotCount(), 0);
   EXPECT_EQ(std::vector<float>(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2), before);
 }
@@ -212,14 +212,14 @@ void ExpectSameSolve(const std::vector<std::vector<float>>& a, const std::vector
   // A cycling LP is stopped the same way under both pivots.
   fake.clickAtPoll = 5000;
   fake.defaultAnswer = 1;
-  PL skipping, dense;
+  Tableau skipping, dense;
   LoadLp(skipping, a, b, c);
   LoadLp(dense, a, b, c);
   PivotLog skipLog, denseLog;
   skipLog.Watch(skipping, false);
   denseLog.Watch(dense, true);
-  const int r1 = skipping.SolveTR(nullptr, nullptr);
-  const int r2 = dense.SolveTR(nullptr, nullptr);
+  const int r1 = skipping.Solve(nullptr, nullptr);
+  const int r2 = dense.Solve(nullptr, nullptr);
   ASSERT_EQ(r1, r2) << label;
   ASSERT_EQ(skipLog.pivots.size(), denseLog.pivots.size()) << label;
   for (size_t k = 0; k < skipLog.pivots.size(); ++k) {
@@ -246,10 +246,10 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnRandomLps) {
     ExpectSameSolve(a, b, c, "random LP " + std::to_string(round));
     if (HasFailure()) return;
     FakePlatform fake;
-    PL pl;
+    Tableau pl;
     LoadLp(pl, a, b, c);
     // A random LP need not have a solution; what matters here is that both pivots do the same.
-    if (pl.SolveTR(nullptr, nullptr) == 1) ++solved;
+    if (pl.Solve(nullptr, nullptr) == 1) ++solved;
   }
   // The generator must give the comparison real work, not only failed first phases.
   EXPECT_GT(solved, 100);
@@ -261,10 +261,10 @@ namespace {
 
 TEST(Simplex, ASolutionIsCheckedAgainstTheLpAsGiven) {
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   // x1 + x2 = 1, x1 - x2 + x3 = 0.5.
   LoadLp(pl, {{1, 1, 0}, {1, -1, 1}}, {1, 0.5f}, {0, 0, 1});
-  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
   struct Row {
     std::vector<double> x;
     bool holds;
@@ -288,14 +288,14 @@ namespace {
 
 TEST(Simplex, ASolutionThatFailsItsCheckIsSolvedAgainCarefully) {
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   LoadLp(pl, {{1, 1}, {1, -1}}, {1, 0}, {-1, 0});
   // The first attempt's pivots are spoilt: its solution no longer solves the LP.
-  pl.PivotHook = [](PL& p) {
+  pl.PivotHook = [](Tableau& p) {
     p.TRTransformAll();
     if (!p.NeededSecondAttempt()) p.RightV[p.CenR] += 1.0;
   };
-  ASSERT_EQ(pl.SolveTR(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
   EXPECT_EQ(pl.NeededSecondAttempt(), 1);
   const std::vector<float> x = SolutionOf(pl, 2);
   EXPECT_FLOAT_EQ(x[0], 0.5f);
@@ -305,11 +305,11 @@ TEST(Simplex, ASolutionThatFailsItsCheckIsSolvedAgainCarefully) {
 
 TEST(Simplex, APivotSequenceThatNeverEndsIsCutOffByTheCap) {
   FakePlatform fake;
-  PL pl;
+  Tableau pl;
   LoadLp(pl, {{1, 1, 0}, {1, -1, 0}, {0, 1, 1}}, {1, 0, 2}, {-1, 0, 0});
   // Pivots that change nothing: the same pivot is chosen again and again.
-  pl.PivotHook = [](PL&) {};
-  EXPECT_EQ(pl.SolveTR(nullptr, nullptr), 0);
+  pl.PivotHook = [](Tableau&) {};
+  EXPECT_EQ(pl.Solve(nullptr, nullptr), 0);
   EXPECT_EQ(pl.NeededSecondAttempt(), 1);
   // Each of the two attempts stops at its cap, far below any endless count.
   EXPECT_GT(pl.PivotCount(), 2);

@@ -16,7 +16,7 @@ using kor::MessageKind;
 
 // a0 and a1 are evaluated alike, so no function can put a0 strictly before a1;
 // a2 before a4 is easy to reproduce.
-void FiveAlternatives(MAIN& problem) {
+void FiveAlternatives(Problem& problem) {
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{5, 5}, {5, 5}, {1, 9}, {9, 1}, {2, 2}});
 }
 const std::vector<std::vector<int>> kImpossible = {{0}, {1}, {2}};
@@ -29,7 +29,7 @@ std::vector<std::string> NextSteps(const FakePlatform& fake) {
   return steps;
 }
 
-// 1 when the run's function was accepted, as FuncOK says.
+// 1 when the run's function was accepted, as modelAccepted says.
 int Accepted(const SolveReport& report) { return report.outcome == SolveOutcome::Accepted ? 1 : 0; }
 
 bool Has(const std::vector<std::string>& list, const std::string& entry) {
@@ -77,17 +77,17 @@ class SearchRun : public ::testing::TestWithParam<SearchRunCase> {};
 TEST_P(SearchRun, TriesEveryThresholdThenThePostOptimalityTolerances) {
   const SearchRunCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
-  problem.IDE = c.ide;
-  problem.ANTI = c.anti;
-  EXPECT_EQ(problem.GlobalSOLVE(nullptr, nullptr), 0);
+  problem.useIdeal = c.ide;
+  problem.useAntiIdeal = c.anti;
+  EXPECT_EQ(problem.SolveAutomatic(nullptr, nullptr), 0);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_TRUE(Has(fake.progress, "PrepPost"));
   // The ranking is back to its own three entries.
-  EXPECT_EQ(problem.KOROrd.AltNumber, 3);
-  EXPECT_EQ(problem.AltInUse, 3);
+  EXPECT_EQ(problem.ranking.entryCount, 3);
+  EXPECT_EQ(problem.alternativesInUse, 3);
   EXPECT_EQ(fake.waitDepth, 0);
 }
 
@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(SolveDriver, SearchRun,
 
 TEST(SolveDriver, AFunctionThatFitsAtOnceEndsTheSearch) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   int bar = 0;
   EXPECT_EQ(Accepted(SolveRun(problem, nullptr, &bar, {})), 1);
-  EXPECT_EQ(problem.FuncOK, 1);
+  EXPECT_EQ(problem.modelAccepted, 1);
   // Two classes and two open ends: 1/3.
-  EXPECT_EQ(problem.RightVAL, static_cast<float>(1.0 / 3));
+  EXPECT_EQ(problem.threshold, static_cast<float>(1.0 / 3));
   EXPECT_EQ(NextSteps(fake), (std::vector<std::string>{"NextStep 0.333333"}));
   EXPECT_FALSE(Has(fake.progress, "PrepPost"));
   ASSERT_EQ(fake.messages.size(), 1u);
@@ -132,8 +132,8 @@ TEST(SolveDriver, AFunctionThatFitsAtOnceEndsTheSearch) {
   EXPECT_EQ(fake.progress[fake.progress.size() - 2], "Caption ");
   EXPECT_EQ(fake.progress.back(), "Button &Done");
   // The criteria hold the function: the ranking's utilities under it keep a2 before a4.
-  problem.CalcUtilitys();
-  EXPECT_GT(problem.KOROrd.UTY[0], problem.KOROrd.UTY[1]);
+  problem.ComputeUtilities();
+  EXPECT_GT(problem.ranking.utility[0], problem.ranking.utility[1]);
 }
 
 struct SearchChoiceCase {
@@ -173,15 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Five entries in four classes, utilities with one pair reversed and one tie broken.
 float KendallOfOnePairReversedAndOneTieBroken() {
-  KOROrder order;
-  order.IniAtOnce(5);
+  ReferenceRanking order;
+  order.Allocate(5);
   const int flags[] = {0, 1, 0, 1, 1};
   const float utilities[] = {0.9f, 0.7f, 0.8f, 0.3f, 0.2f};
   for (int k = 0; k < 5; ++k) {
-    order.ClassPref[k] = flags[k];
-    order.UTY[k] = utilities[k];
+    order.classFlag[k] = flags[k];
+    order.utility[k] = utilities[k];
   }
-  return order.GiveKendall();
+  return order.Kendall();
 }
 
 struct VerdictCase {
@@ -201,9 +201,9 @@ TEST_P(AutomaticVerdict, AcceptsByTheCoefficient) {
   const VerdictCase& c = GetParam();
   FakePlatform fake;
   fake.answers = {c.answer};
-  MAIN problem;
-  problem.USESCALE = c.usescale;
-  problem.BeepAfterAll = 1;
+  Problem problem;
+  problem.useIntensities = c.usescale;
+  problem.beepAtEnd = 1;
   int bar = 0;
   EXPECT_EQ(AcceptAutomatic(problem, c.kendall, &bar), c.accepted);
   EXPECT_EQ(fake.Texts(), c.texts);
@@ -245,7 +245,7 @@ TEST_P(ModeVerdict, ReportsTheModesResult) {
   FakePlatform fake;
   fake.answers = {c.answer};
   int bar = 0;
-  MAIN problem;
+  Problem problem;
   const int result = c.intensity ? IntensityVerdict(c.a, c.kendall, c.error, &bar)
                                  : UserThresholdVerdict(problem, c.a, c.kendall, &bar);
   EXPECT_EQ(result, c.result);
@@ -287,9 +287,9 @@ class GlobalCheck : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
   const CheckCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, c.criteria, c.alternatives);
-  EXPECT_EQ(problem.GLOBALCheck(), c.result);
+  EXPECT_EQ(problem.CheckSolvable(), c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
   for (const auto& m : fake.messages) EXPECT_EQ(m.kind, MessageKind::SystemInfo);
 }
@@ -308,10 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolveDriver, TooFewAlternativesEndTheAutomaticModeWithItsMessage) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{1, 2}});
   int bar = 0;
-  EXPECT_EQ(problem.GlobalSOLVE(nullptr, &bar), 0);
+  EXPECT_EQ(problem.SolveAutomatic(nullptr, &bar), 0);
   ASSERT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(fake.messages[0].text, "Too small number of alternatives ");
   EXPECT_EQ(fake.messages[0].owner, &bar);
@@ -320,18 +320,18 @@ TEST(SolveDriver, TooFewAlternativesEndTheAutomaticModeWithItsMessage) {
 
 TEST(SolveDriver, UnusableEntriesLeaveTheRankingBeforeSolving) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, {{2}, {0, 3}, {4}});
   // a2 and a3 lie outside the use range of the first criterion.
-  problem.Crit[0].SetMinInUse(1.5f);
-  problem.Crit[0].SetMaxInUse(8.0f);
-  EXPECT_EQ(problem.CheckRank(), 1);
+  problem.criteria[0].SetMinInUse(1.5f);
+  problem.criteria[0].SetMaxInUse(8.0f);
+  EXPECT_EQ(problem.CleanRanking(), 1);
   EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"I must delete (2) not used alternatives in ranking."}));
-  ASSERT_EQ(problem.KOROrd.AltNumber, 2);
-  EXPECT_EQ(problem.KOROrd.RealIndex[0], 0);
-  EXPECT_EQ(problem.KOROrd.RealIndex[1], 4);
-  EXPECT_EQ(problem.KOROrd.NumberOfDiffClasses(), 2);
+  ASSERT_EQ(problem.ranking.entryCount, 2);
+  EXPECT_EQ(problem.ranking.alternativeIndex[0], 0);
+  EXPECT_EQ(problem.ranking.alternativeIndex[1], 4);
+  EXPECT_EQ(problem.ranking.ClassCount(), 2);
 }
 
 // Remembers how many polls had been made when each row of the display opened.
@@ -348,10 +348,10 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
   int firstPollOfPassTwo = 0;
   {
     PollWatch watch;
-    MAIN problem;
+    Problem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kImpossible);
-    problem.IDE = problem.ANTI = 1;
+    problem.useIdeal = problem.useAntiIdeal = 1;
     SolveRun(problem, nullptr, nullptr, {});
     ASSERT_GE(watch.pollsAtStep.size(), 2u);
     firstPollOfPassTwo = watch.pollsAtStep[1] + 1;
@@ -359,31 +359,31 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
   FakePlatform fake;
   fake.clickAtPoll = firstPollOfPassTwo;
   fake.answers = {1};
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
-  problem.IDE = problem.ANTI = 1;
-  problem.FuncOK = 1;
+  problem.useIdeal = problem.useAntiIdeal = 1;
+  problem.modelAccepted = 1;
   EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), 0);
-  EXPECT_EQ(problem.FuncOK, 0);
+  EXPECT_EQ(problem.modelAccepted, 0);
   EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"Stop calculation?"}));
   EXPECT_EQ(NextSteps(fake).size(), 2u);
-  ASSERT_EQ(problem.KOROrd.AltNumber, 3);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(problem.KOROrd.RealIndex[k], k);
-  EXPECT_EQ(problem.KOROrd.NumberOfDiffClasses(), 3);
+  ASSERT_EQ(problem.ranking.entryCount, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(problem.ranking.alternativeIndex[k], k);
+  EXPECT_EQ(problem.ranking.ClassCount(), 3);
   EXPECT_EQ(fake.waitDepth, 0);
   EXPECT_EQ(fake.progress.back(), "Button &Done");
 }
 
 TEST(SolveDriver, WithoutItsFunctionSetTheSearchSolvesNothing) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   // No criterion in use: the set has no layout to be produced with.
-  problem.UCrNumber = 0;
+  problem.criteriaInUse = 0;
   float K = -5, delta = -5, F = -5;
-  EXPECT_EQ(problem.CheckOutForFirstFunction(K, delta, F, nullptr, nullptr), 0);
+  EXPECT_EQ(problem.FindFirstFunction(K, delta, F, nullptr, nullptr), 0);
   EXPECT_EQ(fake.polls, 0);
   EXPECT_TRUE(fake.progress.empty());
   EXPECT_EQ(K, -5);
@@ -405,15 +405,15 @@ class UserThresholdRun : public ::testing::TestWithParam<UserRunCase> {};
 TEST_P(UserThresholdRun, SolvesWithTheGivenThreshold) {
   const UserRunCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, c.ranking);
-  problem.GLOBALCheck();
+  problem.CheckSolvable();
   SolveRunOptions options;
   options.userThreshold = true;
   options.threshold = 0.05f;
   EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, options)), c.funcOK);
-  EXPECT_EQ(problem.RightVAL, 0.05f);
+  EXPECT_EQ(problem.threshold, 0.05f);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_EQ(fake.Texts(), c.texts);
 }
@@ -434,13 +434,13 @@ INSTANTIATE_TEST_SUITE_P(SolveRun, UserThresholdRun,
 TEST(SolveRun, ModesThatKeepTheRankingRefuseAnEntryWithoutItsAlternative) {
   for (int intensities : {0, 1}) {
     FakePlatform fake;
-    MAIN problem;
+    Problem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kReproducible);
     // An alternative deleted after ranking leaves its entry behind, beyond the last alternative.
-    problem.KOROrd.RealIndex[1] = 7;
-    problem.USESCALE = intensities;
-    problem.GLOBALCheck();
+    problem.ranking.alternativeIndex[1] = 7;
+    problem.useIntensities = intensities;
+    problem.CheckSolvable();
     SolveRunOptions options;
     options.userThreshold = !intensities;
     options.threshold = 0.05f;
@@ -470,14 +470,14 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
   for (const Row& r : rows) {
     FakePlatform fake;
     fake.answers = {r.answer};
-    MAIN problem;
+    Problem problem;
     FiveAlternatives(problem);
     SetRanking(problem, {{r.better}, {4}});
-    problem.KOROrd.SCALE[0] = r.high;
-    problem.KOROrd.SCALE[1] = r.low;
-    problem.KOROrd.ScaleOn = 1;
-    problem.USESCALE = 1;
-    problem.GLOBALCheck();
+    problem.ranking.intensity[0] = r.high;
+    problem.ranking.intensity[1] = r.low;
+    problem.ranking.intensitiesOn = 1;
+    problem.useIntensities = 1;
+    problem.CheckSolvable();
     EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), r.funcOK) << r.high << " " << r.low;
     EXPECT_EQ(fake.Texts(), r.texts) << r.high << " " << r.low;
     EXPECT_EQ(NextSteps(fake), (std::vector<std::string>{"NextStep -1"}));
@@ -486,17 +486,17 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
 
 TEST(SolveRun, IntensityModeBeforeAnyThresholdSearchAsksForTheStartingThreshold) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   // No confirmed intensities: the preference row asks for the threshold itself.
-  problem.USESCALE = 1;
-  problem.GLOBALCheck();
+  problem.useIntensities = 1;
+  problem.CheckSolvable();
   float E = -1, K = -1;
-  ASSERT_EQ(problem.ScaleSolve(E, K, nullptr, nullptr), 1);
-  EXPECT_EQ(problem.RightVAL, 0.1f);
-  problem.CalcUtilitys();
-  EXPECT_FLOAT_EQ(problem.KOROrd.UTY[0] - problem.KOROrd.UTY[1], 0.1f);
+  ASSERT_EQ(problem.SolveWithIntensities(E, K, nullptr, nullptr), 1);
+  EXPECT_EQ(problem.threshold, 0.1f);
+  problem.ComputeUtilities();
+  EXPECT_FLOAT_EQ(problem.ranking.utility[0] - problem.ranking.utility[1], 0.1f);
   EXPECT_EQ(K, 1.0f);
   EXPECT_EQ(E, 0.0f);
 }
@@ -510,17 +510,17 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnWholeSolves) {
     float delta[2];
     for (int dense = 0; dense < 2; ++dense) {
       FakePlatform fake;
-      MAIN problem;
+      Problem problem;
       std::mt19937 problemRandom(seed);
       RandomProblem(problemRandom, problem, 14, 4);
-      problem.Concave = round % 2;
-      problem.IDE = round % 3 == 0;
-      if (dense) UseDenseReference(problem.Problem);
+      problem.concaveFunctions = round % 2;
+      problem.useIdeal = round % 3 == 0;
+      if (dense) UseDenseReference(problem.tableau);
       SolveRun(problem, nullptr, nullptr, {});
       bits[dense] = FunctionBits(problem);
       progress[dense] = fake.progress;
       texts[dense] = fake.Texts();
-      delta[dense] = problem.RightVAL;
+      delta[dense] = problem.threshold;
     }
     EXPECT_EQ(bits[0], bits[1]) << "round " << round;
     EXPECT_EQ(progress[0], progress[1]) << "round " << round;
@@ -543,9 +543,9 @@ TEST(SolveRun, TheUserThresholdModeAlwaysEndsWithAVerdict) {
   for (int round = 0; round < 300; ++round) {
     FakePlatform fake;
     fake.defaultAnswer = 1;
-    MAIN problem;
+    Problem problem;
     RandomProblem(random, problem, 4 + round % 9, 2 + round % 3);
-    if (!problem.GLOBALCheck() || !problem.CheckRank()) continue;
+    if (!problem.CheckSolvable() || !problem.CleanRanking()) continue;
     SolveRunOptions options;
     options.userThreshold = true;
     options.threshold = thresholds[round % 3];
@@ -566,17 +566,17 @@ namespace {
 
 // The problem solved with the threshold search's first threshold, as the
 // function the post-optimality analysis starts from; returns its sum of errors.
-float SolvedStart(MAIN& problem, const std::vector<std::vector<int>>& ranking) {
+float SolvedStart(Problem& problem, const std::vector<std::vector<int>>& ranking) {
   FiveAlternatives(problem);
   SetRanking(problem, ranking);
-  problem.GLOBALCheck();
-  problem.MakeAlfa();
-  problem.RightVAL = 0.1f;
-  EXPECT_EQ(problem.FormKORStar(), 1);
+  problem.CheckSolvable();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = 0.1f;
+  EXPECT_EQ(problem.FormRankingLp(), 1);
   EXPECT_EQ(problem.SolveLp(nullptr, nullptr), 1);
-  problem.TakeSolution(problem.FirstWeek);
-  problem.CalcUtilitys();
-  return problem.Solver.GoalValue();
+  problem.TakeSolution(problem.firstSurplusColumn);
+  problem.ComputeUtilities();
+  return problem.lpRunner.GoalValue();
 }
 
 struct PostoptCase {
@@ -594,11 +594,11 @@ class PostoptAnalysis : public ::testing::TestWithParam<PostoptCase> {};
 TEST_P(PostoptAnalysis, RunsItsPassesUntilAFunctionFits) {
   const PostoptCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   const float F = SolvedStart(problem, c.ranking);
   fake.progress.clear();
   float Kend = -5, fNewError = -5;
-  EXPECT_EQ(problem.PostoptAnalyse(F, c.startKendall, Kend, nullptr, fNewError, nullptr), 1);
+  EXPECT_EQ(problem.RunPostOptimality(F, c.startKendall, Kend, nullptr, fNewError, nullptr), 1);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_EQ(Kend == 1.0f, c.reachesOne) << Kend;
   EXPECT_GE(Kend, c.startKendall);
@@ -624,19 +624,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolveDriver, PostoptimalityWithoutItsSlotsFindsNothing) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   const float F = SolvedStart(problem, kImpossible);
   const std::vector<uint32_t> before = FunctionBits(problem);
   fake.progress.clear();
   // No criterion in use: the set of functions has no layout to be produced with.
-  problem.UCrNumber = 0;
+  problem.criteriaInUse = 0;
   float Kend = -5, fNewError = -5;
-  EXPECT_EQ(problem.PostoptAnalyse(F, 0.5f, Kend, nullptr, fNewError, nullptr), 1);
+  EXPECT_EQ(problem.RunPostOptimality(F, 0.5f, Kend, nullptr, fNewError, nullptr), 1);
   EXPECT_EQ(Kend, -5);
   EXPECT_EQ(fNewError, -5);
   EXPECT_TRUE(NextSteps(fake).empty());
   EXPECT_TRUE(fake.messages.empty());
-  problem.UCrNumber = problem.CritForUse();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
   EXPECT_EQ(FunctionBits(problem), before);
 }
 
@@ -652,22 +652,22 @@ class StepCount : public FakePlatform {
 
 TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   StepCount fake;
-  MAIN problem;
+  Problem problem;
   // Two criteria, five alternatives in three classes: a smaller threshold fits better.
   MakeProblem(problem, {{0, 2}, {1, 5}}, {{2, 3.5f}, {9.5f, 10}, {5, 0.5f}, {6, 4}, {8, 3.5f}});
   SetRanking(problem, {{2, 3}, {0, 1}, {4}});
-  ASSERT_EQ(problem.GLOBALCheck(), 1);
-  ASSERT_EQ(problem.CheckRank(), 1);
-  problem.MakeAlfa();
+  ASSERT_EQ(problem.CheckSolvable(), 1);
+  ASSERT_EQ(problem.CleanRanking(), 1);
+  problem.PlaceAllBreakpoints();
   // The LPs of passes 2 and 4 are corrupted at every pivot: their solutions fail
   // the check, and the tableau is the one engine asked for.
-  problem.LpEngine = EngineKind::Tableau;
-  problem.Problem.PivotHook = [&fake](PL& p) {
+  problem.engineKind = EngineKind::Tableau;
+  problem.tableau.PivotHook = [&fake](Tableau& p) {
     p.TRTransformAll();
     if (fake.steps == 2 || fake.steps == 4) p.RightV[p.CenR] += 1.0;
   };
   float K = -5, delta = -5, F = -5;
-  ASSERT_EQ(problem.CheckOutForFirstFunction(K, delta, F, nullptr, nullptr), 1);
+  ASSERT_EQ(problem.FindFirstFunction(K, delta, F, nullptr, nullptr), 1);
   float t[kSearchSteps];
   SearchThresholds(3, 0, t);
   // Two functions were stored, from passes 1 and 3; the second is the better one.
@@ -677,17 +677,17 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   EXPECT_EQ(kendalls, (std::vector<std::string>{"DispKendall 0.100", "DispKendall 0.400"}));
   EXPECT_FLOAT_EQ(K, 0.4f);
   EXPECT_EQ(delta, t[2]);
-  EXPECT_EQ(problem.RightVAL, t[2]);
+  EXPECT_EQ(problem.threshold, t[2]);
   EXPECT_GT(F, 0.0f);
   // The function in the criteria is pass 3's: solving with its threshold again gives it back.
   const std::vector<uint32_t> chosen = FunctionBits(problem);
-  problem.Problem.PivotHook = nullptr;
-  problem.RightVAL = t[2];
-  ASSERT_EQ(problem.FormKORStar(), 1);
+  problem.tableau.PivotHook = nullptr;
+  problem.threshold = t[2];
+  ASSERT_EQ(problem.FormRankingLp(), 1);
   ASSERT_EQ(problem.SolveLp(nullptr, nullptr), 1);
-  ASSERT_EQ(problem.TakeSolution(problem.FirstWeek), 1);
+  ASSERT_EQ(problem.TakeSolution(problem.firstSurplusColumn), 1);
   EXPECT_EQ(FunctionBits(problem), chosen);
-  EXPECT_EQ(problem.Solver.GoalValue(), F);
+  EXPECT_EQ(problem.lpRunner.GoalValue(), F);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr const char* kFits = "The function found fits your ranking ";
 constexpr const char* kUnreliable = "The problem could not be solved reliably";
 
 // a2 before a4 is easy to reproduce; a0 before a1 before a2 is not, they are evaluated alike.
-void FiveAlternatives(MAIN& problem) {
+void FiveAlternatives(Problem& problem) {
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{5, 5}, {5, 5}, {1, 9}, {9, 1}, {2, 2}});
 }
 const std::vector<std::vector<int>> kReproducible = {{2}, {4}};
@@ -65,17 +65,17 @@ class Fallback : public ::testing::TestWithParam<FallbackCase> {};
 TEST_P(Fallback, TakesTheOtherEngineWhenASolutionFailsItsCheck) {
   const FallbackCase& c = GetParam();
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
-  problem.LpEngine = c.option;
-  problem.Solver.OpenWith([&c](EngineKind engine, const LpData& lp, PL* tableau) {
+  problem.engineKind = c.option;
+  problem.lpRunner.OpenWith([&c](EngineKind engine, const LpData& lp, Tableau* tableau) {
     return std::make_unique<FaultySession>(LpRunner::OpenEngine(engine, lp, tableau),
                                            engine == EngineKind::Tableau ? c.tableau : c.library);
   });
   const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
   EXPECT_EQ(report.outcome, c.outcome);
-  EXPECT_EQ(problem.FuncOK, c.outcome == SolveOutcome::Accepted ? 1 : 0);
+  EXPECT_EQ(problem.modelAccepted, c.outcome == SolveOutcome::Accepted ? 1 : 0);
   EXPECT_EQ(fake.Texts(), c.texts);
   ASSERT_EQ(report.passes.size(), 1u);
   EXPECT_EQ(report.passes[0].solved, c.used != EngineKind::Auto);
@@ -113,18 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LpRunner, AnUnreliablePostOptimalityLpEndsTheRunWithoutAModel) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   // Only the post-optimality LPs (their objective is the largest error alone) go wrong.
-  problem.Solver.OpenWith([](EngineKind engine, const LpData& lp, PL* tableau) {
+  problem.lpRunner.OpenWith([](EngineKind engine, const LpData& lp, Tableau* tableau) {
     const bool postopt = std::count(lp.cost.begin(), lp.cost.end(), 1.0) == 1;
     return std::make_unique<FaultySession>(LpRunner::OpenEngine(engine, lp, tableau),
                                            postopt ? Fault::WrongSolution : Fault::None);
   });
   const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
   EXPECT_EQ(report.outcome, SolveOutcome::Failed);
-  EXPECT_EQ(problem.FuncOK, 0);
+  EXPECT_EQ(problem.modelAccepted, 0);
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{kUnreliable});
   EXPECT_EQ(report.passes.size(), 4u);
   ASSERT_EQ(report.postopt.size(), 1u);
@@ -134,7 +134,7 @@ TEST(LpRunner, AnUnreliablePostOptimalityLpEndsTheRunWithoutAModel) {
 // Every row of the automatic mode, as the progress display shows it.
 TEST(SolveReport, HasARowPerPassAndPerPostOptimalityLp) {
   FakePlatform fake;
-  MAIN problem;
+  Problem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
@@ -174,7 +174,7 @@ TEST(SolveReport, HasARowPerPassAndPerPostOptimalityLp) {
       if (r.hasKendall) best = std::max(best, r.kendall);
   EXPECT_EQ(report.kendall, best);
   EXPECT_TRUE(report.hasThreshold);
-  EXPECT_EQ(report.threshold, problem.RightVAL);
+  EXPECT_EQ(report.threshold, problem.threshold);
 }
 
 TEST(SolveReport, RowsOfTheUserThresholdAndIntensityModesAndOfAStop) {
@@ -196,11 +196,11 @@ TEST(SolveReport, RowsOfTheUserThresholdAndIntensityModesAndOfAStop) {
     FakePlatform fake;
     fake.clickAtPoll = r.clickAt;
     fake.answers = {1};
-    MAIN problem;
+    Problem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kImpossible);
-    problem.USESCALE = r.intensities;
-    problem.GLOBALCheck();
+    problem.useIntensities = r.intensities;
+    problem.CheckSolvable();
     SolveRunOptions options;
     options.userThreshold = r.user;
     options.threshold = 0.05f;
@@ -224,7 +224,7 @@ TEST(SolveReport, RowsOfTheUserThresholdAndIntensityModesAndOfAStop) {
 }
 
 // A random problem of 6 to 10 alternatives on 3 criteria.
-void SmallRandomProblem(unsigned seed, MAIN& problem) {
+void SmallRandomProblem(unsigned seed, Problem& problem) {
   std::mt19937 random(seed);
   RandomProblem(random, problem, 6 + static_cast<int>(seed % 5), 3);
 }
@@ -235,7 +235,7 @@ TEST(SolveReport, TheErrorIsThatOfTheFunctionChosen) {
   int postoptChosen = 0, errorMoved = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     FakePlatform fake;
-    MAIN problem;
+    Problem problem;
     SmallRandomProblem(seed, problem);
     const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
     if (!report.chosen) continue;
@@ -273,9 +273,9 @@ TEST(SolveReport, WarmReSolvesFindTheColdOptima) {
   int compared = 0;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     FakePlatform fake;
-    MAIN problem;
+    Problem problem;
     SmallRandomProblem(seed, problem);
-    problem.LpEngine = EngineKind::Library;
+    problem.engineKind = EngineKind::Library;
     std::vector<std::pair<std::string, LpData>> lps;
     SolveRunOptions options;
     options.lpWatcher = [&lps](const std::string& name, const LpData& lp) { lps.emplace_back(name, lp); };

@@ -12,7 +12,7 @@
 #include "solver/simplex.h"
 
 // Loads min c·x subject to a·x = b into pl.
-inline void LoadLp(PL& pl, const std::vector<std::vector<float>>& a, const std::vector<float>& b,
+inline void LoadLp(Tableau& pl, const std::vector<std::vector<float>>& a, const std::vector<float>& b,
                    const std::vector<float>& c) {
   const int rows = static_cast<int>(a.size());
   const int cols = static_cast<int>(c.size());
@@ -24,13 +24,13 @@ inline void LoadLp(PL& pl, const std::vector<std::vector<float>>& a, const std::
   for (int j = 0; j < cols; ++j) pl.SetGoal(j, c[j]);
 }
 
-inline std::vector<float> SolutionOf(PL& pl, int columns) {
+inline std::vector<float> SolutionOf(Tableau& pl, int columns) {
   const std::vector<double> x = pl.Solution(columns);
   return std::vector<float>(x.begin(), x.end());
 }
 
 // Every bit the solver keeps: tableau rows, right-hand sides, basis, CB and index row.
-inline std::vector<uint64_t> Snapshot(PL& pl) {
+inline std::vector<uint64_t> Snapshot(Tableau& pl) {
   std::vector<uint64_t> bits;
   auto add = [&bits](const double* v, int n) {
     for (int k = 0; k < n; ++k) {
@@ -61,8 +61,8 @@ struct PivotLog {
   std::vector<Pivot> pivots;
   bool keepTableaux = true;
 
-  void Watch(PL& pl, bool dense) {
-    pl.PivotHook = [this, dense](PL& p) {
+  void Watch(Tableau& pl, bool dense) {
+    pl.PivotHook = [this, dense](Tableau& p) {
       Pivot entry{p.CenR, p.CenC, p.InFirstPhase(), {}};
       if (dense)
         DenseReferencePivot(p);
@@ -112,29 +112,29 @@ struct CritSpec {
 };
 
 // A problem of the given criteria and alternatives (one row of evaluations each).
-inline void MakeProblem(MAIN& problem, const std::vector<CritSpec>& criteria,
+inline void MakeProblem(Problem& problem, const std::vector<CritSpec>& criteria,
                         const std::vector<std::vector<float>>& alternatives) {
   for (size_t j = 0; j < criteria.size(); ++j) {
-    problem.AppendCrit(std::string("c").append(std::to_string(j)));
-    problem.Crit[j].SetUtType(criteria[j].kind);
-    problem.Crit[j].SetBreaks(criteria[j].breaks);
+    problem.AppendCriterion(std::string("c").append(std::to_string(j)));
+    problem.criteria[j].SetDirection(criteria[j].kind);
+    problem.criteria[j].SetBreaks(criteria[j].breaks);
   }
   for (size_t i = 0; i < alternatives.size(); ++i) {
-    problem.AppendAlt(std::string("a").append(std::to_string(i)));
-    for (size_t j = 0; j < criteria.size(); ++j) problem.Alt[i][static_cast<int>(j)] = alternatives[i][j];
+    problem.AppendAlternative(std::string("a").append(std::to_string(i)));
+    for (size_t j = 0; j < criteria.size(); ++j) problem.alternatives[i][static_cast<int>(j)] = alternatives[i][j];
   }
 }
 
 // Classes from the most preferred, each a list of alternative numbers.
-inline void SetRanking(MAIN& problem, const std::vector<std::vector<int>>& classes) {
+inline void SetRanking(Problem& problem, const std::vector<std::vector<int>>& classes) {
   int count = 0;
   for (const auto& c : classes) count += static_cast<int>(c.size());
-  problem.KOROrd.IniAtOnce(count);
+  problem.ranking.Allocate(count);
   int k = 0, flag = 0;
   for (const auto& c : classes) {
     for (int alt : c) {
-      problem.KOROrd.RealIndex[k] = alt;
-      problem.KOROrd.ClassPref[k] = flag;
+      problem.ranking.alternativeIndex[k] = alt;
+      problem.ranking.classFlag[k] = flag;
       ++k;
     }
     flag = 1 - flag;
@@ -142,26 +142,26 @@ inline void SetRanking(MAIN& problem, const std::vector<std::vector<int>>& class
 }
 
 // Row row of the LP formed last, every column written out.
-inline std::vector<float> RowOf(MAIN& problem, int row) {
+inline std::vector<float> RowOf(Problem& problem, int row) {
   std::vector<float> dense(static_cast<size_t>(problem.Lp.cols), 0.0f);
   for (const LpEntry& e : problem.Lp.entries)
     if (e.row == row) dense[e.col] = static_cast<float>(e.value);
   return dense;
 }
 
-inline std::vector<float> GoalOf(MAIN& problem) {
+inline std::vector<float> GoalOf(Problem& problem) {
   return std::vector<float>(problem.Lp.cost.begin(), problem.Lp.cost.end());
 }
 
 // Three alternatives on a gain criterion with 2 breakpoints and one with 3,
 // both of scale [0, 10]: A is best on both, B sits on the inner breakpoint of
 // the second, C halfway on the first.
-inline void ThreeAlternatives(MAIN& problem) {
+inline void ThreeAlternatives(Problem& problem) {
   MakeProblem(problem, {{1, 2}, {1, 3}}, {{10, 10}, {0, 5}, {5, 0}});
 }
 
 // Random problems of the size the tests can afford, ranked in random classes.
-inline void RandomProblem(std::mt19937& random, MAIN& problem, int alternatives, int criteria) {
+inline void RandomProblem(std::mt19937& random, Problem& problem, int alternatives, int criteria) {
   std::uniform_int_distribution<int> breaks(2, 5), kind(0, 1), value(0, 20), classBreak(0, 2);
   std::vector<CritSpec> specs;
   for (int j = 0; j < criteria; ++j) specs.push_back({kind(random), breaks(random)});
@@ -181,10 +181,10 @@ inline void RandomProblem(std::mt19937& random, MAIN& problem, int alternatives,
 }
 
 // Every utility and breakpoint of the criteria in use, as bits.
-inline std::vector<uint32_t> FunctionBits(MAIN& problem) {
+inline std::vector<uint32_t> FunctionBits(Problem& problem) {
   std::vector<uint32_t> bits;
-  for (int i = 0; i < problem.UCrNumber; ++i)
-    for (const Arr1D<float>* a : {&problem.Crit[i].Alfa, &problem.Crit[i].UTValue})
+  for (int i = 0; i < problem.criteriaInUse; ++i)
+    for (const Arr1D<float>* a : {&problem.criteria[i].breakpoints, &problem.criteria[i].utilities})
       for (int t = 0; t < a->VarNumber; ++t) {
         uint32_t u;
         std::memcpy(&u, &a->Row[t], sizeof u);

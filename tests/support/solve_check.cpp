@@ -59,36 +59,36 @@ Options OptionsOf(int k) {
 // Evaluations on a coarse grid, so that alternatives share values and
 // breakpoints, ranked by a hidden additive model, with noise in every second
 // problem so that some rankings cannot be reproduced, in classes of random sizes.
-void RandomProblem(std::mt19937& random, MAIN& problem, bool noisy) {
+void RandomProblem(std::mt19937& random, Problem& problem, bool noisy) {
   std::uniform_int_distribution<int> criteria(2, 4), alternatives(4, 12), breaks(2, 5), kind(0, 1), value(0, 20),
       classBreak(0, 2);
   std::uniform_real_distribution<float> weight(0.1f, 1.0f), noise(-20.0f, 20.0f);
   const int m = criteria(random), n = alternatives(random);
   std::vector<float> w(static_cast<size_t>(m));
   for (int j = 0; j < m; ++j) {
-    problem.AppendCrit("c" + std::to_string(j));
-    problem.Crit[j].SetUtType(kind(random));
-    problem.Crit[j].SetBreaks(breaks(random));
+    problem.AppendCriterion("c" + std::to_string(j));
+    problem.criteria[j].SetDirection(kind(random));
+    problem.criteria[j].SetBreaks(breaks(random));
     w[j] = weight(random);
   }
   std::vector<std::pair<float, int>> scored;
   for (int i = 0; i < n; ++i) {
-    problem.AppendAlt("a" + std::to_string(i));
+    problem.AppendAlternative("a" + std::to_string(i));
     float score = noisy ? noise(random) : 0.0f;
     for (int j = 0; j < m; ++j) {
       const float v = static_cast<float>(value(random)) * 5.0f;
-      problem.Alt[i][j] = v;
-      score += w[j] * (problem.Crit[j].CrKind == 1 ? v : 100.0f - v);
+      problem.alternatives[i][j] = v;
+      score += w[j] * (problem.criteria[j].CrKind == 1 ? v : 100.0f - v);
     }
     scored.push_back({score, i});
   }
   std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  problem.KOROrd.IniAtOnce(n);
+  problem.ranking.Allocate(n);
   int flag = 0;
   for (int k = 0; k < n; ++k) {
     if (k > 0 && classBreak(random) > 0) flag = 1 - flag;
-    problem.KOROrd.RealIndex[k] = scored[k].second;
-    problem.KOROrd.ClassPref[k] = flag;
+    problem.ranking.alternativeIndex[k] = scored[k].second;
+    problem.ranking.classFlag[k] = flag;
   }
 }
 
@@ -149,24 +149,24 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
   for (int k = 0; k < count; ++k) {
     const Options o = OptionsOf(k);
     CheckPlatform platform;
-    MAIN problem;
+    Problem problem;
     RandomProblem(random, problem, (k / 72) % 2 == 1);
-    if (!problem.GLOBALCheck() || !problem.CheckRank()) continue;
+    if (!problem.CheckSolvable() || !problem.CleanRanking()) continue;
     ++figures.problems;
-    problem.Concave = o.concave;
-    problem.LpEngine = o.engine;
+    problem.concaveFunctions = o.concave;
+    problem.engineKind = o.engine;
     SolveRunOptions options;
     if (o.mode == 0) {
-      problem.IDE = o.ideal;
-      problem.ANTI = o.antiIdeal;
+      problem.useIdeal = o.ideal;
+      problem.useAntiIdeal = o.antiIdeal;
     } else if (o.mode == 1) {
       const float thresholds[] = {0.01f, 0.05f, 0.1f};
       options.userThreshold = true;
       options.threshold = thresholds[(k / 3) % 3];
     } else {
-      problem.KOROrd.SetClassIntensities(RandomIntensities(random, problem.KOROrd.NumberOfDiffClasses()));
-      problem.KOROrd.ScaleOn = 1;
-      problem.USESCALE = 1;
+      problem.ranking.SetClassIntensities(RandomIntensities(random, problem.ranking.ClassCount()));
+      problem.ranking.intensitiesOn = 1;
+      problem.useIntensities = 1;
     }
     std::vector<WatchedLp> watched;
     options.lpWatcher = [&watched](const std::string& name, const LpData& lp) { watched.push_back({name, lp}); };
@@ -174,15 +174,15 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
     figures.indexErrors += platform.indexErrors;
     if (platform.indexErrors > 0) onFault(Describe(k, o, "an index error"));
 
-    if (problem.FuncOK) {
+    if (problem.modelAccepted) {
       ++figures.accepted;
       double total = 0;
       bool falls = false;
-      for (int i = 0; i < problem.UCrNumber; ++i) {
-        const CRIT& c = problem.Crit[i];
-        for (int t = 1; t < c.Breaks; ++t) falls = falls || c.UTValue.Row[t] < c.UTValue.Row[t - 1];
-        falls = falls || c.UTValue.Row[0] != 0.0f;
-        total += c.UTValue.Row[c.Breaks - 1];
+      for (int i = 0; i < problem.criteriaInUse; ++i) {
+        const Criterion& c = problem.criteria[i];
+        for (int t = 1; t < c.Breaks; ++t) falls = falls || c.utilities.Row[t] < c.utilities.Row[t - 1];
+        falls = falls || c.utilities.Row[0] != 0.0f;
+        total += c.utilities.Row[c.Breaks - 1];
       }
       if (falls || !(std::fabs(total - 1.0) <= kNormalisationTolerance)) {
         ++figures.notNormalised;

@@ -7,21 +7,21 @@
 
 #include "model/problem.h"
 
-inline void MakeUtilityProblem(MAIN& problem, const std::vector<std::string>& names,
+inline void MakeUtilityProblem(Problem& problem, const std::vector<std::string>& names,
                                const std::vector<float>& utilities) {
   problem.Produce(1, static_cast<int>(names.size()));
-  CRIT& crit = problem.Crit[0];
+  Criterion& crit = problem.criteria[0];
   crit.Breaks = 2;
-  crit.Alfa.Produce(2);
-  crit.UTValue.Produce(2);
-  crit.Alfa[0] = 0.0f;
-  crit.Alfa[1] = 1.0f;
-  crit.UTValue[0] = 0.0f;
-  crit.UTValue[1] = 1.0f;
-  problem.UCrNumber = 1;
+  crit.breakpoints.Produce(2);
+  crit.utilities.Produce(2);
+  crit.breakpoints[0] = 0.0f;
+  crit.breakpoints[1] = 1.0f;
+  crit.utilities[0] = 0.0f;
+  crit.utilities[1] = 1.0f;
+  problem.criteriaInUse = 1;
   for (size_t a = 0; a < names.size(); ++a) {
-    problem.Alt[a].SetName(names[a]);
-    problem.Alt[a][0] = utilities[a];
+    problem.alternatives[a].SetName(names[a]);
+    problem.alternatives[a][0] = utilities[a];
   }
-  problem.FuncOK = 1;
+  problem.modelAccepted = 1;
 }
