@@ -22,6 +22,8 @@ foreach(page ${KOR_MAN_PAGES})
   configure_file(${KOR_PACKAGING_DIR}/${page}.1 ${page_file} @ONLY)
   add_custom_command(OUTPUT ${page_file}.gz
     COMMAND ${KOR_GZIP} -9 -n -k -f ${page_file}
+    # gzip gives the page's time to the .gz; the build wants the time it was made.
+    COMMAND ${CMAKE_COMMAND} -E touch ${page_file}.gz
     DEPENDS ${page_file}
     COMMENT "Compressing the manual page ${page}(1)"
     VERBATIM)
