@@ -1,8 +1,8 @@
 # What `cmake --install` puts beside the programs, and the Debian package that
 # `cpack` makes of it (korplus_<version>_<arch>.deb). korplus-cli, its manual
 # page, its bash completion and the examples always; the desktop program's
-# entry, icon, MIME type, software-centre data and manual page with the GUI.
-# The programs themselves are installed where their targets are defined.
+# MIME type, software-centre data and manual page with the GUI. The programs,
+# the desktop entry and the icon are installed where the programs are defined.
 
 set(KOR_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(KOR_PACKAGING_BINARY_DIR ${CMAKE_BINARY_DIR}/packaging)
