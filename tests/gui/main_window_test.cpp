@@ -129,7 +129,7 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   if (key == Qt::Key_F5)
     answerer.When(
         "the ranking editor", [](QWidget* w) { return w->windowTitle() == "User's ranking of reference alternatives"; },
-        [](QWidget* editor) { PressButton(editor, "id102"); });
+        [](QWidget* editor) { PressButton(editor, "okButton"); });
   MainWindow window;
   window.show();
   window.activateWindow();
