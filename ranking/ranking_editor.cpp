@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -26,6 +27,18 @@ constexpr int kIndifferenceIndex = 1;
 constexpr int kRelationTextLength = 20;
 // The problem index of the alternative a ranking line shows.
 constexpr int kAlternativeRole = Qt::UserRole;
+
+// The shade of every second class: the list's base tinted towards the
+// selection colour, plain enough to read on, clear enough to see, in light and
+// dark palettes alike.
+QBrush ClassBand(const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Base);
+  const QColor tint = palette.color(QPalette::Highlight);
+  constexpr float kTint = 0.15f;
+  return QColor::fromRgbF(base.redF() + (tint.redF() - base.redF()) * kTint,
+                          base.greenF() + (tint.greenF() - base.greenF()) * kTint,
+                          base.blueF() + (tint.blueF() - base.blueF()) * kTint);
+}
 
 bool IsKey(const QKeyEvent* key, std::initializer_list<int> keys) {
   if (key->modifiers() & ~Qt::KeypadModifier) return false;
@@ -94,7 +107,7 @@ void RankingEditor::ShowLine(QListWidgetItem* item, int pos) const {
   const bool tied = Tied(pos);
   item->setText(QStringLiteral("%1. %2%3").arg(klass).arg(tied ? QStringLiteral("= ") : QString(), NameAt(pos)));
   item->setData(kAlternativeRole, TmpOrd.RIndexOut.Row[pos]);
-  item->setBackground(klass % 2 == 0 ? palette().alternateBase() : palette().base());
+  item->setBackground(klass % 2 == 0 ? ClassBand(palette()) : palette().base());
   item->setToolTip(tied ? QStringLiteral("Class %1: indifferent to the other alternatives marked %1.").arg(klass)
                         : QStringLiteral("Class %1").arg(klass));
 }

@@ -110,8 +110,9 @@ ListedColumns ParseListed(const std::string& line) {
 FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName)
     : QDialog(parent), ui_(std::make_unique<Ui::FinalRankingDialog>()), Data(problem), Mode(mode), cFileName(fileName) {
   ui_->setupUi(this);
-  FitToScreen(this);
   LB = ui_->rankingTable;
+  // The dialog opens tall enough for the whole ranking, as far as the screen allows.
+  LB->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   LB->setColumnCount(4);
   LB->setHorizontalHeaderLabels({tr("Rank"), tr("Alternative"), tr("Utility"), tr("Reference class")});
   // A first click on a column sorts it the way it is read: the best utility first, the rest ascending.
@@ -120,6 +121,8 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
     LB->horizontalHeaderItem(column)->setData(Qt::InitialSortOrderRole, utility ? Qt::DescendingOrder : Qt::AscendingOrder);
   }
   LB->verticalHeader()->setVisible(false);
+  // Rows as tall as a line of text and a little air: long rankings stay in view.
+  LB->verticalHeader()->setDefaultSectionSize(LB->fontMetrics().lineSpacing() + 8);
   QHeaderView* header = LB->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
   header->setSectionResizeMode(static_cast<int>(FinalRankingColumn::kName), QHeaderView::Stretch);
@@ -136,6 +139,7 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
     if (RunAnalysis(this, *Data)) FillLB();
   });
   FillLB();
+  FitToScreen(this);
 }
 
 FinalRankingDialog::~FinalRankingDialog() = default;
