@@ -5,16 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "model/reference_fit.h"
+
 class Problem;
 
 struct FitSummary {
   float kendall = 0;
-  int invertedPairs = 0;  // reference pairs a > b that the model puts b above a
-  int tiesBroken = 0;     // reference pairs a = b that the model tells apart
+  ReferenceFit fit;  // the pairs the model puts otherwise than the reference ranking
 };
-
-// Utilities closer than this are one utility when a tie is judged.
-inline constexpr float kTieTolerance = 1e-6f;
 
 // The summary of the problem's accepted model; none without an accepted model
 // or with fewer than two ranked alternatives, where Kendall means nothing.

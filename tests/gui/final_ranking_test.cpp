@@ -240,6 +240,10 @@ void FinalRankingTest::fitLine_data() {
                                 << "Kendall 0.667: 0 pairs inverted, 1 tie broken";
   QTest::newRow("two ties broken") << "A B C" << QList<float>{0.8f, 0.5f, 0.5f} << 1
                                    << "Kendall 0.333: 0 pairs inverted, 2 ties broken";
+  QTest::newRow("within a millionth is a tie") << "A B | C" << QList<float>{0.5f, 0.5000005f, 0.2f} << 1
+                                               << "Kendall 1.000: 0 pairs inverted, 0 ties broken";
+  QTest::newRow("a preference the model ties") << "A | B | C" << QList<float>{0.5f, 0.5000005f, 0.2f} << 1
+                                               << "Kendall 0.667: 0 pairs inverted, 0 ties broken, 1 pair tied";
   QTest::newRow("no accepted model") << "A | B | C" << QList<float>{0.8f, 0.5f, 0.2f} << 0 << "";
   QTest::newRow("one ranked alternative") << "A" << QList<float>{0.8f, 0.5f, 0.2f} << 1 << "";
 }
