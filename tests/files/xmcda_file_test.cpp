@@ -292,7 +292,7 @@ TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
   }
   EXPECT_EQ(ReadBytes(path), "previous");
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Can't write the file " + path);
+  EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
   EXPECT_EQ(dir.Names().size(), 1u);
 }
 
