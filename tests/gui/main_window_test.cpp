@@ -125,7 +125,7 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   if (key == Qt::Key_F4)
     answerer.When(
         "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
-        [](QWidget* edition) { PressButton(edition, "id110"); });
+        [](QWidget* edition) { PressButton(edition, "doneButton"); });
   if (key == Qt::Key_F5)
     answerer.When(
         "the ranking editor", [](QWidget* w) { return w->windowTitle() == "User's ranking of reference alternatives"; },
@@ -445,7 +445,7 @@ void MainWindowTest::aboutShowsNameAndVersion() {
   QString caption;
   answerer.OnWidget("D_ABOUT", [&caption](QWidget* about) {
     caption = about->windowTitle();
-    PressButton(about, "id104");
+    PressButton(about, "okButton");
   });
   MainWindow window;
   window.Ab();
