@@ -252,7 +252,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<int>("alternatives");
   QTest::newRow("imported") << "pc" << QStringList{} << 2;
-  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\nnone.pc"} << 10;
+  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\nnone.pc: No such file or directory"} << 10;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << 10;
 }
 
