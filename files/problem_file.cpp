@@ -101,8 +101,8 @@ int Alternative::Read(std::FILE* file) {
   return 1;
 }
 
-int Problem::SwapProblem(const std::string& path) {
-  if (criterionCount == 0) {
+int SaveProblem(const Problem& problem, const std::string& path) {
+  if (problem.criterionCount == 0) {
     ShowError("No criteria defined");
     return 0;
   }
@@ -112,10 +112,10 @@ int Problem::SwapProblem(const std::string& path) {
     ShowError(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
     return 0;
   }
-  int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, criterionCount);
-  for (int j = 0; ok && j < criterionCount; ++j) ok = criteria[j].Write(file);
-  ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, alternativeCount);
-  for (int i = 0; ok && i < alternativeCount; ++i) ok = alternatives[i].Write(file);
+  int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, problem.criterionCount);
+  for (int j = 0; ok && j < problem.criterionCount; ++j) ok = problem.criteria[j].Write(file);
+  ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, problem.alternativeCount);
+  for (int i = 0; ok && i < problem.alternativeCount; ++i) ok = problem.alternatives[i].Write(file);
   ok = ok && WriteText(file, kEndTag);
   if (ok && out.Commit()) return 1;
   // The previous file, if any, is kept as it was.
@@ -136,7 +136,7 @@ constexpr const char* kBadAlternatives = "Can't read the alternatives of the fil
 
 }  // namespace
 
-int Problem::TakeProblem(const std::string& path) {
+int LoadProblem(Problem& problem, const std::string& path) {
   InputFile file = OpenForReading(path);
   if (!file) {
     if (IsFolder(path)) {
@@ -178,8 +178,8 @@ int Problem::TakeProblem(const std::string& path) {
     const std::string unusable = UnusableEvaluations(loaded);
     if (!unusable.empty()) return RefuseProblemFile(unusable.c_str(), path);
   }
-  AdoptContents(loaded);
-  ranking.Destroy();
-  modelAccepted = 0;
+  problem.AdoptContents(loaded);
+  problem.ranking.Destroy();
+  problem.modelAccepted = 0;
   return 1;
 }

@@ -33,8 +33,10 @@ std::string SavedListPattern(const std::string& problemPath) {
 }
 }  // namespace
 
-FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName)
+FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName,
+                                       const FittedModel* model)
     : QDialog(parent), ui_(std::make_unique<Ui::SHOWUT>()), Data(problem), Mode(mode), cFileName(fileName) {
+  if (model) model_ = *model;
   ui_->setupUi(this);
   LB = ui_->id101;
   // The ranks and utilities stand in columns.
@@ -46,7 +48,9 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
   connect(ui_->id110, &QPushButton::clicked, this, &FinalRankingDialog::SaveTXT);
   connect(ui_->id108, &QPushButton::clicked, this, &FinalRankingDialog::Print);
   connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
-    if (RunAnalysis(this, *Data)) FillLB();
+    // Without a fitted model the functions are taken as loaded, with the default options.
+    const FittedModel model = model_ ? *model_ : ModelOfProblem(*Data, {}, ModelStatus::Loaded);
+    if (RunAnalysis(this, *Data, model)) FillLB();
   });
   AddSaveCsvButton(this, Data, cFileName);
   FillLB();
@@ -121,7 +125,7 @@ void FinalRankingDialog::Load() {
   for (const std::string& line : lines) LB->addItem(QString::fromStdString(line));
 }
 
-void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath) {
-  FinalRankingDialog dialog(parent, &problem, 0, problemPath);
+void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath, const FittedModel* model) {
+  FinalRankingDialog dialog(parent, &problem, 0, problemPath, model);
   dialog.exec();
 }

@@ -1,3 +1,4 @@
+#include "files/problem_file.h"
 #include "files/csv_file.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,13 @@ class CsvFile : public testing::Test {
 
 TEST_F(CsvFile, TheFlatExampleGoesThroughCsvAndBackByteForByte) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string csv = dir.File("flat.csv");
   ASSERT_EQ(SaveCsvProblem(p, csv), 1);
   EXPECT_EQ(ReadBytes(csv).substr(0, 60), "alternative,Rent,Floor area,Travel time,Rooms,Noise level,Da");
   Problem back;
   ASSERT_EQ(ImportCsvProblem(back, csv), 1);
-  ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
+  ASSERT_EQ(SaveProblem(back, dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
   EXPECT_TRUE(fake.messages.empty());
 }
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string path = dir.File("kept.csv");
   WriteBytes(path, "previous");
   {
