@@ -14,31 +14,31 @@ SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveO
     : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), options_(options), Status(status) {
   ui_->setupUi(this);
   *Status = SolveMode::NoSolve;
-  ui_->id110->setChecked(options_->sound);
-  ui_->id108->setChecked(options_->concave);
-  ui_->id101->setChecked(options_->ideal);
-  ui_->id102->setChecked(options_->antiIdeal);
-  (Global->useIntensities ? ui_->id117 : ui_->id115)->setChecked(true);
+  ui_->soundBox->setChecked(options_->sound);
+  ui_->concaveBox->setChecked(options_->concave);
+  ui_->idealBox->setChecked(options_->ideal);
+  ui_->antiIdealBox->setChecked(options_->antiIdeal);
+  (Global->useIntensities ? ui_->intensitiesButton : ui_->defaultThresholdButton)->setChecked(true);
   // The engine list follows the order of EngineKind.
   ui_->engineBox->setCurrentIndex(static_cast<int>(options_->engine));
   connect(ui_->moreButton, &QPushButton::toggled, this, &SolveOptionsDialog::ShowMore);
-  connect(ui_->id106, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
-  connect(ui_->id107, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
-  connect(ui_->id114, &QPushButton::clicked, this, &SolveOptionsDialog::HLP);
+  connect(ui_->okButton, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &SolveOptionsDialog::HLP);
 }
 
 SolveOptionsDialog::~SolveOptionsDialog() = default;
 
 void SolveOptionsDialog::Start() {
-  options_->concave = ui_->id108->isChecked();
-  options_->compensation = ui_->id133->isChecked();
-  options_->ideal = ui_->id101->isChecked();
-  options_->antiIdeal = ui_->id102->isChecked();
-  Global->useIntensities = ui_->id117->isChecked();
-  const bool userThreshold = ui_->id116->isChecked();
+  options_->concave = ui_->concaveBox->isChecked();
+  options_->compensation = ui_->averageFunctionBox->isChecked();
+  options_->ideal = ui_->idealBox->isChecked();
+  options_->antiIdeal = ui_->antiIdealBox->isChecked();
+  Global->useIntensities = ui_->intensitiesButton->isChecked();
+  const bool userThreshold = ui_->userThresholdButton->isChecked();
   int chosen = 0;
   if (userThreshold) Adv(chosen);
-  options_->sound = ui_->id110->isChecked();
+  options_->sound = ui_->soundBox->isChecked();
   options_->engine = static_cast<EngineKind>(ui_->engineBox->currentIndex());
   *Status = chosen ? SolveMode::UserThreshold : userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
   if (chosen)
