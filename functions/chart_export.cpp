@@ -166,12 +166,12 @@ std::vector<const Criterion*> ChartedCriteria(const Problem& problem) {
 void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   const auto path = Target(workspace, ".xml");
   if (!path || !MayReplace(workspace, {*path})) return;
-  if (SaveXmcda(*workspace.DataM, *path, AvailableXmcdaParts(*workspace.DataM)))
+  if (SaveXmcda(workspace.Model(), *path, AvailableXmcdaParts(workspace.Model())))
     ShowInfo(OwnerOf(&workspace), "Functions exported.");
 }
 
 void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage) {
-  const std::vector<const Criterion*> criteria = ChartedCriteria(*workspace.DataM);
+  const std::vector<const Criterion*> criteria = ChartedCriteria(workspace.Model());
   if (criteria.empty()) return;
   const auto path = Target(workspace, ExtensionOf(format));
   if (!path) return;
@@ -187,9 +187,9 @@ void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wh
   ShowInfo(OwnerOf(&workspace), FormatMessage("%zu charts exported.", criteria.size()));
 }
 
-void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenuBar* bar) {
+void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenu* into) {
   using namespace chart_export;
-  QMenu* menu = bar->addMenu(QStringLiteral("E&xport"));
+  QMenu* menu = into->addMenu(QStringLiteral("E&xport"));
   menu->setObjectName(QStringLiteral("exportMenu"));
   AddItem(menu, kFunctionsXmcda, "&Functions as XMCDA...", workspace, [workspace] { ExportFunctionsXmcda(*workspace); });
   menu->addSeparator();

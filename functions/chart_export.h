@@ -9,7 +9,7 @@
 class Criterion;
 class Problem;
 class FunctionWorkspace;
-class QMenuBar;
+class QMenu;
 
 enum class ChartImageFormat { kSvg, kPng };
 
@@ -41,5 +41,5 @@ std::vector<const Criterion*> ChartedCriteria(const Problem& problem);
 void ExportFunctionsXmcda(FunctionWorkspace& workspace);
 void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage);
 
-// Adds the Export popup to the workspace's menu bar.
-void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenuBar* bar);
+// Adds the Export popup to a menu of the workspace.
+void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenu* into);

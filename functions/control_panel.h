@@ -20,6 +20,9 @@ class ControlPanel : public QDialog {
 
   void SetUT(float u);
   void ShowKendall(float k);
+  // The step the next press of Up or Down makes; the user may type another.
+  void ShowStep(float step);
+  float Step() const;
   // The edited breakpoint's current utility and the workspace's Kendall reference.
   void Refresh();
   void HLP();

@@ -22,14 +22,16 @@
 namespace {
 
 constexpr std::array<FunctionLayout, 6> kLayouts = {{{1, 2}, {1, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}}};
-constexpr int kFirstLayoutButton = 102;
 constexpr int kDefaultLayout = 6;  // " 2x4"
+// The layout buttons, in the order of kLayouts.
+constexpr const char* kLayoutButtons[] = {"layout1x2Button", "layout1x3Button", "layout1x4Button",
+                                          "layout2x2Button", "layout2x3Button", "layout2x4Button"};
 
 // The page picture: the groove lines that divide the page for each layout
-// (160 to 164 across, 165 down the middle).
-const std::array<std::vector<int>, 6> kPageLines = {{
-    {162}, {161, 163}, {160, 162, 164}, {162, 165}, {161, 163, 165}, {160, 162, 164, 165}}};
-constexpr int kPageLineIds[] = {160, 161, 162, 163, 164, 165};
+// (five across the page, one down the middle).
+constexpr const char* kPageLineNames[] = {"acrossLine1", "acrossLine2", "acrossLine3",
+                                          "acrossLine4", "acrossLine5", "downLine"};
+const std::array<std::vector<int>, 6> kPageLines = {{{2}, {1, 3}, {0, 2, 4}, {2, 5}, {1, 3, 5}, {0, 2, 4, 5}}};
 
 constexpr int kThin = 300;
 constexpr int kBold = 800;
@@ -84,12 +86,12 @@ FunctionLayout LayoutOf(int answer) { return kLayouts.at(static_cast<size_t>(ans
 FunctionPrintDialog::FunctionPrintDialog(QWidget* parent, int* answer) : QDialog(parent), ui_(std::make_unique<Ui::D_PRN>()), Answer(answer) {
   ui_->setupUi(this);
   for (int layout = 1; layout <= 6; ++layout) {
-    auto* button = findChild<QRadioButton*>(QStringLiteral("id%1").arg(kFirstLayoutButton + layout - 1));
+    auto* button = findChild<QRadioButton*>(QString::fromLatin1(kLayoutButtons[layout - 1]));
     connect(button, &QRadioButton::clicked, this, &FunctionPrintDialog::ShowPage);
   }
-  connect(ui_->id109, &QPushButton::clicked, this, &FunctionPrintDialog::Print);
-  connect(ui_->id110, &QPushButton::clicked, this, &FunctionPrintDialog::Cancel);
-  ui_->id107->setChecked(true);
+  connect(ui_->printButton, &QPushButton::clicked, this, &FunctionPrintDialog::Print);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &FunctionPrintDialog::Cancel);
+  ui_->layout2x4Button->setChecked(true);
   ShowPage();
 }
 
@@ -97,15 +99,15 @@ FunctionPrintDialog::~FunctionPrintDialog() = default;
 
 int FunctionPrintDialog::Selected() const {
   for (int layout = 1; layout <= 6; ++layout)
-    if (findChild<QRadioButton*>(QStringLiteral("id%1").arg(kFirstLayoutButton + layout - 1))->isChecked())
+    if (findChild<QRadioButton*>(QString::fromLatin1(kLayoutButtons[layout - 1]))->isChecked())
       return layout;
   return kDefaultLayout;
 }
 
 void FunctionPrintDialog::ShowPage() {
-  for (int id : kPageLineIds) findChild<QWidget*>(QStringLiteral("id%1").arg(id))->hide();
-  for (int id : kPageLines.at(static_cast<size_t>(Selected() - 1)))
-    findChild<QWidget*>(QStringLiteral("id%1").arg(id))->show();
+  for (const char* name : kPageLineNames) findChild<QWidget*>(QString::fromLatin1(name))->hide();
+  for (int line : kPageLines.at(static_cast<size_t>(Selected() - 1)))
+    findChild<QWidget*>(QString::fromLatin1(kPageLineNames[line]))->show();
 }
 
 void FunctionPrintDialog::Print() {

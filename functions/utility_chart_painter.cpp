@@ -92,7 +92,7 @@ void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const Criterion
   }
 }
 
-// 0, .5 and 1 left of the vertical axis, each centred on its height; 0 stands
+// 0, 0.5 and 1 left of the vertical axis, each centred on its height; 0 stands
 // on the axis's level so that it keeps clear of the values under it.
 void DrawUtilityLabels(QPainter& painter, const ChartGeometry& g, const ChartStyle& style) {
   const QFontMetrics metrics(painter.font());

@@ -72,7 +72,7 @@ FunctionWorkspace* OpenModifying(Problem& problem, int n) {
   frame->resize(900, 600);
   frame->show();
   QTest::qWait(20);
-  frame->ActChild = n;
+  frame->Session().ActChild = n;
   frame->Change();
   return frame;
 }
@@ -86,7 +86,7 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // An edit of breakpoint b of chart n, as a click on it opens one.
 UtilityChart* EditBreakpoint(FunctionWorkspace& frame, int n, int b) {
-  frame.ActChild = n;
+  frame.Session().ActChild = n;
   frame.Change();
   UtilityChart* chart = frame.Chart(n);
   chart->ButDown = 1;
@@ -123,7 +123,7 @@ void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   frame->show();
   QTest::qWait(20);
   const QImage programIcon = ImageOf(QIcon(":/icons/korplus.png").pixmap(16));
-  for (int i = 0; i < frame->CritNumber; ++i) {
+  for (int i = 0; i < frame->CritNumber(); ++i) {
     QMdiSubWindow* window = frame->WindowOf(i);
     const QImage icon = ImageOf(window->windowIcon().pixmap(16));
     QCOMPARE(icon, ImageOf(ChartIconPixmap(16)));
@@ -174,7 +174,7 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   frame->LoadF();
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking"});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
-  QCOMPARE(frame->FS, ModelStatus::DefaultThreshold);
+  QCOMPARE(frame->Session().FS, ModelStatus::DefaultThreshold);
   frame->Exit();
 }
 
@@ -190,14 +190,14 @@ void ChartWindowTest::workspaceFillsItsArea() {
     const QRect area = frame->Client()->viewport()->rect();
     QRect covered;
     int surface = 0;
-    for (int i = 0; i < frame->CritNumber; ++i) {
+    for (int i = 0; i < frame->CritNumber(); ++i) {
       const QRect g = frame->WindowOf(i)->geometry();
       covered |= g;
       surface += g.width() * g.height();
     }
     // Six charts in two rows of three, edge to edge: a pixel or two of rounding at most.
     QVERIFY2(covered.topLeft() == QPoint(0, 0), qPrintable(QString("size %1").arg(size.width())));
-    QVERIFY(area.width() - covered.width() < frame->CritNumber);
+    QVERIFY(area.width() - covered.width() < frame->CritNumber());
     QVERIFY(area.height() - covered.height() < 2);
     QVERIFY(surface > area.width() * area.height() * 98 / 100);
   }
@@ -229,12 +229,12 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   int steps = 1;
   if (edit == "up" || edit == "down") {
     UtilityChart* chart = EditBreakpoint(*frame, 1, 1);
-    steps = 10;
-    for (int i = 0; i < steps; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
+    // Ten presses on one breakpoint are one step to undo.
+    for (int i = 0; i < 10; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
   } else if (edit == "transfer") {
     UtilityChart* chart = EditBreakpoint(*frame, 1, 2);
     ModalAnswerer answerer;
-    answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "id105"); });
+    answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "changeButton"); });
     chart->MoveUp();
     QVERIFY2(answerer.Pending().isEmpty(), "the compensation dialog was not asked");
   } else {
@@ -274,7 +274,7 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   QTest::keyClick(chart, Qt::Key_Down);
   QTest::keyClick(chart, Qt::Key_Down);
   QVERIFY(problem.criteria[1].utilities[1] < before);
-  QCOMPARE(frame->FunctionSteps().count(), 3);
+  QCOMPARE(frame->FunctionSteps().count(), 1);  // the steps of one breakpoint merge
   QTest::keyClick(chart, Qt::Key_Right);
   QCOMPARE(chart->BreakToMove, 2);
   QTest::keyClick(chart, Qt::Key_Right);  // no breakpoint further right
@@ -307,13 +307,13 @@ void ChartWindowTest::panelShowsTheTransfersResult() {
   const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.criteria[1].utilities[2], chart->MaxUT());
   chart->WMLButtonDown(p.x(), p.y());
   QVERIFY(chart->Button);
-  QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.500"));
+  QCOMPARE(chart->Button->findChild<QLabel*>("utilityValue")->text(), QString("0.500"));
   ModalAnswerer answerer;
-  answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "id105"); });
-  chart->Button->findChild<QPushButton*>("id101")->click();
+  answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "changeButton"); });
+  chart->Button->findChild<QPushButton*>("upButton")->click();
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.510"));
-  QCOMPARE(chart->Button->findChild<QLabel*>("id106")->text(), QString("1.000"));
+  QCOMPARE(chart->Button->findChild<QLabel*>("utilityValue")->text(), QString("0.510"));
+  QCOMPARE(chart->Button->findChild<QLabel*>("kendallValue")->text(), QString("1.000"));
   frame->FunctionSteps().setClean();
   frame->Exit();
 }

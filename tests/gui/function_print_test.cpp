@@ -88,7 +88,7 @@ QStringList VerticalAxes(const Printout& out) {
 QStringList UtilityLabels(const Printout& out, int page, int right) {
   QStringList labels;
   for (const RecordedText& text : out.texts) {
-    if (text.page != page || !QStringList{"0", ".5", "1"}.contains(text.text)) continue;
+    if (text.page != page || !QStringList{"0", "0.5", "1"}.contains(text.text)) continue;
     const QFontMetricsF metrics(text.font);
     if (qAbs(text.baseline.x() + metrics.horizontalAdvance(text.text) - right) > 1) continue;
     // The chart places texts by whole-pixel metrics.
@@ -133,12 +133,12 @@ void FunctionPrintTest::layoutDialog_data() {
   QTest::addColumn<QString>("button");  // the layout clicked; empty: none
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<int>("answer");
-  QTest::newRow("as it opens: 2x4") << "" << QStringList{"id160", "id162", "id164", "id165"} << 6;
-  QTest::newRow("1x2") << "id102" << QStringList{"id162"} << 1;
-  QTest::newRow("1x3") << "id103" << QStringList{"id161", "id163"} << 2;
-  QTest::newRow("1x4") << "id104" << QStringList{"id160", "id162", "id164"} << 3;
-  QTest::newRow("2x2") << "id105" << QStringList{"id162", "id165"} << 4;
-  QTest::newRow("2x3") << "id106" << QStringList{"id161", "id163", "id165"} << 5;
+  QTest::newRow("as it opens: 2x4") << "" << QStringList{"acrossLine1", "acrossLine3", "acrossLine5", "downLine"} << 6;
+  QTest::newRow("1x2") << "layout1x2Button" << QStringList{"acrossLine3"} << 1;
+  QTest::newRow("1x3") << "layout1x3Button" << QStringList{"acrossLine2", "acrossLine4"} << 2;
+  QTest::newRow("1x4") << "layout1x4Button" << QStringList{"acrossLine1", "acrossLine3", "acrossLine5"} << 3;
+  QTest::newRow("2x2") << "layout2x2Button" << QStringList{"acrossLine3", "downLine"} << 4;
+  QTest::newRow("2x3") << "layout2x3Button" << QStringList{"acrossLine2", "acrossLine4", "downLine"} << 5;
 }
 
 void FunctionPrintTest::layoutDialog() {
@@ -150,23 +150,23 @@ void FunctionPrintTest::layoutDialog() {
   dialog.show();
   QCOMPARE(dialog.windowTitle(), QString("Function layout"));
   const QStringList texts = {" 1x2", " 1x3", " 1x4", " 2x2", " 2x3", " 2x4"};
-  for (int i = 0; i < 6; ++i)
-    QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(102 + i))->text(), texts[i]);
+  const QStringList buttons = {"layout1x2Button", "layout1x3Button", "layout1x4Button",
+                               "layout2x2Button", "layout2x3Button", "layout2x4Button"};
+  for (int i = 0; i < 6; ++i) QCOMPARE(dialog.findChild<QRadioButton*>(buttons[i])->text(), texts[i]);
   if (!button.isEmpty()) dialog.findChild<QRadioButton*>(button)->click();
   QStringList shown;
-  for (int id = 160; id <= 165; ++id)
-    if (dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isVisible())
-      shown << QStringLiteral("id%1").arg(id);
+  for (const QString& line : {"acrossLine1", "acrossLine2", "acrossLine3", "acrossLine4", "acrossLine5", "downLine"})
+    if (dialog.findChild<QWidget*>(line)->isVisible()) shown << line;
   QCOMPARE(shown, lines);
-  QCOMPARE(dialog.findChild<QPushButton*>("id109")->text(), QString("&Print"));
-  dialog.findChild<QPushButton*>("id109")->click();
+  QCOMPARE(dialog.findChild<QPushButton*>("printButton")->text(), QString("&Print"));
+  dialog.findChild<QPushButton*>("printButton")->click();
   QCOMPARE(got, answer);
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   const FunctionLayout layout = LayoutOf(answer);
   QCOMPARE(QStringLiteral(" %1x%2").arg(layout.columns).arg(layout.rows), texts[answer - 1]);
 
   FunctionPrintDialog cancelled(nullptr, &got);
-  cancelled.findChild<QPushButton*>("id110")->click();
+  cancelled.findChild<QPushButton*>("cancelButton")->click();
   QCOMPARE(got, 0);
 }
 
@@ -268,8 +268,8 @@ void FunctionPrintTest::oneChartOnPaper() {
   QVERIFY(!FindLine(out, QLineF(156, 1550, 156, 100)));
   // 0, .5 and 1 left of the axis, 4 pixels from it: 0 on the axis's level,
   // the others centred on their grid lines.
-  QCOMPARE(UtilityLabels(out, 1, 156 - 4), (QStringList{"0 on 1550", ".5 at 830", "1 at 110", "0 on 3200",
-                                                         ".5 at 2480", "1 at 1760"}));
+  QCOMPARE(UtilityLabels(out, 1, 156 - 4), (QStringList{"0 on 1550", "0.5 at 830", "1 at 110", "0 on 3200",
+                                                         "0.5 at 2480", "1 at 1760"}));
   QCOMPARE(TitlePlaces(out), (QStringList{"1: 161,1595", "1: 161,3245"}));
   QVERIFY(out.Find(QString::fromUtf8("vélocité  [km/h]   U max=(0.500)")));
   QVERIFY(out.Find("price   U max=(0.400)"));
@@ -371,7 +371,7 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   QVERIFY(qAbs(CellHeight(*title) - titleHeight) <= 1);
   QVERIFY(qAbs(CharWidth(*title) - 20) <= 1);
   QCOMPARE(int(title->font.weight()), 800);
-  QCOMPARE(UtilityLabels(out, 1, axis - 10), (QStringList{"0 on 1550", ".5 at 830", "1 at 110"}));
+  QCOMPARE(UtilityLabels(out, 1, axis - 10), (QStringList{"0 on 1550", "0.5 at 830", "1 at 110"}));
 }
 
 void FunctionPrintTest::stops_data() {
@@ -414,8 +414,8 @@ void FunctionPrintTest::stops() {
 void FunctionPrintTest::printCommandRunsTheLayoutDialog_data() {
   QTest::addColumn<QString>("layout");  // empty: Cancel
   QTest::addColumn<int>("pages");       // -1: nothing printed
-  QTest::newRow("1x2") << "id102" << 2;
-  QTest::newRow("2x4") << "id107" << 1;
+  QTest::newRow("1x2") << "layout1x2Button" << 2;
+  QTest::newRow("2x4") << "layout2x4Button" << 1;
   QTest::newRow("cancelled") << "" << -1;
 }
 
@@ -427,11 +427,11 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
   ModalAnswerer answerer;
   OnDialog<FunctionPrintDialog>(answerer, "the layout dialog", [layout](FunctionPrintDialog& dialog) {
     if (layout.isEmpty()) {
-      dialog.findChild<QPushButton*>("id110")->click();
+      dialog.findChild<QPushButton*>("cancelButton")->click();
       return;
     }
     dialog.findChild<QRadioButton*>(layout)->click();
-    dialog.findChild<QPushButton*>("id109")->click();
+    dialog.findChild<QPushButton*>("printButton")->click();
   });
   if (pages > 0) ConfirmPrinter(answerer, "id13");
   // Three criteria in use, a fourth not: the workspace shows three charts.
@@ -501,8 +501,8 @@ void FunctionPrintTest::workspacePrintCommand() {
   QVERIFY(print->isEnabled());
   ModalAnswerer answerer;
   OnDialog<FunctionPrintDialog>(answerer, "the layout dialog", [](FunctionPrintDialog& dialog) {
-    dialog.findChild<QRadioButton*>("id105")->click();
-    dialog.findChild<QPushButton*>("id109")->click();
+    dialog.findChild<QRadioButton*>("layout2x2Button")->click();
+    dialog.findChild<QPushButton*>("printButton")->click();
   });
   ConfirmPrinter(answerer, "id13");
   print->trigger();
