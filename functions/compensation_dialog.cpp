@@ -26,7 +26,7 @@ CompensationDialog::CompensationDialog(QWidget* parent, UtilityChart* chart, Cri
     LB->addItem(name.empty() ? QString::asprintf("Crit %d", a) : QString::fromStdString(name));
   }
   if (LB->count() > 0) LB->setCurrentRow(0);
-  PlaceBesideWidget(this, MyP);
+  PlaceNearPoint(this, MyP, MyP->EditedPoint());
   connect(ui_->showButton, &QPushButton::clicked, this, &CompensationDialog::Show);
   connect(ui_->changeButton, &QPushButton::clicked, this, &CompensationDialog::Change);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &CompensationDialog::Canc);

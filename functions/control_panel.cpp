@@ -45,6 +45,8 @@ void ControlPanel::ShowStep(float step) {
   ui_->stepEdit->setValue(step);
 }
 
+void ControlPanel::SetStepEditable(bool editable) { ui_->stepEdit->setReadOnly(!editable); }
+
 float ControlPanel::Step() const { return static_cast<float>(ui_->stepEdit->value()); }
 
 void ControlPanel::ShowKendall(float k) { ui_->kendallValue->setText(QString::asprintf("%.3f", k)); }

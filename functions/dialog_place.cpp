@@ -22,3 +22,20 @@ void PlaceBesideWidget(QWidget* dialog, const QWidget* beside) {
   const int y = std::clamp(target.top(), room.top(), std::max(room.top(), room.bottom() - frame.height()));
   dialog->move(x, y);
 }
+
+void PlaceNearPoint(QWidget* dialog, const QWidget* widget, QPoint at) {
+  if (!dialog || !widget) return;
+  dialog->adjustSize();
+  const QPoint point = widget->mapToGlobal(at);
+  const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(point, QSize(1, 1));
+  const QSize frame = dialog->frameGeometry().size().expandedTo(dialog->size() + QSize(0, 30));
+  constexpr int kClear = 24;  // the dialog keeps clear of the point and its handle
+  int x = point.x() + kClear;
+  if (x + frame.width() > room.right()) x = point.x() - kClear - frame.width();
+  int y = point.y() + kClear;
+  if (y + frame.height() > room.bottom()) y = point.y() - kClear - frame.height();
+  x = std::clamp(x, room.left(), std::max(room.left(), room.right() - frame.width()));
+  y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() - frame.height()));
+  dialog->move(x, y);
+}

@@ -95,7 +95,8 @@ bool FunctionEditSession::RecordMade(const QString& text, FunctionSnapshot befor
 }
 
 void FunctionEditSession::Restored() {
-  DataM->ComputeUtilities();
+  // The functions put back are judged from where they are, as when an edit opens.
+  ResetKendallReference();
   for (const auto& chart : charts_)
     if (chart && chart->Button && !chart->MoreOn) chart->Button->Refresh();
   GlobalUpdate();

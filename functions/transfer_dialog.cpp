@@ -34,7 +34,7 @@ TransferDialog::TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* 
     LB->addItem(name.empty() ? QStringLiteral("%1 for Crit%2").arg(amount).arg(r)
                              : QStringLiteral("%1 for %2").arg(amount, QString::fromStdString(name)));
   }
-  PlaceBesideWidget(this, MyP);
+  PlaceNearPoint(this, MyP, MyP->EditedPoint());
   {
     const QSignalBlocker blocker(LB);
     LB->setCurrentRow(0);

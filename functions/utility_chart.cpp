@@ -179,7 +179,8 @@ QString UtilityChart::TipAt(const QPoint& at) const {
   QString value = QString::asprintf("%.*f", DataC->decimals, DataC->breakpoints[B]);
   if (!DataC->CritUnit.empty()) value += QLatin1Char(' ') + QString::fromStdString(DataC->CritUnit);
   QString tip = tr("Breakpoint %1: %2, U = %3").arg(B).arg(value).arg(DataC->utilities[B], 0, 'f', 3);
-  if (B != 0 && InModification()) tip += QLatin1Char('\n') + tr("Click to edit; Left/Right select, Up/Down step");
+  if (B != 0 && InModification())
+    tip += QLatin1Char('\n') + tr("Click to edit, drag to move, double-click to type; Left/Right select, Up/Down step");
   return tip;
 }
 
@@ -304,15 +305,21 @@ void UtilityChart::TypeUtility() {
   dialog.setDoubleDecimals(4);
   dialog.setDoubleRange(std::max(0.0f, u[B - 1]), std::min(1.0f, u[B + 1]));
   dialog.setDoubleValue(u[B]);
-  PlaceBesideWidget(&dialog, this);
+  PlaceNearPoint(&dialog, this, EditedPoint());
   if (dialog.exec() != QDialog::Accepted) return;
   const float value = static_cast<float>(dialog.doubleValue());
   Session->RecordFunctions(tr("Set utility"), [&] { Place(value, true); });
 }
 
+QPoint UtilityChart::EditedPoint() const {
+  return PointOfBreak(*DataC, Geometry(), BreakToMove, DataC->utilities[BreakToMove], MaxUT());
+}
+
 float UtilityChart::StepSize(int dir) const {
-  if (customStep_ > 0) return customStep_;
   const int B = BreakToMove;
+  // A step of the maximum is a transfer of a fixed amount.
+  if (B == Breaks - 1) return kFixedTransfer;
+  if (customStep_ > 0) return customStep_;
   if (B <= 0 || B >= Breaks - 1) return 0;
   int pix = 0;
   float ut = 0;
@@ -360,6 +367,7 @@ void UtilityChart::OpenEdit(int B, int clickX) {
   Button->ShowKendall(Session->ResetKendallReference());
   customStep_ = 0;
   Button->ShowStep(StepSize(kUp));
+  Button->SetStepEditable(B < Breaks - 1);
   update();
 }
 
@@ -389,6 +397,16 @@ void UtilityChart::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Down:
       if (ButDown) MoveDown();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The keyboard's double click: type the edited breakpoint's utility.
+      if (ButDown) TypeUtility();
+      break;
+    case Qt::Key_Escape:
+      if (!ButDown) return QWidget::keyPressEvent(event);
+      if (MoreOn) HideControl();
+      HideDial();
       break;
     default: QWidget::keyPressEvent(event); return;
   }

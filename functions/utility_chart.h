@@ -57,6 +57,8 @@ class UtilityChart : public QWidget {
   void SetStep(float step);
   // Asks the edited inner breakpoint's utility and puts it there (one undo step).
   void TypeUtility();
+  // Where the edited breakpoint stands in the chart.
+  QPoint EditedPoint() const;
   // The utility at height y of the chart.
   float UtilityAtY(int y) const;
   void HideDial();

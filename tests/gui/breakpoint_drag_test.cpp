@@ -49,6 +49,7 @@ class BreakpointDragTest : public QObject {
   void dragMovesWithinTheNeighbours();
   void dragOnlyInModificationOnAnInnerBreakpoint();
   void doubleClickTypesTheUtility();
+  void enterTypesAndEscapeCloses();
   void panelShowsAndTakesTheStep();
   void stepsOfOneBreakpointMerge();
   void everyWorkspaceKeyRunsOneAction();
@@ -170,6 +171,30 @@ void BreakpointDragTest::doubleClickTypesTheUtility() {
   QCOMPARE(TextOf(chart.Button, "utilityValue"), QString("0.350"));
   w.frame->FunctionSteps().undo();
   QCOMPARE(problem.criteria[1].utilities[1], 0.2f);
+}
+
+// From the keyboard: Enter types the edited breakpoint's utility, Escape closes the edit.
+void BreakpointDragTest::enterTypesAndEscapeCloses() {
+  FakePlatform platform;
+  Problem problem;
+  CrossingModel(problem);
+  Workspace w(problem);
+  w.OpenEdit(1, 1);
+  UtilityChart& chart = *w.frame->Chart(1);
+  ModalAnswerer answerer;
+  answerer.When("the utility's dialog", [](QWidget* dialog) { return dialog->objectName() == "utilityInput"; },
+                [](QWidget* dialog) {
+                  auto* input = static_cast<QInputDialog*>(dialog);
+                  input->setDoubleValue(0.1);
+                  input->accept();
+                });
+  QTest::keyClick(&chart, Qt::Key_Return);
+  QVERIFY(answerer.Pending().isEmpty());
+  QCOMPARE(problem.criteria[1].utilities[1], 0.1f);
+  QCOMPARE(platform.beeps, 0);
+  QTest::keyClick(&chart, Qt::Key_Escape);
+  QCOMPARE(chart.ButDown, 0);
+  QVERIFY(!chart.Button);
 }
 
 // The panel shows the step of the next press and takes the one the user types.
