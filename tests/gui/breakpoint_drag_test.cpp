@@ -53,6 +53,7 @@ class BreakpointDragTest : public QObject {
   void panelShowsAndTakesTheStep();
   void stepsOfOneBreakpointMerge();
   void everyWorkspaceKeyRunsOneAction();
+  void chartsDescribeThemselves();
 };
 
 void BreakpointDragTest::dragMovesWithinTheNeighbours_data() {
@@ -291,6 +292,26 @@ void BreakpointDragTest::everyWorkspaceKeyRunsOneAction() {
       QCOMPARE(runs.value(action), 1);
       QCOMPARE(runs.size(), 1);
     }
+}
+
+// A chart tells assistive tools its criterion and its breakpoints with their
+// utilities, as they are after a change; Tab reaches it.
+void BreakpointDragTest::chartsDescribeThemselves() {
+  FakePlatform platform;
+  Problem problem;
+  CrossingModel(problem);
+  Workspace w(problem);
+  UtilityChart& chart = *w.frame->Chart(1);
+  QCOMPARE(chart.accessibleName(), QString("Marginal utility of Y"));
+  QCOMPARE(chart.accessibleDescription(), QString("Breakpoints and utilities: 0.00: 0.000; 5.00: 0.200; 10.00: 0.400."));
+  QVERIFY(chart.focusPolicy() & Qt::TabFocus);
+  w.OpenEdit(1, 1);
+  Press(chart.Button, "upButton");
+  chart.repaint();
+  QVERIFY2(chart.accessibleDescription().startsWith(QStringLiteral("Breakpoints and utilities: 0.00: 0.000; 5.00: %1;")
+                                                       .arg(problem.criteria[1].utilities[1], 0, 'f', 3)),
+           qPrintable(chart.accessibleDescription()));
+  QVERIFY(chart.accessibleDescription().endsWith("Editing breakpoint 1."));
 }
 
 QTEST_MAIN(BreakpointDragTest)
