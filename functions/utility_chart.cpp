@@ -221,7 +221,7 @@ void UtilityChart::mousePressEvent(QMouseEvent* event) {
       // edited breakpoint that does not move still closes the edit when it is released.
       closeOnRelease_ = ButDown == 1;
       if (!ButDown) WMLButtonDown(at.x(), at.y());
-      BeginDrag(B);
+      BeginDrag(B, at.y());
     } else {
       WMLButtonDown(at.x(), at.y());
     }
@@ -263,13 +263,16 @@ float UtilityChart::UtilityAtY(int y) const {
   return height > 0 ? static_cast<float>(g.BottomY - y) / static_cast<float>(height) : 0.0f;
 }
 
-void UtilityChart::BeginDrag(int B) {
-  drag_ = DragState{B, FunctionSnapshot::Of(*Session->DataM)};
+void UtilityChart::BeginDrag(int B, int pressY) {
+  drag_ = DragState{B, FunctionSnapshot::Of(*Session->DataM), pressY, DataC->utilities[B]};
 }
 
+// The breakpoint follows the mouse's way from where it was pressed: a press
+// beside the point does not make it jump, and a press that does not move
+// leaves it exactly where it was.
 void UtilityChart::DragTo(int y) {
   if (!drag_ || !ButDown || BreakToMove != drag_->breakpoint) return;
-  Place(UtilityAtY(y), !drag_->warned);
+  Place(drag_->startUtility + (UtilityAtY(y) - UtilityAtY(drag_->pressY)), !drag_->warned);
   drag_->moved = true;
 }
 

@@ -108,7 +108,7 @@ class UtilityChart : public QWidget {
   void Step(int dir);
   int StepKey() const;
   // A drag of the edited breakpoint: the functions before it, one undo step after it.
-  void BeginDrag(int B);
+  void BeginDrag(int B, int pressY);
   void DragTo(int y);
   bool EndDrag();
   // Puts the edited breakpoint at value under the rule of a step.
@@ -127,6 +127,8 @@ class UtilityChart : public QWidget {
   struct DragState {
     int breakpoint;
     FunctionSnapshot before;
+    int pressY;          // where the mouse took it
+    float startUtility;  // its utility then
     bool moved = false;
     bool warned = false;  // a drag beeps once
   };

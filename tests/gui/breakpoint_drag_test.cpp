@@ -141,6 +141,11 @@ void BreakpointDragTest::dragOnlyInModificationOnAnInnerBreakpoint() {
   QCOMPARE(chart.BreakToMove, 1);
   Drag(&chart, PointOf(chart, 1), {});
   QCOMPARE(chart.ButDown, 0);
+  // Held a little beside its point, the breakpoint does not jump to the mouse;
+  // taken away and back, it is where it was.
+  const QPoint beside = PointOf(chart, 1) + QPoint(0, 3);
+  Drag(&chart, beside, {beside + QPoint(2, 0), beside + QPoint(2, -30), beside + QPoint(1, 0)});
+  QCOMPARE(chart.ButDown, 1);
   QVERIFY(FunctionSnapshot::Of(problem) == start);
   QCOMPARE(w.frame->FunctionSteps().count(), 0);
   QCOMPARE(platform.beeps, 0);
