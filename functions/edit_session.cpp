@@ -5,9 +5,10 @@
 #include "functions/utility_chart.h"
 #include "model/problem.h"
 
-FunctionEditSession::FunctionEditSession(Problem& problem, ModelStatus status, QObject* parent)
-    : QObject(parent), DataM(&problem), FS(status), CritNumber(problem.criteriaInUse) {
-  Bounds.ActTresh = ThresholdForStatus(FS, DataM->threshold);
+FunctionEditSession::FunctionEditSession(Problem& problem, ModelStatus status, const FittedModel& fitted,
+                                         QObject* parent)
+    : QObject(parent), DataM(&problem), Fitted(fitted), FS(status), CritNumber(problem.criteriaInUse) {
+  Bounds.ActTresh = ThresholdForStatus(FS, Fitted.threshold);
   Bounds.MINUT = 0.0f;
   Bounds.MAXUT = 1.0f;
   Bounds.ActKK = 1.0f;

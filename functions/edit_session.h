@@ -13,6 +13,7 @@
 
 #include "model/model_status.h"
 #include "model/problem_snapshot.h"
+#include "solver/fitted_model.h"
 #include "solver/function_edit.h"
 
 class Problem;
@@ -35,7 +36,8 @@ class FunctionEditSession : public QObject {
   Q_OBJECT
 
  public:
-  FunctionEditSession(Problem& problem, ModelStatus status, QObject* parent = nullptr);
+  // fitted: how the problem's model was fitted (its threshold bounds the edits).
+  FunctionEditSession(Problem& problem, ModelStatus status, const FittedModel& fitted, QObject* parent = nullptr);
 
   void SetArrangement(ChartArrangement* arrangement) { arrangement_ = arrangement; }
   void AddChart(int n, UtilityChart* chart);
@@ -73,6 +75,7 @@ class FunctionEditSession : public QObject {
   static int StepKey(int n, int B) { return 1 + n * 4096 + B; }
 
   Problem* DataM;
+  FittedModel Fitted;
   ModelStatus FS;
   int CritNumber;
   int CritToChange = -1;

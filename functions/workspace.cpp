@@ -61,10 +61,11 @@ constexpr int kIconGap = 2;
 
 }  // namespace
 
-FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent)
+FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent,
+                                     const FittedModel& model)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       cFile(fileName),
-      session_(new FunctionEditSession(*problem, status, this)),
+      session_(new FunctionEditSession(*problem, status, model, this)),
       actions_(this) {
   setObjectName(QStringLiteral("functionWorkspace"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -82,7 +83,7 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
       if (window && WindowOf(i) == window) session_->ActChild = i;
   });
   OpenAll();
-  if (Model().compensation && session_->FS != ModelStatus::Loaded) session_->DoAverage();
+  if (session_->Fitted.options.compensation && session_->FS != ModelStatus::Loaded) session_->DoAverage();
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &FunctionWorkspace::DoTile);
   if (session_->FS == ModelStatus::Loaded) GreyForLoadedModel();
@@ -324,12 +325,12 @@ void FunctionWorkspace::EndModification() {
 void FunctionWorkspace::Ranking() {
   if (!Model().modelAccepted) return;
   if (session_->FS != ModelStatus::Loaded) Model().ComputeUtilities();
-  RunFinalRanking(this, Model(), cFile);
+  RunFinalRanking(this, Model(), cFile, &session_->Fitted);
 }
 
 void FunctionWorkspace::Analysis() {
   if (!Model().modelAccepted) return;
-  if (RunAnalysis(this, Model())) session_->GlobalUpdate();
+  if (RunAnalysis(this, Model(), ModelWithFunctionsOf(session_->Fitted, Model()))) session_->GlobalUpdate();
 }
 
 void FunctionWorkspace::TakeTresh() {

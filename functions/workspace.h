@@ -51,7 +51,10 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   Q_OBJECT
 
  public:
-  FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr);
+  // model: how the problem's model was fitted (its threshold bounds the edits,
+  // its compensation setting averages the weights at once).
+  FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr,
+                    const FittedModel& model = {});
   ~FunctionWorkspace() override;
 
   FunctionEditSession& Session() { return *session_; }

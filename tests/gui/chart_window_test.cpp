@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "files/problem_file.h"
 #include "files/function_file.h"
 #include "functions/chart_export.h"
 #include "functions/chart_image_dialog.h"
@@ -33,7 +34,7 @@ const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
 const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
 void LoadModel(Problem& problem) {
-  QVERIFY(problem.TakeProblem(kExample));
+  QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);
