@@ -110,6 +110,9 @@ void BreakpointDragTest::dragMovesWithinTheNeighbours() {
   QVERIFY(SameBits(problem.criteria[1].utilities[1], start));
   QVERIFY(SameBits(Kendall(problem), startKendall));
   QCOMPARE(TextOf(chart.Button, "utilityValue"), QString::asprintf("%.3f", start));
+  // The functions put back are judged from where they are: the reference is their coefficient again.
+  QCOMPARE(w.frame->Session().Bounds.ActKK, startKendall);
+  QCOMPARE(TextOf(chart.Button, "kendallValue"), QString::asprintf("%.3f", startKendall));
 }
 
 // A press that does not move changes nothing; the edit's breakpoint then closes
