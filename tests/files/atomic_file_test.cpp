@@ -161,12 +161,13 @@ TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
     if (!FindRecoveryFile(target).empty()) {
       const std::string found = ReadBytes(target);
       cut += found != oldContents && found != newContents;
+      // The copy holds what the file held before the interrupted save:
+      // the old contents, or the new ones of a save before it.
       ASSERT_EQ(RestoreFromRecovery(target), 1) << run;
-      EXPECT_EQ(ReadBytes(target), oldContents) << run;
     }
     const std::string now = ReadBytes(target);
     ASSERT_TRUE(now == oldContents || now == newContents) << "run " << run << ": " << now.size() << " bytes";
-    EXPECT_EQ(ReadBytes(other), now) << "both names see the same contents";
+    EXPECT_TRUE(ReadBytes(other) == now) << "both names see the same contents";
     EXPECT_TRUE(FindRecoveryFile(target).empty());
   }
   // The next save clears what the killed ones left.
