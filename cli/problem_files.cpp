@@ -4,6 +4,7 @@
 
 #include "files/atomic_file.h"
 #include "files/file_formats.h"
+#include "files/problem_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
 
@@ -36,7 +37,7 @@ int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking)
 
 int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion) {
   const FileFormat& format = FormatOfName(path);
-  if (format.holds != FormatHolds::kProblem) return problem.SwapProblem(path);
+  if (format.holds != FormatHolds::kProblem) return SaveProblem(problem, path);
   if (!format.write) {
     std::fprintf(stderr, "korplus-cli: a %s file can be read, not written: %s\n", format.extension, path.c_str());
     return 0;

@@ -54,6 +54,7 @@ class Step {
   const XmcdaRunArguments& args_;
   CliPlatform& platform_;
   float kendall_ = 0;
+  FittedModel model_;
 };
 
 bool Step::Solve(Problem& problem, XmcdaFound& found) {
@@ -69,17 +70,18 @@ bool Step::Solve(Problem& problem, XmcdaFound& found) {
   }
   if (ApplyRankingAndOptions(problem, args_.solve, platform_, "xmcda-run") != kExitOk) return false;
   const RunResult result = RunSolve(problem, args_.solve, platform_);
-  if (problem.modelAccepted != 1) {
+  if (!result.Accepted() || !result.report.model || problem.modelAccepted != 1) {
     ShowError("No model was accepted for the reference ranking");
     return false;
   }
   kendall_ = result.report.kendall;
+  model_ = *result.report.model;
   return true;
 }
 
 bool Step::Explain(Problem& problem, const XmcdaIds& ids) {
   AnalysisProblem snapshot;
-  if (!TakeAnalysisProblem(problem, snapshot)) {
+  if (!TakeAnalysisProblem(problem, model_, snapshot)) {
     ShowError("Fewer than two ranked alternatives or no criterion in use: nothing to explain");
     return false;
   }

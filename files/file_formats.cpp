@@ -14,10 +14,10 @@
 
 namespace {
 
-int ReadKor(Problem& problem, const std::string& path, FormatOptions&) { return problem.TakeProblem(path); }
-int WriteKor(Problem& problem, const std::string& path, const FormatOptions&) { return problem.SwapProblem(path); }
+int ReadKor(Problem& problem, const std::string& path, FormatOptions&) { return LoadProblem(problem, path); }
+int WriteKor(Problem& problem, const std::string& path, const FormatOptions&) { return SaveProblem(problem, path); }
 
-int ReadPc(Problem& problem, const std::string& path, FormatOptions&) { return problem.ImportPcProblem(path); }
+int ReadPc(Problem& problem, const std::string& path, FormatOptions&) { return ImportPcProblem(problem, path); }
 
 int ReadCsv(Problem& problem, const std::string& path, FormatOptions&) { return ImportCsvProblem(problem, path); }
 int WriteCsv(Problem& problem, const std::string& path, const FormatOptions&) { return SaveCsvProblem(problem, path); }

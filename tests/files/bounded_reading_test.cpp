@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "files/problem_file.h"
+#include "files/pc_import.h"
 #include "files/csv_file.h"
 #include "files/file_text.h"
 #include "files/final_ranking_file.h"
@@ -36,8 +38,8 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"kor", [](Problem& p, const std::string& path) { return p.TakeProblem(path) == 1; }},
-    {"pc", [](Problem& p, const std::string& path) { return p.ImportPcProblem(path) == 1; }},
+    {"kor", [](Problem& p, const std::string& path) { return LoadProblem(p, path) == 1; }},
+    {"pc", [](Problem& p, const std::string& path) { return ImportPcProblem(p, path) == 1; }},
     {"csv", [](Problem& p, const std::string& path) { return ImportCsvProblem(p, path) == 1; }},
     {"xml", [](Problem& p, const std::string& path) { return ImportXmcda(p, {path}) == 1; }},
     {"r01",
@@ -177,7 +179,7 @@ TEST_F(BoundedReading, NamesWithControlCharactersAreRefusedWithTheFieldNamed) {
     Problem p;
     fake.messages.clear();
     const std::string path = dir.File(c.file);
-    const bool read = fs::path(path).extension() == ".kor"   ? p.TakeProblem(path) == 1
+    const bool read = fs::path(path).extension() == ".kor"   ? LoadProblem(p, path) == 1
                       : fs::path(path).extension() == ".csv" ? ImportCsvProblem(p, path) == 1
                                                              : ImportXmcda(p, {path}) == 1;
     EXPECT_FALSE(read) << c.what;
@@ -211,7 +213,7 @@ TEST_F(BoundedReading, WritersRefuseCountsTheirFormatCannotHold) {
   }
   const std::vector<std::string> lines(32768, "a line");
   const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
-      {"big.kor", [&](const std::string& path) { return p.SwapProblem(path) == 1; }},
+      {"big.kor", [&](const std::string& path) { return SaveProblem(p, path) == 1; }},
       {"big.csv", [&](const std::string& path) { return SaveCsvProblem(p, path) == 1; }},
       {"big.xml", [&](const std::string& path) { return SaveXmcda(p, path, {}) == 1; }},
       {"big.r01",
