@@ -13,6 +13,7 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "desktop/problem_document.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "ranking/ranking_editor.h"
@@ -436,7 +437,7 @@ void FinalRankingTest::openedFromTheMainWindow() {
   MainWindow window;
   MakeUtilityProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
   window.MyProblem.modelAccepted = funcOK;
-  window.cFileName = "/data/CARS.kor";
+  window.Document().Saved("/data/CARS.kor");
   window.UpdateCheck();
   QAction* command = window.Command(menu1::kFinalRanking);
   QCOMPARE(command->text(), QString("Final ran&king"));

@@ -60,7 +60,7 @@ void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id107"); });
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "cancelButton"); });
   window.StartSolve();
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(window.MyProblem.modelAccepted, 1);

@@ -1,6 +1,7 @@
 // The question before unsaved changes are dropped: Load, Load (*.PC), New and
 // Exit each ask it once the problem has been edited, and each answer does what
 // it says: Yes saves first, No drops the changes, Cancel leaves everything as it was.
+#include <QUndoStack>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
