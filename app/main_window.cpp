@@ -420,7 +420,7 @@ void MainWindow::UseF() { ShowUTValues(0); }
 void MainWindow::ShowUTValues(int mode) {
   // The list always ranks all alternatives.
   (void)mode;
-  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName());
+  if (MyProblem.modelAccepted) RunFinalRanking(this, *document_);
 }
 
 void MainWindow::Printer() {

@@ -15,6 +15,7 @@
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
 #include "desktop/owner.h"
+#include "desktop/problem_document.h"
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
@@ -136,10 +137,24 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
   connect(ui_->saveCsvButton, &QPushButton::clicked, this, &FinalRankingDialog::SaveCsv);
   connect(ui_->printButton, &QPushButton::clicked, this, &FinalRankingDialog::Print);
   connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
-    if (RunAnalysis(this, *Data)) FillLB();
+    if (!RunAnalysis(this, *Data)) return;
+    // A new model: every window that shows it follows, this list with them.
+    if (document_)
+      document_->ModelChanged();
+    else
+      FillLB();
   });
   FillLB();
   FitToScreen(this);
+}
+
+FinalRankingDialog::FinalRankingDialog(QWidget* parent, ProblemDocument& document)
+    : FinalRankingDialog(parent, &document.problem(), 0, document.FileName()) {
+  document_ = &document;
+  connect(&document, &ProblemDocument::changed, this, [this] {
+    cFileName = document_->FileName();
+    FillLB();
+  });
 }
 
 FinalRankingDialog::~FinalRankingDialog() = default;
@@ -238,5 +253,10 @@ void FinalRankingDialog::Load() {
 
 void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath) {
   FinalRankingDialog dialog(parent, &problem, 0, problemPath);
+  dialog.exec();
+}
+
+void RunFinalRanking(QWidget* parent, ProblemDocument& document) {
+  FinalRankingDialog dialog(parent, document);
   dialog.exec();
 }

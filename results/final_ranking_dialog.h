@@ -14,6 +14,7 @@
 namespace Ui {
 class FinalRankingDialog;
 }
+class ProblemDocument;
 class QTableWidget;
 
 // Help page of the final ranking.
@@ -29,6 +30,9 @@ class FinalRankingDialog : public QDialog {
   // fileName is the problem's file, empty when it has none: it proposes the
   // names of saved files, and loading needs it.
   FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName);
+  // The ranking of the document's current model, refreshed whenever the
+  // document says its model or data changed while the dialog is open.
+  FinalRankingDialog(QWidget* parent, ProblemDocument& document);
   ~FinalRankingDialog() override;
 
   void FillLB();
@@ -54,6 +58,7 @@ class FinalRankingDialog : public QDialog {
   void ShowLines(const std::vector<std::string>& lines, const std::vector<int>& classes);
 
   std::unique_ptr<Ui::FinalRankingDialog> ui_;
+  ProblemDocument* document_ = nullptr;
   Problem* Data;
   int Mode;
   QTableWidget* LB;
@@ -64,3 +69,4 @@ class FinalRankingDialog : public QDialog {
 // Shows the final ranking of the problem; the caller opens it only while the
 // model is accepted (Problem::modelAccepted).
 void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath);
+void RunFinalRanking(QWidget* parent, ProblemDocument& document);

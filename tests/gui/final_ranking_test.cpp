@@ -17,6 +17,7 @@
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "ranking/ranking_editor.h"
+#include "desktop/problem_document.h"
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
 #include "dialog_probes.h"
@@ -100,6 +101,7 @@ class FinalRankingTest : public QObject {
   void sorting();
   void fitLine_data();
   void fitLine();
+  void followsTheDocument();
   void saveThenLoadShowsTheSameLines();
   void loadRefusals_data();
   void loadRefusals();
@@ -260,6 +262,26 @@ void FinalRankingTest::fitLine() {
   problem.modelAccepted = accepted;
   FinalRankingDialog dialog(nullptr, &problem, 0, "");
   QCOMPARE(dialog.findChild<QLabel*>("fitLine")->text(), line);
+}
+
+// Opened on the document, the list shows its current model and follows every
+// change the document announces while it is open.
+void FinalRankingTest::followsTheDocument() {
+  ProblemDocument document;
+  Problem& problem = document.problem();
+  MakeUtilityProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.2f});
+  RankText(problem, "A | B | C");
+  FinalRankingDialog dialog(nullptr, document);
+  QCOMPARE(Rows(dialog), (QStringList{"1|A|0.800|1", "2|B|0.500|2", "3|C|0.200|3"}));
+  auto* fit = dialog.findChild<QLabel*>("fitLine");
+  QCOMPARE(fit->text(), QString("Kendall 1.000: 0 pairs inverted, 0 ties broken"));
+  // Reshaped elsewhere (the workspace, the Analysis window): C now leads.
+  problem.alternatives[2][0] = 0.9f;
+  QCOMPARE(Rows(dialog).first(), QString("1|A|0.800|1"));  // nothing announced yet
+  document.ModelChanged();
+  QCOMPARE(Rows(dialog), (QStringList{"1|C|0.900|3", "2|A|0.800|1", "3|B|0.500|2"}));
+  QCOMPARE(fit->text(), QString("Kendall -0.333: 2 pairs inverted, 0 ties broken"));
+  QCOMPARE(Lines(dialog).first(), QString("r.  1. U=0.900    C"));
 }
 
 void FinalRankingTest::saveThenLoadShowsTheSameLines() {
