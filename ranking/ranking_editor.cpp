@@ -25,8 +25,6 @@ const char* const kKeepQuestion = "Keep the changes to the reference ranking?";
 constexpr int kPreferenceIndex = 0;
 constexpr int kIndifferenceIndex = 1;
 constexpr int kRelationTextLength = 20;
-// The problem index of the alternative a ranking line shows.
-constexpr int kAlternativeRole = Qt::UserRole;
 
 bool IsKey(const QKeyEvent* key, std::initializer_list<int> keys) {
   if (key->modifiers() & ~Qt::KeypadModifier) return false;
@@ -77,21 +75,15 @@ QString RankingEditor::NameAt(int pos) const {
   return QString::fromStdString(Global->alternatives[TmpOrd.RIndexOut.Row[pos]].Name);
 }
 
-int RankingEditor::ClassNumber(int pos) const {
-  int klass = 1;
-  for (int k = 1; k <= pos; ++k)
-    if (!TmpOrd.SameClass(k - 1)) ++klass;
-  return klass;
-}
-
 bool RankingEditor::Tied(int pos) const {
   return (pos > 0 && TmpOrd.SameClass(pos - 1)) || (pos + 1 < TmpOrd.SizeOut && TmpOrd.SameClass(pos));
 }
 
-// "2. = Garden flat", so that ties show at a glance.
-void RankingEditor::ShowLine(QListWidgetItem* item, int pos) const {
-  ShowClassLine(item, ClassNumber(pos), Tied(pos), NameAt(pos), palette());
-  item->setData(kAlternativeRole, TmpOrd.RIndexOut.Row[pos]);
+// One line per position, "2. = Garden flat", so that ties show at a glance.
+void RankingEditor::AddLines() {
+  const std::vector<int> classes = ClassNumbers(TmpOrd.Class.Row, TmpOrd.SizeOut);
+  for (int k = 0; k < TmpOrd.SizeOut; ++k)
+    ShowClassLine(new QListWidgetItem(LBRank), classes[static_cast<size_t>(k)], Tied(k), NameAt(k), palette());
 }
 
 void RankingEditor::TakeRanking() {
@@ -133,10 +125,7 @@ void RankingEditor::TakeRanking() {
   TmpOrd.SizeOut = out;
   {
     const QSignalBlocker quiet(LBRank);
-    for (int k = 0; k < out; ++k) {
-      auto* item = new QListWidgetItem(LBRank);
-      ShowLine(item, k);
-    }
+    AddLines();
     if (out > 0) LBRank->setCurrentRow(out - 1);
   }
   if (LBAlt->count() > 0) LBAlt->setCurrentRow(0);
@@ -148,10 +137,7 @@ void RankingEditor::FillRanking() {
   const QSignalBlocker quiet(LBRank);
   const int selected = LBRank->currentRow();
   LBRank->clear();
-  for (int k = 0; k < TmpOrd.SizeOut; ++k) {
-    auto* item = new QListWidgetItem(LBRank);
-    ShowLine(item, k);
-  }
+  AddLines();
   if (selected >= 0 && selected < LBRank->count()) LBRank->setCurrentRow(selected);
 }
 
