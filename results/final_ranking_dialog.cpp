@@ -1,5 +1,8 @@
 #include "results/final_ranking_dialog.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -129,6 +132,13 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
   header->setSectionResizeMode(static_cast<int>(FinalRankingColumn::kName), QHeaderView::Stretch);
   header->setSortIndicatorShown(true);
   LB->setItemDelegateForColumn(static_cast<int>(FinalRankingColumn::kUtility), new UtilityBarDelegate(LB));
+  // Ctrl+C copies the selected rows, with the column heads, for a spreadsheet.
+  auto* copy = new QAction(tr("&Copy"), LB);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  LB->addAction(copy);
+  LB->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(copy, &QAction::triggered, this, &FinalRankingDialog::CopyRows);
   connect(ui_->okButton, &QPushButton::clicked, this, &FinalRankingDialog::OK);
   connect(ui_->helpButton, &QPushButton::clicked, this, &FinalRankingDialog::HLP);
   connect(ui_->saveButton, &QPushButton::clicked, this, &FinalRankingDialog::Save);
@@ -206,6 +216,24 @@ void FinalRankingDialog::ShowLines(const std::vector<std::string>& lines, const 
 void FinalRankingDialog::ShowFit() {
   const std::optional<FitSummary> fit = SummariseFit(*Data);
   ui_->fitLine->setText(fit ? QString::fromStdString(FitSummaryText(*fit)) : QString());
+}
+
+QString FinalRankingDialog::SelectedRows() const {
+  QStringList lines;
+  QStringList heads;
+  for (int c = 0; c < LB->columnCount(); ++c) heads << LB->horizontalHeaderItem(c)->text();
+  lines << heads.join(u'\t');
+  for (int row = 0; row < LB->rowCount(); ++row) {
+    if (!LB->selectionModel()->isRowSelected(row, QModelIndex())) continue;
+    QStringList cells;
+    for (int c = 0; c < LB->columnCount(); ++c) cells << LB->item(row, c)->text();
+    lines << cells.join(u'\t');
+  }
+  return lines.join(u'\n') + u'\n';
+}
+
+void FinalRankingDialog::CopyRows() {
+  if (LB->selectionModel()->hasSelection()) QGuiApplication::clipboard()->setText(SelectedRows());
 }
 
 void FinalRankingDialog::OK() { accept(); }

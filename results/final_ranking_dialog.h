@@ -44,6 +44,9 @@ class FinalRankingDialog : public QDialog {
   void SaveTXT();
   void SaveCsv();
   void Print();
+  // Puts the selected rows on the clipboard as tab-separated text under the column heads.
+  void CopyRows();
+  QString SelectedRows() const;
 
   // The lines as they are saved: "r.  1. U=0.800    Car A", in ranking order
   // whatever column the table is sorted by.

@@ -1,6 +1,8 @@
 // The final ranking dialog: the listed lines with their dense ranks, and Save,
 // Load and Save as text through a chooser that hands in paths.
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,6 +104,7 @@ class FinalRankingTest : public QObject {
   void fitLine_data();
   void fitLine();
   void followsTheDocument();
+  void copiesTheSelectedRows();
   void saveThenLoadShowsTheSameLines();
   void loadRefusals_data();
   void loadRefusals();
@@ -282,6 +285,27 @@ void FinalRankingTest::followsTheDocument() {
   QCOMPARE(Rows(dialog), (QStringList{"1|C|0.900|3", "2|A|0.800|1", "3|B|0.500|2"}));
   QCOMPARE(fit->text(), QString("Kendall -0.333: 2 pairs inverted, 0 ties broken"));
   QCOMPARE(Lines(dialog).first(), QString("r.  1. U=0.900    C"));
+}
+
+// Ctrl+C in the table puts the selected rows, as shown, on the clipboard for a spreadsheet.
+void FinalRankingTest::copiesTheSelectedRows() {
+  Problem problem;
+  MakeUtilityProblem(problem, {"A", "B", "C"}, {0.2f, 0.8f, 0.5f});
+  RankText(problem, "B | A");
+  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  QGuiApplication::clipboard()->setText("before");
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));  // nothing selected, nothing copied
+  table->selectRow(0);
+  table->selectionModel()->select(table->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("Rank\tAlternative\tUtility\tReference class\n"
+                                                         "1\tB\t0.800\t1\n"
+                                                         "3\tA\t0.200\t2\n"));
 }
 
 void FinalRankingTest::saveThenLoadShowsTheSameLines() {
