@@ -6,10 +6,12 @@
 // text or CSV and printed.
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/problem.h"
+#include "solver/fitted_model.h"
 
 namespace Ui {
 class FinalRankingDialog;
@@ -29,10 +31,12 @@ class FinalRankingDialog : public QDialog {
  public:
   // fileName is the problem's file, empty when it has none: it proposes the
   // names of saved files, and loading needs it.
-  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName);
+  // model, when given, is how the problem's model was fitted: the Analysis button analyses its LP.
+  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName,
+                     const FittedModel* model = nullptr);
   // The ranking of the document's current model, refreshed whenever the
   // document says its model or data changed while the dialog is open.
-  FinalRankingDialog(QWidget* parent, ProblemDocument& document);
+  FinalRankingDialog(QWidget* parent, ProblemDocument& document, const FittedModel* model = nullptr);
   ~FinalRankingDialog() override;
 
   void FillLB();
@@ -63,6 +67,7 @@ class FinalRankingDialog : public QDialog {
   std::unique_ptr<Ui::FinalRankingDialog> ui_;
   ProblemDocument* document_ = nullptr;
   Problem* Data;
+  std::optional<FittedModel> model_;
   int Mode;
   QTableWidget* LB;
   std::string cFileName;
@@ -71,5 +76,6 @@ class FinalRankingDialog : public QDialog {
 
 // Shows the final ranking of the problem; the caller opens it only while the
 // model is accepted (Problem::modelAccepted).
-void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath);
-void RunFinalRanking(QWidget* parent, ProblemDocument& document);
+void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath,
+                     const FittedModel* model = nullptr);
+void RunFinalRanking(QWidget* parent, ProblemDocument& document, const FittedModel* model = nullptr);
