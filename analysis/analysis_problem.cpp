@@ -95,19 +95,21 @@ std::vector<double> PreferenceRightSides(Problem& problem, const std::vector<int
 
 float AnalysisThreshold(Problem& problem) {
   if (problem.threshold > 0.0f && problem.threshold <= 1.0f) return problem.threshold;
+  // The search counts the classes after the extremes joined the ranking.
+  const int extremes = (problem.useIdeal ? 1 : 0) + (problem.useAntiIdeal ? 1 : 0);
   float thresholds[kSearchSteps];
-  SearchThresholds(problem.ranking.ClassCount(), problem.useIdeal || problem.useAntiIdeal, thresholds);
+  SearchThresholds(problem.ranking.ClassCount() + extremes, extremes > 0, thresholds);
   return thresholds[0];
 }
 
-int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out) {
+int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out, const AnalysisBasis& basis) {
   out = AnalysisProblem{};
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   if (problem.criteriaInUse < 1) return 0;
   problem.MarkUsableAlternatives();
   TakeCriteria(problem, out);
   out.concave = problem.concaveFunctions != 0;
-  out.threshold = AnalysisThreshold(problem);
+  out.threshold = basis.threshold > 0.0f && basis.threshold <= 1.0f ? basis.threshold : AnalysisThreshold(problem);
 
   ReferenceRanking& order = problem.ranking;
   std::vector<int> ranked;  // the entries of the ranking that take part
@@ -116,8 +118,10 @@ int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out) {
   if (ranked.size() < 2) return 0;
   const std::vector<double> rhs = PreferenceRightSides(problem, ranked, out.threshold);
 
-  // The extremes join the ranking in the threshold modes only, as in a solve.
-  const bool extremes = !problem.useIntensities;
+  // The extremes join the ranking as in the automatic search, never with intensities.
+  const bool extremes = !problem.useIntensities && basis.extremes;
+  out.ideal = extremes && problem.useIdeal;
+  out.antiIdeal = extremes && problem.useAntiIdeal;
   if (extremes && problem.useIdeal) out.entries.push_back(ExtremeAlternative(out, kIdealIndex));
   for (int k : ranked) out.entries.push_back(RealAlternative(problem, out, order.alternativeIndex.Row[k]));
   if (extremes && problem.useAntiIdeal) out.entries.push_back(ExtremeAlternative(out, kAntiIdealIndex));

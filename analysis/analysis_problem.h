@@ -46,12 +46,25 @@ struct AnalysisProblem {
   std::vector<AnalysisAlternative> alternatives; // every alternative in use, in problem order
   bool concave = false;
   double threshold = 0;                          // the preference threshold of the model
+  bool ideal = false;                            // the ideal heads the entries
+  bool antiIdeal = false;                        // the anti-ideal ends them
 
   // Global utility of coefficients coef under the increments x.
   static double Utility(const std::vector<double>& coef, const std::vector<double>& x);
 };
 
-// The threshold the analyses take when the problem has none of its own.
+// What the model was fitted with, where it differs from what the problem
+// holds: a threshold given (0: the problem's own, or the automatic search's
+// first when it has none), and whether the extremes joined the ranking (only
+// the automatic search adds them).
+struct AnalysisBasis {
+  float threshold = 0;
+  bool extremes = true;
+};
+
+// The threshold the analyses take when the problem has none of its own: the
+// first of the automatic search, the extremes counted as classes as the
+// search counts them.
 float AnalysisThreshold(Problem& problem);
 
 // Takes the snapshot of problem, whose criteria in use hold the model to
@@ -59,7 +72,7 @@ float AnalysisThreshold(Problem& problem);
 // no alternative in use are left out, as a solve would clean them; the ideal
 // and anti-ideal join it as the solve options say. 1, or 0 when fewer than
 // two entries or no criterion in use remain.
-int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out);
+int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out, const AnalysisBasis& basis = {});
 
 // Puts the increments x (in the snapshot's layout) into the criteria in use
 // of problem as the current model and scores the ranking with it. The

@@ -7,11 +7,14 @@
 #include <cmath>
 #include <memory>
 
+#include "analysis/consistency.h"
+
 // The mixed-integer program. Every statement s between entries k and k+1 is
-// the row d_s·w ≥ r_s (a preference, r_s the threshold or the intensity
-// asked) or d_s·w = 0 (an indifference), where d_s = coef(k) - coef(k+1) and w
-// are the increments. One binary y_s per statement of the user relaxes its
-// row by M_s·y_s; the program minimises Σ y_s.
+// the row d_s·w ≥ r_s (a preference, r_s the discrimination) or d_s·w = 0 (an
+// indifference), where d_s = coef(k) - coef(k+1) and w are the increments.
+// One binary y_s per statement of the user relaxes its own row by M_s·y_s, and
+// no other: the errors of the entries take no part, so the relaxation stays as
+// tight as the statements themselves. The program minimises Σ y_s.
 //
 // The bound M_s: the increments are non-negative and add up to 1, so d_s·w is
 // an average of the coefficients of d_s and lies in [lo_s, hi_s], the least and
@@ -19,7 +22,7 @@
 // The concavity rows only narrow the set of models, so these bounds still hold.
 // A relaxed row must hold for any model:
 //   d_s·w + M_s ≥ r_s   needs  M_s ≥ r_s - lo_s;
-//   d_s·w - M'_s ≤ r_s  (an exact intensity, or an indifference with r_s = 0)
+//   d_s·w - M'_s ≤ r_s  (an indifference, with r_s = 0)
 //                       needs  M'_s ≥ hi_s - r_s.
 // These smallest bounds are taken (never below 0; at most 1 + r_s and 1 - r_s):
 // a larger M only weakens the relaxation the branch and bound works on.
@@ -37,7 +40,8 @@ void Terminate(glp_tree* tree, void* info) {
 
 class ResolutionMip {
  public:
-  explicit ResolutionMip(const AnalysisProblem& p) : p_(p), lp_(glp_create_prob()) {
+  ResolutionMip(const AnalysisProblem& p, double discrimination)
+      : p_(p), discrimination_(discrimination), lp_(glp_create_prob()) {
     glp_set_obj_dir(lp_.get(), GLP_MIN);
     glp_add_cols(lp_.get(), p.increments);
     for (int t = 1; t <= p.increments; ++t) glp_set_col_bnds(lp_.get(), t, GLP_LO, 0.0, 0.0);
@@ -114,7 +118,7 @@ class ResolutionMip {
     for (int t = 0; t < p_.increments; ++t) w[t] = glp_get_col_prim(lp_.get(), t + 1);
     for (int col : binary_)
       if (col) glp_set_col_bnds(lp_.get(), col, GLP_DB, 0.0, 1.0);
-    return solved && ReproducesStatements(p_, w, dropped);
+    return solved && KeepsStatements(p_, w, dropped, discrimination_);
   }
 
   int AddRow(const std::vector<double>& dense, int yCol, double yCoef, int type, double lo, double up) {
@@ -141,8 +145,8 @@ class ResolutionMip {
     for (int t = 0; t < p_.increments; ++t)
       d[t] = p_.entries[st.upper].coef[t] - p_.entries[st.upper + 1].coef[t];
     const int y = binary_[s];
-    const double r = st.relation == Relation::Preferred ? st.rhs : 0.0;
-    const bool twoSided = st.relation == Relation::Indifferent || st.exact;
+    const double r = st.relation == Relation::Preferred ? discrimination_ : 0.0;
+    const bool twoSided = st.relation == Relation::Indifferent;
     if (!y) {
       AddRow(d, 0, 0.0, twoSided ? GLP_FX : GLP_LO, r, r);
       return;
@@ -165,6 +169,7 @@ class ResolutionMip {
   }
 
   const AnalysisProblem& p_;
+  double discrimination_;
   GlpProblem lp_;
   std::vector<int> binary_;  // per statement, its binary's column, 0 for none
 };
@@ -185,11 +190,11 @@ bool ReproducesStatements(const AnalysisProblem& p, const std::vector<double>& x
   return true;
 }
 
-ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets,
-                                      double seconds) {
+ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets) {
   glp_term_out(GLP_OFF);
   ResolutionReport report;
-  ResolutionMip mip(p);
+  const double seconds = control.timeLimit;
+  ResolutionMip mip(p, std::max(0.0, control.discrimination));
   const auto start = std::chrono::steady_clock::now();
   for (int found = 0; found < maxSets; ++found) {
     control.Report(found, maxSets);

@@ -87,20 +87,24 @@ TEST_P(WeightRangeTest, RangesAreThoseOfTheFittingModels) {
 INSTANTIATE_TEST_SUITE_P(Cases, WeightRangeTest, ::testing::ValuesIn(kRangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WeightRanges, TheCurrentModelFitsEvenWhenItIsNotTheBest) {
+TEST(WeightRanges, ACurrentModelBeyondTheMarginIsNotAmongTheCompatibleOnes) {
   Problem problem;
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{10, 0}, {0, 10}});
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
   SetRanking(problem, {{0, 1}});
-  // w1 = 0.8 breaks a = b by 0.6; the fitting models are those with errors up to 0.6.
+  // w1 = 0.8 breaks a = b by 0.6; only w1 = 0.5 keeps it, and the ranges say
+  // so, with the current model's own sum of errors beside them.
   const AnalysisProblem snapshot = WithModel(problem, {0.8, 0.2});
   const WeightReport report = FindWeightRanges(snapshot, WithMargin(0.0));
   ASSERT_EQ(report.status, AnalysisStatus::Done);
   EXPECT_NEAR(report.optimum, 0.0, 1e-9);
-  EXPECT_NEAR(report.bound, 0.6, 1e-6);
-  EXPECT_NEAR(report.ranges[0].min, 0.2, 1e-6);
-  EXPECT_NEAR(report.ranges[0].max, 0.8, 1e-6);
+  EXPECT_NEAR(report.bound, 0.0, 1e-6);
+  EXPECT_NEAR(report.compatible.currentError, 0.6, 1e-6);
+  EXPECT_FALSE(report.compatible.currentIncluded());
+  EXPECT_NEAR(report.ranges[0].min, 0.5, 1e-6);
+  EXPECT_NEAR(report.ranges[0].max, 0.5, 1e-6);
+  EXPECT_NEAR(report.ranges[0].current, 0.8, 1e-6);
 }
 
 // Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
