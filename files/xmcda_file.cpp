@@ -16,6 +16,7 @@
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
 #include "files/file_text.h"
+#include "files/input_file.h"
 #include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
@@ -295,8 +296,9 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     auto source = std::make_unique<Source>();
     source->path = path;
-    if (!ReadWholeFile(path, source->bytes)) {
-      ShowError(FormatMessage("Can't open the file %s", path.c_str()));
+    std::string why;
+    if (!ReadBoundedFile(path, read_cap::kXmcda, source->bytes, &why)) {
+      ShowError(FormatMessage("Can't open the file %s", why.c_str()));
       return false;
     }
     if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");

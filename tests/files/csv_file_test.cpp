@@ -56,14 +56,14 @@ TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRe
   EXPECT_EQ(p.criteria[1].Breaks, 2);  // an empty cell keeps the default
   EXPECT_EQ(p.alternatives[0].Name, "Car \"A\"");
   EXPECT_EQ(p.alternatives[0].Value, (std::vector<float>{1200.5f, 7.0f}));
-  EXPECT_EQ(p.alternatives[1].Name, "Two\nlines");
+  EXPECT_EQ(p.alternatives[1].Name, "Two lines") << "a line break inside a name becomes a blank";
   EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{990.0f, 8.25f}));
   // Written back, the fields that need it are quoted again and read the same.
   ASSERT_EQ(SaveCsvProblem(p, dir.File("again.csv")), 1);
   Problem again;
   ASSERT_EQ(ImportCsvProblem(again, dir.File("again.csv")), 1);
   EXPECT_EQ(again.criteria[0].CritName, "Price; net");
-  EXPECT_EQ(again.alternatives[1].Name, "Two\nlines");
+  EXPECT_EQ(again.alternatives[1].Name, "Two lines");
 }
 
 TEST_F(CsvFile, TheFinalRankingListsRankNameUtilityAndReferenceClass) {
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TooManyBreakpoints", "name,Price\nbreakpoints,12\n",
                 ", line 2: \"12\" is not a number of breakpoints from 2 to 9"},
         Refusal{"NoCriteria", "name\nA\n", ", line 1: no criteria: the first row names the criteria after its first cell"},
-        Refusal{"OpenQuote", "name,Price\n\"A,1\n", ", line 2: a quote is not closed, or stands inside a field that does not begin with one"}),
+        Refusal{"OpenQuote", "name,Price\n\"A,1\nB,2\n", ", line 2: the quote that opens here is never closed"}),
     interchange::RefusalName);
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
@@ -129,7 +129,7 @@ TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   }
   EXPECT_EQ(ReadBytes(path), "previous");
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Can't write the file " + path);
+  EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ void FinalRankingTest::loadRefusals_data() {
   QTest::newRow("negative count") << "KORfinalranking" << -3 << QStringList{} << "Bad file format!";
   QTest::newRow("fewer texts than counted") << "KORfinalranking" << 3 << QStringList{"one", "two"} << "File corrupted!";
   QTest::newRow("another kind of file") << "KORranking" << 1 << QStringList{"one"} << "";
-  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file";
+  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file\nCARS.z01: No such file or directory";
 }
 
 void FinalRankingTest::loadRefusals() {

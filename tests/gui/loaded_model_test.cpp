@@ -24,7 +24,7 @@ const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 void LoadFunction(MainWindow& window) {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Information: Function and user's ranking loaded.", "id102");
+  answerer.Press("Information: Function and user's ranking loaded.", "okButton");
   chooser.answers.push_back(kFunction);
   window.LoadF();
   QVERIFY(answerer.Pending().isEmpty());

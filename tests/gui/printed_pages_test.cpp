@@ -71,7 +71,7 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   ModalAnswerer answerer;
   for (int i = 0; i < 2; ++i)
     OnDialog<PrinterDialog>(answerer, "the printer dialog",
-                        [](PrinterDialog& dialog) { dialog.findChild<QPushButton*>("id13")->click(); });
+                        [](PrinterDialog& dialog) { dialog.findChild<QPushButton*>("printButton")->click(); });
   QCOMPARE(PrintFinalRanking(nullptr, problem, kExample), 1);
   std::vector<const Criterion*> criteria;
   for (const Criterion& c : problem.criteria) criteria.push_back(&c);

@@ -275,7 +275,7 @@ void PrinterCalibrationTest::testPage() {
   Click(dialog, "id125");  // the axis, unsaved: 3
   ModalAnswerer answerer;
   OnDialog<PrinterDialog>(answerer, "the printer dialog",
-                      [](PrinterDialog& confirm) { confirm.findChild<QPushButton*>("id13")->click(); });
+                      [](PrinterDialog& confirm) { confirm.findChild<QPushButton*>("printButton")->click(); });
   Click(dialog, "id120");
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(1));
@@ -321,8 +321,8 @@ void PrinterCalibrationTest::testPageStops_data() {
   QTest::addColumn<int>("opening");
   QTest::addColumn<QString>("message");
   QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "Printer's driver not found!";
-  QTest::newRow("cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened) << "";
-  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed) << "";
+  QTest::newRow("cancelled") << "Office laser,LASERJET,LPT1:" << "cancelButton" << int(PrinterOpening::Opened) << "";
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "printButton" << int(PrinterOpening::Failed) << "";
 }
 
 void PrinterCalibrationTest::testPageStops() {

@@ -138,11 +138,11 @@ void PrintingTest::printerDialogShowsTheDefaultPrinter() {
   int status = 7;
   PrinterDialog dialog(nullptr, &status);
   QCOMPARE(dialog.windowTitle(), QString("Default Printer's Dialog"));
-  QCOMPARE((QStringList{LabelText(dialog, "id10"), LabelText(dialog, "id20"), LabelText(dialog, "id21")}), shown);
-  QCOMPARE(dialog.findChild<QPushButton*>("id12")->text(), QString("&Cancel"));
-  QCOMPARE(dialog.findChild<QPushButton*>("id13")->text(), QString("&Print"));
-  QCOMPARE(dialog.findChild<QPushButton*>("id14")->text(), QString("&Setup"));
-  QVERIFY(dialog.findChild<QPushButton*>("id13")->isDefault());
+  QCOMPARE((QStringList{LabelText(dialog, "printerName"), LabelText(dialog, "driverName"), LabelText(dialog, "portName")}), shown);
+  QCOMPARE(dialog.findChild<QPushButton*>("cancelButton")->text(), QString("&Cancel"));
+  QCOMPARE(dialog.findChild<QPushButton*>("printButton")->text(), QString("&Print"));
+  QCOMPARE(dialog.findChild<QPushButton*>("setupButton")->text(), QString("&Setup"));
+  QVERIFY(dialog.findChild<QPushButton*>("printButton")->isDefault());
   QCOMPARE(status, 7);
 }
 
@@ -150,8 +150,8 @@ void PrintingTest::printerDialogAnswers_data() {
   QTest::addColumn<QString>("button");  // empty: the dialog is closed with Escape
   QTest::addColumn<int>("status");
   QTest::addColumn<int>("result");
-  QTest::newRow("Print") << "id13" << 1 << 1;
-  QTest::newRow("Cancel") << "id12" << 0 << 0;
+  QTest::newRow("Print") << "printButton" << 1 << 1;
+  QTest::newRow("Cancel") << "cancelButton" << 0 << 0;
   QTest::newRow("closed otherwise") << "" << 5 << 0;
 }
 
@@ -173,7 +173,7 @@ void PrintingTest::printerDialogAnswers() {
     dialog.exec();
   }
   QCOMPARE(got, status);
-  ConfirmPrinter(answerer, button.isEmpty() ? QString("id12") : button);
+  ConfirmPrinter(answerer, button.isEmpty() ? QString("cancelButton") : button);
   QCOMPARE(TestChoosePrinter(nullptr), result);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
@@ -203,7 +203,7 @@ void PrintingTest::setupOpensThePrintersDialog() {
   int status = 3;
   PrinterDialog dialog(nullptr, &status);
   dialog.show();
-  dialog.findChild<QPushButton*>("id14")->click();
+  dialog.findChild<QPushButton*>("setupButton")->click();
   QStringList setups;
   for (const std::string& driver : printer.setups) setups << QString::fromStdString(driver);
   QCOMPARE(setups, asked);
@@ -236,7 +236,7 @@ void PrintingTest::rankingPages() {
   RecordingPrinterPort printer;
   printer.pageSize = QSize(2400, pageHeight);
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, Falling(alternatives));
   QCOMPARE(PrintFinalRanking(nullptr, problem, "/data/CARS.kor"), 1);
@@ -288,7 +288,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   calibration.ndistR = 12;
   QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, {0.2f, 0.8f, 0.5f});
   problem.ranking.Allocate(1);
@@ -306,7 +306,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
 
   // Another driver has no file: the defaults.
   printer.entry = "Lab,POSTSCRIPT,LPT2:";
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QVERIFY(qAbs(CellHeight(*printer.printouts.at(1).Find("Alt 2")) - 45) <= 1);
   QCOMPARE(TextTop(*printer.printouts.at(1).Find("Alt 2")), 70.0 + 49.0);
@@ -319,7 +319,7 @@ void PrintingTest::aRefusedPageIsAPrintingError() {
   printer.pageSize = QSize(2400, 930);  // 17 lines to a page
   printer.refuseNewPage = true;
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, Falling(45));
   QWidget window;
@@ -337,11 +337,11 @@ void PrintingTest::rankingStops_data() {
   QTest::addColumn<int>("opening");
   QTest::addColumn<QString>("message");
   QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "";
-  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened)
+  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "cancelButton" << int(PrinterOpening::Opened)
                                             << "";
-  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed)
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "printButton" << int(PrinterOpening::Failed)
                              << "Printer's driver not found!";
-  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << "id13" << int(PrinterOpening::Cancelled) << "";
+  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << "printButton" << int(PrinterOpening::Cancelled) << "";
 }
 
 void PrintingTest::rankingStops() {
@@ -407,7 +407,7 @@ void PrintingTest::printButtonOfTheFinalRanking() {
   QVERIFY(print->isEnabled());
   QVERIFY(print->toolTip().isEmpty());
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   print->click();
   QCOMPARE(printer.printouts.size(), size_t(1));
   QCOMPARE(RowsOn(printer.printouts[0], 1),
@@ -455,7 +455,7 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   const QString pdf = folder.Path("ranking.pdf");
   chooser.answers.push_back(pdf.toStdString());
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, Falling(300));
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
@@ -530,7 +530,7 @@ void PrintingTest::qtPortRefusals() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(chosen ? std::optional<std::string>(pdf.toStdString()) : std::nullopt);
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, {0.5f});
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), left.startsWith("%PDF") ? 1 : 0);
@@ -562,13 +562,13 @@ void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
   // Setup in the printer dialog: landscape in the page settings, then Print.
   OnDialog<PrinterDialog>(answerer, "the printer dialog", [&answerer](PrinterDialog& dialog) {
     OnDialog<PdfPageDialog>(answerer, "the page settings", [](PdfPageDialog& setup) {
-      setup.findChild<QRadioButton*>("landscape")->click();
-      auto* paper = setup.findChild<QComboBox*>("pageSize");
+      setup.findChild<QRadioButton*>("landscapeButton")->click();
+      auto* paper = setup.findChild<QComboBox*>("pageSizeBox");
       paper->setCurrentIndex(paper->findText("A5"));
       setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    dialog.findChild<QPushButton*>("id14")->click();
-    dialog.findChild<QPushButton*>("id13")->click();
+    dialog.findChild<QPushButton*>("setupButton")->click();
+    dialog.findChild<QPushButton*>("printButton")->click();
   });
   Problem problem;
   MakeProblem(problem, {0.5f});

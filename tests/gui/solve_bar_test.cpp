@@ -214,7 +214,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
           "the stop question", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
           [&questionParent](QWidget* w) {
             questionParent = w->parentWidget();
-            PressButton(w, "id102");
+            PressButton(w, "yesButton");
           })
       .When(
           "the Done button",

@@ -67,7 +67,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
             [&besideBar](QWidget* w) {
               // Beside the progress dialog: its pass table stays in sight.
               besideBar = !w->frameGeometry().intersects(w->parentWidget()->frameGeometry());
-              PressButton(w, "id102");
+              PressButton(w, "okButton");
             })
       .When("the Done button", Done, [&rows](QWidget* w) {
         auto* bar = static_cast<SolveProgressDialog*>(w);
@@ -121,7 +121,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
           "Stop calculation?", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
           [&questionParent](QWidget* w) {
             questionParent = w->parentWidget();
-            PressButton(w, "id102");
+            PressButton(w, "yesButton");
           })
       .When("the Done button", Done, [&captionAtDone](QWidget* w) {
         captionAtDone = w->windowTitle();
