@@ -12,6 +12,7 @@ namespace {
 //   -d_s · w + e + s_s = 1    for every strict statement (d_s · w >= ε)
 //    d_s · w           = 0    for every indifference
 //    Σ w               = 1
+//    e + s             = 2    (ε at most 1)
 //    w_t - w_t+1 - c   = 0    the concavity rows, when asked
 // minimising -e.
 struct ConsistencyLp {
@@ -41,8 +42,12 @@ ConsistencyLp BuildConsistencyLp(const AnalysisProblem& p) {
     lp.Add(r, out.epsilonColumn, 1.0);
     lp.Add(r, col++, 1.0);
   }
-  const int normal = addRow(std::vector<double>(p.increments, 1.0), 1.0, 1.0);
-  (void)normal;
+  addRow(std::vector<double>(p.increments, 1.0), 1.0, 1.0);
+  // e + s = 2, ε at most 1: a ranking of indifferences alone bounds it by no other row.
+  lp.Add(row, out.epsilonColumn, 1.0);
+  lp.Add(row, col++, 1.0);
+  lp.rhs.push_back(2.0);
+  ++row;
   if (p.concave)
     for (const auto& c : p.criteria)
       for (int t = 0; t + 1 < c.increments; ++t) {

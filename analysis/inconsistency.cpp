@@ -86,6 +86,37 @@ class ResolutionMip {
     return 1;
   }
 
+  // At least one statement goes: the ranking is known to be inconsistent.
+  void RequireOne() {
+    std::vector<int> index(1);
+    std::vector<double> value(1);
+    for (int col : binary_)
+      if (col) {
+        index.push_back(col);
+        value.push_back(1.0);
+      }
+    const int row = glp_add_rows(lp_.get(), 1);
+    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
+    glp_set_row_bnds(lp_.get(), row, GLP_LO, 1.0, 0.0);
+  }
+
+  // Not this set exactly: one the exact check refused, found only within the
+  // program's tolerances. Its subsets and supersets stay open.
+  void ExcludeExactly(const std::vector<int>& set) {
+    std::vector<bool> in(binary_.size(), false);
+    for (int s : set) in[s] = true;
+    std::vector<int> index(1);
+    std::vector<double> value(1);
+    for (size_t s = 0; s < binary_.size(); ++s)
+      if (binary_[s]) {
+        index.push_back(binary_[s]);
+        value.push_back(in[s] ? 1.0 : -1.0);
+      }
+    const int row = glp_add_rows(lp_.get(), 1);
+    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
+    glp_set_row_bnds(lp_.get(), row, GLP_UP, 0.0, static_cast<double>(set.size()) - 1.0);
+  }
+
   // No later set contains all of this one's statements.
   void Exclude(const std::vector<int>& set) {
     const int row = glp_add_rows(lp_.get(), 1);
@@ -193,10 +224,22 @@ bool ReproducesStatements(const AnalysisProblem& p, const std::vector<double>& x
 ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets) {
   glp_term_out(GLP_OFF);
   ResolutionReport report;
+  const ConsistencyReport consistency = CheckConsistency(p, control);
+  if (consistency.status != AnalysisStatus::Done) {
+    report.status = consistency.status;
+    return report;
+  }
+  report.status = AnalysisStatus::Done;
+  if (consistency.consistent) return report;  // nothing needs to go
   const double seconds = control.timeLimit;
   ResolutionMip mip(p, std::max(0.0, control.discrimination));
+  mip.RequireOne();
   const auto start = std::chrono::steady_clock::now();
-  for (int found = 0; found < maxSets; ++found) {
+  // A set the exact check refuses costs a search but finds no set; this many
+  // in a row end it, as a failure.
+  constexpr int kRefusalsAllowed = 8;
+  int refusals = 0;
+  for (int found = 0; found < maxSets;) {
     control.Report(found, maxSets);
     const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (left <= 0) {
@@ -211,12 +254,20 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
       return report;
     }
     if (next == 0) {
-      report.proven = proven;
+      report.proven = report.proven && proven;
       break;
     }
-    if (!ok) return report;  // a set the exact check refused: Failed
-    if (set.empty()) break;  // nothing needs dropping
+    if (!ok) {
+      if (++refusals > kRefusalsAllowed) {
+        report.status = AnalysisStatus::Failed;
+        return report;
+      }
+      mip.ExcludeExactly(set);
+      continue;
+    }
+    refusals = 0;
     report.sets.push_back(set);
+    ++found;
     if (!proven) {
       report.proven = false;
       break;
@@ -224,6 +275,5 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
     mip.Exclude(set);
   }
   control.Report(maxSets, maxSets);
-  report.status = AnalysisStatus::Done;
   return report;
 }
