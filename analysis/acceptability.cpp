@@ -36,11 +36,11 @@ struct Inequality {
   double bound = 0;
 };
 
-// The steps between two samples kept, and before the first: enough for the
-// chain to forget where it was in this many dimensions, within the time the
-// sample may take.
-int StepsBetweenSamples(int dimensions) { return std::clamp(dimensions / 4, 10, 50); }
-constexpr int kWarmUpSweeps = 20;
+// The steps between two samples kept, and the sweeps of them before the first:
+// a compromise between how far the chain moves from one sample to the next
+// and the time a sample of ten thousand may take.
+constexpr int kStepsBetweenSamples = 10;
+constexpr int kWarmUpSweeps = 100;
 // Below this slack an inequality counts as tight at the starting point.
 constexpr double kTight = 1e-9;
 // How many further compatible models, for random objectives, the start averages.
@@ -80,18 +80,22 @@ class Polytope {
 
   int Dimensions() const { return dims_; }
 
-  // Takes x as the start: the inequalities tight there join the equalities,
-  // whose basis is then made orthonormal. False when x lies outside.
+  // Takes x as the start: the inequalities tight there join the equalities
+  // (a coordinate at its bound 0 is held there outright), whose basis is then
+  // made orthonormal. False when x lies outside.
   bool Start(const std::vector<double>& x) {
     x_ = x;
+    held_.assign(dims_, false);
     std::vector<Inequality> loose;
     for (const Inequality& q : inequalities_) {
       const double slack = q.bound - q.row.Dot(x_);
       if (slack < -1e-7) return false;
-      if (slack < kTight)
-        equalities_.push_back(q.row);
-      else
+      if (slack >= kTight)
         loose.push_back(q);
+      else if (q.row.index.size() == 1)
+        held_[q.row.index[0]] = true;
+      else
+        equalities_.push_back(q.row);
     }
     inequalities_ = std::move(loose);
     Orthonormalise();
@@ -102,7 +106,7 @@ class Polytope {
   // One hit-and-run step.
   void Step(std::mt19937_64& random) {
     std::normal_distribution<double> normal;
-    for (double& v : direction_) v = normal(random);
+    for (int k = 0; k < dims_; ++k) direction_[k] = held_[k] ? 0.0 : normal(random);
     for (const auto& q : basis_) {
       double dot = 0;
       for (int k = 0; k < dims_; ++k) dot += q[k] * direction_[k];
@@ -147,8 +151,10 @@ class Polytope {
   void Orthonormalise() {
     basis_.clear();
     for (const SparseRow& r : equalities_) {
+      // Over the coordinates that move: the held ones take no part in a direction.
       std::vector<double> v(dims_, 0.0);
-      for (size_t i = 0; i < r.index.size(); ++i) v[r.index[i]] += r.value[i];
+      for (size_t i = 0; i < r.index.size(); ++i)
+        if (!held_[r.index[i]]) v[r.index[i]] += r.value[i];
       for (int pass = 0; pass < 2; ++pass)
         for (const auto& q : basis_) {
           double dot = 0;
@@ -176,6 +182,7 @@ class Polytope {
   std::vector<SparseRow> equalities_;
   std::vector<Inequality> inequalities_;
   std::vector<std::vector<double>> basis_;
+  std::vector<bool> held_;  // per coordinate: held at 0
   std::vector<double> x_, slack_, direction_, rates_;
   long long steps_ = 0;
 };
@@ -237,7 +244,7 @@ AcceptabilityReport SampleAcceptability(const AnalysisProblem& p, const Analysis
   Polytope polytope(p, report.compatible.bound);
   if (!polytope.Start(start)) return report;
 
-  const int between = StepsBetweenSamples(polytope.Dimensions());
+  const int between = kStepsBetweenSamples;
   for (int k = 0; k < kWarmUpSweeps * between; ++k) polytope.Step(random);
   std::vector<long long> rankCounts(n * n, 0), before(n * n, 0);
   std::vector<int> order(n), position(n);

@@ -13,8 +13,11 @@ enum class AnalysisStatus { Done = 1, Failed = 0, Cancelled = -1 };
 inline constexpr double kDefaultMargin = 0.001;
 // A ranking whose statements no model reproduces with gaps above this is inconsistent.
 inline constexpr double kDefaultDiscrimination = 0.001;
-// The mixed-integer searches (resolutions, extreme ranks) stop after this long together.
-inline constexpr double kDefaultTimeLimit = 20.0;
+// The search for statements to give up stops after this long (seconds); the
+// extreme ranks, one program per alternative and direction, share this many
+// times as long.
+inline constexpr double kDefaultTimeLimit = 2.0;
+inline constexpr double kExtremeRankTimeFactor = 10.0;
 inline constexpr int kDefaultSamples = 10000;
 inline constexpr unsigned long long kDefaultSeed = 1;
 

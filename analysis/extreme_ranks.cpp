@@ -177,7 +177,7 @@ ExtremeRankReport FindExtremeRanks(const AnalysisProblem& p, const AnalysisContr
       // What is left of the time cap, shared among the programs still to solve.
       const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const int left = 2 * (n - a) - (best ? 0 : 1);
-      const double seconds = std::max(0.0, control.timeLimit - spent) / left;
+      const double seconds = std::max(0.0, kExtremeRankTimeFactor * control.timeLimit - spent) / left;
       int value = 0;
       bool proven = true;
       const int solved = program.Solve(best, control, seconds, value, proven);

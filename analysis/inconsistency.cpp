@@ -56,6 +56,7 @@ class ResolutionMip {
       binary_.push_back(col);
     }
     for (size_t s = 0; s < p.statements.size(); ++s) AddStatement(s);
+    ForceHopeless();
     AddNormalisation();
     if (p.concave) AddConcavity();
   }
@@ -147,8 +148,8 @@ class ResolutionMip {
     const bool solved = glp_simplex(lp_.get(), &parm) == 0 && glp_get_status(lp_.get()) == GLP_OPT;
     std::vector<double> w(p_.increments);
     for (int t = 0; t < p_.increments; ++t) w[t] = glp_get_col_prim(lp_.get(), t + 1);
-    for (int col : binary_)
-      if (col) glp_set_col_bnds(lp_.get(), col, GLP_DB, 0.0, 1.0);
+    for (size_t s = 0; s < binary_.size(); ++s)
+      if (binary_[s]) glp_set_col_bnds(lp_.get(), binary_[s], forced_[s] ? GLP_FX : GLP_DB, forced_[s] ? 1.0 : 0.0, 1.0);
     return solved && KeepsStatements(p_, w, dropped, discrimination_);
   }
 
@@ -187,6 +188,24 @@ class ResolutionMip {
     if (twoSided) AddRow(d, y, -std::max(0.0, *hi - r), GLP_UP, 0.0, r);
   }
 
+  // A statement no model can keep on its own goes in every set: a strict one
+  // whose row reaches the discrimination for no increment (d_s·w is an average
+  // of its coefficients), an indifference whose coefficients all lie on one
+  // side of 0. Fixing its binary spares the branch and bound the search.
+  void ForceHopeless() {
+    forced_.assign(binary_.size(), false);
+    for (size_t s = 0; s < binary_.size(); ++s) {
+      if (!binary_[s]) continue;
+      const std::vector<double> d = StatementRow(p_, static_cast<int>(s));
+      const auto [lo, hi] = std::minmax_element(d.begin(), d.end());
+      const bool hopeless = p_.statements[s].relation == Relation::Preferred ? *hi < discrimination_
+                                                                              : *lo > 0.0 || *hi < 0.0;
+      if (!hopeless) continue;
+      forced_[s] = true;
+      glp_set_col_bnds(lp_.get(), binary_[s], GLP_FX, 1.0, 1.0);
+    }
+  }
+
   void AddNormalisation() { AddRow(std::vector<double>(p_.increments, 1.0), 0, 0.0, GLP_FX, 1.0, 1.0); }
 
   void AddConcavity() {
@@ -203,6 +222,7 @@ class ResolutionMip {
   double discrimination_;
   GlpProblem lp_;
   std::vector<int> binary_;  // per statement, its binary's column, 0 for none
+  std::vector<bool> forced_;  // per statement, in every set
 };
 
 }  // namespace

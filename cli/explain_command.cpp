@@ -421,7 +421,7 @@ void AddExplainCommand(CLI::App& app, CommandResult& result, CliPlatform& platfo
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   command->add_option("--time-limit", args->timeLimit,
-                      "seconds the search for statements to give up, and that for the extreme ranks, may take each")
+                      "seconds the search for statements to give up may take; the extreme ranks, ten times as long")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   command->add_option("--samples", args->samples, "how many compatible models to sample for the acceptability")
