@@ -43,6 +43,8 @@ constexpr int kStepsBetweenSamples = 10;
 constexpr int kWarmUpSweeps = 100;
 // Below this slack an inequality counts as tight at the starting point.
 constexpr double kTight = 1e-9;
+// Beyond this an inequality counts as broken at the starting point.
+constexpr double kOutside = 1e-3;
 // How many further compatible models, for random objectives, the start averages.
 constexpr int kRandomVertices = 8;
 
@@ -89,7 +91,9 @@ class Polytope {
     std::vector<Inequality> loose;
     for (const Inequality& q : inequalities_) {
       const double slack = q.bound - q.row.Dot(x_);
-      if (slack < -1e-7) return false;
+      // The vertices are checked to kSolutionTolerance, relative to their rows'
+      // size: a start that close outside counts as on the bound.
+      if (slack < -kOutside) return false;
       if (slack >= kTight)
         loose.push_back(q);
       else if (q.row.index.size() == 1)
