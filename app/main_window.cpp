@@ -1,3 +1,6 @@
+#include "files/problem_file.h"
+#include "solver/solve_session.h"
+#include "files/pc_import.h"
 #include "app/main_window.h"
 
 #include <QAction>
@@ -19,6 +22,7 @@
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
+#include "desktop/problem_document.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
@@ -40,7 +44,12 @@ const MenuCommand& Entry(int id) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this), runner_(CoreSolveRunner()) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      document_(new ProblemDocument(this)),
+      MyProblem(document_->problem()),
+      commands_(this),
+      runner_(CoreSolveRunner()) {
   setObjectName(QStringLiteral("KOR*"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 
@@ -57,7 +66,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this), 
   Ribbon->setObjectName(QStringLiteral("statusRibbon"));
   BuildMenu();
   for (int id : kCheckedItems) SetItem(id, false);
-  desk_ = new ProblemDesk(*this, MyProblem, client, [this] { return SaveProblem(); });
+  desk_ = new ProblemDesk(*this, *document_, client, [this] { return SaveProblem(); });
   desk_->AddEditMenu(menuBar());
   // An undo or a redo can change the model's validity as any edit does.
   connect(desk_, &ProblemDesk::problemChanged, this, &MainWindow::UpdateCheck);
@@ -174,8 +183,9 @@ void MainWindow::ShowFileCaption(const std::string& name) {
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
   Ribbon->SetHelpText(QString::fromStdString(name.empty() || error ? name : whole.string()));
-  cFileName = name;
 }
+
+const std::string& MainWindow::FileName() const { return document_->FileName(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) WMSize();
@@ -205,7 +215,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::Exit() { close(); }
 
 int MainWindow::OpenProblem(const std::string& path) {
-  if (!MyProblem.TakeProblem(path)) return 0;
+  if (!LoadProblem(MyProblem, path)) return 0;
   ShowFileCaption(path);
   desk_->ProblemReplaced(path);
   UpdateCheck();
@@ -222,7 +232,7 @@ void MainWindow::LoadPC() {
   if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (!path) return;
-  if (MyProblem.ImportPcProblem(*path)) {
+  if (ImportPcProblem(MyProblem, *path)) {
     ShowFileCaption(*path);
     desk_->ProblemReplaced(*path);
   }
@@ -233,10 +243,10 @@ void MainWindow::Save() { SaveProblem(); }
 
 bool MainWindow::SaveProblem() {
   // The dialog proposes the problem's own file.
-  const auto path = CurrentFileChooser().Save(this, cFileName.empty() ? "*.kor" : cFileName);
+  const auto path = CurrentFileChooser().Save(this, FileName().empty() ? "*.kor" : FileName());
   if (!path) return false;
   if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteProblemQuestion)) return false;
-  if (!MyProblem.SwapProblem(*path)) return false;
+  if (!::SaveProblem(MyProblem, *path)) return false;
   ShowInfo(OwnerOf(this), "Problem saved.");
   ShowFileCaption(*path);
   desk_->ProblemSaved(*path);
@@ -263,7 +273,7 @@ void MainWindow::ClearRanking() {
 
 void MainWindow::SaveR() {
   std::string name;
-  GenFileName(cFileName, 'r', name);
+  GenFileName(FileName(), 'r', name);
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return;
   if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return;
@@ -276,10 +286,10 @@ void MainWindow::SaveR() {
 }
 
 void MainWindow::LoadR() {
-  if (cFileName.empty()) return;
+  if (FileName().empty()) return;
   std::string name;
-  GetFileName(cFileName, name);
-  const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".r??"));
+  GetFileName(FileName(), name);
+  const auto path = CurrentFileChooser().Open(this, BesideProblem(FileName(), name + ".r??"));
   if (!path) return;
   RankLoad status = RankLoad::kCannotOpen;
   RankingFileReader(&MyProblem, *path, &status);
@@ -294,10 +304,10 @@ void MainWindow::LoadR() {
 }
 
 void MainWindow::LoadF() {
-  if (cFileName.empty()) return;
+  if (FileName().empty()) return;
   std::string name;
-  GetFileName(cFileName, name);
-  const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".f??"));
+  GetFileName(FileName(), name);
+  const auto path = CurrentFileChooser().Open(this, BesideProblem(FileName(), name + ".f??"));
   if (!path) return;
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&MyProblem, *path, &status);
@@ -307,6 +317,7 @@ void MainWindow::LoadF() {
   }
   ShowInfo(OwnerOf(this), FunctionLoadMessage(status));
   AdoptLoadedModel(MyProblem);
+  model = ModelOfProblem(MyProblem, solveOptions, ModelStatus::Loaded);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
@@ -316,11 +327,18 @@ void MainWindow::LoadF() {
   desk_->ModelChanged();
 }
 
-SolveMode MainWindow::RunSolveOptions(float& threshold) {
-  SolveRunOptions options;
-  const SolveMode mode = ::RunSolveOptions(this, MyProblem, options);
-  if (options.userThreshold) threshold = options.threshold;
-  return mode;
+SolveMode MainWindow::RunSolveOptions() { return ::RunSolveOptions(this, MyProblem, solveOptions); }
+
+void MainWindow::TakeSolveReport(const SolveReport& report) {
+  const bool accepted = report.outcome == SolveOutcome::Accepted;
+  if (report.model) {
+    if (accepted)
+      AdoptModel(MyProblem, *report.model);
+    else
+      StoreModel(MyProblem, *report.model);
+    model = *report.model;
+  }
+  MyProblem.modelAccepted = accepted ? 1 : 0;
 }
 
 int MainWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
@@ -329,9 +347,8 @@ void MainWindow::StartSolve() {
   // A solve that does not run leaves the model, and how it was obtained, as it was.
   const ModelStatus previousStatus = FUNStatus;
   FUNStatus = ModelStatus::DefaultThreshold;
-  const bool checked = MyProblem.CheckSolvable() != 0;
-  float threshold = 0;
-  const SolveMode mode = checked ? RunSolveOptions(threshold) : SolveMode::NoSolve;
+  const bool checked = CheckSolvable(MyProblem);
+  const SolveMode mode = checked ? RunSolveOptions() : SolveMode::NoSolve;
   bool run = mode != SolveMode::NoSolve;
   if (mode == SolveMode::DefaultThreshold && MyProblem.useIntensities) {
     FUNStatus = ModelStatus::Intensities;
@@ -339,9 +356,13 @@ void MainWindow::StartSolve() {
   }
   if (run) {
     if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
-    SolveProgressDialog bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
+    SolveOptions options = solveOptions;
+    // Rows without a usable intensity ask for the threshold of the last model, if any.
+    if (options.mode == ThresholdMode::Intensities) options.threshold = model.threshold;
+    SolveProgressDialog bar(this, MyProblem, this, options, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
+    TakeSolveReport(bar.Report());
     desk_->ModelChanged();
   } else {
     FUNStatus = previousStatus;
@@ -373,7 +394,12 @@ void MainWindow::AttachWorkspace(QWidget* workspace) {
     for (QShortcut* key : findChildren<QShortcut*>()) key->setEnabled(!blocked);
   };
   block(true);
-  connect(workspace, &QObject::destroyed, this, [block] { block(false); });
+  // Leaving it, the functions may have been reshaped: whatever shows the model reads it afresh.
+  connect(workspace, &QObject::destroyed, this, [this, block] {
+    block(false);
+    document_->ModelChanged();
+    UpdateCheck();
+  });
   // Without a window manager to maximise it, it takes the screen as the main window does.
   workspace->setGeometry(screen()->availableGeometry());
   workspace->show();
@@ -400,7 +426,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::ShowF() {
   // The workspace opens once at a time.
   if (MDIActive || !MyProblem.modelAccepted) return;
-  AttachWorkspace(new FunctionWorkspace(&MyProblem, cFileName, FUNStatus, this));
+  AttachWorkspace(new FunctionWorkspace(&MyProblem, FileName(), FUNStatus, this, model));
 }
 
 void MainWindow::UseF() { ShowUTValues(0); }
@@ -408,7 +434,7 @@ void MainWindow::UseF() { ShowUTValues(0); }
 void MainWindow::ShowUTValues(int mode) {
   // The list always ranks all alternatives.
   (void)mode;
-  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, cFileName);
+  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName(), &model);
 }
 
 void MainWindow::Printer() {

@@ -10,8 +10,11 @@
 #include "desktop/command_table.h"
 #include "model/model_status.h"
 #include "model/problem.h"
+#include "solver/fitted_model.h"
+#include "solver/solve_options.h"
 
 class ProblemDesk;
+class ProblemDocument;
 class QAction;
 class QMenu;
 class StatusRibbon;
@@ -59,7 +62,11 @@ class MainWindow : public QMainWindow {
   // The focus hand-over, run whenever the main window becomes the active window.
   void SetF();
 
-  // The performance table, the undo stack and the unsaved mark of the problem.
+  // The problem, its file, its undo stack and the signals of its changes.
+  ProblemDocument& Document() const { return *document_; }
+  // The problem's file; empty while it has none.
+  const std::string& FileName() const;
+  // The performance table and the Edit menu of the problem.
   ProblemDesk& Desk() const { return *desk_; }
   // Save's work once the user has chosen to save: true when the problem was written.
   bool SaveProblem();
@@ -68,11 +75,20 @@ class MainWindow : public QMainWindow {
   void SetSolveRunner(SolveRunner runner);
 
   int MDIActive = 0;
-  Problem MyProblem;
+
+ private:
+  ProblemDocument* document_;
+
+ public:
+  // The document's problem, under the name every command uses.
+  Problem& MyProblem;
   QPointer<QWidget> Md;
   StatusRibbon* Ribbon = nullptr;
   ModelStatus FUNStatus = ModelStatus::None;
-  std::string cFileName;
+  // The options of the next solve, as the options dialog left them.
+  SolveOptions solveOptions;
+  // How the model in the problem was fitted: by the last solve, or loaded.
+  FittedModel model;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -85,7 +101,9 @@ class MainWindow : public QMainWindow {
   void BuildMenu();
   QAction* AddCommand(QWidget* menu, int id);
   void SetItem(int id, bool enabled);
-  SolveMode RunSolveOptions(float& threshold);
+  SolveMode RunSolveOptions();
+  // Stores what a solve found in the problem: its model, accepted or not.
+  void TakeSolveReport(const SolveReport& report);
 
   ProblemDesk* desk_ = nullptr;
   CommandTable commands_;

@@ -8,7 +8,8 @@
 #include <functional>
 
 #include "desktop/solve_progress.h"
-#include "port/platform.h"
+#include "solver/solve_control.h"
+#include "solver/solve_options.h"
 #include "solver/solve_report.h"
 
 class Problem;
@@ -16,13 +17,17 @@ class QLabel;
 class QPushButton;
 namespace Ui { class D_SOLVEBAR; }
 
-// Runs one solve of the problem; mainWindow owns the stop question, bar is the
-// progress dialog. Returns what the run found.
-using SolveRunner = std::function<SolveReport(Problem& problem, kor::Owner mainWindow, kor::Owner bar,
-                                              bool userThreshold, float threshold)>;
+// Runs one solve of the problem by the options, shown and stopped through
+// control. Returns what the run found; the caller stores its model.
+using SolveRunner =
+    std::function<SolveReport(const Problem& problem, const SolveOptions& options, const SolveControl& control)>;
 
-// The core's solve run.
+// The core's solve session.
 SolveRunner CoreSolveRunner();
+
+// The objectName of the progress dialog's control number id (107 solveButton,
+// 120 passLabel1, 137 iterationsLabel5, ...); empty for a number it has not.
+QString SolveBarControlName(int id);
 
 // The caption of a run the user stopped.
 inline constexpr const char* kStoppedCaption = "Calculation stopped";
@@ -30,8 +35,8 @@ inline constexpr const char* kStoppedCaption = "Calculation stopped";
 class SolveProgressDialog : public QDialog, public SolveProgress {
   Q_OBJECT
  public:
-  SolveProgressDialog(QWidget* parent, Problem& problem, QWidget* mainWindow, float threshold, bool userThreshold,
-           SolveRunner runner);
+  SolveProgressDialog(QWidget* parent, const Problem& problem, QWidget* mainWindow, const SolveOptions& options,
+                      SolveRunner runner);
   ~SolveProgressDialog() override;
 
   void Start();
@@ -46,7 +51,7 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   void SetSolveCaption(const QString& caption) override { setWindowTitle(caption); }
   void SetSolveButtonText(const QString& text) override;
 
-  // The text of control id<number>, as the user sees it.
+  // The text of control number id (the rows' numbering), as the user sees it.
   QString TextOf(int id) const;
   // What the run found, once the Solve button ran it.
   const SolveReport& Report() const { return report_; }
@@ -60,10 +65,9 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
  private:
   void SetText(int id, const QString& text);
 
-  Problem& problem_;
+  const Problem& problem_;
   QWidget* pTMyW;
-  float fNewTHRESH;
-  int lUserSolve;
+  SolveOptions options_;
   int lFirst = 1;
   SolveRunner runner_;
   SolveReport report_;

@@ -338,21 +338,24 @@ void PrintJson(const Explanation& e, const Problem& problem) {
   std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
-// The model to explain: the function file's, or the one a solve run leaves in the criteria.
-int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform, std::string& source) {
+// The model to explain: the function file's, fitted as the solve options of
+// the command line say, or the one a solve run finds (stored in the problem).
+int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform, FittedModel& model,
+              std::string& source) {
   if (!args.functionFile.empty()) {
     if (!LoadFunctionIntoProblem(problem, args.functionFile)) return kExitFailed;
     if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-    source = args.threshold ? "given" : problem.threshold > 0.0f && problem.threshold <= 1.0f
-                                            ? "the problem's"
-                                            : "the automatic search's first";
+    model = ModelOfProblem(problem, OptionsOf(args, problem), ModelStatus::Loaded);
+    source = args.threshold ? "given" : "the automatic search's first";
     return kExitOk;
   }
   if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-  if (!RunSolve(problem, args, platform).report.hasFunction) {
+  const RunResult run = RunSolve(problem, args, platform);
+  if (!run.report.model) {
     std::fprintf(stderr, "korplus-cli explain: no model was found to explain\n");
     return kExitFailed;
   }
+  model = *run.report.model;
   source = args.threshold ? "given" : "fitted";
   return kExitOk;
 }
@@ -379,13 +382,10 @@ int Explain(const ExplainArguments& args, CliPlatform& platform) {
   SetAnswers(platform, args, true);
   Problem problem;
   if (const int exit = LoadProblemFile(problem, args, platform); exit != kExitOk) return exit;
-  if (const int exit = TakeModel(problem, args, platform, e.thresholdSource); exit != kExitOk) return exit;
-  if (problem.useIntensities) e.thresholdSource = "intensities, else " + e.thresholdSource;
-  // The extremes joined the ranking only if the automatic search fitted the model.
-  AnalysisBasis basis;
-  basis.threshold = args.threshold.value_or(0.0f);
-  basis.extremes = !args.threshold;
-  if (!TakeAnalysisProblem(problem, e.snapshot, basis)) {
+  FittedModel model;
+  if (const int exit = TakeModel(problem, args, platform, model, e.thresholdSource); exit != kExitOk) return exit;
+  if (model.options.mode == ThresholdMode::Intensities) e.thresholdSource = "intensities, else " + e.thresholdSource;
+  if (!TakeAnalysisProblem(problem, model, e.snapshot)) {
     std::fprintf(stderr, "korplus-cli explain: fewer than two ranked alternatives or no criterion in use\n");
     return kExitFailed;
   }

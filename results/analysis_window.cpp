@@ -150,8 +150,8 @@ void FillTable(QTableWidget* table, const QList<QStringList>& rows, int firstNum
 
 }  // namespace
 
-AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem)
-    : QDialog(parent), ui_(std::make_unique<Ui::AnalysisWindow>()), problem_(problem) {
+AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedModel& model)
+    : QDialog(parent), ui_(std::make_unique<Ui::AnalysisWindow>()), problem_(problem), model_(model) {
   ui_->setupUi(this);
   ui_->progressBar->setRange(0, kPermille);
   SetUpTable(ui_->disagreementTable,
@@ -230,9 +230,10 @@ void AnalysisWindow::reject() {
 void AnalysisWindow::Start() {
   if (Busy()) return;
   auto job = std::make_shared<Job>();
-  AnalysisBasis basis;
-  basis.threshold = static_cast<float>(ui_->thresholdSpin->value());
-  if (!TakeAnalysisProblem(problem_, job->snapshot, basis)) {
+  // The model's own threshold unless the control gives another.
+  FittedModel model = ModelWithFunctionsOf(model_, problem_);
+  if (ui_->thresholdSpin->value() > 0.0) model.threshold = static_cast<float>(ui_->thresholdSpin->value());
+  if (!TakeAnalysisProblem(problem_, model, job->snapshot)) {
     ui_->statusLabel->setText(QStringLiteral("Nothing to analyse: the ranking needs two alternatives in use."));
     return;
   }
@@ -661,8 +662,8 @@ void AnalysisWindow::HLP() {
   help->Browser()->setSource(QUrl(QStringLiteral("qrc:/help/%1").arg(QString::fromLatin1(kAnalysisHelpPages[tab]))));
 }
 
-bool RunAnalysis(QWidget* parent, Problem& problem) {
-  AnalysisWindow window(parent, problem);
+bool RunAnalysis(QWidget* parent, Problem& problem, const FittedModel& model) {
+  AnalysisWindow window(parent, problem, model);
   bool changed = false;
   QObject::connect(&window, &AnalysisWindow::modelChanged, &window, [&changed] { changed = true; });
   emit AnalysisWindowsAnnouncer().opened(&window);

@@ -12,10 +12,28 @@
 #include "model/problem.h"
 #include "solver/solver_fixtures.h"
 
+// The model the criteria in use of problem hold, taken as fitted with the
+// options its working fields name: its threshold, concavity, intensities and
+// extreme entries.
+inline FittedModel ModelFor(WorkingProblem& problem) {
+  SolveOptions options;
+  options.concave = problem.concaveFunctions != 0;
+  options.ideal = problem.useIdeal != 0;
+  options.antiIdeal = problem.useAntiIdeal != 0;
+  options.threshold = problem.threshold;
+  options.mode = problem.useIntensities ? ThresholdMode::Intensities : ThresholdMode::UserThreshold;
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  FittedModel model = ModelOfProblem(problem, options, ModelStatus::Loaded);
+  // The extremes take part in the threshold modes only.
+  model.ideal = options.ideal && !problem.useIntensities;
+  model.antiIdeal = options.antiIdeal && !problem.useIntensities;
+  return model;
+}
+
 // n alternatives on two gain criteria: alternative i has the value 10 - 2i on
 // both, so each dominates every later one. With two breakpoints every model
 // gives alternative i the utility 1 - i/(n-1).
-inline void DominanceChain(Problem& problem, int n, int breaks = 2, float threshold = 0.1f) {
+inline void DominanceChain(WorkingProblem& problem, int n, int breaks = 2, float threshold = 0.1f) {
   std::vector<std::vector<float>> values;
   for (int i = 0; i < n; ++i) values.push_back({10.0f - 2.0f * i, 10.0f - 2.0f * i});
   MakeProblem(problem, {{1, breaks}, {1, breaks}}, values);
@@ -25,18 +43,18 @@ inline void DominanceChain(Problem& problem, int n, int breaks = 2, float thresh
 }
 
 // The snapshot of problem after putting the increments x in as its model.
-inline AnalysisProblem WithModel(Problem& problem, const std::vector<double>& x) {
+inline AnalysisProblem WithModel(WorkingProblem& problem, const std::vector<double>& x) {
   AnalysisProblem snapshot;
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   EXPECT_EQ(AdoptModel(problem, snapshot, x), 1);
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   return snapshot;
 }
 
 // The snapshot of problem with the least-error model put in.
-inline AnalysisProblem WithBestModel(Problem& problem) {
+inline AnalysisProblem WithBestModel(WorkingProblem& problem) {
   AnalysisProblem snapshot;
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   const std::vector<double> x = SolveWithout(snapshot, {});
   EXPECT_FALSE(x.empty());
   return WithModel(problem, x);
@@ -45,7 +63,7 @@ inline AnalysisProblem WithBestModel(Problem& problem) {
 // Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
 // alternatives with values on a grid (so that ties and dominance occur), all
 // or some of them ranked, and sometimes the concavity option.
-inline void RandomProblem(std::mt19937& random, Problem& problem) {
+inline void RandomProblem(std::mt19937& random, WorkingProblem& problem) {
   std::uniform_int_distribution<int> crits(2, 3), breaks(2, 4), alts(4, 8), value(0, 5), coin(0, 1);
   std::vector<CritSpec> criteria;
   for (int j = crits(random); j > 0; --j) criteria.push_back({coin(random), breaks(random)});
@@ -62,7 +80,7 @@ inline void RandomProblem(std::mt19937& random, Problem& problem) {
 // Any order of two or more of the alternatives in random classes. An
 // alternative left out leaves increments that only the normalisation row
 // holds: equal unit columns, of which the tableau must keep the basic one.
-inline void RandomRanking(std::mt19937& random, Problem& problem) {
+inline void RandomRanking(std::mt19937& random, WorkingProblem& problem) {
   std::vector<int> order(problem.alternativeCount);
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::shuffle(order.begin(), order.end(), random);
@@ -77,10 +95,10 @@ inline void RandomRanking(std::mt19937& random, Problem& problem) {
 
 // The order of a hidden model (concave when the option asks), with a threshold
 // below its smallest gap: a ranking reproduced exactly.
-inline void HiddenModelRanking(std::mt19937& random, Problem& problem) {
+inline void HiddenModelRanking(std::mt19937& random, WorkingProblem& problem) {
   AnalysisProblem snapshot;
   SetRanking(problem, {{0}, {1}});
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   std::vector<double> x;
   double total = 0;
   for (const auto& c : snapshot.criteria) {

@@ -10,7 +10,7 @@
 
 #include "analysis_fixtures.h"
 #include "fake_platform.h"
-#include "solver/solve_run.h"
+#include "solver/solve_session.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ struct EngineRun {
 EngineRun SolveWith(EngineKind engine, unsigned seed, bool userThreshold) {
   std::mt19937 random(seed);
   FakePlatform fake;
-  fake.defaultAnswer = 1;  // accept whatever is offered
-  Problem problem;
+  WorkingProblem problem;
   // Values off any grid: the utilities an indifference asks to be equal come
   // out of sums of float products that the engines round apart.
   std::uniform_int_distribution<int> crits(2, 4), breaks(2, 4), alts(4, 8);
@@ -38,13 +37,16 @@ EngineRun SolveWith(EngineKind engine, unsigned seed, bool userThreshold) {
   problem.PlaceAllBreakpoints();
   problem.threshold = std::uniform_real_distribution<float>(0.02f, 0.2f)(random);
   RandomRanking(random, problem);
-  problem.engineKind = engine;
-  SolveRunOptions options;
-  options.userThreshold = userThreshold;
+  SolveOptions options;
+  options.engine = engine;
+  options.mode = userThreshold ? ThresholdMode::UserThreshold : ThresholdMode::Automatic;
   options.threshold = problem.threshold;
+  SolveControl control;
+  control.message = [](kor::MessageKind, const std::string&) { return 1; };  // accept whatever is offered
   EngineRun run;
-  run.report = SolveRun(problem, nullptr, nullptr, options);
-  run.accepted = problem.modelAccepted;
+  run.report = SolveSession(problem, options, control).Run();
+  run.accepted = run.report.outcome == SolveOutcome::Accepted;
+  if (run.report.model) StoreModel(problem, *run.report.model);
   for (int a = 0; a < problem.alternativeCount; ++a) run.utilities.push_back(problem.UtilityOf(a));
   return run;
 }
@@ -56,7 +58,7 @@ TEST(EngineTies, BothEnginesGiveTheSameKendallAndAcceptanceAtTheSameOptimum) {
     const bool userThreshold = seed % 2 == 0;
     const EngineRun tableau = SolveWith(EngineKind::Tableau, seed, userThreshold);
     const EngineRun library = SolveWith(EngineKind::Library, seed, userThreshold);
-    if (!tableau.report.chosen || !library.report.chosen) continue;
+    if (!tableau.report.model || !library.report.model) continue;
     // Only runs that end at one model, up to the engines' rounding, are comparable.
     bool same = tableau.utilities.size() == library.utilities.size();
     for (size_t a = 0; same && a < tableau.utilities.size(); ++a)

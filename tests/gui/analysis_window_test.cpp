@@ -23,6 +23,7 @@
 #include "analysis/compatible_models.h"
 #include "analysis/consistency.h"
 #include "analysis/fitting_models.h"
+#include "files/problem_file.h"
 #include "analysis/inconsistency.h"
 #include "app/main_window.h"
 #include "app/performance_table_view.h"
@@ -40,7 +41,7 @@ const QString kExamples = QStringLiteral(KOR_EXAMPLES_DIR);
 
 // The example problem with its ranking file and its function file: the accepted model.
 bool LoadExample(Problem& problem) {
-  if (!problem.TakeProblem((kExamples + "/flat.kor").toStdString())) return false;
+  if (!LoadProblem(problem, (kExamples + "/flat.kor").toStdString())) return false;
   RankLoad ranking = RankLoad::kCannotOpen;
   RankingFileReader(&problem, (kExamples + "/flat.r01").toStdString(), &ranking);
   if (ranking != RankLoad::kLoaded) return false;
@@ -52,6 +53,9 @@ bool LoadExample(Problem& problem) {
   problem.modelAccepted = 1;
   return true;
 }
+
+// The model the problem's criteria hold, taken as loaded with the default solve options.
+FittedModel LoadedModel(Problem& problem) { return ModelOfProblem(problem, {}, ModelStatus::Loaded); }
 
 // The order no model reaches the acceptance bound for: its best model breaks pairs.
 void RankAgainstTheModel(Problem& problem) {
@@ -65,7 +69,7 @@ void RankAgainstTheModel(Problem& problem) {
 
 // Five alternatives on three gain criteria, ranked in their order, where the
 // third dominates the second: the statement "second > third" is the one to give up.
-void PlantedInversion(Problem& problem) {
+FittedModel PlantedInversion(Problem& problem) {
   const float values[5][3] = {{10, 2, 6}, {4, 6, 4}, {8, 6, 4}, {2, 10, 8}, {0, 0, 2}};
   for (int j = 0; j < 3; ++j) {
     problem.AppendCriterion("criterion " + std::to_string(j + 1));
@@ -78,16 +82,22 @@ void PlantedInversion(Problem& problem) {
   }
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
-  problem.threshold = 0.05f;
   problem.ranking.Allocate(5);
   for (int k = 0; k < 5; ++k) {
     problem.ranking.alternativeIndex[k] = k;
     problem.ranking.classFlag[k] = k % 2;
   }
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.MarkUsableAlternatives();
+  SolveOptions options;
+  options.mode = ThresholdMode::UserThreshold;
+  options.threshold = 0.05f;
+  const FittedModel unfitted = ModelOfProblem(problem, options, ModelStatus::Loaded);
   AnalysisProblem snapshot;
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, unfitted, snapshot);
   AdoptModel(problem, snapshot, SolveWithout(snapshot, {}));
   problem.modelAccepted = 1;
+  return ModelWithFunctionsOf(unfitted, problem);
 }
 
 bool Analysed(AnalysisWindow& window) {
@@ -105,7 +115,7 @@ struct ExampleWindow {
   bool Open(bool rankedAgainstTheModel = false) {
     if (!LoadExample(problem)) return false;
     if (rankedAgainstTheModel) RankAgainstTheModel(problem);
-    window = std::make_unique<AnalysisWindow>(nullptr, problem);
+    window = std::make_unique<AnalysisWindow>(nullptr, problem, LoadedModel(problem));
     window->show();
     return Analysed(*window);
   }
@@ -212,8 +222,8 @@ class AnalysisWindowTest : public QObject {
   void AnInconsistentRankingOffersTheStatementToGiveUp() {
     FakePlatform platform;
     Problem problem;
-    PlantedInversion(problem);
-    AnalysisWindow window(nullptr, problem);
+    const FittedModel model = PlantedInversion(problem);
+    AnalysisWindow window(nullptr, problem, model);
     window.show();
     QVERIFY(Analysed(window));
     auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
@@ -279,8 +289,8 @@ class AnalysisWindowTest : public QObject {
   void SolvingWithoutASetPutsInAModelThatKeepsTheRest() {
     FakePlatform platform;
     Problem problem;
-    PlantedInversion(problem);
-    AnalysisWindow window(nullptr, problem);
+    const FittedModel model = PlantedInversion(problem);
+    AnalysisWindow window(nullptr, problem, model);
     window.show();
     QVERIFY(Analysed(window));
     auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
@@ -295,7 +305,7 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(done.wait(30000));
     // The new model keeps every other statement.
     AnalysisProblem snapshot;
-    QVERIFY(TakeAnalysisProblem(problem, snapshot));
+    QVERIFY(TakeAnalysisProblem(problem, ModelWithFunctionsOf(model, problem), snapshot));
     std::vector<bool> dropped(snapshot.statements.size(), false);
     dropped[1] = true;
     QVERIFY(ReproducesStatements(snapshot, CurrentModel(snapshot), dropped, 1e-5));
@@ -314,7 +324,7 @@ class AnalysisWindowTest : public QObject {
     problem.MarkUsableAlternatives();
     problem.modelAccepted = 1;
     RankAgainstTheModel(problem);
-    AnalysisWindow window(nullptr, problem);
+    AnalysisWindow window(nullptr, problem, LoadedModel(problem));
     emit AnalysisWindowsAnnouncer().opened(&window);
     QVERIFY(Analysed(window));
     auto* disagreements = window.findChild<QTableWidget*>("disagreementTable");
@@ -336,7 +346,7 @@ class AnalysisWindowTest : public QObject {
     FakePlatform platform;
     Problem problem;
     QVERIFY(LoadExample(problem));
-    AnalysisWindow window(nullptr, problem);
+    AnalysisWindow window(nullptr, problem, LoadedModel(problem));
     window.show();
     window.Start();
     window.findChild<QPushButton*>("closeButton")->click();

@@ -117,7 +117,7 @@ void InterchangeTest::importReplacesTheProblem() {
   QCOMPARE(window.MyProblem.modelAccepted, model ? 1 : 0);
   QCOMPARE(window.ItemEnabled(602), model);  // Final ranking
   QCOMPARE(window.ItemEnabled(507), ranked > 1);  // Solve
-  QCOMPARE(window.cFileName, file == "bad" ? std::string() : path);
+  QCOMPARE(window.FileName(), file == "bad" ? std::string() : path);
 }
 
 void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {

@@ -125,11 +125,11 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   if (key == Qt::Key_F4)
     answerer.When(
         "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
-        [](QWidget* edition) { PressButton(edition, "id110"); });
+        [](QWidget* edition) { PressButton(edition, "doneButton"); });
   if (key == Qt::Key_F5)
     answerer.When(
         "the ranking editor", [](QWidget* w) { return w->windowTitle() == "User's ranking of reference alternatives"; },
-        [](QWidget* editor) { PressButton(editor, "id102"); });
+        [](QWidget* editor) { PressButton(editor, "okButton"); });
   MainWindow window;
   window.show();
   window.activateWindow();
@@ -163,7 +163,7 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   answerer.Press("Question: Destroy ranking ?", "yesButton");
   MainWindow window;
   // Solve is offered whenever a solve run is part of the program.
-  window.SetSolveRunner([](Problem&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
+  window.SetSolveRunner([](const Problem&, const SolveOptions&, const SolveControl&) { return SolveReport{}; });
   const auto state = [&window] {
     return QList<bool>{window.ItemEnabled(menu1::kSolve), window.ItemEnabled(menu1::kFunction),
                        window.ItemEnabled(menu1::kFinalRanking)};
@@ -243,7 +243,7 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.kor"});
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(window.MyProblem.alternativeCount, loaded ? 10 : 0);
-  QCOMPARE(window.cFileName, loaded ? kExample : std::string());
+  QCOMPARE(window.FileName(), loaded ? kExample : std::string());
   QCOMPARE(window.Ribbon->ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
 }
 
@@ -272,7 +272,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   ModalAnswerer answerer;
   for (const QString& message : messages) answerer.Press(message, "OK");
   MainWindow window;
-  window.SetSolveRunner([](Problem&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
+  window.SetSolveRunner([](const Problem&, const SolveOptions&, const SolveControl&) { return SolveReport{}; });
   QVERIFY(window.OpenProblem(kExample));
   SetRanking(window.MyProblem, {0, 1}, {0, 1});
   window.UpdateCheck();
@@ -280,7 +280,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  QCOMPARE(window.cFileName, file == "pc" ? path : kExample);
+  QCOMPARE(window.FileName(), file == "pc" ? path : kExample);
   // An import attempt drops the ranking, and the menu follows.
   QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
 }
@@ -327,8 +327,8 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
   if (!written) QCOMPARE(Bytes(target), before);
-  QCOMPARE(window.cFileName, written ? target.toStdString() : kExample);
-  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.cFileName));
+  QCOMPARE(window.FileName(), written ? target.toStdString() : kExample);
+  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.FileName()));
 }
 
 void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
@@ -348,7 +348,7 @@ void MainWindowTest::newAsksAndAlwaysClearsTheFileName() {
   window.ClearProblem();
   QCOMPARE(answerer.answered, QStringList{"Question: Delete all data from memory?"});
   QCOMPARE(window.MyProblem.alternativeCount, alternativesLeft);
-  QCOMPARE(window.cFileName, std::string());
+  QCOMPARE(window.FileName(), std::string());
   QCOMPARE(window.Ribbon->ShownText(), QString("noname.kor"));
   // An empty problem is cleared without a question.
   MainWindow empty;
@@ -445,7 +445,7 @@ void MainWindowTest::aboutShowsNameAndVersion() {
   QString caption;
   answerer.OnWidget("D_ABOUT", [&caption](QWidget* about) {
     caption = about->windowTitle();
-    PressButton(about, "id104");
+    PressButton(about, "okButton");
   });
   MainWindow window;
   window.Ab();

@@ -447,12 +447,12 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   window.Desk().ModelChanged();
   window.UpdateCheck();
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id106"); })
-      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "id107"); })
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
+      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
       .When("the acceptance", [](QWidget* w) { return w->windowTitle() == "Information"; },
             [](QWidget* w) { PressButton(w, "okButton"); })
       .When("the Done button", [](QWidget* w) { return w->objectName() == "D_SOLVEBAR"; },
-            [](QWidget* w) { PressButton(w, "id107"); });
+            [](QWidget* w) { PressButton(w, "solveButton"); });
   window.StartSolve();
   Settle();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));

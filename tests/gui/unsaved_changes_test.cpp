@@ -1,10 +1,12 @@
 // The question before unsaved changes are dropped: Load, Load (*.PC), New and
 // Exit each ask it once the problem has been edited, and each answer does what
 // it says: Yes saves first, No drops the changes, Cancel leaves everything as it was.
+#include <QUndoStack>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/problem_file.h"
 #include "app/main_window.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
@@ -23,7 +25,7 @@ const std::string kEdited = "Old Town attic";
 // The name of the first alternative as the problem file holds it now.
 std::string FirstNameOnDisk(const QString& path) {
   Problem problem;
-  return problem.TakeProblem(path.toStdString()) ? problem.alternatives[0].Name : std::string();
+  return LoadProblem(problem, path.toStdString()) ? problem.alternatives[0].Name : std::string();
 }
 
 }  // namespace
