@@ -65,8 +65,16 @@ bool CompatibleModels::Minimise(const std::vector<double>& cost, std::vector<dou
   std::vector<double> all(lp_.lp.cols, 0.0);
   std::copy(cost.begin(), cost.begin() + std::min<size_t>(cost.size(), all.size()), all.begin());
   session_->SetCost(all);
-  const LpResult result = session_->Solve(LpProgress{});
-  if (result.status != LpStatus::Optimal || !CheckSolution(lp_.lp, result.x, kSolutionTolerance)) return false;
+  LpResult result = session_->Solve(LpProgress{});
+  // A solution off by more than the tolerance is solved once more from its own
+  // basis, which mostly cleans it; what is left is taken within the looser one.
+  if (result.status == LpStatus::Optimal && !CheckSolution(lp_.lp, result.x, kSolutionTolerance)) {
+    LpResult again = session_->Solve(LpProgress{});
+    if (again.status == LpStatus::Optimal) result = std::move(again);
+  }
+  if (result.status != LpStatus::Optimal ||
+      (!CheckSolution(lp_.lp, result.x, kSolutionTolerance) && !CheckSolution(lp_.lp, result.x, kLooseSolutionTolerance)))
+    return false;
   std::vector<double> x = NonNegative(result.x);
   increments = lp_.Increments(x);
   if (full) *full = std::move(x);

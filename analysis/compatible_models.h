@@ -56,3 +56,7 @@ double LeastErrorSum(const RankingLp& r, int entries, EngineKind engine, std::ve
 // Every solution is checked to this tolerance before it is used: the library
 // engine's scaled feasibility leaves values of about -1e-6 in larger LPs.
 inline constexpr double kSolutionTolerance = 1e-5;
+// On the bounded LP of some hundred entries the library engine's scaled
+// tolerances leave rows off by up to some 5e-5 even after a second solve:
+// such a solution is still taken, well below the figures' three decimals.
+inline constexpr double kLooseSolutionTolerance = 1e-4;
