@@ -111,6 +111,8 @@ class RankProgram {
     return 1;
   }
 
+  int Pairs() const { return pairs_; }
+
   // Back to the bounded LP alone.
   void Clear() {
     const int rows = glp_get_num_rows(g_.get()) - baseRows_;
@@ -187,7 +189,7 @@ ExtremeRankReport FindExtremeRanks(const AnalysisProblem& p, const AnalysisContr
       }
       if (solved == 0) return report;
       report.proven = report.proven && proven;
-      ++report.programsSolved;
+      report.programsSolved += program.Pairs() > 0;
       (best ? rank.best : rank.worst) = 1 + forced + value;
     }
     report.ranks.push_back(rank);

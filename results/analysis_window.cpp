@@ -544,28 +544,61 @@ void AnalysisWindow::CopyTable() {
   QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
-void AnalysisWindow::SaveTableAsCsv() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the table as CSV"), QString(),
-                                                    QStringLiteral("CSV files (*.csv)"));
-  if (path.isEmpty()) return;
+namespace {
+
+// Writes bytes to path crash-safely; on failure shows why, naming what was saved.
+bool SaveBytes(QWidget* owner, const QByteArray& bytes, const QString& path, const char* what) {
+  AtomicFile file(path.toStdString());
+  const bool ok = !bytes.isEmpty() && file.get() &&
+                  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file.get()) ==
+                      static_cast<size_t>(bytes.size()) &&
+                  file.Commit();
+  if (!ok)
+    ShowError(OwnerOf(owner), FormatMessage("The %s could not be saved to %s: %s", what, file.Target().c_str(),
+                                            file.Cause().c_str()));
+  return ok;
+}
+
+}  // namespace
+
+bool AnalysisWindow::SaveTableCsv(int tab, const QString& path) {
   QString text;
-  for (const QStringList& row : TabTable(ui_->tabs->currentIndex())) {
+  for (const QStringList& row : TabTable(tab)) {
     QStringList cells;
     for (const QString& cell : row) cells << CsvCell(cell);
     text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
   }
-  const QByteArray bytes = text.toUtf8();
-  AtomicFile file(path.toStdString());
-  if (!file.get() || std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file.get()) !=
-                         static_cast<size_t>(bytes.size()) ||
-      !file.Commit())
-    ShowError(OwnerOf(this), FormatMessage("The table could not be saved to %s: %s", file.Target().c_str(),
-                                           file.Cause().c_str()));
+  return SaveBytes(this, text.toUtf8(), path, "table");
+}
+
+bool AnalysisWindow::SaveChart(int tab, const QString& path) {
+  QWidget* chart = TabChart(tab);
+  if (!chart) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(chart->size());
+    generator.setViewBox(QRect(QPoint(0, 0), chart->size()));
+    generator.setTitle(ui_->tabs->tabText(tab).remove(QLatin1Char('&')));
+    QPainter painter(&generator);
+    chart->render(&painter);
+  } else {
+    buffer.open(QIODevice::WriteOnly);
+    chart->grab().save(&buffer, "PNG");
+  }
+  return SaveBytes(this, bytes, path, "chart");
+}
+
+void AnalysisWindow::SaveTableAsCsv() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the table as CSV"), QString(),
+                                                    QStringLiteral("CSV files (*.csv)"));
+  if (!path.isEmpty()) SaveTableCsv(ui_->tabs->currentIndex(), path);
 }
 
 void AnalysisWindow::ExportChart() {
-  QWidget* chart = TabChart(ui_->tabs->currentIndex());
-  if (!chart) return;
+  if (!TabChart(ui_->tabs->currentIndex())) return;
   QString filter;
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export the chart"), QString(),
                                               QStringLiteral("SVG pictures (*.svg);;PNG pictures (*.png)"), &filter);
@@ -574,27 +607,7 @@ void AnalysisWindow::ExportChart() {
                    (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && filter.contains(QStringLiteral("svg")));
   if (svg && !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) path += QStringLiteral(".svg");
   if (!svg && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
-  QByteArray bytes;
-  if (svg) {
-    QBuffer buffer(&bytes);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(chart->size());
-    generator.setViewBox(QRect(QPoint(0, 0), chart->size()));
-    generator.setTitle(ui_->tabs->tabText(ui_->tabs->currentIndex()).remove(QLatin1Char('&')));
-    QPainter painter(&generator);
-    chart->render(&painter);
-  } else {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    chart->grab().save(&buffer, "PNG");
-  }
-  AtomicFile file(path.toStdString());
-  if (bytes.isEmpty() || !file.get() ||
-      std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file.get()) != static_cast<size_t>(bytes.size()) ||
-      !file.Commit())
-    ShowError(OwnerOf(this), FormatMessage("The chart could not be saved to %s: %s", file.Target().c_str(),
-                                           file.Cause().c_str()));
+  SaveChart(ui_->tabs->currentIndex(), path);
 }
 
 void AnalysisWindow::DisagreementPicked() {

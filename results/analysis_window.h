@@ -47,6 +47,10 @@ class AnalysisWindow : public QDialog {
   QList<QStringList> TabTable(int tab) const;
   // The current tab's chart, or null for a tab without one.
   QWidget* TabChart(int tab) const;
+  // Writes a tab's table as CSV, or its chart as SVG (a path ending in .svg)
+  // or PNG, crash-safely; on failure shows why and returns false.
+  bool SaveTableCsv(int tab, const QString& path);
+  bool SaveChart(int tab, const QString& path);
 
  signals:
   // The problem's numbers of the alternatives the user picked: a disagreement's

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -207,6 +209,22 @@ class AnalysisWindowTest : public QObject {
     const QList<QStringList> table = window.TabTable(4);
     QCOMPARE(table.size(), 11);
     QCOMPARE(table[0].size(), 13);
+    // The table as CSV, the charts as SVG and PNG.
+    QTemporaryDir dir;
+    QVERIFY(window.SaveTableCsv(4, dir.filePath("ranks.csv")));
+    QFile csv(dir.filePath("ranks.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> csvLines = csv.readAll().split('\n');
+    QCOMPARE(csvLines.size(), 12);  // eleven lines, each ended by CR LF
+    QVERIFY(csvLines[0].startsWith("Alternative,Best rank,Worst rank,Rank 1"));
+    QVERIFY(window.SaveChart(5, dir.filePath("winning.svg")));
+    QFile svg(dir.filePath("winning.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+    QVERIFY(window.SaveChart(2, dir.filePath("weights.png")));
+    QVERIFY(QImage(dir.filePath("weights.png")).width() > 0);
+    QVERIFY(!window.SaveChart(0, dir.filePath("none.png")));
+    QVERIFY(example.platform.messages.empty());
     // Every tab with a chart has the export; the consistency tab has none.
     QVERIFY(window.TabChart(0) == nullptr);
     for (int t = 2; t < 6; ++t) QVERIFY(window.TabChart(t) != nullptr);
