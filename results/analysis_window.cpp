@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QScreen>
 #include <QSvgGenerator>
 #include <QBuffer>
 #include <QPainter>
@@ -25,6 +24,7 @@
 #include "analysis/representative.h"
 #include "files/atomic_file.h"
 #include "desktop/help.h"
+#include "desktop/screen_fit.h"
 #include "desktop/owner.h"
 #include "model/problem.h"
 #include "port/messages.h"
@@ -198,14 +198,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
   for (QWidget* picture : std::initializer_list<QWidget*>{ui_->weightChart, ui_->preferenceMatrix, ui_->rankChart,
                                                           ui_->acceptabilityMap, ui_->winningMatrix})
     picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  // At most four fifths of the screen, whatever its scaling.
-  QSize size(860, 640);
-  if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen()) {
-    const QSize room = screen->availableSize() * 4 / 5;
-    size = size.boundedTo(room);
-    setMinimumSize(QSize(480, 360).boundedTo(room));
-  }
-  resize(size);
+  resize(860, 640);
+  FitToScreen(this);
 }
 
 AnalysisWindow::~AnalysisWindow() {

@@ -232,7 +232,7 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(!window.findChild<QPushButton*>("exportChartButton")->isEnabled());
     tabs->setCurrentIndex(5);
     QVERIFY(window.findChild<QPushButton*>("exportChartButton")->isEnabled());
-    // The window fits a screen of 2x scaling: 4/5 of its available room at most.
+    // The window fits the screen it opens on.
     const QSize room = window.screen()->availableSize();
     QVERIFY(window.width() <= room.width() && window.height() <= room.height());
   }
