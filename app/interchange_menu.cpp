@@ -29,7 +29,7 @@ void Adopted(MainWindow& window, const std::string& path, bool model, const char
   window.Desk().ProblemReplaced(path);
   if (model) window.FUNStatus = ModelStatus::Loaded;
   window.UpdateCheck();
-  ShowInfo(OwnerOf(&window), message);
+  window.Confirm(message);
 }
 
 std::optional<std::string> ExportTarget(MainWindow& window, const char* extension) {
@@ -69,7 +69,7 @@ void ImportXmcdaCommand(MainWindow& window) {
 
 void ExportCsvCommand(MainWindow& window) {
   const auto path = ExportTarget(window, ".csv");
-  if (path && SaveCsvProblem(window.MyProblem, *path)) ShowInfo(OwnerOf(&window), "Problem exported.");
+  if (path && SaveCsvProblem(window.MyProblem, *path)) window.Confirm("Problem exported.");
 }
 
 void ExportXmcdaCommand(MainWindow& window) {
@@ -80,7 +80,7 @@ void ExportXmcdaCommand(MainWindow& window) {
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."
                                         : "Problem exported.";
-  ShowInfo(OwnerOf(&window), message);
+  window.Confirm(message);
 }
 
 void AddInterchangeMenus(QMenu* file, MainWindow* window) {

@@ -71,6 +71,7 @@ class MainWindowTest : public QObject {
   void newAsksAndAlwaysClearsTheFileName();
   void deleteRankingAsksAndInvalidatesTheModel_data();
   void deleteRankingAsksAndInvalidatesTheModel();
+  void exitAsksBeforeQuitting_data();
   void exitAsksBeforeQuitting();
   void openWorkspaceKeepsTheFocusUntilItCloses();
   void statusLineRunsAlongTheBottom();
@@ -84,13 +85,13 @@ void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
   QCOMPARE(top, (QStringList{"&File", "&Edit", "&Problem", "&Ranking", "&Solve", "Fu&nction", "Final ran&king",
                              "&Load function"}));
   const QList<QAction*> popups = window.menuBar()->actions();
-  QCOMPARE(ItemsOf(popups[0]->menu()), (QStringList{"Load  ( *.KOR )     F3", "Load  (*.PC)", "Save Problem      F2",
-                                                     "-", "&Import", "E&xport", "-",
-                                                     "Printer [Font and Line Calibration]     ", "-",
-                                                     "Exit                      F10"}));
-  QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"&Undo", "&Redo"}));
-  QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"Edit     F4", "New"}));
-  QCOMPARE(ItemsOf(popups[3]->menu()), (QStringList{"Define        F5", "Delete ", "&Load", "&Save"}));
+  QCOMPARE(ItemsOf(popups[0]->menu()),
+           (QStringList{"&Load  ( *.KOR )     F3", "Load  (*.&PC)", "&Save Problem      F2", "Save Problem &As...",
+                        "Recent &Files", "-", "&Import", "E&xport", "-", "P&rinter [Font and Line Calibration]     ",
+                        "-", "E&xit                      F10"}));
+  QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}));
+  QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"&Edit     F4", "&New"}));
+  QCOMPARE(ItemsOf(popups[3]->menu()), (QStringList{"&Define        F5", "De&lete ", "&Load", "&Save"}));
   // Help sits at the right edge, in the menu bar's corner.
   auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
   QVERIFY(corner);
@@ -109,7 +110,7 @@ void MainWindowTest::acceleratorsRunTheirCommands_data() {
   QTest::addColumn<QString>("effect");
   QTest::newRow("F3 Load") << int(Qt::Key_F3) << "open *.kor";
   QTest::newRow("F2 Save") << int(Qt::Key_F2) << "save *.kor";
-  QTest::newRow("F10 Exit") << int(Qt::Key_F10) << "Question: Quit the application?";
+  QTest::newRow("F10 Exit, nothing unsaved") << int(Qt::Key_F10) << "closed";
   QTest::newRow("F1 Help") << int(Qt::Key_F1) << "help index";
   QTest::newRow("F9 greyed Solve") << int(Qt::Key_F9) << "";
   QTest::newRow("F4 Edit") << int(Qt::Key_F4) << "Edition: ";
@@ -121,7 +122,6 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   QFETCH(QString, effect);
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  if (key == Qt::Key_F10) answerer.Press("Question: Quit the application?", "noButton");
   if (key == Qt::Key_F4)
     answerer.When(
         "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
@@ -142,9 +142,9 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   effects << answerer.answered;
   if (auto* help = window.findChild<HelpWindow*>(); help && help->isVisible())
     effects << (help->Browser()->source() == HelpPage(kHelpIndex) ? "help index" : "help elsewhere");
+  if (!window.isVisible()) effects << "closed";
   QCOMPARE(effects, effect.isEmpty() ? QStringList{} : QStringList{effect});
   QVERIFY(answerer.unexpected.isEmpty());
-  QVERIFY(window.isVisible());
 }
 
 void MainWindowTest::everyCommandIsAvailableWithAModel() {
@@ -292,9 +292,8 @@ void MainWindowTest::saveAsksBeforeOverwriting_data() {
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("written");
   const QString ask = "Question: File already exists. Overwrite?";
-  const QString saved = "Information: Problem saved.";
-  QTest::newRow("new file") << false << false << "" << QStringList{saved} << true;
-  QTest::newRow("existing, Yes") << true << false << "yesButton" << QStringList{ask, saved} << true;
+  QTest::newRow("new file") << false << false << "" << QStringList{} << true;
+  QTest::newRow("existing, Yes") << true << false << "yesButton" << QStringList{ask} << true;
   QTest::newRow("existing, No") << true << false << "noButton" << QStringList{ask} << false;
   QTest::newRow("cancelled") << false << true << "" << QStringList{} << false;
 }
@@ -329,6 +328,8 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   if (!written) QCOMPARE(Bytes(target), before);
   QCOMPARE(window.FileName(), written ? target.toStdString() : kExample);
   QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.FileName()));
+  // The confirmation asks nothing: it shows in the status line.
+  QCOMPARE(window.Ribbon->NoticeText(), written ? QString("Problem saved.") : QString());
 }
 
 void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
@@ -391,17 +392,29 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOK == 1);
 }
 
+void MainWindowTest::exitAsksBeforeQuitting_data() {
+  QTest::addColumn<bool>("boxes");  // the old message boxes kept
+  QTest::addColumn<QStringList>("asked");
+  QTest::newRow("nothing unsaved: no question") << false << QStringList{};
+  QTest::newRow("the old boxes ask every time")
+      << true << QStringList{"Question: Quit the application?", "Question: Quit the application?"};
+}
+
 void MainWindowTest::exitAsksBeforeQuitting() {
+  QFETCH(bool, boxes);
+  QFETCH(QStringList, asked);
+  MainWindow::SetUseMessageBoxes(boxes);
   ModalAnswerer answerer;
   answerer.Press("Question: Quit the application?", "noButton").Press("Question: Quit the application?", "yesButton");
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   window.Exit();
-  QVERIFY(window.isVisible());
+  QCOMPARE(window.isVisible(), boxes);
   window.Exit();
   QVERIFY(!window.isVisible());
-  QCOMPARE(answerer.answered.size(), 2);
+  MainWindow::SetUseMessageBoxes(false);
+  QCOMPARE(answerer.answered, asked);
   QVERIFY(answerer.unexpected.isEmpty());
 }
 

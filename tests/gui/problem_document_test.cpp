@@ -11,6 +11,7 @@
 
 #include "app/interchange_menu.h"
 #include "app/main_window.h"
+#include "app/ribbon.h"
 #include "app/performance_table_model.h"
 #include "app/performance_table_view.h"
 #include "app/problem_desk.h"
@@ -21,6 +22,7 @@
 #include "functions/workspace.h"
 #include "results/final_ranking_dialog.h"
 #include "support/modal_answerer.h"
+#include "support/notices.h"
 #include "support/scripted_file_chooser.h"
 #include "workspace_fixture.h"
 
@@ -172,8 +174,7 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(xml);
   ExportXmcdaCommand(window);
-  QVERIFY(platform_.Last());
-  QCOMPARE(platform_.Last()->text, std::string("Problem, ranking and model exported."));
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem, ranking and model exported."));
   Problem back;
   QVERIFY(ImportXmcda(back, {xml}));
   QCOMPARE(back.modelAccepted, 1);
