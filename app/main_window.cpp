@@ -300,8 +300,13 @@ void MainWindow::Confirm(const char* text) {
 }
 
 void MainWindow::ShowModelStale(bool stale) {
-  Ribbon->SetStandingNotice(stale ? QString::fromLatin1(kStaleNotice) : QString());
-  if (stale) Ribbon->ShowNotice(QString::fromLatin1(kStaleNotice), 8000);
+  const QString notice = QString::fromLatin1(kStaleNotice);
+  Ribbon->SetStandingNotice(stale ? notice : QString());
+  if (stale) {
+    Ribbon->ShowNotice(notice);
+  } else if (Ribbon->NoticeText() == notice) {
+    Ribbon->ShowNotice(QString(), 0);
+  }
 }
 
 QStringList MainWindow::RecentFiles() const {

@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -56,6 +60,16 @@ class MainWindowTest : public QObject {
   QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
 
  private slots:
+  void initTestCase() {
+    // Recent files and the window's place go to a settings file of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+  }
+  void anyFileOpensByItsKind_data();
+  void anyFileOpensByItsKind();
+  void recentFilesKeepTheLastEightNewestFirst();
+  void droppedFileOpens();
+  void saveAsAsksForAFile();
   void menuHoldsEveryCommandInItsPlace();
   void acceleratorsRunTheirCommands_data();
   void acceleratorsRunTheirCommands();
@@ -465,6 +479,98 @@ void MainWindowTest::aboutShowsNameAndVersion() {
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(caption.contains("KOR+"));
   QVERIFY(caption.contains(QString::fromLatin1(kor::kVersion)));
+}
+
+void MainWindowTest::anyFileOpensByItsKind_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("alternatives");
+  QTest::addColumn<int>("ranked");
+  QTest::addColumn<int>("model");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("problem") << "flat.kor" << 10 << 0 << 0 << "";
+  QTest::newRow("PC problem") << "cars.pc" << 0 << 0 << 0 << "Problem imported.";
+  QTest::newRow("CSV problem") << "flat.csv" << 10 << 0 << 0 << "Problem imported.";
+  QTest::newRow("XMCDA problem") << "flat.xml" << 10 << -1 << -1 << "Problem imported.";
+  QTest::newRow("ranking, beside its problem") << "flat.r01" << 10 << 5 << 0 << "Ranking loaded";
+  QTest::newRow("function, beside its problem") << "flat.f01" << 10 << 5 << 1 << "Function and user's ranking loaded.";
+}
+
+void MainWindowTest::anyFileOpensByItsKind() {
+  QFETCH(QString, file);
+  QFETCH(int, alternatives);
+  QFETCH(int, ranked);
+  QFETCH(int, model);
+  QFETCH(QString, notice);
+  MainWindow window;
+  const bool beside = file.startsWith("flat.r") || file.startsWith("flat.f");
+  if (beside) QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
+  QVERIFY(window.OpenAnyFile(KOR_EXAMPLES_DIR "/" + file.toStdString()));
+  if (alternatives > 0) QCOMPARE(window.MyProblem.alternativeCount, alternatives);
+  if (alternatives == 0) QVERIFY(window.MyProblem.alternativeCount > 0);
+  if (ranked >= 0) QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
+  if (model >= 0) QCOMPARE(window.MyProblem.modelAccepted, model);
+  QCOMPARE(window.Ribbon->NoticeText(), notice);
+  // A problem becomes the window's file; a ranking or a function joins it.
+  QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : file), true);
+}
+
+void MainWindowTest::recentFilesKeepTheLastEightNewestFirst() {
+  QSettings().remove("recentFiles");
+  MainWindow window;
+  QStringList written;
+  for (int i = 0; i < 10; ++i) {
+    const QString path = Path(qPrintable(QString("p%1.kor").arg(i)));
+    QVERIFY(QFile::copy(KOR_EXAMPLES_DIR "/flat.kor", path));
+    QVERIFY(window.OpenProblem(path.toStdString()));
+    written.prepend(path);
+  }
+  QVERIFY(window.OpenProblem(Path("p3.kor").toStdString()));  // opened again: to the top, once
+  written.removeAll(Path("p3.kor"));
+  written.prepend(Path("p3.kor"));
+  QCOMPARE(window.RecentFiles(), written.mid(0, kRecentFiles));
+  QStringList items = ItemsOf(window.RecentMenu());
+  QCOMPARE(items.size(), kRecentFiles);
+  QCOMPARE(items.first(), QString("&1 p3.kor"));
+  // A new window lists them too, and an item opens its file.
+  MainWindow again;
+  QCOMPARE(ItemsOf(again.RecentMenu()), items);
+  again.RecentMenu()->actions().at(1)->trigger();
+  QCOMPARE(QString::fromStdString(again.FileName()), written.at(1));
+}
+
+void MainWindowTest::droppedFileOpens() {
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(KOR_EXAMPLES_DIR "/flat.kor")});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &drop);
+  QTRY_COMPARE(window.MyProblem.alternativeCount, 10);
+  // A file of no kind the program reads is refused at the door.
+  auto* other = new QMimeData;
+  other->setUrls({QUrl::fromLocalFile(Path("notes.txt"))});
+  QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, other, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &refused);
+  QVERIFY(!refused.isAccepted());
+  delete data;
+  delete other;
+}
+
+void MainWindowTest::saveAsAsksForAFile() {
+  MainWindow window;
+  QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
+  ScriptedFileChooser chooser;
+  const QString target = Path("copy.kor");
+  chooser.answers.push_back(target.toStdString());
+  window.Command(menu1::kSaveAs)->trigger();
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save " + std::string(KOR_EXAMPLES_DIR "/flat.kor")});
+  QCOMPARE(Bytes(target), Bytes(KOR_EXAMPLES_DIR "/flat.kor"));
+  QCOMPARE(QString::fromStdString(window.FileName()), target);
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem saved."));
 }
 
 QTEST_MAIN(MainWindowTest)
