@@ -27,7 +27,10 @@ std::string Proposed(const MainWindow& window, const char* extension) {
 void Adopted(MainWindow& window, const std::string& path, bool model, const char* message) {
   window.ShowFileCaption(path);
   window.Desk().ProblemReplaced(path);
-  if (model) window.FUNStatus = ModelStatus::Loaded;
+  if (model) {
+    window.FUNStatus = ModelStatus::Loaded;
+    window.model = ModelOfProblem(window.MyProblem, window.solveOptions, ModelStatus::Loaded);
+  }
   window.UpdateCheck();
   window.Confirm(message);
 }

@@ -1,3 +1,6 @@
+#include "files/problem_file.h"
+#include "solver/solve_session.h"
+#include "files/pc_import.h"
 #include "app/main_window.h"
 
 #include <QAction>
@@ -374,7 +377,7 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
   bool read = false;
   bool model = false;
   if (kind == FileKind::Problem) return OpenProblem(path) != 0;
-  if (kind == FileKind::PcProblem) read = MyProblem.ImportPcProblem(path) != 0;
+  if (kind == FileKind::PcProblem) read = ImportPcProblem(MyProblem, path) != 0;
   if (kind == FileKind::Csv) read = ImportCsvProblem(MyProblem, path) != 0;
   if (kind == FileKind::Xmcda) {
     XmcdaFound found;
@@ -384,7 +387,10 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
   if (read) {
     ShowFileCaption(path);
     desk_->ProblemReplaced(path);
-    if (model) FUNStatus = ModelStatus::Loaded;
+    if (model) {
+      FUNStatus = ModelStatus::Loaded;
+      this->model = ModelOfProblem(MyProblem, solveOptions, ModelStatus::Loaded);
+    }
     RememberFile(path);
     Confirm("Problem imported.");
   }
@@ -395,7 +401,7 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
 void MainWindow::Exit() { close(); }
 
 int MainWindow::OpenProblem(const std::string& path) {
-  if (!MyProblem.TakeProblem(path)) return 0;
+  if (!LoadProblem(MyProblem, path)) return 0;
   ShowFileCaption(path);
   desk_->ProblemReplaced(path);
   RememberFile(path);
@@ -413,7 +419,7 @@ void MainWindow::LoadPC() {
   if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (!path) return;
-  if (MyProblem.ImportPcProblem(*path)) {
+  if (ImportPcProblem(MyProblem, *path)) {
     ShowFileCaption(*path);
     desk_->ProblemReplaced(*path);
     RememberFile(*path);
@@ -440,7 +446,7 @@ void MainWindow::SaveAs() {
 }
 
 bool MainWindow::WriteProblemTo(const std::string& path) {
-  if (!MyProblem.SwapProblem(path)) return false;
+  if (!::SaveProblem(MyProblem, path)) return false;
   Confirm("Problem saved.");
   ShowFileCaption(path);
   desk_->ProblemSaved(path);
@@ -519,6 +525,7 @@ bool MainWindow::LoadFunctionFile(const std::string& path) {
   }
   Confirm(FunctionLoadMessage(status));
   AdoptLoadedModel(MyProblem);
+  model = ModelOfProblem(MyProblem, solveOptions, ModelStatus::Loaded);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
@@ -529,11 +536,18 @@ bool MainWindow::LoadFunctionFile(const std::string& path) {
   return true;
 }
 
-SolveMode MainWindow::RunSolveOptions(float& threshold) {
-  SolveRunOptions options;
-  const SolveMode mode = ::RunSolveOptions(this, MyProblem, options);
-  if (options.userThreshold) threshold = options.threshold;
-  return mode;
+SolveMode MainWindow::RunSolveOptions() { return ::RunSolveOptions(this, MyProblem, solveOptions); }
+
+void MainWindow::TakeSolveReport(const SolveReport& report) {
+  const bool accepted = report.outcome == SolveOutcome::Accepted;
+  if (report.model) {
+    if (accepted)
+      AdoptModel(MyProblem, *report.model);
+    else
+      StoreModel(MyProblem, *report.model);
+    model = *report.model;
+  }
+  MyProblem.modelAccepted = accepted ? 1 : 0;
 }
 
 int MainWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
@@ -542,9 +556,8 @@ void MainWindow::StartSolve() {
   // A solve that does not run leaves the model, and how it was obtained, as it was.
   const ModelStatus previousStatus = FUNStatus;
   FUNStatus = ModelStatus::DefaultThreshold;
-  const bool checked = MyProblem.CheckSolvable() != 0;
-  float threshold = 0;
-  const SolveMode mode = checked ? RunSolveOptions(threshold) : SolveMode::NoSolve;
+  const bool checked = CheckSolvable(MyProblem);
+  const SolveMode mode = checked ? RunSolveOptions() : SolveMode::NoSolve;
   bool run = mode != SolveMode::NoSolve;
   if (mode == SolveMode::DefaultThreshold && MyProblem.useIntensities) {
     FUNStatus = ModelStatus::Intensities;
@@ -552,9 +565,13 @@ void MainWindow::StartSolve() {
   }
   if (run) {
     if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
-    SolveProgressDialog bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
+    SolveOptions options = solveOptions;
+    // Rows without a usable intensity ask for the threshold of the last model, if any.
+    if (options.mode == ThresholdMode::Intensities) options.threshold = model.threshold;
+    SolveProgressDialog bar(this, MyProblem, this, options, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
+    TakeSolveReport(bar.Report());
     desk_->ModelChanged();
   } else {
     FUNStatus = previousStatus;
@@ -628,14 +645,14 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::ShowF() {
   // The workspace opens once at a time.
   if (MDIActive || !MyProblem.modelAccepted) return;
-  AttachWorkspace(new FunctionWorkspace(&MyProblem, FileName(), FUNStatus, this));
+  AttachWorkspace(new FunctionWorkspace(&MyProblem, FileName(), FUNStatus, this, model));
 }
 
 void MainWindow::UseF() { ShowUTValues(0); }
 
 void MainWindow::Analysis() {
   if (!MyProblem.modelAccepted) return;
-  if (RunAnalysis(this, MyProblem)) document_->ModelChanged();
+  if (RunAnalysis(this, MyProblem, model)) document_->ModelChanged();
   UpdateCheck();
 }
 
@@ -694,7 +711,7 @@ void MainWindow::BuildToolBar() {
 void MainWindow::ShowUTValues(int mode) {
   // The list always ranks all alternatives.
   (void)mode;
-  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName());
+  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName(), &model);
 }
 
 void MainWindow::Printer() {

@@ -7,7 +7,8 @@
 
 #include "bench/generated_problem.h"
 #include "model/problem.h"
-#include "solver/solve_run.h"
+#include "solver/solve_session.h"
+#include "solver/working_problem.h"
 
 namespace {
 
@@ -15,10 +16,11 @@ void AutomaticSolve(benchmark::State& state, EngineKind engine) {
   const int alternatives = static_cast<int>(state.range(0));
   Problem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
-  problem.engineKind = engine;
+  SolveOptions options;
+  options.engine = engine;
   SolveReport report;
   for (auto _ : state) {
-    report = SolveRun(problem, nullptr, nullptr, {});
+    report = SolveSession(problem, options).Run();
     benchmark::DoNotOptimize(report);
   }
   int lps = 0, iterations = 0, library = 0;
@@ -43,14 +45,14 @@ void BM_Auto(benchmark::State& state) { AutomaticSolve(state, EngineKind::Auto);
 // the two engines cross, Auto's limit lies (kTableauCellLimit).
 void OneLp(benchmark::State& state, EngineKind engine, bool postopt) {
   const int alternatives = static_cast<int>(state.range(0));
-  Problem problem;
+  WorkingProblem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   problem.PlaceAllBreakpoints();
   problem.threshold = 0.05f;
   problem.FormRankingLp();
   if (postopt) {
-    problem.SolveLp(nullptr, nullptr);
+    problem.SolveLp();
     problem.FormPostOptimalityLp(problem.lpRunner.GoalValue(), 0.041f);
   }
   LpResult result;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/problem_file.h"
 #include "bench/generated_problem.h"
 #include "files/ranking_file.h"
 #include "model/problem.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   const std::string stem = std::string(argv[2]) + "/bench" + std::to_string(alternatives);
   Problem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
-  if (!problem.SwapProblem(stem + ".kor")) return 1;
+  if (!SaveProblem(problem, stem + ".kor")) return 1;
   RankSave status = RankSave::kFailed;
   RankingFileWriter(&problem, stem + ".r01", &status);
   return status == RankSave::kSaved ? 0 : 1;

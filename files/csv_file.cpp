@@ -163,7 +163,7 @@ char GuessSeparator(const std::string& line) {
     semicolons += c == ';';
     tabs += c == '\t';
   }
-  if (tabs > 0 && tabs >= commas && tabs >= semicolons) return '\t';
+  if (tabs > commas && tabs > semicolons) return '\t';
   return semicolons > commas ? ';' : ',';
 }
 

@@ -4,38 +4,31 @@
 #include <ClpSimplex.hpp>
 #include <vector>
 
-#include "port/messages.h"
-#include "solver/simplex.h"
-
-using kor::CurrentPlatform;
 
 namespace {
 
 // From this many rows a first solve presolves (bench/engine_bench, bench/glpsol_compare).
 constexpr int kPresolveRows = 1000;
 
-// What a solve shows and asks while CLP iterates; shared by the handler CLP
-// clones from the one passed in.
+// What a solve reports while CLP iterates; shared by the handler CLP clones
+// from the one passed in.
 struct IterationWatch {
   LpProgress progress;
-  int polls = 0;
   bool stopped = false;
 
   void Start() {
     stopped = false;
-    CurrentPlatform().DispIter(progress.progressBar, 1);
+    progress.Iterated(1);
     Poll(true);
   }
   // After every iteration: the count shown, and a stop poll after every second one.
   bool Iterated(int iteration) {
-    CurrentPlatform().DispIter(progress.progressBar, iteration + 1);
+    progress.Iterated(iteration + 1);
     if (iteration % 2 == 0) Poll(false);
     return stopped;
   }
-  void Poll(bool oneMessageAtMost) {
-    const int requests = CurrentPlatform().PollStopRequests(oneMessageAtMost);
-    for (int k = 0; k < requests; ++k)
-      if (AskYesNo(progress.stopOwner, kStopQuestion)) stopped = true;
+  void Poll(bool first) {
+    if (progress.Stop(first)) stopped = true;
   }
 };
 

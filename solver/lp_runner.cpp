@@ -39,6 +39,7 @@ LpRun LpRunner::Solve(const LpData& lp, EngineKind kind, const LpProgress& progr
   for (int attempt = 0; attempt < (automatic ? 2 : 1); ++attempt, engine = OtherEngine(engine)) {
     const LpResult result = SessionFor(engine, lp, tableau).Solve(progress);
     run.iterations += result.iterations;
+    run.noMemory = run.noMemory || result.noMemory;
     if (result.status == LpStatus::Stopped) {
       run.status = LpStatus::Stopped;
       return run;

@@ -1,7 +1,9 @@
+#include "files/problem_file.h"
 #include "files/csv_file.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,13 @@ class CsvFile : public testing::Test {
 
 TEST_F(CsvFile, TheFlatExampleGoesThroughCsvAndBackByteForByte) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string csv = dir.File("flat.csv");
   ASSERT_EQ(SaveCsvProblem(p, csv), 1);
   EXPECT_EQ(ReadBytes(csv).substr(0, 60), "alternative,Rent,Floor area,Travel time,Rooms,Noise level,Da");
   Problem back;
   ASSERT_EQ(ImportCsvProblem(back, csv), 1);
-  ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
+  ASSERT_EQ(SaveProblem(back, dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
   EXPECT_TRUE(fake.messages.empty());
 }
@@ -115,12 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TooManyBreakpoints", "name,Price\nbreakpoints,12\n",
                 ", line 2: \"12\" is not a number of breakpoints from 2 to 9"},
         Refusal{"NoCriteria", "name\nA\n", ", line 1: no criteria: the first row names the criteria after its first cell"},
-        Refusal{"OpenQuote", "name,Price\n\"A,1\nB,2\n", ", line 2: the quote that opens here is never closed"}),
+        Refusal{"OpenQuote", "name,Price\n\"A,1\nB,2\n", ", line 2: the quote that opens here is never closed"},
+        Refusal{"CellPastTheHeader", "name,Price,,\nA,1,,x\n", ", line 2: 4 cells, but the first row has 2"}),
     interchange::RefusalName);
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string path = dir.File("kept.csv");
   WriteBytes(path, "previous");
   {
@@ -130,6 +133,86 @@ TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(ReadBytes(path), "previous");
   ASSERT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
+}
+
+}  // namespace
+
+namespace {
+
+// Tables as spreadsheets write them, each read to the same small problem.
+struct SheetCase {
+  const char* what;
+  std::string bytes;
+};
+
+std::string Utf16(const std::string& ascii, bool little) {
+  std::string out = little ? std::string("\xFF\xFE") : std::string("\xFE\xFF");
+  for (char c : ascii) {
+    if (little) {
+      out += c;
+      out += '\0';
+    } else {
+      out += '\0';
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST_F(CsvFile, TablesAsSpreadsheetsWriteThemAreRead) {
+  const SheetCase cases[] = {
+      {"trailing empty columns and rows", "name;Price;Area;;\r\ndirection;cost;gain;;\r\nA;1;2;;\r\nB;3;4;;\r\n;;;;\r\n"},
+      {"Excel's sep= line", "sep=;\r\nname;Price;Area\r\ndirection;cost;gain\r\nA;1;2\r\nB;3;4\r\n"},
+      {"tabs", "name\tPrice\tArea\ndirection\tcost\tgain\nA\t1\t2\nB\t3\t4\n"},
+      {"UTF-16 little endian, tabs", Utf16("name\tPrice\tArea\r\ndirection\tcost\tgain\r\nA\t1\t2\r\nB\t3\t4\r\n", true)},
+      {"UTF-16 big endian, tabs", Utf16("name\tPrice\tArea\r\ndirection\tcost\tgain\r\nA\t1\t2\r\nB\t3\t4\r\n", false)},
+  };
+  for (const SheetCase& c : cases) {
+    const std::string path = dir.File("sheet.csv");
+    WriteBytes(path, c.bytes);
+    Problem p;
+    fake.messages.clear();
+    ASSERT_EQ(ImportCsvProblem(p, path), 1) << c.what << ": " << (fake.Last() ? fake.Last()->text : "");
+    ASSERT_EQ(p.criterionCount, 2) << c.what;
+    ASSERT_EQ(p.alternativeCount, 2) << c.what;
+    EXPECT_EQ(p.criteria[1].CritName, "Area") << c.what;
+    EXPECT_EQ(p.criteria[0].CrKind, 0) << c.what;
+    EXPECT_EQ(p.alternatives[1].Name, "B") << c.what;
+    EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{3.0f, 4.0f})) << c.what;
+    EXPECT_TRUE(fake.messages.empty()) << c.what;
+  }
+}
+
+TEST_F(CsvFile, DuplicateNamesAreWarnedAboutWithBothLines) {
+  const std::string path = dir.File("twice.csv");
+  WriteBytes(path, "name,Price\nA,1\nB,2\nA,3\n");
+  Problem p;
+  ASSERT_EQ(ImportCsvProblem(p, path), 1);
+  EXPECT_EQ(p.alternativeCount, 3);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::Warning);
+  EXPECT_EQ(fake.messages[0].text, path + ": line 2 and line 4 both name the alternative \"A\"");
+}
+
+// The limit counts alternatives, not rows: 32,767 alternatives under a header
+// and a direction row are read, one more is refused at its line.
+TEST_F(CsvFile, TheLimitCountsAlternativesNotRows) {
+  std::string table = "name,Price\ndirection,cost\n";
+  for (int i = 0; i < 32767; ++i) table += "a" + std::to_string(i) + ",1\n";
+  WriteBytes(dir.File("full.csv"), table);
+  Problem p;
+  ASSERT_EQ(ImportCsvProblem(p, dir.File("full.csv")), 1) << (fake.Last() ? fake.Last()->text : "");
+  EXPECT_EQ(p.alternativeCount, 32767);
+  WriteBytes(dir.File("over.csv"), table + "one more,1\n");
+  Problem q;
+  EXPECT_EQ(ImportCsvProblem(q, dir.File("over.csv")), 0);
+  EXPECT_EQ(fake.Last()->text, dir.File("over.csv") + ", line 32770: more than 32767 alternatives");
+  // A problem beyond what a file can count is refused on save, never written with a count that wraps.
+  p.AppendAlternative("over");
+  EXPECT_EQ(SaveProblem(p, dir.File("big.kor")), 0);
+  EXPECT_EQ(fake.Last()->text,
+            "Can't write " + dir.File("big.kor") + ": the problem has 32768 alternatives, more than the 32767 a file can hold");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("big.kor")));
 }
 
 }  // namespace

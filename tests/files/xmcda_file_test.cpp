@@ -1,6 +1,9 @@
+#include "files/problem_file.h"
 #include "files/xmcda_file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <pugixml.hpp>
 
@@ -11,7 +14,7 @@
 
 #include "files/number_text.h"
 #include "interchange_fixture.h"
-#include "solver/solve_run.h"
+#include "solve_support.h"
 
 namespace {
 
@@ -110,7 +113,7 @@ class XmcdaFile : public testing::Test {
 
 TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string xml = dir.File("flat.xml");
   ASSERT_EQ(SaveXmcda(p, xml, {}), 1);
   ExpectSchemaStructure(xml);
@@ -120,7 +123,7 @@ TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
   ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
   EXPECT_FALSE(found.ranking);
   EXPECT_FALSE(found.model);
-  ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
+  ASSERT_EQ(SaveProblem(back, dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
   EXPECT_TRUE(fake.messages.empty());
 }
@@ -173,7 +176,7 @@ TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
 }
 
 TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
-  Problem p;
+  WorkingProblem p;
   XmcdaFound found;
   ASSERT_EQ(ImportXmcda(p, {Example("apartments.xml")}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
   EXPECT_EQ(p.criterionCount, 4);
@@ -184,7 +187,7 @@ TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
   ASSERT_GE(p.ranking.entryCount, 2);
   fake.defaultAnswer = 1;  // accept the model found
   int mainWindow = 0, bar = 0;
-  EXPECT_EQ(SolveRun(p, &mainWindow, &bar, {}).outcome, SolveOutcome::Accepted);
+  EXPECT_EQ(SolveAndStore(p, &mainWindow, &bar, {}).outcome, SolveOutcome::Accepted);
   EXPECT_EQ(p.modelAccepted, 1);
 }
 
@@ -283,7 +286,7 @@ TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) 
 
 TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string path = dir.File("kept.xml");
   WriteBytes(path, "previous");
   {
@@ -292,8 +295,110 @@ TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
   }
   EXPECT_EQ(ReadBytes(path), "previous");
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Can't write the file " + path);
+  EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
   EXPECT_EQ(dir.Names().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Three files of XMCDA 2.1.0, one element each, as the community's tools pass them.
+constexpr const char* kV2Root = "<?xml version=\"1.0\"?>\n<xmcda:XMCDA xmlns:xmcda=\"http://www.decision-deck.org/2009/XMCDA-2.1.0\">\n";
+constexpr const char* kV2End = "</xmcda:XMCDA>\n";
+
+void WriteVersionTwoFolder(const ScratchDir& dir, const std::string& folder) {
+  std::filesystem::create_directory(dir.File(folder));
+  WriteBytes(dir.File(folder + "/alternatives.xml"),
+             std::string(kV2Root) + "<alternatives><alternative id=\"b1\" name=\"Old Town\"><active>true</active></alternative>"
+                                    "<alternative id=\"b2\" name=\"Campus\"/></alternatives>\n" + kV2End);
+  WriteBytes(dir.File(folder + "/criteria.xml"),
+             std::string(kV2Root) +
+                 "<criteria><criterion id=\"c1\" name=\"Rent\"><scale><quantitative><preferenceDirection>min</preferenceDirection>"
+                 "</quantitative></scale></criterion>\n<criterion id=\"c2\" name=\"Area\"><scale><quantitative>"
+                 "<preferenceDirection>max</preferenceDirection></quantitative></scale></criterion></criteria>\n" + kV2End);
+  WriteBytes(dir.File(folder + "/performanceTable.xml"),
+             std::string(kV2Root) +
+                 "<performanceTable><alternativePerformances><alternativeID>b1</alternativeID>"
+                 "<performance><criterionID>c1</criterionID><value><real>900</real></value></performance>"
+                 "<performance><criterionID>c2</criterionID><value><integer>60</integer></value></performance>"
+                 "</alternativePerformances><alternativePerformances><alternativeID>b2</alternativeID>"
+                 "<performance><criterionID>c1</criterionID><value><real>450.5</real></value></performance>"
+                 "<performance><criterionID>c2</criterionID><value><real>18</real></value></performance>"
+                 "</alternativePerformances></performanceTable>\n" + kV2End);
+}
+
+TEST_F(XmcdaFile, AFolderOfThreeVersionTwoFilesIsReadAsOneProblem) {
+  WriteVersionTwoFolder(dir, "in");
+  const std::vector<std::string> files = XmcdaFilesOf(dir.File("in"));
+  ASSERT_EQ(files.size(), 3u);
+  Problem p;
+  ASSERT_EQ(ImportXmcda(p, files), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_EQ(p.criterionCount, 2);
+  ASSERT_EQ(p.alternativeCount, 2);
+  EXPECT_EQ(p.criteria[0].CritName, "Rent");
+  EXPECT_EQ(p.criteria[0].CrKind, 0);
+  EXPECT_EQ(p.criteria[1].CrKind, 1);
+  EXPECT_EQ(p.alternatives[0].Name, "Old Town");
+  EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{450.5f, 18.0f}));
+}
+
+TEST_F(XmcdaFile, WithoutAListOfAlternativesThePerformanceTableNamesThem) {
+  WriteVersionTwoFolder(dir, "in");
+  std::filesystem::remove(dir.File("in/alternatives.xml"));
+  Problem p;
+  ASSERT_EQ(ImportXmcda(p, XmcdaFilesOf(dir.File("in"))), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_EQ(p.alternativeCount, 2);
+  EXPECT_EQ(p.alternatives[0].Name, "b1");
+  EXPECT_EQ(p.alternatives[1].Name, "b2");
+}
+
+TEST_F(XmcdaFile, VersionTwoWrittenAndReadBackGivesTheSameProblemRankingAndModel) {
+  Problem p;
+  interchange::LoadFlatModel(p);
+  p.MarkUsableAlternatives();
+  const auto before = interchange::UtilityBits(p);
+  XmcdaParts parts = AvailableXmcdaParts(p);
+  parts.version = 2;
+  const std::string xml = dir.File("v2.xml");
+  ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+  const std::string text = ReadBytes(xml);
+  EXPECT_NE(text.find(kXmcda2Namespace), std::string::npos);
+  EXPECT_EQ(text.find("<values>"), std::string::npos) << "XMCDA 2 holds its values directly";
+  EXPECT_EQ(text.find("criteriaScales"), std::string::npos) << "XMCDA 2 keeps the scales in the criteria";
+
+  Problem back;
+  XmcdaFound found;
+  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
+  EXPECT_TRUE(found.ranking);
+  EXPECT_TRUE(found.model);
+  EXPECT_EQ(interchange::UtilityBits(back), before);
+  ASSERT_EQ(back.ranking.entryCount, p.ranking.entryCount);
+  // The problem itself is the same, byte for byte as a problem file.
+  Problem plain, again;
+  ASSERT_EQ(LoadProblem(plain, Example("flat.kor")), 1);
+  parts = XmcdaParts{};
+  parts.version = 2;
+  ASSERT_EQ(SaveXmcda(plain, dir.File("plain.xml"), parts), 1);
+  ASSERT_EQ(ImportXmcda(again, {dir.File("plain.xml")}), 1);
+  ASSERT_EQ(SaveProblem(again, dir.File("back.kor")), 1);
+  EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
+}
+
+TEST_F(XmcdaFile, AVersionThatCannotBeReadIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://www.decision-deck.org/2008/XMCDA-1.0.0", "XMCDA 1.0.0 cannot be read"},
+      {"http://www.decision-deck.org/2013/XMCDA-2.3.0", "XMCDA 2.3.0 cannot be read"},
+      {"http://example.org/other", "not an XMCDA file (its root element is in the namespace http://example.org/other)"},
+  };
+  for (const auto& [uri, message] : cases) {
+    WriteBytes(dir.File("v.xml"), std::string("<x:XMCDA xmlns:x=\"") + uri + "\"><criteria/></x:XMCDA>");
+    Problem p;
+    fake.messages.clear();
+    EXPECT_EQ(ImportXmcda(p, {dir.File("v.xml")}), 0) << uri;
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_NE(fake.messages[0].text.find(message), std::string::npos) << fake.messages[0].text;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and loading, and how the main window opens it.
 #include <QtTest>
 
+#include "results/final_ranking_dialog.h"
 #include "support/recording_printer.h"
 #include "workspace_fixture.h"
 
@@ -63,8 +64,7 @@ void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
   FakePlatform platform;
   Problem problem;
   MakeModel(problem, {{"Tiny", 1, {0, 0.005f}}, {"Big", 1, {0, 0.995f}}}, {{10, 10}, {0, 0}}, {0, 1});
-  problem.compensation = 1;
-  Workspace w(problem, ModelStatus::Loaded);
+  Workspace w(problem, ModelStatus::Loaded, true);
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
@@ -87,8 +87,7 @@ void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth() {
   QFETCH(bool, raised);
   Problem problem;
   MakeModel(problem, {{"Small", 1, {0, maximum}}, {"Big", 1, {0, 1.0f - maximum}}}, {{10, 10}, {0, 0}}, {0, 1});
-  problem.compensation = 1;
-  Workspace w(problem);
+  Workspace w(problem, ModelStatus::DefaultThreshold, true);
   QCOMPARE(problem.criteria[0].utilities[1] > maximum, raised);
   QCOMPARE(problem.criteria[0].utilities[1] + problem.criteria[1].utilities[1], 1.0f);
 }
@@ -253,10 +252,10 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
   QVERIFY(answerer.unexpected.isEmpty());
   problem.modelAccepted = 1;
   QStringList lines;
-  answerer.OnWidget("SHOWUT", [&lines](QWidget* dialog) {
-    auto* list = dialog->findChild<QListWidget*>("id101");
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    Press(dialog, "id102");
+  answerer.OnWidget("FinalRankingDialog", [&lines](QWidget* dialog) {
+    for (const std::string& line : qobject_cast<FinalRankingDialog*>(dialog)->Lines())
+      lines << QString::fromStdString(line);
+    Press(dialog, "okButton");
   });
   w.frame->Ranking();
   QCOMPARE(lines, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
@@ -267,7 +266,7 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   window.show();
   ThreeCriteria(window.MyProblem);
   window.FUNStatus = ModelStatus::UserThreshold;
-  window.MyProblem.threshold = 0.05f;
+  window.model.threshold = 0.05f;
   window.UpdateCheck();
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   window.ShowF();

@@ -102,12 +102,12 @@ void LoadedModelTest::finalRankingShowsTheFit() {
     FinalRankingDialog dialog(nullptr, &problem, 0, kExample);
     return dialog.findChild<QLabel*>("fitLine")->text();
   };
-  QCOMPARE(fitLine(), QString("Kendall's coefficient 1.000, 0 reference pairs inverted"));
+  QCOMPARE(fitLine(), QString("Kendall 1.000: 0 pairs inverted, 0 ties broken"));
   // Campus room (class 3) now heads the ranking: above three better alternatives.
   std::swap(problem.ranking.alternativeIndex[0], problem.ranking.alternativeIndex[3]);
   problem.ComputeUtilities();
-  const QString expected = QString::asprintf("Kendall's coefficient %.3f, ", double(problem.ranking.Kendall())) +
-                           "5 reference pairs inverted";
+  const QString expected = QString::asprintf("Kendall %.3f: ", double(problem.ranking.Kendall())) +
+                           "5 pairs inverted, 0 ties broken";
   QCOMPARE(fitLine(), expected);
   problem.modelAccepted = 0;
   QCOMPARE(fitLine(), QString());

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/problem_file.h"
 #include "desktop/printer_dialog.h"
 #include "desktop/printer_port.h"
 #include "dialog_probes.h"
@@ -55,7 +57,7 @@ class PrintedPagesTest : public QObject {
 void PrintedPagesTest::rankingAndChartsOfTheExample() {
   FakePlatform platform;
   Problem problem;
-  QVERIFY(problem.TakeProblem(kExample));
+  QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);
@@ -79,7 +81,10 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   QVERIFY(platform.messages.empty());
   const QString rankingText = PdfText(ranking);
   if (rankingText.isEmpty()) QSKIP("pdftotext is not installed: the pages were not read back");
-  QVERIFY2(rankingText.contains("KOR+ : final ranking for flat.kor Rank Utility Ref. Alternative"),
+  // The title, when it was printed and how the model fits, then the table.
+  QVERIFY2(rankingText.contains(QRegularExpression("KOR\\+ : final ranking for flat.kor Printed \\d{4}-\\d\\d-\\d\\d "
+                                                   "\\d\\d:\\d\\d Kendall 1.000: 0 pairs inverted, 0 ties broken "
+                                                   "Rank Utility Ref. Alternative")),
            qPrintable(rankingText.left(200)));
   QVERIFY(rankingText.contains("R Park view flat"));
   QVERIFY(PdfText(charts).contains("Rent [EUR/month] U max=("));

@@ -59,7 +59,9 @@ void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
 
 // The printed rows of a page, top to bottom, each row's cells left to right
 // joined by '|': "1.|0.800|R|alternatives 3".
+// The rows of a page, cells joined by '|'; the time of printing shows as "<when>".
 QStringList RowsOn(const Printout& out, int page) {
+  static const QRegularExpression when(QStringLiteral("^Printed \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
   std::map<qreal, std::map<qreal, QString>> rows;
   for (const RecordedText& text : out.texts)
     if (text.page == page) rows[text.baseline.y()][text.baseline.x()] = text.text;
@@ -67,7 +69,7 @@ QStringList RowsOn(const Printout& out, int page) {
   for (const auto& [y, cells] : rows) {
     QStringList line;
     for (const auto& [x, text] : cells) line << text;
-    joined << line.join('|');
+    joined << line.join('|').replace(when, QStringLiteral("Printed <when>"));
   }
   return joined;
 }
@@ -112,6 +114,7 @@ class PrintingTest : public QObject {
   void rankingStops();
   void spoolerMessages_data();
   void spoolerMessages();
+  void rankingSaysWhenAndHowItFits();
   void printButtonOfTheFinalRanking();
   void settingsNameThePrinter_data();
   void settingsNameThePrinter();
@@ -220,9 +223,10 @@ void PrintingTest::rankingPages_data() {
   QTest::addColumn<QList<int>>("linesPerPage");
   // The default calibration's 24 pixels are raised to a readable 11 points, 45
   // pixels at 300 dots an inch: lines 45 + 4 pixels apart, below 90 pixels of head.
-  QTest::newRow("45 lines, 17 to a page") << 45 << 930 << QList<int>{17, 17, 11};
-  QTest::newRow("a page just full") << 17 << 930 << QList<int>{17};
-  QTest::newRow("one line more") << 18 << 930 << QList<int>{17, 1};
+  // The line under the title takes the room of one line on the first page.
+  QTest::newRow("45 lines, 17 to a page") << 45 << 930 << QList<int>{16, 17, 12};
+  QTest::newRow("a page just full") << 16 << 930 << QList<int>{16};
+  QTest::newRow("one line more") << 17 << 930 << QList<int>{16, 1};
   QTest::newRow("one page") << 3 << 3300 << QList<int>{3};
   QTest::newRow("a page too small for a line still takes one") << 2 << 100 << QList<int>{1, 1};
 }
@@ -251,7 +255,7 @@ void PrintingTest::rankingPages() {
   const QString title = "KOR+ : final ranking for CARS.kor";
   int next = 0;
   for (int page = 1; page <= out.pages; ++page) {
-    QStringList expected = page == 1 ? QStringList{title} : QStringList{};
+    QStringList expected = page == 1 ? QStringList{title, "Printed <when>"} : QStringList{};
     expected << kHeading;
     for (int i = 0; i < linesPerPage[page - 1]; ++i) expected << RowOf(ranking[next++]);
     QCOMPARE(RowsOn(out, page), expected);
@@ -297,11 +301,11 @@ void PrintingTest::rankingFollowsTheCalibration() {
   problem.alternatives[0].IsUsed = 0;
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   const Printout& out = printer.printouts.at(0);
-  QCOMPARE(RowsOn(out, 1), (QStringList{"KOR+ : final ranking for CARS.kor", kHeading, "1.|0.800|Alt 2",
-                                         "2.|0.500|R|Alt 3"}));
+  QCOMPARE(RowsOn(out, 1), (QStringList{"KOR+ : final ranking for CARS.kor", "Printed <when>", kHeading,
+                                         "1.|0.800|Alt 2", "2.|0.500|R|Alt 3"}));
   const RecordedText* first = out.Find("Alt 2");
-  QCOMPARE(TextTop(*first), 70.0 + 72.0);
-  QCOMPARE(TextTop(*out.Find("Alt 3")), 70.0 + 144.0);
+  QCOMPARE(TextTop(*first), 70.0 + 2 * 72.0);
+  QCOMPARE(TextTop(*out.Find("Alt 3")), 70.0 + 3 * 72.0);
   QVERIFY(qAbs(CellHeight(*first) - 60) <= 1);
 
   // Another driver has no file: the defaults.
@@ -309,7 +313,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   ConfirmPrinter(answerer, "printButton");
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QVERIFY(qAbs(CellHeight(*printer.printouts.at(1).Find("Alt 2")) - 45) <= 1);
-  QCOMPARE(TextTop(*printer.printouts.at(1).Find("Alt 2")), 70.0 + 49.0);
+  QCOMPARE(TextTop(*printer.printouts.at(1).Find("Alt 2")), 70.0 + 2 * 49.0);
 }
 
 void PrintingTest::aRefusedPageIsAPrintingError() {
@@ -325,7 +329,8 @@ void PrintingTest::aRefusedPageIsAPrintingError() {
   QWidget window;
   QCOMPARE(PrintFinalRanking(&window, problem, "CARS.kor"), 0);
   QCOMPARE(printer.printouts.at(0).pages, 1);
-  QCOMPARE(RowsOn(printer.printouts.at(0), 1).size(), 19);  // the title, the heads and the first page's lines
+  // The title, the line under it, the heads and the first page's 16 lines.
+  QCOMPARE(RowsOn(printer.printouts.at(0), 1).size(), 19);
   QCOMPARE(platform.Texts(), std::vector<std::string>{"General error while printing!"});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
   QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&window));
@@ -396,6 +401,35 @@ void PrintingTest::spoolerMessages() {
   QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&window));
 }
 
+// Under the title: the time of printing and, with an accepted model, its fit.
+void PrintingTest::rankingSaysWhenAndHowItFits() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  Problem problem;
+  MakeUtilityProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.2f});
+  problem.ranking.Allocate(3);
+  for (int k = 0; k < 3; ++k) {
+    problem.ranking.alternativeIndex[k] = 2 - k;  // C | B | A: every pair the other way round
+    problem.ranking.classFlag[k] = k % 2;
+  }
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "printButton");
+  const QDateTime before = QDateTime::currentDateTime();
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  const QDateTime after = QDateTime::currentDateTime();
+  const Printout& out = printer.printouts.at(0);
+  QCOMPARE(RowsOn(out, 1).value(1), QString("Printed <when>    Kendall -1.000: 3 pairs inverted, 0 ties broken"));
+  const RecordedText* line = nullptr;
+  for (const RecordedText& text : out.texts)
+    if (text.text.startsWith("Printed ")) line = &text;
+  QVERIFY(line);
+  const QDateTime printed = QDateTime::fromString(line->text.mid(8, 16), "yyyy-MM-dd HH:mm");
+  QVERIFY2(printed.isValid(), qPrintable(line->text));
+  QVERIFY(printed >= before.addSecs(-before.time().second() - 1) && printed <= after);
+  QVERIFY(platform.messages.empty());
+}
+
 void PrintingTest::printButtonOfTheFinalRanking() {
   InFolder folder;
   FakePlatform platform;
@@ -403,7 +437,7 @@ void PrintingTest::printButtonOfTheFinalRanking() {
   Problem problem;
   MakeProblem(problem, {0.3f, 0.9f});
   FinalRankingDialog dialog(nullptr, &problem, 0, "/data/FLAT.kor");
-  auto* print = dialog.findChild<QPushButton*>("id108");
+  auto* print = dialog.findChild<QPushButton*>("printButton");
   QVERIFY(print->isEnabled());
   QVERIFY(print->toolTip().isEmpty());
   ModalAnswerer answerer;
@@ -411,7 +445,8 @@ void PrintingTest::printButtonOfTheFinalRanking() {
   print->click();
   QCOMPARE(printer.printouts.size(), size_t(1));
   QCOMPARE(RowsOn(printer.printouts[0], 1),
-           (QStringList{"KOR+ : final ranking for FLAT.kor", kHeading, "1.|0.900|Alt 2", "2.|0.300|Alt 1"}));
+           (QStringList{"KOR+ : final ranking for FLAT.kor", "Printed <when>", kHeading, "1.|0.900|Alt 2",
+                        "2.|0.300|Alt 1"}));
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
@@ -472,8 +507,9 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   page.setResolution(kPdfPrinterResolution);
   QVERIFY(page.height() > 3000);  // A4 or letter at 300 pixels per inch
   const int linesPerPage = (page.height() - 90) / 49;
+  // The line under the title takes the room of one line.
   QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"),
-           qsizetype((300 + linesPerPage - 1) / linesPerPage));
+           qsizetype((300 + 1 + linesPerPage - 1) / linesPerPage));
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
   if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed: the text was not read back");
   QProcess reader;

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "files/problem_file.h"
 #include "app/main_window.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
@@ -89,7 +90,7 @@ void StandardKeysTest::workspaceKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
   Problem problem;
-  QVERIFY(problem.TakeProblem(kExample));
+  QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   AdoptLoadedModel(problem);
