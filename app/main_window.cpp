@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -365,6 +366,12 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 bool MainWindow::OpenAnyFile(const std::string& path) {
   const FileKind kind = KindOf(path);
+  if ((kind == FileKind::Ranking || kind == FileKind::Function) && FileName().empty()) {
+    // A ranking or a function belongs to a problem: the one of the same name beside it.
+    const QFileInfo file(QString::fromStdString(path));
+    const std::string problem = file.dir().filePath(file.completeBaseName() + QStringLiteral(".kor")).toStdString();
+    if (!FileExists(problem) || !OpenAnyFile(problem)) return false;
+  }
   switch (kind) {
     case FileKind::Ranking: return LoadRankingFile(path);
     case FileKind::Function: return LoadFunctionFile(path);
@@ -679,31 +686,35 @@ void MainWindow::BuildToolBar() {
   toolBar_ = addToolBar(tr("Commands"));
   toolBar_->setObjectName(QStringLiteral("mainToolBar"));
   toolBar_->setMovable(false);
-  const auto place = [this](QAction* action, const QIcon& icon, const QString& what) {
-    action->setIcon(icon);
-    action->setToolTip(WithKeys(what, action->shortcuts()));
-    toolBar_->addAction(action);
+  // Each button is an action of its own that runs the command: the command's
+  // own action keeps its text in the menu bar, and its keys stay on it alone.
+  const auto place = [this](QAction* command, const QIcon& icon, const QString& what, const char* name) {
+    auto* button = new QAction(icon, what, toolBar_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(WithKeys(what, command->shortcuts()));
+    button->setEnabled(command->isEnabled());
+    connect(button, &QAction::triggered, command, &QAction::trigger);
+    connect(command, &QAction::enabledChanged, button, &QAction::setEnabled);
+    toolBar_->addAction(button);
   };
   QStyle* look = style();
-  place(Command(kLoad), look->standardIcon(QStyle::SP_DialogOpenButton), tr("Open a problem"));
-  place(Command(kSave), look->standardIcon(QStyle::SP_DialogSaveButton), tr("Save the problem"));
+  place(Command(kLoad), look->standardIcon(QStyle::SP_DialogOpenButton), tr("Open a problem"), "openTool");
+  place(Command(kSave), look->standardIcon(QStyle::SP_DialogSaveButton), tr("Save the problem"), "saveTool");
   toolBar_->addSeparator();
-  auto* undo = findChild<QAction*>(QStringLiteral("undo"));
-  auto* redo = findChild<QAction*>(QStringLiteral("redo"));
-  place(undo, look->standardIcon(QStyle::SP_ArrowBack), tr("Undo"));
-  place(redo, look->standardIcon(QStyle::SP_ArrowForward), tr("Redo"));
+  place(findChild<QAction*>(QStringLiteral("undo")), look->standardIcon(QStyle::SP_ArrowBack), tr("Undo"), "undoTool");
+  place(findChild<QAction*>(QStringLiteral("redo")), look->standardIcon(QStyle::SP_ArrowForward), tr("Redo"), "redoTool");
   toolBar_->addSeparator();
-  place(Command(kDefineRanking), Icon("ranking.png"), tr("Define the reference ranking"));
-  place(Command(kSolve), Icon("solve.png"), tr("Solve"));
-  place(Command(kFunction), Icon("function.png"), tr("Utility functions"));
-  place(Command(kFinalRanking), Icon("final_ranking.png"), tr("Final ranking"));
-  auto* analysis = new QAction(Icon("analysis.png"), tr("&Analysis"), this);
+  place(Command(kDefineRanking), Icon("ranking.png"), tr("Define the reference ranking"), "rankingTool");
+  place(Command(kSolve), Icon("solve.png"), tr("Solve"), "solveTool");
+  place(Command(kFunction), Icon("function.png"), tr("Utility functions"), "functionTool");
+  place(Command(kFinalRanking), Icon("final_ranking.png"), tr("Final ranking"), "finalRankingTool");
+  auto* analysis = new QAction(tr("&Analysis"), this);
   analysis->setObjectName(QStringLiteral("analysis"));
   connect(analysis, &QAction::triggered, this, &MainWindow::Analysis);
-  place(analysis, analysis->icon(), tr("Analysis of the model"));
   // Analysis needs a model, as Function and Final ranking do.
   connect(Command(kFinalRanking), &QAction::enabledChanged, analysis, &QAction::setEnabled);
   analysis->setEnabled(Command(kFinalRanking)->isEnabled());
+  place(analysis, Icon("analysis.png"), tr("Analysis of the model"), "analysisTool");
   // The menu's own texts stay the commands' names; the toolbar shows icons only.
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }

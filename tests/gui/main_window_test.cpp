@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -493,6 +494,8 @@ void MainWindowTest::anyFileOpensByItsKind_data() {
   QTest::newRow("XMCDA problem") << "flat.xml" << 10 << -1 << -1 << "Problem imported.";
   QTest::newRow("ranking, beside its problem") << "flat.r01" << 10 << 5 << 0 << "Ranking loaded";
   QTest::newRow("function, beside its problem") << "flat.f01" << 10 << 5 << 1 << "Function and user's ranking loaded.";
+  QTest::newRow("function alone brings its problem") << "alone/flat.f01" << 10 << 5 << 1
+                                                     << "Function and user's ranking loaded.";
 }
 
 void MainWindowTest::anyFileOpensByItsKind() {
@@ -502,9 +505,19 @@ void MainWindowTest::anyFileOpensByItsKind() {
   QFETCH(int, model);
   QFETCH(QString, notice);
   MainWindow window;
-  const bool beside = file.startsWith("flat.r") || file.startsWith("flat.f");
-  if (beside) QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
-  QVERIFY(window.OpenAnyFile(KOR_EXAMPLES_DIR "/" + file.toStdString()));
+  const bool alone = file.startsWith("alone/");
+  const bool beside = alone || file.startsWith("flat.r") || file.startsWith("flat.f");
+  std::string path = KOR_EXAMPLES_DIR "/" + file.toStdString();
+  if (alone) {
+    // Copies in a folder of their own: the problem opens from beside the function.
+    QDir(folder_.path()).mkpath("alone");
+    QFile::copy(KOR_EXAMPLES_DIR "/flat.kor", Path("alone/flat.kor"));
+    QFile::copy(KOR_EXAMPLES_DIR "/flat.f01", Path("alone/flat.f01"));
+    path = Path("alone/flat.f01").toStdString();
+  } else if (beside) {
+    QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
+  }
+  QVERIFY(window.OpenAnyFile(path));
   if (alternatives > 0) QCOMPARE(window.MyProblem.alternativeCount, alternatives);
   if (alternatives == 0) QVERIFY(window.MyProblem.alternativeCount > 0);
   if (ranked >= 0) QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
@@ -512,6 +525,7 @@ void MainWindowTest::anyFileOpensByItsKind() {
   QCOMPARE(window.Ribbon->NoticeText(), notice);
   // A problem becomes the window's file; a ranking or a function joins it.
   QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : file), true);
+  if (alone) QCOMPARE(QString::fromStdString(window.FileName()), Path("alone/flat.kor"));
 }
 
 void MainWindowTest::recentFilesKeepTheLastEightNewestFirst() {

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -204,7 +205,10 @@ void StandardKeysTest::toolBarNamesTheKeys() {
     tips << action->toolTip();
     QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
   }
-  QCOMPARE(names, (QStringList{"id501", "id502", "undo", "redo", "id509", "id507", "id601", "id602", "analysis"}));
+  QCOMPARE(names, (QStringList{"openTool", "saveTool", "undoTool", "redoTool", "rankingTool", "solveTool",
+                               "functionTool", "finalRankingTool", "analysisTool"}));
+  // The menu bar keeps the commands' texts.
+  for (QAction* action : window.menuBar()->actions()) QVERIFY(action->icon().isNull());
   QCOMPARE(tips[0], "Open a problem (" + QKeySequence("Ctrl+O").toString(QKeySequence::NativeText) + ", F3)");
   QVERIFY2(tips[3].contains(QKeySequence("Ctrl+Y").toString(QKeySequence::NativeText)), qPrintable(tips[3]));
   QCOMPARE(tips[5], QString("Solve (F9)"));
