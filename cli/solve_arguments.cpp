@@ -107,6 +107,8 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
   command->add_flag("--yes", args.yes, "answer Yes to every question (No by default)");
   command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
       ->check(CLI::PositiveNumber);
+  command->add_option("--time-limit", args.timeLimit, "stop the solve after SECONDS (ends as a stop)")
+      ->check(CLI::PositiveNumber);
   command->add_flag("--json", args.json, "print one JSON object");
   const std::map<std::string, EngineKind> engines = {
       {EngineName(EngineKind::Auto), EngineKind::Auto},
@@ -188,7 +190,9 @@ int PrepareProblem(Problem& problem, const SolveOptionArguments& args, CliPlatfo
   return loaded != kExitOk ? loaded : ApplyRankingAndOptions(problem, args, platform, command);
 }
 
-RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform&) {
+RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform) {
+  // The time limit counts from the start of the solve, not of the command.
+  if (args.timeLimit > 0.0) platform.StopAfter(args.timeLimit);
   RunResult result;
   result.mode = problem.useIntensities ? "intensities" : args.threshold ? "threshold" : "auto";
   problem.engineKind = args.engine;

@@ -1,9 +1,14 @@
 #include "solver/solve_driver.h"
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "model/problem.h"
 #include "model/reference_fit.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
+#include "solver/postoptimality.h"
 
 using kor::CurrentPlatform;
 
@@ -19,6 +24,14 @@ constexpr float kStartThreshold = 0.1f;
 constexpr double kAcceptBound = 0.7;
 constexpr float kUserAcceptBound = 0.75f;
 constexpr float kUserPostoptTolerances[] = {0.0f, 0.01f};
+
+// Whether the last threshold of the search lies nearer the first than the one before it (by ratio).
+bool StartsNearerTheFirst(const float thresholds[kSearchSteps]) {
+  const float last = thresholds[kSearchSteps - 1];
+  const float first = thresholds[0], before = thresholds[kSearchSteps - 2];
+  if (!(last > 0.0f && first > 0.0f && before > 0.0f)) return false;
+  return std::fabs(std::log(last / first)) < std::fabs(std::log(last / before));
+}
 
 void BeepIf(int on, int type) {
   if (on) CurrentPlatform().Beep(type);
@@ -142,7 +155,10 @@ int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Ow
 
   float TestVAL[kSearchSteps];
   SearchThresholds(Q, useIdeal || useAntiIdeal, TestVAL);
+  // Per slot, the final basis and solution of its pass: the post-optimality analysis starts from the chosen one's.
+  std::vector<LpRunner::Kept> solves(kSearchSlots);
   auto record = [&](int slot) {
+    solves[slot] = lpRunner.LastSolved();
     RightValues[slot] = threshold;
     NonZeroUT[slot] = CountDiscriminatingCriteria();
     Errors[slot] = lpRunner.GoalValue();
@@ -176,10 +192,14 @@ int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Ow
     // formed (no memory for it, or nothing to rank) cannot be formed later either.
     goOn = 0;
   }
+  const LpBasis firstPassBasis = lpRunner.FinalBasis();
   for (int pass = 2; goOn && !stopped && pass <= kSearchSteps; ++pass) {
     threshold = TestVAL[pass - 1];
     ShowStep(pSB, threshold);
     if (!FormRankingLp()) continue;
+    // The thresholds fall from pass to pass but the last: it starts from the
+    // pass of the nearest threshold.
+    if (pass == kSearchSteps && StartsNearerTheFirst(TestVAL)) lpRunner.StartFrom(firstPassBasis);
     const int S = SolveLp(pObj, pSB);
     if (S < 0) stopped = 1;
     if (S <= 0 || !TakeSolution(firstSurplusColumn)) continue;
@@ -190,6 +210,7 @@ int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Ow
   if (KORSet.activeFunction == 0) return 0;
 
   const int b = ChooseSearchFunction(KORSet.kendall, NonZeroUT, KORSet.activeFunction);
+  lpRunner.SetAside(std::move(solves[b]));
   KORSet.ImportFunction(b);
   kendall = KORSet.kendall[b];
   RightV = RightValues[b];
@@ -264,6 +285,7 @@ int Problem::SolveWithThreshold(float RV, float& kendall, kor::Owner pObj, kor::
   }
   ComputeUtilities();
   set.LoadFirstFunction();
+  lpRunner.SetAside(lpRunner.LastSolved());
   const float F = lpRunner.GoalValue();
   const float K = set.kendall[0];
   ShowKendall(pSB, K);
@@ -276,6 +298,7 @@ int Problem::SolveWithThreshold(float RV, float& kendall, kor::Owner pObj, kor::
     for (float teta : kUserPostoptTolerances) {
       const int postFormed = FormPostOptimalityLp(F, teta);
       ShowStep(pSB, teta);
+      if (postFormed && set.activeFunction == 1) StartFirstPostoptLp(lpRunner, Lp, alternativesInUse, firstErrorColumn);
       const int postS = postFormed ? SolveLp(pObj, pSB) : 0;
       if (postS < 0) {
         result = -1;

@@ -1,6 +1,8 @@
 #include "solver/solve_run.h"
 
+#include "port/messages.h"
 #include "solver/solve_driver.h"
+#include "solver/solve_memory.h"
 
 using kor::CurrentPlatform;
 
@@ -36,6 +38,18 @@ SolveReport SolveRun(Problem& problem, kor::Owner mainWindow, kor::Owner progres
   problem.modelAccepted = 0;
   // Every run starts its LPs afresh.
   problem.lpRunner.Reset();
+
+  // A problem too large for the machine is refused before any work, not after it.
+  const SolveMemory memory = EstimateSolveMemory(
+      problem, options.memoryAvailable >= 0 ? options.memoryAvailable : AvailableMemory());
+  if (!memory.Fits()) {
+    ShowError(progressBar, NotEnoughMemoryText(memory));
+    problem.recorder.Failed();
+    CurrentPlatform().SetSolveCaption(progressBar, "");
+    report.outcome = SolveOutcome::Failed;
+    CurrentPlatform().SetSolveButtonText(progressBar, "&Done");
+    return report;
+  }
 
   int a = 0;
   float K = 0.0f;

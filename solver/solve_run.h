@@ -14,6 +14,8 @@ struct SolveRunOptions {
   // When set, sees every LP of the run before it is solved, named pass1 …
   // pass4, postopt1 … postopt3 after the row it belongs to.
   LpWatcher lpWatcher;
+  // The bytes the run may take; below 0, what the machine has free when the run starts.
+  long long memoryAvailable = -1;
 };
 
 // The progress dialog's Solve button: runs the mode the options choose, sets
