@@ -12,7 +12,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
   setWindowTitle(QStringLiteral("About ") + ProgramNameAndVersion());
   ui_->programName->setText(ProgramNameAndVersion());
   ui_->icon->setPixmap(QIcon(QStringLiteral(":/icons/korplus.png")).pixmap(64, 64));
-  connect(ui_->id104, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 AboutDialog::~AboutDialog() = default;

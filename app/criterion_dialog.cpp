@@ -21,24 +21,24 @@ CriterionDialog::CriterionDialog(QWidget* parent, Problem& problem, Criterion& c
       Changed(changed),
       ActStatus(criterion.Active ? 1 : 0) {
   ui_->setupUi(this);
-  (ActStatus ? ui_->id107 : ui_->id108)->setChecked(true);
-  (Data->CrKind == 0 ? ui_->id104 : ui_->id103)->setChecked(true);
-  if (!Data->CritName.empty()) ui_->id110->setText(shown_name(Data->CritName));
-  if (!Data->CritUnit.empty()) ui_->id111->setText(shown_name(Data->CritUnit));
-  ui_->id113->setText(QString::number(Data->Breaks));
-  ui_->id109->setCheckable(true);
+  (ActStatus ? ui_->useButton : ui_->dontUseButton)->setChecked(true);
+  (Data->CrKind == 0 ? ui_->costButton : ui_->gainButton)->setChecked(true);
+  if (!Data->CritName.empty()) ui_->nameEdit->setText(shown_name(Data->CritName));
+  if (!Data->CritUnit.empty()) ui_->unitEdit->setText(shown_name(Data->CritUnit));
+  ui_->breaksEdit->setText(QString::number(Data->Breaks));
+  ui_->functionButton->setCheckable(true);
 
   // Arrow keys move the check inside a group without a click, so the use follows the check.
-  connect(ui_->id107, &QRadioButton::toggled, this, [this](bool on) {
+  connect(ui_->useButton, &QRadioButton::toggled, this, [this](bool on) {
     if (on) Use();
   });
-  connect(ui_->id108, &QRadioButton::toggled, this, [this](bool on) {
+  connect(ui_->dontUseButton, &QRadioButton::toggled, this, [this](bool on) {
     if (on) DontUse();
   });
-  connect(ui_->id109, &QPushButton::clicked, this, &CriterionDialog::Function);
-  connect(ui_->id106, &QPushButton::clicked, this, &CriterionDialog::More);
-  connect(ui_->id121, &QPushButton::clicked, this, &CriterionDialog::HLP);
-  connect(ui_->id115, &QPushButton::clicked, this, &CriterionDialog::accept);
+  connect(ui_->functionButton, &QPushButton::clicked, this, &CriterionDialog::Function);
+  connect(ui_->moreButton, &QPushButton::clicked, this, &CriterionDialog::More);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &CriterionDialog::HLP);
+  connect(ui_->mainButton, &QPushButton::clicked, this, &CriterionDialog::accept);
 }
 
 CriterionDialog::~CriterionDialog() = default;
@@ -57,7 +57,7 @@ void CriterionDialog::DontUse() {
 
 void CriterionDialog::Function() {
   // The button stays pressed while the chart opened from here exists.
-  ui_->id109->setChecked(!UTS.isNull());
+  ui_->functionButton->setChecked(!UTS.isNull());
   if (!UTS.isNull()) return;
   if (!Global->modelAccepted || Global->criteriaInUse < 0) {
     ShowInfo("Function unknown");
@@ -66,7 +66,7 @@ void CriterionDialog::Function() {
   UTS = new UtilityShape(this, shown_name(Data->CritName), Data);
   PlaceBeside(UTS, this);
   UTS->show();
-  ui_->id109->setChecked(true);
+  ui_->functionButton->setChecked(true);
 }
 
 void CriterionDialog::More() {
@@ -78,7 +78,7 @@ void CriterionDialog::More() {
     CriterionValuesDialog values(this, *Global, *Data);
     values.exec();
   }
-  ui_->id115->setFocus();
+  ui_->mainButton->setFocus();
 }
 
 void CriterionDialog::HLP() { ShowHelp(this, kHelpContext); }
@@ -91,24 +91,24 @@ void CriterionDialog::done(int result) {
 void CriterionDialog::ApplyFields() {
   if (applied_) return;
   applied_ = true;
-  if (ui_->id104->isChecked() && Data->CrKind != 0) {
+  if (ui_->costButton->isChecked() && Data->CrKind != 0) {
     Data->SetDirection(0);
     Global->modelAccepted = 0;
-  } else if (ui_->id103->isChecked() && Data->CrKind != 1) {
+  } else if (ui_->gainButton->isChecked() && Data->CrKind != 1) {
     Data->SetDirection(1);
     Global->modelAccepted = 0;
   }
-  const std::string name = stored_name(ui_->id110->text(), kMaxNameLength);
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength);
   if (!name.empty() && name != Data->CritName) {
     Data->Define(name);
     *Changed = 1;
   }
-  const std::string unit = stored_name(ui_->id111->text(), kMaxUnitLength);
+  const std::string unit = stored_name(ui_->unitEdit->text(), kMaxUnitLength);
   if (!unit.empty() && unit != Data->CritUnit) Data->SetUnit(unit);
   int breaks = 0;
   // A problem file holds at most kMaxBreaks breakpoints per criterion; more
   // could be saved but never read back.
-  if (read_whole_number(ui_->id113->text(), &breaks) && breaks > 1 && breaks <= kMaxBreaks &&
+  if (read_whole_number(ui_->breaksEdit->text(), &breaks) && breaks > 1 && breaks <= kMaxBreaks &&
       breaks != Data->Breaks) {
     Data->SetBreaks(breaks);
     Global->modelAccepted = 0;

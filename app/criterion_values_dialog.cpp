@@ -19,15 +19,15 @@ constexpr int kMaxDigits = std::numeric_limits<short>::max();
 CriterionValuesDialog::CriterionValuesDialog(QWidget* parent, Problem& problem, Criterion& criterion)
     : QDialog(parent), ui_(std::make_unique<Ui::D_CRITVALUES>()), Global(&problem), Data(&criterion) {
   ui_->setupUi(this);
-  ui_->id119->installEventFilter(this);
+  ui_->decimalsEdit->installEventFilter(this);
   ShowFields();
-  connect(ui_->id115, &QPushButton::clicked, this, &CriterionValuesDialog::MinToUse);
-  connect(ui_->id116, &QPushButton::clicked, this, &CriterionValuesDialog::MaxToUse);
-  connect(ui_->id107, &QPushButton::clicked, this, &CriterionValuesDialog::accept);
-  connect(ui_->id126, &QPushButton::clicked, this, &CriterionValuesDialog::HLP);
+  connect(ui_->minimumToUseButton, &QPushButton::clicked, this, &CriterionValuesDialog::MinToUse);
+  connect(ui_->maximumToUseButton, &QPushButton::clicked, this, &CriterionValuesDialog::MaxToUse);
+  connect(ui_->okButton, &QPushButton::clicked, this, &CriterionValuesDialog::accept);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &CriterionValuesDialog::HLP);
 }
 
-CriterionValuesDialog::~CriterionValuesDialog() { ui_->id119->removeEventFilter(this); }
+CriterionValuesDialog::~CriterionValuesDialog() { ui_->decimalsEdit->removeEventFilter(this); }
 
 void CriterionValuesDialog::Fill(QLineEdit* field, Shown& shown, float value, bool copied) {
   shown.text = fixed_text(value, Data->decimals);
@@ -37,22 +37,22 @@ void CriterionValuesDialog::Fill(QLineEdit* field, Shown& shown, float value, bo
 }
 
 void CriterionValuesDialog::ShowFields() {
-  ui_->id109->setText(fixed_text(Data->MinValue, Data->decimals));
-  ui_->id110->setText(fixed_text(Data->MaxValue, Data->decimals));
-  Fill(ui_->id111, min_, Data->MinInUse ? Data->MinUseVal : Data->MinValue, false);
-  Fill(ui_->id112, max_, Data->MaxInUse ? Data->MaxUseVal : Data->MaxValue, false);
-  if (!Data->CritName.empty()) ui_->id122->setText(shown_name(Data->CritName));
-  ui_->id119->setText(QString::number(Data->decimals));
+  ui_->minimumValue->setText(fixed_text(Data->MinValue, Data->decimals));
+  ui_->maximumValue->setText(fixed_text(Data->MaxValue, Data->decimals));
+  Fill(ui_->minimumInUseEdit, min_, Data->MinInUse ? Data->MinUseVal : Data->MinValue, false);
+  Fill(ui_->maximumInUseEdit, max_, Data->MaxInUse ? Data->MaxUseVal : Data->MaxValue, false);
+  if (!Data->CritName.empty()) ui_->criterionName->setText(shown_name(Data->CritName));
+  ui_->decimalsEdit->setText(QString::number(Data->decimals));
 }
 
 void CriterionValuesDialog::MinToUse() {
-  Fill(ui_->id111, min_, Data->MinValue, true);
+  Fill(ui_->minimumInUseEdit, min_, Data->MinValue, true);
   Data->MinUseVal = 0;
   Global->modelAccepted = 0;
 }
 
 void CriterionValuesDialog::MaxToUse() {
-  Fill(ui_->id112, max_, Data->MaxValue, true);
+  Fill(ui_->maximumInUseEdit, max_, Data->MaxValue, true);
   Data->MaxUseVal = 0;
   Global->modelAccepted = 0;
 }
@@ -75,8 +75,8 @@ bool CriterionValuesDialog::Requested(const QLineEdit* field, const Shown& shown
 
 bool CriterionValuesDialog::ApplyFields() {
   float min = 0, max = 0;
-  const bool newMin = Requested(ui_->id111, min_, &min) && min != Data->MinUseVal;
-  const bool newMax = Requested(ui_->id112, max_, &max) && max != Data->MaxUseVal;
+  const bool newMin = Requested(ui_->minimumInUseEdit, min_, &min) && min != Data->MinUseVal;
+  const bool newMax = Requested(ui_->maximumInUseEdit, max_, &max) && max != Data->MaxUseVal;
   // A scale whose two ends meet has no width to place breakpoints on.
   const float bottom = newMin ? min : Data->ScaleBottom();
   const float top = newMax ? max : Data->ScaleTop();
@@ -93,7 +93,7 @@ bool CriterionValuesDialog::ApplyFields() {
     Global->modelAccepted = 0;
   }
   int digits = 0;
-  if (read_whole_number(ui_->id119->text(), &digits) && digits >= 0 && digits <= kMaxDigits &&
+  if (read_whole_number(ui_->decimalsEdit->text(), &digits) && digits >= 0 && digits <= kMaxDigits &&
       digits != Data->decimals)
     Data->decimals = digits;
   return true;
@@ -106,7 +106,7 @@ void CriterionValuesDialog::done(int result) {
 }
 
 bool CriterionValuesDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->id119 && event->type() == QEvent::FocusOut) {
+  if (watched == ui_->decimalsEdit && event->type() == QEvent::FocusOut) {
     ApplyFields();
     ShowFields();
   }

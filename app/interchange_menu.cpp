@@ -17,9 +17,9 @@ namespace {
 
 // The problem's own name with another extension, or a pattern when it has none.
 std::string Proposed(const MainWindow& window, const char* extension) {
-  if (window.cFileName.empty()) return std::string("*") + extension;
+  if (window.FileName().empty()) return std::string("*") + extension;
   std::string stem;
-  EjectExt(window.cFileName, stem);
+  EjectExt(window.FileName(), stem);
   return stem + extension;
 }
 

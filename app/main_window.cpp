@@ -19,6 +19,7 @@
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
+#include "desktop/problem_document.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
@@ -40,7 +41,12 @@ const MenuCommand& Entry(int id) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this), runner_(CoreSolveRunner()) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      document_(new ProblemDocument(this)),
+      MyProblem(document_->problem()),
+      commands_(this),
+      runner_(CoreSolveRunner()) {
   setObjectName(QStringLiteral("KOR*"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 
@@ -57,7 +63,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this), 
   Ribbon->setObjectName(QStringLiteral("statusRibbon"));
   BuildMenu();
   for (int id : kCheckedItems) SetItem(id, false);
-  desk_ = new ProblemDesk(*this, MyProblem, client, [this] { return SaveProblem(); });
+  desk_ = new ProblemDesk(*this, *document_, client, [this] { return SaveProblem(); });
   desk_->AddEditMenu(menuBar());
   // An undo or a redo can change the model's validity as any edit does.
   connect(desk_, &ProblemDesk::problemChanged, this, &MainWindow::UpdateCheck);
@@ -174,8 +180,9 @@ void MainWindow::ShowFileCaption(const std::string& name) {
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
   Ribbon->SetHelpText(QString::fromStdString(name.empty() || error ? name : whole.string()));
-  cFileName = name;
 }
+
+const std::string& MainWindow::FileName() const { return document_->FileName(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) WMSize();
@@ -233,7 +240,7 @@ void MainWindow::Save() { SaveProblem(); }
 
 bool MainWindow::SaveProblem() {
   // The dialog proposes the problem's own file.
-  const auto path = CurrentFileChooser().Save(this, cFileName.empty() ? "*.kor" : cFileName);
+  const auto path = CurrentFileChooser().Save(this, FileName().empty() ? "*.kor" : FileName());
   if (!path) return false;
   if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteProblemQuestion)) return false;
   if (!MyProblem.SwapProblem(*path)) return false;
@@ -263,7 +270,7 @@ void MainWindow::ClearRanking() {
 
 void MainWindow::SaveR() {
   std::string name;
-  GenFileName(cFileName, 'r', name);
+  GenFileName(FileName(), 'r', name);
   const auto path = CurrentFileChooser().Save(this, name);
   if (!path) return;
   if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return;
@@ -276,10 +283,10 @@ void MainWindow::SaveR() {
 }
 
 void MainWindow::LoadR() {
-  if (cFileName.empty()) return;
+  if (FileName().empty()) return;
   std::string name;
-  GetFileName(cFileName, name);
-  const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".r??"));
+  GetFileName(FileName(), name);
+  const auto path = CurrentFileChooser().Open(this, BesideProblem(FileName(), name + ".r??"));
   if (!path) return;
   RankLoad status = RankLoad::kCannotOpen;
   RankingFileReader(&MyProblem, *path, &status);
@@ -294,10 +301,10 @@ void MainWindow::LoadR() {
 }
 
 void MainWindow::LoadF() {
-  if (cFileName.empty()) return;
+  if (FileName().empty()) return;
   std::string name;
-  GetFileName(cFileName, name);
-  const auto path = CurrentFileChooser().Open(this, BesideProblem(cFileName, name + ".f??"));
+  GetFileName(FileName(), name);
+  const auto path = CurrentFileChooser().Open(this, BesideProblem(FileName(), name + ".f??"));
   if (!path) return;
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&MyProblem, *path, &status);
@@ -373,7 +380,12 @@ void MainWindow::AttachWorkspace(QWidget* workspace) {
     for (QShortcut* key : findChildren<QShortcut*>()) key->setEnabled(!blocked);
   };
   block(true);
-  connect(workspace, &QObject::destroyed, this, [block] { block(false); });
+  // Leaving it, the functions may have been reshaped: whatever shows the model reads it afresh.
+  connect(workspace, &QObject::destroyed, this, [this, block] {
+    block(false);
+    document_->ModelChanged();
+    UpdateCheck();
+  });
   // Without a window manager to maximise it, it takes the screen as the main window does.
   workspace->setGeometry(screen()->availableGeometry());
   workspace->show();
@@ -400,7 +412,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::ShowF() {
   // The workspace opens once at a time.
   if (MDIActive || !MyProblem.modelAccepted) return;
-  AttachWorkspace(new FunctionWorkspace(&MyProblem, cFileName, FUNStatus, this));
+  AttachWorkspace(new FunctionWorkspace(&MyProblem, FileName(), FUNStatus, this));
 }
 
 void MainWindow::UseF() { ShowUTValues(0); }
@@ -408,7 +420,7 @@ void MainWindow::UseF() { ShowUTValues(0); }
 void MainWindow::ShowUTValues(int mode) {
   // The list always ranks all alternatives.
   (void)mode;
-  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, cFileName);
+  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName());
 }
 
 void MainWindow::Printer() {

@@ -12,6 +12,7 @@
 #include "model/problem.h"
 
 class ProblemDesk;
+class ProblemDocument;
 class QAction;
 class QMenu;
 class StatusRibbon;
@@ -59,7 +60,11 @@ class MainWindow : public QMainWindow {
   // The focus hand-over, run whenever the main window becomes the active window.
   void SetF();
 
-  // The performance table, the undo stack and the unsaved mark of the problem.
+  // The problem, its file, its undo stack and the signals of its changes.
+  ProblemDocument& Document() const { return *document_; }
+  // The problem's file; empty while it has none.
+  const std::string& FileName() const;
+  // The performance table and the Edit menu of the problem.
   ProblemDesk& Desk() const { return *desk_; }
   // Save's work once the user has chosen to save: true when the problem was written.
   bool SaveProblem();
@@ -68,11 +73,16 @@ class MainWindow : public QMainWindow {
   void SetSolveRunner(SolveRunner runner);
 
   int MDIActive = 0;
-  Problem MyProblem;
+
+ private:
+  ProblemDocument* document_;
+
+ public:
+  // The document's problem, under the name every command uses.
+  Problem& MyProblem;
   QPointer<QWidget> Md;
   StatusRibbon* Ribbon = nullptr;
   ModelStatus FUNStatus = ModelStatus::None;
-  std::string cFileName;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

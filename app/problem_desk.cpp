@@ -9,6 +9,7 @@
 #include "app/performance_table_model.h"
 #include "app/performance_table_view.h"
 #include "app/problem_edits.h"
+#include "desktop/problem_document.h"
 #include "desktop/unsaved_question.h"
 #include "model/problem.h"
 #include "results/analysis_window.h"
@@ -19,19 +20,23 @@ constexpr const char* kProgramCaption = "KOR+ method";
 
 }  // namespace
 
-ProblemDesk::ProblemDesk(QMainWindow& window, Problem& problem, QWidget* client, std::function<bool()> save)
+ProblemDesk::ProblemDesk(QMainWindow& window, ProblemDocument& document, QWidget* client, std::function<bool()> save)
     : QObject(&window),
       window_(window),
-      problem_(problem),
-      edits_(new ProblemEdits(problem, stack_, &window)),
+      document_(document),
+      problem_(document.problem()),
+      edits_(new ProblemEdits(document, &window)),
       table_(new PerformanceTableView(*edits_, client)),
       save_(std::move(save)) {
-  stack_.setObjectName(QStringLiteral("undoStack"));
-  connect(&stack_, &QUndoStack::cleanChanged, this, &ProblemDesk::ShowCaption);
-  connect(edits_, &ProblemEdits::problemChanged, this, [this] {
+  connect(&document_, &ProblemDocument::modifiedChanged, this, &ProblemDesk::ShowCaption);
+  connect(&document_, &ProblemDocument::fileNameChanged, this, &ProblemDesk::ShowCaption);
+  connect(&document_, &ProblemDocument::edited, this, [this] {
     ShowTable();
     emit problemChanged();
   });
+  // Whatever replaced the problem or changed its model, the table reads it afresh.
+  connect(&document_, &ProblemDocument::replaced, this, &ProblemDesk::RefreshTable);
+  connect(&document_, &ProblemDocument::modelChanged, this, &ProblemDesk::RefreshTable);
   ShowCaption();
   ShowTable();
   // An analysis window's picks show in the table.
@@ -41,10 +46,10 @@ ProblemDesk::ProblemDesk(QMainWindow& window, Problem& problem, QWidget* client,
 }
 
 void ProblemDesk::AddEditMenu(QMenuBar* bar) {
-  QAction* undo = stack_.createUndoAction(this, tr("&Undo"));
+  QAction* undo = document_.Stack().createUndoAction(this, tr("&Undo"));
   undo->setObjectName(QStringLiteral("undo"));
   undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = stack_.createRedoAction(this, tr("&Redo"));
+  QAction* redo = document_.Stack().createRedoAction(this, tr("&Redo"));
   redo->setObjectName(QStringLiteral("redo"));
   redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
   auto* edit = new QMenu(tr("&Edit"), bar);
@@ -64,28 +69,24 @@ bool ProblemDesk::Record(const QString& text, const std::function<void()>& chang
   return edits_->Record(text, change);
 }
 
-void ProblemDesk::ProblemReplaced(const std::string& path) {
-  path_ = path;
-  stack_.clear();
-  stack_.setClean();
-  ShowCaption();
-  ModelChanged();
-}
+void ProblemDesk::ProblemReplaced(const std::string& path) { document_.Replaced(path); }
 
-void ProblemDesk::ProblemSaved(const std::string& path) {
-  path_ = path;
-  stack_.setClean();
-  ShowCaption();
-}
+void ProblemDesk::ProblemSaved(const std::string& path) { document_.Saved(path); }
 
-void ProblemDesk::ModelChanged() {
+void ProblemDesk::ModelChanged() { document_.ModelChanged(); }
+
+QUndoStack& ProblemDesk::Stack() { return document_.Stack(); }
+
+bool ProblemDesk::Modified() const { return document_.Modified(); }
+
+void ProblemDesk::RefreshTable() {
   table_->TableModel()->Refresh();
   ShowTable();
 }
 
 bool ProblemDesk::MaySetAside() {
   if (!Modified()) return true;
-  const QString name = path_.empty() ? QString() : QString::fromStdString(std::filesystem::path(path_).filename().string());
+  const QString name = document_.ShownName();
   const QString question = name.isEmpty() ? tr("The problem has changed.\nSave the changes?")
                                            : tr("The problem has changed.\nSave the changes to %1?").arg(name);
   switch (AskUnsavedChanges(&window_, question)) {
@@ -97,10 +98,10 @@ bool ProblemDesk::MaySetAside() {
 
 void ProblemDesk::ShowCaption() {
   const QString program = QString::fromLatin1(kProgramCaption);
-  if (path_.empty()) {
+  const QString file = document_.ShownName();
+  if (file.isEmpty()) {
     window_.setWindowTitle(program + QStringLiteral("[*]"));
   } else {
-    const QString file = QString::fromStdString(std::filesystem::path(path_).filename().string());
     window_.setWindowTitle(file + QStringLiteral("[*] \u2014 ") + program);
   }
   window_.setWindowModified(Modified());

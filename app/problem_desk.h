@@ -5,23 +5,24 @@
 // question before a command that would drop unsaved changes.
 #include <QObject>
 #include <QString>
-#include <QUndoStack>
 #include <functional>
 #include <string>
 
 class Problem;
+class ProblemDocument;
 class PerformanceTableView;
 class ProblemEdits;
 class QMainWindow;
 class QMenuBar;
 class QRect;
+class QUndoStack;
 class QWidget;
 
 class ProblemDesk : public QObject {
   Q_OBJECT
  public:
   // save: the window's Save command; true when the problem was written.
-  ProblemDesk(QMainWindow& window, Problem& problem, QWidget* client, std::function<bool()> save);
+  ProblemDesk(QMainWindow& window, ProblemDocument& document, QWidget* client, std::function<bool()> save);
 
   // Puts "&Edit" with Undo and Redo after the first popup of the menu bar.
   void AddEditMenu(QMenuBar* bar);
@@ -33,17 +34,17 @@ class ProblemDesk : public QObject {
   // The problem was replaced (loaded, imported, cleared) or written to path.
   void ProblemReplaced(const std::string& path);
   void ProblemSaved(const std::string& path);
-  // The model changed without an edit (a solve, a function file): the table follows.
+  // The model changed without an edit (a solve, a function file, the workspace).
   void ModelChanged();
 
   // Before a command that replaces the problem: false when the user cancelled
   // (or the save the user asked for did not happen).
   bool MaySetAside();
 
-  QUndoStack& Stack() { return stack_; }
+  QUndoStack& Stack();
   ProblemEdits& Edits() { return *edits_; }
   PerformanceTableView* Table() const { return table_; }
-  bool Modified() const { return !stack_.isClean(); }
+  bool Modified() const;
 
  signals:
   void problemChanged();
@@ -51,12 +52,12 @@ class ProblemDesk : public QObject {
  private:
   void ShowCaption();
   void ShowTable();
+  void RefreshTable();
 
   QMainWindow& window_;
+  ProblemDocument& document_;
   Problem& problem_;
-  QUndoStack stack_;
   ProblemEdits* edits_;
   PerformanceTableView* table_;
   std::function<bool()> save_;
-  std::string path_;
 };

@@ -22,20 +22,20 @@ constexpr int kHelpContext = 1001;
 ProblemEditor::ProblemEditor(QWidget* parent, Problem& problem)
     : QDialog(parent), ui_(std::make_unique<Ui::D_EDITION>()), Data(&problem) {
   ui_->setupUi(this);
-  LBCrit = ui_->id108;
-  LBAlt = ui_->id106;
-  ui_->id111->setChecked(true);
+  LBCrit = ui_->criterionList;
+  LBAlt = ui_->alternativeList;
+  ui_->alternativesButton->setChecked(true);
   for (QListWidget* list : {LBAlt, LBCrit}) list->installEventFilter(this);
   FillLists();
 
-  connect(ui_->id103, &QPushButton::clicked, this, &ProblemEditor::Add);
-  connect(ui_->id104, &QPushButton::clicked, this, &ProblemEditor::Delete);
-  connect(ui_->id105, &QPushButton::clicked, this, &ProblemEditor::Edit);
-  connect(ui_->id110, &QPushButton::clicked, this, &ProblemEditor::Done);
-  connect(ui_->id107, &QPushButton::clicked, this, &ProblemEditor::HLP);
-  connect(ui_->id113, &QLineEdit::returnPressed, this, &ProblemEditor::Add);
-  connect(ui_->id111, &QRadioButton::clicked, this, [this] { ActivateAlternatives(true); });
-  connect(ui_->id112, &QRadioButton::clicked, this, [this] { ActivateCriteria(true); });
+  connect(ui_->addButton, &QPushButton::clicked, this, &ProblemEditor::Add);
+  connect(ui_->deleteButton, &QPushButton::clicked, this, &ProblemEditor::Delete);
+  connect(ui_->editButton, &QPushButton::clicked, this, &ProblemEditor::Edit);
+  connect(ui_->doneButton, &QPushButton::clicked, this, &ProblemEditor::Done);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &ProblemEditor::HLP);
+  connect(ui_->nameEdit, &QLineEdit::returnPressed, this, &ProblemEditor::Add);
+  connect(ui_->alternativesButton, &QRadioButton::clicked, this, [this] { ActivateAlternatives(true); });
+  connect(ui_->criteriaButton, &QRadioButton::clicked, this, [this] { ActivateCriteria(true); });
   connect(LBAlt, &QListWidget::itemPressed, this, [this] { ActivateAlternatives(false); });
   connect(LBCrit, &QListWidget::itemPressed, this, [this] { ActivateCriteria(false); });
   connect(LBAlt, &QListWidget::itemDoubleClicked, this,
@@ -68,7 +68,7 @@ void ProblemEditor::ActivateCriteria(bool moveFocus) {
     LBAlt->clearSelection();
     select_row(LBCrit, LastCrit);
     AltActive = 0;
-    ui_->id112->setChecked(true);
+    ui_->criteriaButton->setChecked(true);
   }
   if (moveFocus) LBCrit->setFocus();
 }
@@ -79,13 +79,13 @@ void ProblemEditor::ActivateAlternatives(bool moveFocus) {
     LBCrit->clearSelection();
     select_row(LBAlt, LastAlt);
     AltActive = 1;
-    ui_->id111->setChecked(true);
+    ui_->alternativesButton->setChecked(true);
   }
   if (moveFocus) LBAlt->setFocus();
 }
 
 void ProblemEditor::Add() {
-  const std::string name = stored_name(ui_->id113->text(), kMaxNameLength);
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength);
   if (name.empty()) return;
   const QString shown = shown_name(name);
   if (AltActive) {
@@ -95,7 +95,7 @@ void ProblemEditor::Add() {
     if (!AddCriterionNamed(*Data, name)) return;
     LBCrit->addItem(shown);
   }
-  ui_->id113->clear();
+  ui_->nameEdit->clear();
 }
 
 void ProblemEditor::Delete() {

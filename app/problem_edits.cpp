@@ -4,7 +4,7 @@
 
 #include "desktop/editor_fields.h"
 #include "desktop/owner.h"
-#include "desktop/undo_step.h"
+#include "desktop/problem_document.h"
 #include "model/problem.h"
 #include "port/messages.h"
 
@@ -124,13 +124,17 @@ QString JoinBlock(const QList<QStringList>& rows) {
   return block;
 }
 
-ProblemEdits::ProblemEdits(Problem& problem, QUndoStack& stack, QWidget* owner)
-    : QObject(owner), problem_(problem), stack_(stack), owner_(owner) {}
+ProblemEdits::ProblemEdits(ProblemDocument& document, QWidget* owner)
+    : QObject(owner), document_(document), problem_(document.problem()), owner_(owner) {
+  connect(&document_, &ProblemDocument::edited, this, &ProblemEdits::problemChanged);
+}
+
+Problem& ProblemEdits::problem() const { return problem_; }
+
+QUndoStack& ProblemEdits::Stack() const { return document_.Stack(); }
 
 bool ProblemEdits::Record(const QString& text, const std::function<void()>& change) {
-  if (!RecordStep<ProblemSnapshot>(stack_, text, problem_, change, [this] { emit problemChanged(); })) return false;
-  emit problemChanged();
-  return true;
+  return document_.Record(text, change);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "model/problem_snapshot.h"
 
 class Problem;
+class ProblemDocument;
 class QUndoStack;
 class QWidget;
 
@@ -47,7 +48,7 @@ QString JoinBlock(const QList<QStringList>& rows);
 class ProblemEdits : public QObject {
   Q_OBJECT
  public:
-  ProblemEdits(Problem& problem, QUndoStack& stack, QWidget* owner);
+  ProblemEdits(ProblemDocument& document, QWidget* owner);
 
   // Runs change on the problem as one undoable step named text. A change that
   // leaves the problem as it was keeps no step. true when something changed.
@@ -69,15 +70,16 @@ class ProblemEdits : public QObject {
   bool RenameAlternative(int alternative, const QString& name);
   bool RenameCriterion(int criterion, const QString& name);
 
-  Problem& problem() const { return problem_; }
-  QUndoStack& Stack() const { return stack_; }
+  Problem& problem() const;
+  QUndoStack& Stack() const;
+  ProblemDocument& Document() const { return document_; }
 
  signals:
   // The problem changed: by an edit, an undo or a redo.
   void problemChanged();
 
  private:
+  ProblemDocument& document_;
   Problem& problem_;
-  QUndoStack& stack_;
   QWidget* owner_;
 };

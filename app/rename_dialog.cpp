@@ -11,18 +11,18 @@ RenameDialog::RenameDialog(QWidget* parent, Alternative& alternative, QListWidge
   ui_->setupUi(this);
   *Changed = 0;
   if (!Data->Name.empty()) {
-    ui_->id101->setText(shown_name(Data->Name));
+    ui_->nameEdit->setText(shown_name(Data->Name));
     setWindowTitle(shown_name(Data->Name));
   }
-  connect(ui_->id105, &QPushButton::clicked, this, &RenameDialog::Change);
-  connect(ui_->id106, &QPushButton::clicked, this, &RenameDialog::Cancel);
+  connect(ui_->changeButton, &QPushButton::clicked, this, &RenameDialog::Change);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &RenameDialog::Cancel);
 }
 
 RenameDialog::~RenameDialog() = default;
 
 void RenameDialog::Change() {
   // Names are kept to what the problem file holds, so that a saved name reads back.
-  const std::string name = stored_name(ui_->id101->text(), kMaxNameLength);
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength);
   const QString shown = shown_name(name);
   bool listed = false;
   for (int i = 0; LB && i < LB->count(); ++i)

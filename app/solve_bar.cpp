@@ -22,7 +22,30 @@ SolveRunner CoreSolveRunner() {
 namespace {
 constexpr int kHelpContextSolve = 1015;
 constexpr int kLastPassRow = 3;
+constexpr int kFirstPassControl = 120;
+constexpr int kFirstPostControl = 136;
+constexpr int kLastPostControl = 141;
 }  // namespace
+
+QString SolveBarControlName(int id) {
+  switch (id) {
+    case 107: return QStringLiteral("solveButton");
+    case 109: return QStringLiteral("cancelButton");
+    case 110: return QStringLiteral("helpButton");
+    default: break;
+  }
+  // Four passes of four fields each, then three post-optimality rows of two.
+  if (id >= kFirstPassControl && id < kFirstPostControl) {
+    static const char* const kPassFields[] = {"passLabel%1", "thresholdLabel%1", "kendallLabel%1", "iterationsLabel%1"};
+    const int offset = id - kFirstPassControl;
+    return QString::fromLatin1(kPassFields[offset % 4]).arg(offset / 4 + 1);
+  }
+  if (id >= kFirstPostControl && id <= kLastPostControl) {
+    const int offset = id - kFirstPostControl;
+    return QString::fromLatin1(offset % 2 == 0 ? "kendallLabel%1" : "iterationsLabel%1").arg(offset / 2 + 5);
+  }
+  return {};
+}
 
 SolveProgressDialog::SolveProgressDialog(QWidget* parent, Problem& problem, QWidget* mainWindow, float threshold, bool userThreshold,
                    SolveRunner runner)
@@ -34,9 +57,9 @@ SolveProgressDialog::SolveProgressDialog(QWidget* parent, Problem& problem, QWid
       runner_(std::move(runner)),
       ui_(std::make_unique<Ui::D_SOLVEBAR>()) {
   ui_->setupUi(this);
-  connect(ui_->id107, &QPushButton::clicked, this, &SolveProgressDialog::Start);
-  connect(ui_->id109, &QPushButton::clicked, this, &SolveProgressDialog::Cancell);
-  connect(ui_->id110, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
+  connect(ui_->solveButton, &QPushButton::clicked, this, &SolveProgressDialog::Start);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveProgressDialog::Cancell);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
 }
 
 SolveProgressDialog::~SolveProgressDialog() = default;
@@ -84,18 +107,20 @@ void SolveProgressDialog::DispKendall(float fKendall) { SetText(iKenID, QString:
 
 void SolveProgressDialog::DispIter(int iIter) { SetText(iIterID, QString::asprintf("%d", iIter)); }
 
-void SolveProgressDialog::SetSolveButtonText(const QString& text) { ui_->id107->setText(text); }
+void SolveProgressDialog::SetSolveButtonText(const QString& text) { ui_->solveButton->setText(text); }
 
 void SolveProgressDialog::SetText(int id, const QString& text) {
   // Before the first pass the control numbers are 0 and there is nothing to write to.
-  if (auto* label = findChild<QLabel*>(QStringLiteral("id%1").arg(id))) {
+  if (auto* label = id ? findChild<QLabel*>(SolveBarControlName(id)) : nullptr) {
     label->setText(text);
     label->repaint();
   }
 }
 
 QString SolveProgressDialog::TextOf(int id) const {
-  if (auto* label = findChild<QLabel*>(QStringLiteral("id%1").arg(id))) return label->text();
-  if (auto* button = findChild<QPushButton*>(QStringLiteral("id%1").arg(id))) return button->text();
+  const QString name = SolveBarControlName(id);
+  if (name.isEmpty()) return {};
+  if (auto* label = findChild<QLabel*>(name)) return label->text();
+  if (auto* button = findChild<QPushButton*>(name)) return button->text();
   return {};
 }

@@ -24,6 +24,10 @@ using SolveRunner = std::function<SolveReport(Problem& problem, kor::Owner mainW
 // The core's solve run.
 SolveRunner CoreSolveRunner();
 
+// The objectName of the progress dialog's control number id (107 solveButton,
+// 120 passLabel1, 137 iterationsLabel5, ...); empty for a number it has not.
+QString SolveBarControlName(int id);
+
 // The caption of a run the user stopped.
 inline constexpr const char* kStoppedCaption = "Calculation stopped";
 
@@ -46,7 +50,7 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   void SetSolveCaption(const QString& caption) override { setWindowTitle(caption); }
   void SetSolveButtonText(const QString& text) override;
 
-  // The text of control id<number>, as the user sees it.
+  // The text of control number id (the rows' numbering), as the user sees it.
   QString TextOf(int id) const;
   // What the run found, once the Solve button ran it.
   const SolveReport& Report() const { return report_; }

@@ -14,31 +14,31 @@ SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveM
     : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), Status(status), NewTresh(threshold) {
   ui_->setupUi(this);
   *Status = SolveMode::NoSolve;
-  ui_->id110->setChecked(Global->beepAtEnd != 0);
-  ui_->id108->setChecked(Global->concaveFunctions != 0);
-  ui_->id101->setChecked(Global->useIdeal != 0);
-  ui_->id102->setChecked(Global->useAntiIdeal != 0);
-  (Global->useIntensities ? ui_->id117 : ui_->id115)->setChecked(true);
+  ui_->soundBox->setChecked(Global->beepAtEnd != 0);
+  ui_->concaveBox->setChecked(Global->concaveFunctions != 0);
+  ui_->idealBox->setChecked(Global->useIdeal != 0);
+  ui_->antiIdealBox->setChecked(Global->useAntiIdeal != 0);
+  (Global->useIntensities ? ui_->intensitiesButton : ui_->defaultThresholdButton)->setChecked(true);
   // The engine list follows the order of EngineKind.
   ui_->engineBox->setCurrentIndex(static_cast<int>(Global->engineKind));
   connect(ui_->moreButton, &QPushButton::toggled, this, &SolveOptionsDialog::ShowMore);
-  connect(ui_->id106, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
-  connect(ui_->id107, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
-  connect(ui_->id114, &QPushButton::clicked, this, &SolveOptionsDialog::HLP);
+  connect(ui_->okButton, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &SolveOptionsDialog::HLP);
 }
 
 SolveOptionsDialog::~SolveOptionsDialog() = default;
 
 void SolveOptionsDialog::Start() {
-  Global->concaveFunctions = ui_->id108->isChecked();
-  Global->compensation = ui_->id133->isChecked();
-  Global->useIdeal = ui_->id101->isChecked();
-  Global->useAntiIdeal = ui_->id102->isChecked();
-  Global->useIntensities = ui_->id117->isChecked();
-  const bool userThreshold = ui_->id116->isChecked();
+  Global->concaveFunctions = ui_->concaveBox->isChecked();
+  Global->compensation = ui_->averageFunctionBox->isChecked();
+  Global->useIdeal = ui_->idealBox->isChecked();
+  Global->useAntiIdeal = ui_->antiIdealBox->isChecked();
+  Global->useIntensities = ui_->intensitiesButton->isChecked();
+  const bool userThreshold = ui_->userThresholdButton->isChecked();
   int chosen = 0;
   if (userThreshold) Adv(chosen);
-  Global->beepAtEnd = ui_->id110->isChecked();
+  Global->beepAtEnd = ui_->soundBox->isChecked();
   Global->engineKind = static_cast<EngineKind>(ui_->engineBox->currentIndex());
   *Status = chosen ? SolveMode::UserThreshold : userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
   accept();

@@ -13,7 +13,7 @@ constexpr int kHelpContext = 1003;
 ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh, int* stat, float* tr)
     : QDialog(parent), ui_(std::make_unique<Ui::D_ADVANCED>()), Stat(stat), Tr(tr), MinTresh(minTresh) {
   ui_->setupUi(this);
-  CB = ui_->id101;
+  CB = ui_->thresholdBox;
   *Stat = 0;
   const float scaled = MinTresh * 100.0f;
   // More than a hundred classes still leave the smallest threshold to choose:
@@ -21,9 +21,9 @@ ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh, int* stat, flo
   hundredths_ = std::max(1, static_cast<int>(std::floor(scaled)));
   for (int k = hundredths_; k >= 1; --k) CB->addItem(QString::asprintf("%.2f", k * 0.01));
   CB->setCurrentIndex(0);
-  connect(ui_->id103, &QPushButton::clicked, this, &ThresholdDialog::Start);
-  connect(ui_->id104, &QPushButton::clicked, this, &ThresholdDialog::Main);
-  connect(ui_->id105, &QPushButton::clicked, this, &ThresholdDialog::HLP);
+  connect(ui_->okButton, &QPushButton::clicked, this, &ThresholdDialog::Start);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &ThresholdDialog::Main);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &ThresholdDialog::HLP);
 }
 
 ThresholdDialog::~ThresholdDialog() = default;

@@ -71,26 +71,26 @@ ValuesEditor::ValuesEditor(QWidget* parent, Problem& problem, int alternative, Q
   // another criterion's place.
   if (DataA->CritNumber < Global->criterionCount && DataA->AddCrits(Global->criterionCount - DataA->CritNumber))
     Global->modelAccepted = 0;
-  LB = ui_->id101;
+  LB = ui_->alternativeList;
   LB->setItemDelegate(new TabStopDelegate(LB));
   setWindowTitle(DataA->Name.empty() ? QStringLiteral("Nonamed") : shown_name(DataA->Name));
   for (int j = 0; j < Global->criterionCount; ++j) LB->addItem(LineOf(j, true));
   if (LB->count() > 0) select_row(LB, 0);
   ShowEntry();
-  ui_->id102->installEventFilter(this);
+  ui_->valueEdit->installEventFilter(this);
 
   connect(LB, &QListWidget::itemSelectionChanged, this, &ValuesEditor::ShowEntry);
   connect(LB, &QListWidget::itemDoubleClicked, this, &ValuesEditor::EditValue);
-  connect(ui_->id102, &QLineEdit::returnPressed, this, &ValuesEditor::StoreEntry);
-  connect(ui_->id109, &QPushButton::clicked, this, &ValuesEditor::Prev);
-  connect(ui_->id104, &QPushButton::clicked, this, &ValuesEditor::Next);
-  connect(ui_->id110, &QPushButton::clicked, this, &ValuesEditor::Scroller);
-  connect(ui_->id106, &QPushButton::clicked, this, &ValuesEditor::EditValue);
-  connect(ui_->id113, &QPushButton::clicked, this, &ValuesEditor::ChangeName);
-  connect(ui_->id105, &QPushButton::clicked, this, &ValuesEditor::accept);
+  connect(ui_->valueEdit, &QLineEdit::returnPressed, this, &ValuesEditor::StoreEntry);
+  connect(ui_->previousButton, &QPushButton::clicked, this, &ValuesEditor::Prev);
+  connect(ui_->nextButton, &QPushButton::clicked, this, &ValuesEditor::Next);
+  connect(ui_->scrollerButton, &QPushButton::clicked, this, &ValuesEditor::Scroller);
+  connect(ui_->editButton, &QPushButton::clicked, this, &ValuesEditor::EditValue);
+  connect(ui_->changeNameButton, &QPushButton::clicked, this, &ValuesEditor::ChangeName);
+  connect(ui_->mainButton, &QPushButton::clicked, this, &ValuesEditor::accept);
 }
 
-ValuesEditor::~ValuesEditor() { ui_->id102->removeEventFilter(this); }
+ValuesEditor::~ValuesEditor() { ui_->valueEdit->removeEventFilter(this); }
 
 QString ValuesEditor::LineOf(int j, bool cased) const {
   const Criterion& criterion = DataC[j];
@@ -104,24 +104,24 @@ void ValuesEditor::ShowEntry() {
   if (i < 0 || i >= Global->criterionCount) return;
   const Criterion& criterion = DataC[i];
   shownText_ = fixed_text((*DataA)[i], criterion.decimals);
-  ui_->id102->setText(shownText_);
-  ui_->id102->selectAll();
-  ui_->id107->setText(shown_name(criterion.CritName));
-  ui_->id108->setText(criterion.CritUnit.empty() ? QString::fromLatin1(kNoUnit) : shown_name(criterion.CritUnit));
+  ui_->valueEdit->setText(shownText_);
+  ui_->valueEdit->selectAll();
+  ui_->criterionName->setText(shown_name(criterion.CritName));
+  ui_->unitName->setText(criterion.CritUnit.empty() ? QString::fromLatin1(kNoUnit) : shown_name(criterion.CritUnit));
 }
 
 void ValuesEditor::StoreEntry() {
   const int i = selected_row(LB);
   if (i < 0 || i >= Global->criterionCount) return;
-  const QString text = ui_->id102->text();
+  const QString text = ui_->valueEdit->text();
   // A field left as it was shown keeps the exact value behind its rounded text.
   if (text == shownText_) return;
   float value = 0;
   if (!read_decimal_number(text, &value)) {
     // The field shows the stored value again before the message takes the
     // focus, so that losing the focus to it stores nothing more.
-    ui_->id102->setText(shownText_);
-    ui_->id102->selectAll();
+    ui_->valueEdit->setText(shownText_);
+    ui_->valueEdit->selectAll();
     ShowError(OwnerOf(this), NotANumberMessage(text));
     return;
   }
@@ -152,7 +152,7 @@ void ValuesEditor::Next() {
 
 void ValuesEditor::Scroller() { LB->setFocus(); }
 
-void ValuesEditor::EditValue() { ui_->id102->setFocus(); }
+void ValuesEditor::EditValue() { ui_->valueEdit->setFocus(); }
 
 void ValuesEditor::ChangeName() {
   int changed = 0;
@@ -170,6 +170,6 @@ void ValuesEditor::done(int result) {
 }
 
 bool ValuesEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->id102 && event->type() == QEvent::FocusOut) StoreEntry();
+  if (watched == ui_->valueEdit && event->type() == QEvent::FocusOut) StoreEntry();
   return QDialog::eventFilter(watched, event);
 }

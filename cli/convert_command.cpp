@@ -15,8 +15,8 @@ int Convert(const std::string& input, const std::string& output) {
   Problem problem;
   // On the command line an input that cannot be opened is an error, whatever
   // kind of box the import shows for it.
-  if (FormatOf(input) == ProblemFormat::kPc && !OpenForReading(input)) {
-    ShowError(CannotOpenMessage(kPcCannotOpen, input));
+  if (FormatOf(input) == ProblemFormat::kPc && !OpenForReading(input, read_cap::kPc)) {
+    ShowError(CannotOpenMessage(kPcCannotOpen, input, read_cap::kPc));
     return kExitFailed;
   }
   if (!ReadProblemFile(problem, input)) return kExitFailed;

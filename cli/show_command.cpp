@@ -100,7 +100,7 @@ int ShowFinalRanking(const std::string& path) {
 int ShowFile(const std::string& path) {
   std::string tag;
   {
-    InputFile file = OpenForReading(path);
+    InputFile file = OpenForReading(path, read_cap::kFunction);
     if (file && ReadFileText(file.get(), tag)) {
       if (SameIgnoringCase(tag, kRankingTag)) {
         std::rewind(file.get());

@@ -7,11 +7,11 @@
 AskDialog::AskDialog(QWidget* parent, const QString& text, int* answer)
     : QDialog(parent), cAsk(text), plYes(answer), ui_(std::make_unique<Ui::DIALASK>()) {
   ui_->setupUi(this);
-  ui_->id110->setText(cAsk);
-  ShowGlyph(ui_->id902, QStyle::SP_MessageBoxQuestion);
-  SizeToText(this, ui_->id110);
-  connect(ui_->id102, &QPushButton::clicked, this, &AskDialog::MyYes);
-  connect(ui_->id103, &QPushButton::clicked, this, &AskDialog::MyNo);
+  ui_->questionText->setText(cAsk);
+  ShowGlyph(ui_->questionGlyph, QStyle::SP_MessageBoxQuestion);
+  SizeToText(this, ui_->questionText);
+  connect(ui_->yesButton, &QPushButton::clicked, this, &AskDialog::MyYes);
+  connect(ui_->noButton, &QPushButton::clicked, this, &AskDialog::MyNo);
 }
 
 AskDialog::~AskDialog() = default;

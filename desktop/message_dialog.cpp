@@ -6,23 +6,20 @@
 
 namespace {
 
-// What tells the three kinds apart: the template's name, the numbers of the
-// glyph and of the text, and the style's picture.
+// What tells the three kinds apart: the template's name and the style's picture.
 struct MessageLook {
   const char* templateName;
-  const char* glyphId;
-  const char* textId;
   QStyle::StandardPixmap picture;
 };
 
 MessageLook LookOf(kor::MessageKind kind) {
   switch (kind) {
     case kor::MessageKind::Error:
-      return {"DIALERR", "id901", "id104", QStyle::SP_MessageBoxCritical};
+      return {"DIALERR", QStyle::SP_MessageBoxCritical};
     case kor::MessageKind::Warning:
-      return {"DIALWARN", "id903", "id110", QStyle::SP_MessageBoxWarning};
+      return {"DIALWARN", QStyle::SP_MessageBoxWarning};
     default:
-      return {"MDIALOK", "id903", "id110", QStyle::SP_MessageBoxInformation};
+      return {"MDIALOK", QStyle::SP_MessageBoxInformation};
   }
 }
 
@@ -34,12 +31,10 @@ MessageDialog::MessageDialog(QWidget* parent, kor::MessageKind kind, const QStri
   const MessageLook look = LookOf(kind);
   setObjectName(QString::fromLatin1(look.templateName));
   setWindowTitle(QString::fromUtf8(kor::CaptionOf(kind)));
-  ui_->glyph->setObjectName(QString::fromLatin1(look.glyphId));
-  ui_->text->setObjectName(QString::fromLatin1(look.textId));
-  ui_->text->setText(text);
-  ShowGlyph(ui_->glyph, look.picture);
-  SizeToText(this, ui_->text);
-  connect(ui_->id102, &QPushButton::clicked, this, &MessageDialog::MyOk);
+  ui_->messageText->setText(text);
+  ShowGlyph(ui_->messageGlyph, look.picture);
+  SizeToText(this, ui_->messageText);
+  connect(ui_->okButton, &QPushButton::clicked, this, &MessageDialog::MyOk);
 }
 
 MessageDialog::~MessageDialog() = default;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own modal dialogs that report an error, an information or a
-// warning: one form, captioned, named and numbered as each kind's template; its
+// warning: one form, captioned and named as each kind's template; its
 // one button closes it.
 #include <QDialog>
 #include <QString>

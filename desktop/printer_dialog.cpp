@@ -9,16 +9,16 @@
 PrinterDialog::PrinterDialog(QWidget* parent, int* status)
     : QDialog(parent), ui_(std::make_unique<Ui::DLGPRINTER>()), pStatus(status) {
   ui_->setupUi(this);
-  connect(ui_->id12, &QPushButton::clicked, this, &PrinterDialog::Cancel);
-  connect(ui_->id13, &QPushButton::clicked, this, &PrinterDialog::Print);
-  connect(ui_->id14, &QPushButton::clicked, this, &PrinterDialog::Setup);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &PrinterDialog::Cancel);
+  connect(ui_->printButton, &QPushButton::clicked, this, &PrinterDialog::Print);
+  connect(ui_->setupButton, &QPushButton::clicked, this, &PrinterDialog::Setup);
   found_ = ChoosePrinter(entry_) != 0;
   if (found_) {
-    ui_->id10->setText(QString::fromStdString(entry_.name));
-    ui_->id20->setText(QString::fromStdString(entry_.driver));
-    ui_->id21->setText(QString::fromStdString(entry_.port));
+    ui_->printerName->setText(QString::fromStdString(entry_.name));
+    ui_->driverName->setText(QString::fromStdString(entry_.driver));
+    ui_->portName->setText(QString::fromStdString(entry_.port));
   } else {
-    ui_->id10->setText(QString::fromLatin1(kNoDefaultPrinter));
+    ui_->printerName->setText(QString::fromLatin1(kNoDefaultPrinter));
   }
 }
 

@@ -1,14 +1,23 @@
 #pragma once
-// Writing a file so that a failed save never destroys the file it replaces:
-// everything goes to a temporary file beside the target (with the target's
-// mode, and its owner where permitted), synced to disk and renamed over the
-// target only when every byte was written; the folder is synced after.
-// A symbolic link is written through to the file it names (a dangling link
-// creates it), and a file with several hard links is rewritten in place so
-// that every name sees the new contents. When the folder takes no new file
-// but the target is writable, the target is written in place once a copy of
-// its old contents is kept in the temporary folder (restored if the write
-// fails). A device or pipe is written directly.
+// Writing a file so that a failed or interrupted save never destroys the file
+// it replaces: everything goes to a temporary file beside the target (with the
+// target's mode, and its owner where permitted), synced to disk and renamed
+// over the target only when every byte was written; the folder is synced
+// after. A symbolic link is written through to the file it names (a dangling
+// link creates it).
+//
+// A target that must be rewritten in place (a file with several hard links,
+// whose other names must see the new contents, or a writable file in a folder
+// that takes no new file) first has its old contents copied to a recovery
+// file, synced, beside it (in the temporary folder when its own folder takes
+// no new file); then the target is written in place and synced, and only then
+// is the recovery file removed. A failure restores the target from it; a save
+// killed half way leaves it for the next opening of the target to offer
+// (FindRecoveryFile).
+//
+// A device is written directly; a folder or a pipe is refused with its name.
+// A save removes the temporary files that earlier interrupted saves of the
+// same target left behind.
 #include <cstdio>
 #include <string>
 
@@ -19,7 +28,8 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // The open file to write to, or null when no way to write the target exists.
+  // The open file to write to, or null when no way to write the target exists
+  // (Cause() then says why).
   std::FILE* get() const { return file_; }
   // Puts what was written in place of the target; 1 on success. Without a
   // commit, or when it fails, the target keeps what it held.
@@ -27,19 +37,49 @@ class AtomicFile {
 
   // The file the writes end up in (a link's target), for messages and tests.
   const std::string& Target() const { return target_; }
+  // Why the save failed ("No space left on device"): what this class saw, or
+  // else the error of the last failed write to get(). Call it right after
+  // the failure, before anything else can change errno.
+  std::string Cause() const;
+  // What a save that succeeded wants the user to know (the folder could not be
+  // synced, the owner could not be kept); "" when nothing.
+  const std::string& Warning() const { return warning_; }
 
  private:
   enum class Way { kRename, kInPlace, kDirect };
-  bool OpenTemporaryBeside();
+  bool OpenTemporaryBeside(std::string& name);
+  bool KeepOwnerAndMode(int fd, const struct stat& info);
   int CommitByRename();
   int CommitInPlace();
+  void Fail(const std::string& cause);
 
   std::string target_;
   std::string temporary_;
   std::FILE* file_ = nullptr;
   Way way_ = Way::kRename;
+  std::string cause_;
+  std::string warning_;
 };
 
 // The name of a temporary file beside target that fits the system's limit on
 // the length of a file name; attempt makes it differ from one try to the next.
 std::string TemporaryNameBeside(const std::string& target, unsigned attempt);
+
+// Removes the temporary files beside target that saves which were interrupted
+// left behind (a save still running keeps its own). The number removed.
+int RemoveStaleTemporaries(const std::string& target);
+
+// The recovery file an interrupted in-place save of target left, or "" when
+// there is none: the previous complete contents of target.
+std::string FindRecoveryFile(const std::string& target);
+// What the program tells the user who opens target while recovery exists.
+std::string RecoveryNotice(const std::string& target, const std::string& recovery);
+// Puts the recovery file's contents back into target (in place, so that its
+// other names see them) and removes the recovery file; 1 on success, else 0
+// with the reason in *cause.
+int RestoreFromRecovery(const std::string& target, std::string* cause = nullptr);
+// Removes the recovery file of target: the user keeps target as it is.
+int DiscardRecovery(const std::string& target);
+
+// "Can't write NAME: CAUSE", the message of every save that failed.
+std::string CannotWriteMessage(const std::string& path, const std::string& cause);

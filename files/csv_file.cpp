@@ -3,10 +3,15 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <vector>
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_text.h"
 #include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
@@ -20,7 +25,7 @@ namespace {
 // A field as RFC 4180 writes it: quoted only when it holds the separator, a
 // quote, a line break or blanks at its ends (which a reader would drop).
 std::string Field(const std::string& text) {
-  const bool quote = text.find_first_of(",;\"\r\n") != std::string::npos ||
+  const bool quote = text.find_first_of(",;\t\"\r\n") != std::string::npos ||
                      (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
                                         text.back() == '\t'));
   if (!quote) return text;
@@ -41,7 +46,8 @@ std::string Row(const std::string& first, const std::vector<std::string>& cells)
 int WriteLines(const std::string& path, const std::string& text) {
   AtomicFile out(path);
   const bool ok = out.get() && std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() && out.Commit();
-  if (!ok) ShowError(FormatMessage("Can't write the file %s", path.c_str()));
+  if (!ok) ShowError(CannotWriteMessage(path, out.Cause()));
+  else if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
   return ok ? 1 : 0;
 }
 
@@ -54,164 +60,334 @@ std::vector<std::string> PerCriterion(Problem& problem, F cell) {
 
 // ---------------------------------------------------------------- reading
 
-struct CsvRow {
-  int line = 0;
-  std::vector<std::string> cells;
-};
-
-struct Collector {
-  std::vector<CsvRow> rows;
-  CsvRow current;
-  int line = 0;
-};
-
-void TakeField(void* data, size_t size, void* context) {
-  auto* c = static_cast<Collector*>(context);
-  c->current.cells.emplace_back(data ? static_cast<const char*>(data) : "", data ? size : 0);
-}
-
-void TakeRow(int, void* context) {
-  auto* c = static_cast<Collector*>(context);
-  c->current.line = c->line;
-  c->rows.push_back(std::move(c->current));
-  c->current = CsvRow{};
-}
-
-// ';' separates the fields when the first line holds more of them than commas
-// (outside quotes).
-char Separator(const std::string& text) {
-  int commas = 0, semicolons = 0;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '\n' || c == '\r') break;
-    commas += c == ',';
-    semicolons += c == ';';
+// The lines of a CSV file as UTF-8, whatever the file's encoding: UTF-8 with
+// or without a byte order mark, or UTF-16 (little or big endian) with one, as
+// a spreadsheet's "Unicode text" is. Read line by line, so that only the
+// problem, never the whole file, is held in memory.
+class LineSource {
+ public:
+  explicit LineSource(std::FILE* file) : file_(file) {
+    const int a = std::fgetc(file_), b = a == EOF ? EOF : std::fgetc(file_);
+    if (a == 0xFF && b == 0xFE) {
+      utf16_ = true;
+      littleEndian_ = true;
+    } else if (a == 0xFE && b == 0xFF) {
+      utf16_ = true;
+    } else {
+      const int c = b == EOF ? EOF : std::fgetc(file_);
+      if (!(a == 0xEF && b == 0xBB && c == 0xBF)) std::rewind(file_);
+    }
   }
-  return semicolons > commas ? ';' : ',';
-}
 
-// Parses text line by line, so that every row knows the line it ends on.
-bool Parse(const std::string& text, char separator, Collector& rows) {
-  csv_parser parser;
-  if (csv_init(&parser, CSV_APPEND_NULL | CSV_STRICT | CSV_STRICT_FINI) != 0) return false;
-  csv_set_delim(&parser, static_cast<unsigned char>(separator));
-  size_t start = 0;
-  bool ok = true;
-  while (ok && start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    ++rows.line;
-    ok = csv_parse(&parser, text.data() + start, end - start, TakeField, TakeRow, &rows) == end - start;
-    start = end;
+  // The next line with its line break; false at the end of the file or when a
+  // line is longer than any line of a legal table (tooLong() then tells).
+  bool Next(std::string& line) {
+    line.clear();
+    for (;;) {
+      const int32_t code = utf16_ ? NextUtf16() : std::fgetc(file_);
+      if (code < 0) return !line.empty();
+      if (utf16_) AppendCode(line, static_cast<uint32_t>(code));
+      else line += static_cast<char>(code);
+      if (line.size() > read_cap::kCsvLine) {
+        tooLong_ = true;
+        return false;
+      }
+      if (code == '\n') return true;
+    }
   }
-  ok = ok && csv_fini(&parser, TakeField, TakeRow, &rows) == 0;
-  csv_free(&parser);
-  return ok;
-}
+  bool tooLong() const { return tooLong_; }
+  bool failed() const { return std::ferror(file_) != 0; }
+
+ private:
+  int32_t NextUnit() {
+    const int a = std::fgetc(file_);
+    if (a == EOF) return -1;
+    const int b = std::fgetc(file_);
+    if (b == EOF) return 0xFFFD;
+    return littleEndian_ ? (a | (b << 8)) : ((a << 8) | b);
+  }
+  int32_t NextUtf16() {
+    const int32_t unit = NextUnit();
+    if (unit < 0xD800 || unit > 0xDFFF) return unit;
+    if (unit >= 0xDC00) return 0xFFFD;
+    const int32_t low = NextUnit();
+    if (low < 0xDC00 || low > 0xDFFF) return 0xFFFD;
+    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+  }
+  static void AppendCode(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  std::FILE* file_;
+  bool utf16_ = false;
+  bool littleEndian_ = false;
+  bool tooLong_ = false;
+};
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
-class CsvReader {
- public:
-  CsvReader(const std::string& path, std::vector<CsvRow> rows, char separator)
-      : path_(path), rows_(std::move(rows)), separator_(separator) {}
+// "sep=;" on the first line, as Excel writes it, names the separator.
+bool SeparatorLine(const std::string& line, char& separator) {
+  std::string text(TrimBlanks(line));
+  if (text.size() != 5 || Lower(text.substr(0, 4)) != "sep=") return false;
+  separator = text[4];
+  return separator != '"';
+}
 
-  bool Read(Problem& loaded);
+// The separator of a first line: a tab, ';' or ',', whichever stands most
+// often outside quotes (',' when none does).
+char GuessSeparator(const std::string& line) {
+  int commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return semicolons > commas ? ';' : ',';
+}
+
+bool IsBlankRow(const std::vector<std::string>& cells) {
+  return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return TrimBlanks(c).empty(); });
+}
+
+// Turns the rows into a problem as they come: the header, the rows that
+// describe the criteria, then the alternatives, each checked and converted at
+// once so that the counts are checked before anything grows with them.
+class TableBuilder {
+ public:
+  TableBuilder(const std::string& path, char separator, Problem& loaded)
+      : path_(path), separator_(separator), loaded_(loaded) {}
+
+  // Takes the row that began at line; false once the table is refused.
+  bool Take(int line, std::vector<std::string>& cells);
+  bool Finish(int lastLine);
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
  private:
-  bool Fail(int line, const std::string& text) const {
+  bool Fail(int line, const std::string& text) {
     ShowError(FormatMessage("%s, line %d: %s", path_.c_str(), line, text.c_str()));
     return false;
   }
-  bool Number(const CsvRow& row, size_t column, float& v) const;
-  bool Describe(const CsvRow& row, const std::string& kind, Problem& loaded) const;
-  std::string ColumnName(size_t column) const { return rows_.front().cells[column]; }
+  bool Header(int line, const std::vector<std::string>& cells);
+  bool Describe(int line, const std::vector<std::string>& cells, const std::string& kind);
+  bool AddAlternative(int line, const std::vector<std::string>& cells);
+  bool Number(int line, const std::string& cell, size_t column, float& v);
+  std::string ColumnName(size_t column) const { return loaded_.criteria[column - 1].CritName; }
+  // A name of the file: decoded, tabs and line breaks as blanks, cut to what the program keeps.
+  bool Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name);
 
   std::string path_;
-  std::vector<CsvRow> rows_;
   char separator_;
+  Problem& loaded_;
+  size_t width_ = 0;
+  bool describing_ = true;
+  std::vector<std::string> described_;
+  std::map<std::string, int> nameLines_;
+  std::vector<std::string> warnings_;
 };
 
-bool CsvReader::Number(const CsvRow& row, size_t column, float& v) const {
-  std::string text(TrimBlanks(row.cells[column]));
-  if (text.empty())
-    return Fail(row.line, FormatMessage("no value in the column \"%s\"", ColumnName(column).c_str()));
-  // With ';' between fields a spreadsheet writes its decimal comma.
-  if (separator_ == ';') std::replace(text.begin(), text.end(), ',', '.');
+bool TableBuilder::Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name) {
+  std::string text = DecodeFileText(std::string(TrimBlanks(cell)));
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  if (!MakeNameSafe(text)) return Fail(line, ControlCharacterMessage(field));
+  name = std::string(TrimBlanks(CutToBytes(text, limit)));
+  return true;
+}
+
+bool TableBuilder::Header(int line, const std::vector<std::string>& cells) {
+  // Spreadsheets often end every line with a separator: empty columns at the end say nothing.
+  size_t width = cells.size();
+  while (width > 0 && TrimBlanks(cells[width - 1]).empty()) --width;
+  if (width < 2) return Fail(line, "no criteria: the first row names the criteria after its first cell");
+  if (width - 1 > static_cast<size_t>(kMaxFileCount))
+    return Fail(line, FormatMessage("%zu criteria, more than %d", width - 1, kMaxFileCount));
+  width_ = width;
+  const int n = static_cast<int>(width - 1);
+  loaded_.criteria = std::vector<Criterion>(static_cast<size_t>(n));
+  loaded_.criterionCount = n;
+  for (int j = 0; j < n; ++j)
+    if (!Name(line, cells[j + 1], FormatMessage("the name of criterion %d", j + 1), kMaxNameLength,
+              loaded_.criteria[j].CritName))
+      return false;
+  return true;
+}
+
+bool TableBuilder::Number(int line, const std::string& cell, size_t column, float& v) {
+  std::string text(TrimBlanks(cell));
+  if (text.empty()) return Fail(line, FormatMessage("no value in the column \"%s\"", ColumnName(column).c_str()));
+  // With ';' or a tab between fields a spreadsheet writes its decimal comma.
+  if (separator_ != ',') std::replace(text.begin(), text.end(), ',', '.');
   if (!ParseFloatText(text, v))
-    return Fail(row.line, FormatMessage("\"%s\" in the column \"%s\" is not a number", row.cells[column].c_str(),
-                                        ColumnName(column).c_str()));
+    return Fail(line, FormatMessage("\"%s\" in the column \"%s\" is not a number", cell.c_str(), ColumnName(column).c_str()));
   return true;
 }
 
 // A row that describes the criteria: unit, direction, breakpoints or decimals.
-bool CsvReader::Describe(const CsvRow& row, const std::string& kind, Problem& loaded) const {
-  for (size_t column = 1; column < row.cells.size(); ++column) {
-    Criterion& c = loaded.criteria[column - 1];
-    const std::string cell(TrimBlanks(row.cells[column]));
+bool TableBuilder::Describe(int line, const std::vector<std::string>& cells, const std::string& kind) {
+  for (size_t column = 1; column < width_; ++column) {
+    Criterion& c = loaded_.criteria[column - 1];
+    const std::string cell(TrimBlanks(cells[column]));
     if (kind == csv_row::kUnit) {
-      // Cut to the field, then without the blanks the cut may have left at its end: read back, they would be gone.
-      c.CritUnit = std::string(TrimBlanks(CutToBytes(DecodeFileText(cell), kMaxUnitLength)));
+      if (!Name(line, cell, FormatMessage("the unit of criterion %zu", column), kMaxUnitLength, c.CritUnit)) return false;
     } else if (kind == csv_row::kDirection) {
       const std::string direction = Lower(cell);
       if (direction.empty())
-        return Fail(row.line, FormatMessage("the criterion \"%s\" has no direction", ColumnName(column).c_str()));
+        return Fail(line, FormatMessage("the criterion \"%s\" has no direction", ColumnName(column).c_str()));
       if (direction != "gain" && direction != "cost" && direction != "max" && direction != "min")
-        return Fail(row.line, FormatMessage("\"%s\" is not a direction (gain, cost, max or min)", cell.c_str()));
+        return Fail(line, FormatMessage("\"%s\" is not a direction (gain, cost, max or min)", cell.c_str()));
       c.CrKind = direction == "gain" || direction == "max" ? 1 : 0;
     } else if (!cell.empty()) {
       int v = 0;
       const bool breakpoints = kind == csv_row::kBreakpoints;
       const int low = breakpoints ? 2 : 0, high = breakpoints ? kMaxBreaks : 32767;
       if (!ParseIntText(cell, v) || v < low || v > high)
-        return Fail(row.line, FormatMessage("\"%s\" is not a number of %s from %d to %d", cell.c_str(), kind.c_str(),
-                                            low, high));
+        return Fail(line, FormatMessage("\"%s\" is not a number of %s from %d to %d", cell.c_str(), kind.c_str(), low, high));
       (breakpoints ? c.Breaks : c.decimals) = v;
     }
   }
   return true;
 }
 
-bool CsvReader::Read(Problem& loaded) {
-  const CsvRow& header = rows_.front();
-  const size_t width = header.cells.size();
-  if (width < 2) return Fail(header.line, "no criteria: the first row names the criteria after its first cell");
-  for (const CsvRow& row : rows_)
-    if (row.cells.size() != width)
-      return Fail(row.line, FormatMessage("%zu cells, but the first row has %zu", row.cells.size(), width));
-  const int n = static_cast<int>(width - 1);
-  if (n > 32767 || rows_.size() > 32768) return Fail(header.line, "more than 32767 criteria or alternatives");
-  loaded.criteria = std::vector<Criterion>(static_cast<size_t>(n));
-  loaded.criterionCount = n;
-  for (int j = 0; j < n; ++j) loaded.criteria[j].CritName = CutToBytes(DecodeFileText(header.cells[j + 1]), kMaxNameLength);
-
-  // The describing rows come first, each once; the first other row is an alternative.
-  size_t r = 1;
-  std::vector<std::string> described;
-  for (; r < rows_.size(); ++r) {
-    const std::string kind = Lower(std::string(TrimBlanks(rows_[r].cells[0])));
-    const bool describing = kind == csv_row::kUnit || kind == csv_row::kDirection || kind == csv_row::kBreakpoints ||
-                            kind == csv_row::kDecimals;
-    if (!describing || std::find(described.begin(), described.end(), kind) != described.end()) break;
-    described.push_back(kind);
-    if (!Describe(rows_[r], kind, loaded)) return false;
-  }
-  const int m = static_cast<int>(rows_.size() - r);
-  loaded.alternatives = std::vector<Alternative>(static_cast<size_t>(m));
-  loaded.alternativeCount = m;
-  for (int i = 0; i < m; ++i, ++r) {
-    const CsvRow& row = rows_[r];
-    Alternative& alt = loaded.alternatives[i];
-    alt.Produce(std::string(TrimBlanks(CutToBytes(DecodeFileText(std::string(TrimBlanks(row.cells[0]))), kMaxNameLength))), n);
-    for (int j = 0; j < n; ++j)
-      if (!Number(row, static_cast<size_t>(j + 1), alt.Value[j])) return false;
-  }
+bool TableBuilder::AddAlternative(int line, const std::vector<std::string>& cells) {
+  if (loaded_.alternativeCount >= kMaxFileCount)
+    return Fail(line, FormatMessage("more than %d alternatives", kMaxFileCount));
+  const int n = loaded_.criterionCount;
+  std::string name;
+  if (!Name(line, cells[0], FormatMessage("the name of alternative %d", loaded_.alternativeCount + 1), kMaxNameLength, name))
+    return false;
+  Alternative alt;
+  alt.Produce(name, n);
+  for (int j = 0; j < n; ++j)
+    if (!Number(line, cells[static_cast<size_t>(j + 1)], static_cast<size_t>(j + 1), alt.Value[j])) return false;
+  const auto [earlier, fresh] = nameLines_.emplace(name, line);
+  if (!fresh)
+    warnings_.push_back(FormatMessage("%s: line %d and line %d both name the alternative \"%s\"", path_.c_str(),
+                                      earlier->second, line, name.c_str()));
+  loaded_.alternatives.push_back(std::move(alt));
+  ++loaded_.alternativeCount;
   return true;
+}
+
+bool TableBuilder::Take(int line, std::vector<std::string>& cells) {
+  if (IsBlankRow(cells)) return true;
+  if (width_ == 0) return Header(line, cells);
+  // Cells past the table's width may only be empty.
+  size_t used = cells.size();
+  while (used > width_ && TrimBlanks(cells[used - 1]).empty()) --used;
+  if (used != width_) return Fail(line, FormatMessage("%zu cells, but the first row has %zu", used, width_));
+  if (describing_) {
+    const std::string kind = Lower(std::string(TrimBlanks(cells[0])));
+    const bool describes = kind == csv_row::kUnit || kind == csv_row::kDirection || kind == csv_row::kBreakpoints ||
+                           kind == csv_row::kDecimals;
+    // The describing rows come first, each once; the first other row is an alternative.
+    if (describes && std::find(described_.begin(), described_.end(), kind) == described_.end()) {
+      described_.push_back(kind);
+      return Describe(line, cells, kind);
+    }
+    describing_ = false;
+  }
+  return AddAlternative(line, cells);
+}
+
+bool TableBuilder::Finish(int lastLine) {
+  if (width_ == 0) {
+    ShowError(FormatMessage("%s: the file is empty", path_.c_str()));
+    return false;
+  }
+  (void)lastLine;
+  return true;
+}
+
+// What libcsv hands over, with the line each row began on.
+struct Collector {
+  TableBuilder* builder = nullptr;
+  std::vector<std::string> cells;
+  int line = 0;       // the line being parsed
+  int rowLine = 0;    // the line the current row began on (0 before its first field)
+  bool refused = false;
+};
+
+void TakeField(void* data, size_t size, void* context) {
+  auto* c = static_cast<Collector*>(context);
+  if (c->cells.empty() && c->rowLine == 0) c->rowLine = c->line;
+  c->cells.emplace_back(data ? static_cast<const char*>(data) : "", data ? size : 0);
+}
+
+void TakeRow(int, void* context) {
+  auto* c = static_cast<Collector*>(context);
+  if (!c->refused && !c->builder->Take(c->rowLine ? c->rowLine : c->line, c->cells)) c->refused = true;
+  c->cells.clear();
+  c->rowLine = 0;
+}
+
+// Feeds the lines to libcsv; false with a message when the text is not CSV or
+// the table is refused.
+bool ParseLines(const std::string& path, LineSource& source, std::string first, char separator, int firstLine,
+                TableBuilder& builder) {
+  csv_parser parser;
+  if (csv_init(&parser, CSV_APPEND_NULL | CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    ShowError(kNoMemoryForData);
+    return false;
+  }
+  csv_set_delim(&parser, static_cast<unsigned char>(separator));
+  Collector rows;
+  rows.builder = &builder;
+  rows.line = firstLine - 1;
+  bool inQuote = false;
+  int quoteLine = 0;
+  bool ok = true;
+  std::string line = std::move(first);
+  for (bool more = !line.empty(); ok && more; more = source.Next(line)) {
+    ++rows.line;
+    // The line where a quote that stays open began, for the message.
+    for (char c : line)
+      if (c == '"') {
+        inQuote = !inQuote;
+        if (inQuote) quoteLine = rows.line;
+      }
+    if (csv_parse(&parser, line.data(), line.size(), TakeField, TakeRow, &rows) != line.size()) {
+      ShowError(FormatMessage("%s, line %d: a quote stands inside a field that does not begin with one", path.c_str(),
+                              rows.line));
+      ok = false;
+    }
+    ok = ok && !rows.refused;
+  }
+  if (ok && source.tooLong()) {
+    ShowError(FormatMessage("%s, line %d: the line is longer than any line of a table", path.c_str(), rows.line + 1));
+    ok = false;
+  }
+  if (ok && inQuote) {
+    ShowError(FormatMessage("%s, line %d: the quote that opens here is never closed", path.c_str(), quoteLine));
+    ok = false;
+  }
+  if (ok && csv_fini(&parser, TakeField, TakeRow, &rows) != 0) {
+    ShowError(FormatMessage("%s, line %d: a quote is not closed", path.c_str(), rows.line));
+    ok = false;
+  }
+  csv_free(&parser);
+  return ok && !rows.refused && builder.Finish(rows.line);
 }
 
 }  // namespace
@@ -219,6 +395,10 @@ bool CsvReader::Read(Problem& loaded) {
 int SaveCsvProblem(Problem& problem, const std::string& path) {
   if (problem.criterionCount == 0) {
     ShowError("No criteria defined");
+    return 0;
+  }
+  if (const std::string fault = CountLimitFault(problem.criterionCount, problem.alternativeCount); !fault.empty()) {
+    ShowError(CannotWriteMessage(path, fault));
     return 0;
   }
   std::string text = Row(csv_row::kNames, PerCriterion(problem, [](const Criterion& c) { return c.CritName; }));
@@ -237,32 +417,35 @@ int SaveCsvProblem(Problem& problem, const std::string& path) {
 }
 
 int ImportCsvProblem(Problem& problem, const std::string& path) {
-  std::string text;
-  if (!ReadWholeFile(path, text)) {
-    ShowError(FormatMessage("Can't open the file %s", path.c_str()));
+  std::string why;
+  InputFile file = OpenForReading(path, read_cap::kCsv, &why);
+  if (!file) {
+    ShowError(FormatMessage("Can't open the file %s", why.c_str()));
     return 0;
   }
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
-  const char separator = Separator(text);
-  Collector rows;
-  if (!Parse(text, separator, rows)) {
-    ShowError(FormatMessage("%s, line %d: a quote is not closed, or stands inside a field that does not begin with one", path.c_str(), rows.line));
-    return 0;
-  }
-  // Rows of nothing but blanks say nothing.
-  std::erase_if(rows.rows, [](const CsvRow& row) {
-    return std::all_of(row.cells.begin(), row.cells.end(), [](const std::string& c) { return TrimBlanks(c).empty(); });
-  });
-  if (rows.rows.empty()) {
-    ShowError(FormatMessage("%s: the file is empty", path.c_str()));
-    return 0;
+  LineSource source(file.get());
+  std::string first;
+  source.Next(first);
+  char separator = ',';
+  int firstLine = 1;
+  if (SeparatorLine(first, separator)) {
+    first.clear();
+    source.Next(first);
+    firstLine = 2;
+  } else {
+    separator = GuessSeparator(first);
   }
   Problem loaded;
-  CsvReader reader(path, std::move(rows.rows), separator);
-  if (!reader.Read(loaded)) return 0;
+  TableBuilder builder(path, separator, loaded);
+  if (!ParseLines(path, source, std::move(first), separator, firstLine, builder)) return 0;
+  if (source.failed()) {
+    ShowError(FormatMessage("Can't open the file %s: %s", path.c_str(), std::strerror(errno)));
+    return 0;
+  }
   problem.AdoptContents(loaded);
   problem.ranking.Destroy();
   problem.modelAccepted = 0;
+  for (const std::string& warning : builder.warnings()) ShowWarning(nullptr, warning);
   return 1;
 }
 

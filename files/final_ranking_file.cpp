@@ -28,7 +28,7 @@ FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector
   for (size_t i = 0; ok && i < lines.size(); ++i)
     if (!lines[i].empty()) ok = WriteText(file, lines[i]);
   if (ok && out.Commit()) return FinalRankingSave::kDone;
-  ShowError(owner, kFinalRankingCreateError);
+  ShowError(owner, kFinalRankingCreateError + path + "\n" + out.Cause());
   return FinalRankingSave::kFailed;
 }
 
@@ -38,14 +38,14 @@ FinalRankingSave SaveFinalRankingText(const std::string& path, Problem& problem,
   int ok = file && WriteLine(file, kFinalRankingHeading);
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) ok = ok && WriteLine(file, line.text);
   if (ok && out.Commit()) return FinalRankingSave::kDone;
-  ShowError(owner, kFinalRankingCreateError);
+  ShowError(owner, kFinalRankingCreateError + path + "\n" + out.Cause());
   return FinalRankingSave::kFailed;
 }
 
 FinalRankingLoad LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner) {
-  InputFile file = OpenForReading(path);
+  InputFile file = OpenForReading(path, read_cap::kFinalRanking);
   if (!file) {
-    ShowError(owner, kFinalRankingOpenError);
+    ShowError(owner, CannotOpenMessage(kFinalRankingOpenError, path, read_cap::kFinalRanking));
     return FinalRankingLoad::kFailed;
   }
   std::string tag;
@@ -62,7 +62,7 @@ FinalRankingLoad LoadFinalRankingFile(const std::string& path, std::vector<std::
   std::vector<std::string> read;
   for (int i = 0; i < count; ++i) {
     std::string text;
-    if (!ReadFileText(file.get(), text)) {
+    if (!ReadFileText(file.get(), text) || !MakeNameSafe(text)) {
       ShowError(owner, kFinalRankingCorrupted);
       return FinalRankingLoad::kFailed;
     }

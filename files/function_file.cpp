@@ -1,5 +1,7 @@
 #include "files/function_file.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -64,6 +66,10 @@ FunctionLoad ReadRecord(std::FILE* file, const std::function<bool(const std::str
                         std::vector<FunctionFileCriterion>& records) {
   FunctionFileCriterion c;
   if (!ReadFileText(file, c.name)) return FunctionLoad::kBadFormat;
+  if (!MakeNameSafe(c.name)) {
+    ShowError(ControlCharacterMessage(FormatMessage("The name of criterion record %d", static_cast<int>(records.size()) + 1)));
+    return FunctionLoad::kBadFormat;
+  }
   if (!known(c.name)) return FunctionLoad::kDifferentCriteria;
   if (!ReadRecordBody(file, c)) return FunctionLoad::kBadFormat;
   for (const FunctionFileCriterion& earlier : records) {
@@ -112,7 +118,7 @@ FunctionFileWriter::FunctionFileWriter(Problem* problem, const std::string& path
   if (status) *status = FunctionSave::kFailed;
   AtomicFile out(path);
   fl = out.get();
-  int ok = fl != nullptr;
+  int ok = fl != nullptr && CountLimitFault(pMain->criterionCount, pMain->alternativeCount).empty();
   const int active = CountActive(*pMain);
   // Without an active criterion the file is left empty.
   if (ok && active > 0) {
@@ -124,9 +130,11 @@ FunctionFileWriter::FunctionFileWriter(Problem* problem, const std::string& path
   ok = ok && out.Commit();
   fl = nullptr;
   if (!ok) {
-    ShowError(kFunctionSaveError);
+    const std::string fault = CountLimitFault(pMain->criterionCount, pMain->alternativeCount);
+    ShowError(std::string(kFunctionSaveError) + "\n" + CannotWriteMessage(path, fault.empty() ? out.Cause() : fault));
     return;
   }
+  if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
   if (status) *status = FunctionSave::kSaved;
 }
 
@@ -156,7 +164,7 @@ FunctionFileReader::FunctionFileReader(Problem* problem, const std::string& path
 }
 
 int FunctionFileReader::VerifyFile(FunctionLoad* status) {
-  InputFile file = OpenForReading(cFileName);
+  InputFile file = OpenForReading(cFileName, read_cap::kFunction);
   if (!file) {
     *status = FunctionLoad::kCannotOpen;
     return 0;
@@ -217,6 +225,11 @@ int FunctionFileReader::LoadCrit(int i) {
 
 int FunctionFileReader::AltPresent(Problem* problem, const std::string& name, int* index) {
   return FindAlternativeByName(*problem, name, index);
+}
+
+std::string FunctionLoadReport(FunctionLoad status, const std::string& path) {
+  if (status == FunctionLoad::kCannotOpen) return CannotOpenMessage(FunctionLoadMessage(status), path, read_cap::kFunction);
+  return std::string(FunctionLoadMessage(status)) + "\n" + std::filesystem::path(path).filename().string();
 }
 
 const char* FunctionLoadMessage(FunctionLoad status) {

@@ -30,6 +30,8 @@ enum class FunctionSave {
 
 // What the main window tells the user for each outcome of FunctionFileReader.
 const char* FunctionLoadMessage(FunctionLoad status);
+// The message with the file on its second line (and the cause when it could not be opened).
+std::string FunctionLoadReport(FunctionLoad status, const std::string& path);
 
 // The most criterion records a file can count (16-bit).
 inline constexpr int kMaxFunctionRecords = 32767;

@@ -46,13 +46,3 @@ bool ParseFloatText(std::string_view text, float& v) {
   return true;
 }
 bool ParseIntText(std::string_view text, int& v) { return ParseWhole(text, v); }
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = content.str();
-  return true;
-}

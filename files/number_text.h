@@ -16,5 +16,3 @@ bool ParseIntText(std::string_view text, int& v);
 // text without the blanks, tabs and line breaks around it.
 std::string_view TrimBlanks(std::string_view text);
 
-// The whole content of a file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -28,7 +28,7 @@ int BreaksForPieces(float pieces) {
 // text cut to a length a message can show.
 constexpr size_t kShownLine = 160;
 std::string LineAt(const std::string& path, long offset) {
-  InputFile file = OpenForReading(path);
+  InputFile file = OpenForReading(path, read_cap::kPc);
   if (!file || offset < 0) return {};
   int number = 1;
   std::string line;
@@ -59,8 +59,7 @@ PcImporter::~PcImporter() { Close(); }
 
 bool PcImporter::Open() {
   Close();
-  if (IsFolder(FileName)) return false;
-  f = std::fopen(FileName.c_str(), "rb");
+  f = OpenForReading(FileName, read_cap::kPc).release();
   return f != nullptr;
 }
 
@@ -71,7 +70,7 @@ void PcImporter::Close() {
 
 int PcImporter::ReadFile() {
   if (!Open()) {
-    ShowInfo(CannotOpenMessage(kPcCannotOpen, FileName));
+    ShowInfo(CannotOpenMessage(kPcCannotOpen, FileName, read_cap::kPc));
     return 0;
   }
   Analyse = 1;
@@ -121,6 +120,10 @@ int PcImporter::TakeCritsPC() {
     if (!TakeText(word)) return 0;
     if (word == kPcEndOfCriteria) return 1;
     if (CrN >= (Analyse ? kPcMaxCount : countedCrN_)) return 0;
+    if (!MakeNameSafe(word)) {
+      fault_ = ControlCharacterMessage(FormatMessage("The name of criterion %d", CrN + 1));
+      return 0;
+    }
     if (Analyse) critNames_.push_back(word);
     else filled_.criteria[CrN].Define(ImportedName(word));
     ++CrN;
@@ -161,6 +164,10 @@ int PcImporter::TakeAlt() {
   if (std::feof(f)) return 0;
   std::string name;
   if (!TakeAltName(name)) return 0;
+  if (!MakeNameSafe(name)) {
+    fault_ = ControlCharacterMessage(FormatMessage("The name of alternative %d", AlN + 1));
+    return -1;
+  }
   // An alternative the counting pass did not see is read but not stored.
   const bool store = !Analyse && AlN < countedAlN_;
   if (store) filled_.alternatives[AlN].SetName(ImportedName(name));

@@ -68,7 +68,7 @@ CalibrationLoad LoadPrnCalib(const std::string& driver, PrinterCalibration& valu
   values = PrinterCalibration{};
   const std::string path = GetPrnPRD(driver);
   if (path.empty()) return CalibrationLoad::kDefaults;
-  InputFile file = OpenForReading(path);
+  InputFile file = OpenForReading(path, read_cap::kCalibration);
   if (!file || !ReadTagIgnoringCase(file.get(), kCalibrationHeader)) return CalibrationLoad::kDefaults;
   PrinterCalibration stored;
   for (int i = 0; i < kCalibrationValues; ++i) {

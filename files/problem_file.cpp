@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kCannotOpen = "Can't open the file";
-constexpr const char* kCannotWrite = "Can't write the file";
 
 int ReadTag(std::FILE* file, const char* tag) {
   std::string text;
@@ -48,6 +47,20 @@ std::string UnusableEvaluations(const Problem& loaded) {
                            criterion.c_str());
     }
   }
+  return {};
+}
+
+// The first name or unit that holds a control character, as the message names
+// it, or "" when every text is safe to show (tabs become blanks).
+std::string UnsafeName(Problem& loaded) {
+  for (int j = 0; j < loaded.criterionCount; ++j) {
+    Criterion& c = loaded.criteria[j];
+    if (!MakeNameSafe(c.CritName)) return ControlCharacterMessage(FormatMessage("The name of criterion %d", j + 1));
+    if (!MakeNameSafe(c.CritUnit)) return ControlCharacterMessage(FormatMessage("The unit of criterion %d", j + 1));
+  }
+  for (int i = 0; i < loaded.alternativeCount; ++i)
+    if (!MakeNameSafe(loaded.alternatives[i].Name))
+      return ControlCharacterMessage(FormatMessage("The name of alternative %d", i + 1));
   return {};
 }
 
@@ -106,10 +119,14 @@ int Problem::SwapProblem(const std::string& path) {
     ShowError("No criteria defined");
     return 0;
   }
+  if (const std::string fault = CountLimitFault(criterionCount, alternativeCount); !fault.empty()) {
+    ShowError(CannotWriteMessage(path, fault));
+    return 0;
+  }
   AtomicFile out(path);
   std::FILE* file = out.get();
   if (!file) {
-    ShowError(IsFolder(path) ? FolderMessage(kCannotOpen, path) : kCannotOpen);
+    ShowError(IsFolder(path) ? FolderMessage(kCannotOpen, path) : CannotWriteMessage(path, out.Cause()));
     return 0;
   }
   int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, criterionCount);
@@ -117,9 +134,12 @@ int Problem::SwapProblem(const std::string& path) {
   ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, alternativeCount);
   for (int i = 0; ok && i < alternativeCount; ++i) ok = alternatives[i].Write(file);
   ok = ok && WriteText(file, kEndTag);
-  if (ok && out.Commit()) return 1;
+  if (ok && out.Commit()) {
+    if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
+    return 1;
+  }
   // The previous file, if any, is kept as it was.
-  ShowError(kCannotWrite);
+  ShowError(CannotWriteMessage(path, out.Cause()));
   return 0;
 }
 
@@ -137,13 +157,10 @@ constexpr const char* kBadAlternatives = "Can't read the alternatives of the fil
 }  // namespace
 
 int Problem::TakeProblem(const std::string& path) {
-  InputFile file = OpenForReading(path);
+  InputFile file = OpenForReading(path, read_cap::kProblem);
   if (!file) {
-    if (IsFolder(path)) {
-      ShowError(FolderMessage(kCannotOpen, path));
-      return 0;
-    }
-    return RefuseProblemFile(kCannotOpen, path);
+    ShowError(CannotOpenMessage(kCannotOpen, path, read_cap::kProblem));
+    return 0;
   }
   int n = 0;
   if (!ReadTag(file.get(), kProblemVersionTag) || !ReadTag(file.get(), kCriteriaTag) ||
@@ -178,6 +195,8 @@ int Problem::TakeProblem(const std::string& path) {
     const std::string unusable = UnusableEvaluations(loaded);
     if (!unusable.empty()) return RefuseProblemFile(unusable.c_str(), path);
   }
+  const std::string unsafe = UnsafeName(loaded);
+  if (!unsafe.empty()) return RefuseProblemFile(unsafe.c_str(), path);
   AdoptContents(loaded);
   ranking.Destroy();
   modelAccepted = 0;

@@ -1,6 +1,8 @@
 #include "files/ranking_file.h"
 
 #include "files/atomic_file.h"
+
+#include <filesystem>
 #include "files/binary_io.h"
 #include "files/file_text.h"
 #include "model/problem.h"
@@ -31,6 +33,7 @@ RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data) {
     RankingFileEntry entry;
     if (!ReadEntry(file, data.scale, entry)) return RankingPartRead::kCutShort;
     if (entry.classFlag != 0 && entry.classFlag != 1) return RankingPartRead::kBadFlag;
+    if (!MakeNameSafe(entry.name)) return RankingPartRead::kUnsafeName;
     data.entries.push_back(std::move(entry));
   }
   return RankingPartRead::kOk;
@@ -111,7 +114,7 @@ RankingFileWriter::RankingFileWriter(Problem* problem, const std::string& path, 
 
 RankingFileReader::RankingFileReader(Problem* problem, const std::string& path, RankLoad* status) {
   *status = RankLoad::kDifferentAlternatives;
-  InputFile file = OpenForReading(path);
+  InputFile file = OpenForReading(path, read_cap::kRanking);
   if (!file) {
     *status = RankLoad::kCannotOpen;
     return;
@@ -140,6 +143,11 @@ const char* RankLoadMessage(RankLoad status) {
     case RankLoad::kBadFormat: return "Bad file format";
     default: return "Unable to open a file";
   }
+}
+
+std::string RankLoadReport(RankLoad status, const std::string& path) {
+  if (status == RankLoad::kCannotOpen) return CannotOpenMessage(RankLoadMessage(status), path, read_cap::kRanking);
+  return std::string(RankLoadMessage(status)) + "\n" + std::filesystem::path(path).filename().string();
 }
 
 const char* RankSaveMessage(RankSave status) {

@@ -26,6 +26,9 @@ enum class RankLoad {
 
 // What the user is told for each outcome of RankingFileReader.
 const char* RankLoadMessage(RankLoad status);
+// The message of an outcome with the file it is about on its second line, and
+// for a file that could not be opened the cause ("flat.r01: No such file or directory").
+std::string RankLoadReport(RankLoad status, const std::string& path);
 // What the user is told for each outcome of RankingFileWriter.
 const char* RankSaveMessage(RankSave status);
 
@@ -48,6 +51,7 @@ enum class RankingPartRead {
   kBadCount,    // N below 0
   kBadFlag,     // a class flag other than 0 or 1
   kCutShort,    // the file ends inside the part
+  kUnsafeName,  // a name holds a control character
 };
 
 // Reads tag, N, S and the N entries at the current position.

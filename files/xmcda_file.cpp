@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
 #include "files/file_text.h"
+#include "files/input_file.h"
 #include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
@@ -37,9 +40,15 @@ pugi::xml_node AddText(pugi::xml_node parent, const char* name, const std::strin
   return node;
 }
 
-// <values><value><real>v</real></value></values>, the form every XMCDA v3 value list takes.
-void AddValue(pugi::xml_node parent, const char* kind, const std::string& text) {
-  AddText(parent.append_child("values").append_child("value"), kind, text);
+// The version being written: 3 (3.1.1) or 2 (2.2.1).
+struct Dialect {
+  int version = 3;
+};
+
+// <values><value><real>v</real></value></values>, the form every XMCDA v3 value
+// list takes; XMCDA 2 holds the <value> directly.
+void AddValue(pugi::xml_node parent, const char* kind, const std::string& text, Dialect d = {}) {
+  AddText((d.version == 2 ? parent : parent.append_child("values")).append_child("value"), kind, text);
 }
 
 // A point of a function: <abscissa><real/></abscissa><ordinate><real/></ordinate>.
@@ -50,28 +59,42 @@ void AddPoint(pugi::xml_node point, float x, float y) {
 
 void AddActive(pugi::xml_node node, bool active) { AddText(node, "active", active ? "true" : "false"); }
 
-void WriteAlternatives(pugi::xml_node root, Problem& problem) {
+void WriteAlternatives(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node list = root.append_child("alternatives");
   for (int i = 0; i < problem.alternativeCount; ++i) {
     pugi::xml_node a = list.append_child("alternative");
     a.append_attribute("id").set_value(AlternativeId(i).c_str());
     a.append_attribute("name").set_value(problem.alternatives[i].Name.c_str());
-    AddText(a, "type", "real");
+    if (d.version != 2) AddText(a, "type", "real");
     AddActive(a, problem.alternatives[i].IsUsed != 0);
   }
 }
 
-void WriteCriteria(pugi::xml_node root, Problem& problem) {
+void EvaluatedRange(Problem& problem, int j, float& bottom, float& top);
+
+// The direction and the evaluated range of criterion j, inside node.
+void AddQuantitativeScale(pugi::xml_node node, Problem& problem, int j) {
+  pugi::xml_node quantitative = node.append_child("quantitative");
+  AddText(quantitative, "preferenceDirection", problem.criteria[j].CrKind == 1 ? "max" : "min");
+  float bottom = 0, top = 0;
+  EvaluatedRange(problem, j, bottom, top);
+  AddText(quantitative.append_child("minimum"), "real", FloatText(bottom));
+  AddText(quantitative.append_child("maximum"), "real", FloatText(top));
+}
+
+void WriteCriteria(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node list = root.append_child("criteria");
   for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node c = list.append_child("criterion");
     c.append_attribute("id").set_value(CriterionId(j).c_str());
     c.append_attribute("name").set_value(problem.criteria[j].CritName.c_str());
     AddActive(c, problem.criteria[j].Active != 0);
+    // XMCDA 2 keeps the scale inside the criterion.
+    if (d.version == 2) AddQuantitativeScale(c.append_child("scale"), problem, j);
   }
 }
 
-void WritePerformanceTable(pugi::xml_node root, Problem& problem) {
+void WritePerformanceTable(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node table = root.append_child("performanceTable");
   for (int i = 0; i < problem.alternativeCount; ++i) {
     const Alternative& alt = problem.alternatives[i];
@@ -81,7 +104,7 @@ void WritePerformanceTable(pugi::xml_node root, Problem& problem) {
     for (int j = 0; j < count; ++j) {
       pugi::xml_node performance = row.append_child("performance");
       AddText(performance, "criterionID", CriterionId(j));
-      AddValue(performance, "real", FloatText(alt.Value[j]));
+      AddValue(performance, "real", FloatText(alt.Value[j]), d);
     }
   }
 }
@@ -110,39 +133,34 @@ void WriteScales(pugi::xml_node root, Problem& problem) {
   for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node scale = list.append_child("criterionScale");
     AddText(scale, "criterionID", CriterionId(j));
-    pugi::xml_node quantitative = scale.append_child("scales").append_child("scale").append_child("quantitative");
-    AddText(quantitative, "preferenceDirection", problem.criteria[j].CrKind == 1 ? "max" : "min");
-    float bottom = 0, top = 0;
-    EvaluatedRange(problem, j, bottom, top);
-    AddText(quantitative.append_child("minimum"), "real", FloatText(bottom));
-    AddText(quantitative.append_child("maximum"), "real", FloatText(top));
+    AddQuantitativeScale(scale.append_child("scales").append_child("scale"), problem, j);
   }
 }
 
 void WriteCriteriaValues(pugi::xml_node root, Problem& problem, const char* mcdaConcept, const char* kind,
-                         const std::function<std::string(const Criterion&)>& value) {
+                         const std::function<std::string(const Criterion&)>& value, Dialect d) {
   pugi::xml_node list = root.append_child("criteriaValues");
   list.append_attribute("mcdaConcept").set_value(mcdaConcept);
   for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node entry = list.append_child("criterionValue");
     AddText(entry, "criterionID", CriterionId(j));
-    AddValue(entry, kind, value(problem.criteria[j]));
+    AddValue(entry, kind, value(problem.criteria[j]), d);
   }
 }
 
 void WriteAlternativesValues(pugi::xml_node root, const char* mcdaConcept, const char* kind,
-                             const std::vector<std::pair<int, std::string>>& values) {
+                             const std::vector<std::pair<int, std::string>>& values, Dialect d) {
   pugi::xml_node list = root.append_child("alternativesValues");
   list.append_attribute("mcdaConcept").set_value(mcdaConcept);
   for (const auto& [alternative, text] : values) {
     pugi::xml_node entry = list.append_child("alternativeValue");
     AddText(entry, "alternativeID", AlternativeId(alternative));
-    AddValue(entry, kind, text);
+    AddValue(entry, kind, text, d);
   }
 }
 
 // The reference ranking as ranks (1 = the most preferred class, one rank per class).
-void WriteRanking(pugi::xml_node root, Problem& problem) {
+void WriteRanking(pugi::xml_node root, Problem& problem, Dialect d) {
   ReferenceRanking& ranking = problem.ranking;
   std::vector<std::pair<int, std::string>> ranks, intensities;
   int rank = 0;
@@ -155,23 +173,26 @@ void WriteRanking(pugi::xml_node root, Problem& problem) {
     ranks.emplace_back(alt, std::to_string(rank));
     intensities.emplace_back(alt, FloatText(ranking.intensity[k]));
   }
-  WriteAlternativesValues(root, C::kReferenceRanks, "integer", ranks);
-  if (problem.useIntensities) WriteAlternativesValues(root, C::kIntensities, "real", intensities);
+  WriteAlternativesValues(root, C::kReferenceRanks, "integer", ranks, d);
+  if (problem.useIntensities) WriteAlternativesValues(root, C::kIntensities, "real", intensities, d);
 }
 
-void WriteFinalRanking(pugi::xml_node root, Problem& problem) {
+void WriteFinalRanking(pugi::xml_node root, Problem& problem, Dialect d) {
   std::vector<std::pair<int, std::string>> utilities, ranks;
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {
     utilities.emplace_back(line.alternative, FloatText(line.utility));
     ranks.emplace_back(line.alternative, std::to_string(line.rank));
   }
-  WriteAlternativesValues(root, C::kUtilities, "real", utilities);
-  WriteAlternativesValues(root, C::kFinalRanks, "integer", ranks);
+  WriteAlternativesValues(root, C::kUtilities, "real", utilities, d);
+  WriteAlternativesValues(root, C::kFinalRanks, "integer", ranks, d);
 }
 
 // One piecewise-linear function per criterion in use: segment i runs from
 // breakpoint i (its head) to breakpoint i+1 (its tail), the worst value first.
-void WriteModel(pugi::xml_node root, Problem& problem) {
+void WriteModelAsPoints(pugi::xml_node root, Problem& problem);
+
+void WriteModel(pugi::xml_node root, Problem& problem, Dialect d) {
+  if (d.version == 2) return WriteModelAsPoints(root, problem);
   pugi::xml_node list = root.append_child("criteriaFunctions");
   for (int j = 0; j < problem.criterionCount; ++j) {
     Criterion& c = problem.criteria[j];
@@ -184,6 +205,20 @@ void WriteModel(pugi::xml_node root, Problem& problem) {
       AddPoint(segment.append_child("head"), c.breakpoints[t], c.utilities[t]);
       AddPoint(segment.append_child("tail"), c.breakpoints[t + 1], c.utilities[t + 1]);
     }
+  }
+}
+
+// XMCDA 2: the value functions as criteria whose functions list their points.
+void WriteModelAsPoints(pugi::xml_node root, Problem& problem) {
+  pugi::xml_node list = root.append_child("criteria");
+  list.append_attribute("mcdaConcept").set_value(C::kValueFunctions);
+  for (int j = 0; j < problem.criterionCount; ++j) {
+    Criterion& c = problem.criteria[j];
+    if (!c.Active || c.breakpoints.VarNumber < 2 || c.utilities.VarNumber != c.breakpoints.VarNumber) continue;
+    pugi::xml_node criterion = list.append_child("criterion");
+    criterion.append_attribute("id").set_value(CriterionId(j).c_str());
+    pugi::xml_node points = criterion.append_child("criterionFunction").append_child("points");
+    for (int t = 0; t < c.breakpoints.VarNumber; ++t) AddPoint(points.append_child("point"), c.breakpoints[t], c.utilities[t]);
   }
 }
 
@@ -275,10 +310,21 @@ class XmcdaReader {
   std::vector<std::unique_ptr<Source>> sources_;
 };
 
-// The namespaces of XMCDA 3.0.0 to 3.1.1 and of version 4 share their beginning.
-bool IsXmcdaNamespace(const std::string& uri) {
-  return uri.rfind("http://www.decision-deck.org/", 0) == 0 &&
-         (uri.find("/XMCDA-3.") != std::string::npos || uri.find("/XMCDA-4.") != std::string::npos);
+// The version a namespace names ("2.1.0" of ".../2009/XMCDA-2.1.0"), or ""
+// when it is no namespace of the XMCDA family.
+std::string NamespaceVersion(const std::string& uri) {
+  if (uri.rfind("http://www.decision-deck.org/", 0) != 0) return {};
+  const size_t at = uri.find("/XMCDA-");
+  if (at == std::string::npos) return {};
+  std::string version = uri.substr(at + 7);
+  while (!version.empty() && version.back() == '/') version.pop_back();
+  return version;
+}
+
+// XMCDA 2.0.0 to 2.2.x, every 3.x and version 4 are read.
+bool IsReadableVersion(const std::string& version) {
+  if (version.rfind("3.", 0) == 0 || version.rfind("4.", 0) == 0) return true;
+  return version.rfind("2.0.", 0) == 0 || version.rfind("2.1.", 0) == 0 || version.rfind("2.2.", 0) == 0;
 }
 
 // The namespace the root element's prefix is bound to ("" when none is declared).
@@ -290,27 +336,87 @@ std::string RootNamespace(pugi::xml_node root) {
   return root.attribute(attribute.c_str()).value();
 }
 
+// Memory the parsed tree may take: a file whose elements would need more is
+// refused before the tree is built, so that a file of a few hundred
+// megabytes of tiny elements cannot take gigabytes.
+constexpr std::uint64_t kTreeBudget = 640ull * 1024 * 1024;
+// What the parser allocates per node and per attribute (64-bit build), with its page overhead.
+constexpr std::uint64_t kNodeBytes = 72, kAttributeBytes = 48;
+
+// Counts what the tree of bytes would hold, and finds a character reference
+// to NUL (which no XML document may hold, and which would cut a name). 0 when
+// the bytes are fine, else the offset of the reference, or -1 when the tree
+// is over the budget.
+ptrdiff_t ScanBeforeParsing(const std::string& bytes) {
+  std::uint64_t nodes = 0, attributes = 0;
+  const size_t size = bytes.size();
+  for (size_t i = 0; i < size; ++i) {
+    const char c = bytes[i];
+    if (c == '<') {
+      ++nodes;
+    } else if (c == '=') {
+      ++attributes;
+    } else if (c == '&' && i + 2 < size && bytes[i + 1] == '#') {
+      size_t k = i + 2;
+      const bool hex = bytes[k] == 'x' || bytes[k] == 'X';
+      if (hex) ++k;
+      size_t digits = k;
+      unsigned long value = 0;
+      while (digits < size && digits < k + 8 && std::isxdigit(static_cast<unsigned char>(bytes[digits]))) {
+        if (!hex && !std::isdigit(static_cast<unsigned char>(bytes[digits]))) break;
+        value = value * (hex ? 16 : 10) + static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(bytes[digits]))
+                                                                      ? bytes[digits] - '0'
+                                                                      : (std::tolower(static_cast<unsigned char>(bytes[digits])) - 'a' + 10));
+        ++digits;
+      }
+      if (digits > k && digits < size && bytes[digits] == ';' && value == 0) return static_cast<ptrdiff_t>(i);
+    }
+  }
+  // Every '<' opens at most one element and the text after it.
+  if (2 * nodes * kNodeBytes + attributes * kAttributeBytes > kTreeBudget) return -1;
+  return 0;
+}
+
 bool XmcdaReader::Open(const std::vector<std::string>& paths) {
-  if (paths.empty()) return false;
+  if (paths.empty()) {
+    ShowError("No XMCDA file to read: the folder holds no .xml file");
+    return false;
+  }
   for (const std::string& path : paths) {
     auto source = std::make_unique<Source>();
     source->path = path;
-    if (!ReadWholeFile(path, source->bytes)) {
-      ShowError(FormatMessage("Can't open the file %s", path.c_str()));
+    std::string why;
+    if (!ReadBoundedFile(path, read_cap::kXmcda, source->bytes, &why)) {
+      ShowError(FormatMessage("Can't open the file %s", why.c_str()));
       return false;
     }
     if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");
+    const ptrdiff_t fault = ScanBeforeParsing(source->bytes);
+    if (fault < 0)
+      return Fail(*source, "the file holds more elements than this program can read at once");
+    if (fault > 0) {
+      ShowError(FormatMessage("%s, line %d: not well-formed XML (&#0; is a character XML does not allow)", path.c_str(),
+                              LineAt(source->bytes, fault)));
+      return false;
+    }
+    // Parsed where it lies: the bytes are not copied a second time.
     const pugi::xml_parse_result parsed =
-        source->doc.load_buffer(source->bytes.data(), source->bytes.size(), pugi::parse_default);
+        source->doc.load_buffer_inplace(source->bytes.data(), source->bytes.size(), pugi::parse_default);
     if (!parsed) {
       ShowError(FormatMessage("%s, line %d: not well-formed XML (%s)", path.c_str(),
                           LineAt(source->bytes, parsed.offset), parsed.description()));
       return false;
     }
     pugi::xml_node root = source->doc.document_element();
-    const std::string uri = RootNamespace(root);
-    if (!(LocalName(root) == "XMCDA" || LocalName(root) == "xmcda") || (!uri.empty() && !IsXmcdaNamespace(uri)))
+    if (!(LocalName(root) == "XMCDA" || LocalName(root) == "xmcda"))
       return Fail(*source, FormatMessage("not an XMCDA file (its root element is <%s>)", root.name()));
+    const std::string uri = RootNamespace(root);
+    const std::string version = NamespaceVersion(uri);
+    if (!uri.empty() && version.empty())
+      return Fail(*source, FormatMessage("not an XMCDA file (its root element is in the namespace %s)", uri.c_str()));
+    if (!version.empty() && !IsReadableVersion(version))
+      return Fail(*source, FormatMessage("XMCDA %s cannot be read: this program reads XMCDA 2.0.0 to 2.2.x, 3 and 4",
+                                         version.c_str()));
     sources_.push_back(std::move(source));
   }
   return true;
@@ -385,28 +491,58 @@ struct IdTable {
   std::map<std::string, int> index;
   std::vector<Located> nodes;
   std::vector<std::string> ids;
+  std::vector<bool> named;  // the file gave the object a name of its own
 };
 
 // Reads the <alternative> or <criterion> elements of all the lists.
 bool ReadObjects(const XmcdaReader& reader, const char* listName, const char* itemName, const char* what,
                  IdTable& table, std::vector<std::string>& names, std::vector<bool>& active) {
   for (const Located& list : reader.Elements({listName})) {
+    std::set<std::string> inThisList;
     for (pugi::xml_node item : Children(list.node, {itemName})) {
       const Located here{list.source, item};
       const pugi::xml_attribute id = item.attribute("id");
       if (!id || !*id.value()) return reader.Fail(here, FormatMessage("%s without an id", what));
-      if (table.index.count(id.value())) return reader.Fail(here, FormatMessage("the id \"%s\" is given twice", id.value()));
+      if (!inThisList.insert(id.value()).second)
+        return reader.Fail(here, FormatMessage("the id \"%s\" is given twice", id.value()));
+      // A name of the file, cut to what the program keeps; without one the id names the object.
+      const pugi::xml_attribute name = item.attribute("name");
+      std::string text = DecodeFileText(name ? name.value() : id.value());
+      if (!MakeNameSafe(text))
+        return reader.Fail(here, ControlCharacterMessage(FormatMessage("the name of the %s \"%s\"", itemName, id.value())));
+      // Another list (another file of the set, as a value function's) names the same object again.
+      if (table.index.count(id.value())) {
+        if (name && !table.named[table.index[id.value()]]) names[table.index[id.value()]] = CutToBytes(text, kMaxNameLength);
+        continue;
+      }
       table.index[id.value()] = static_cast<int>(table.ids.size());
       table.ids.push_back(id.value());
       table.nodes.push_back(here);
-      // A name of the file, cut to what the program keeps; without one the id names the object.
-      const pugi::xml_attribute name = item.attribute("name");
-      names.push_back(CutToBytes(DecodeFileText(name ? name.value() : id.value()), kMaxNameLength));
+      table.named.push_back(static_cast<bool>(name));
+      names.push_back(CutToBytes(text, kMaxNameLength));
       const std::string flag = Trimmed(Child(item, {"active"}).text().get());
       active.push_back(flag != "false" && flag != "0");
     }
   }
   return true;
+}
+
+// A performance table without a list of alternatives (as some tools pass it):
+// its alternatives are those its rows name, in their order.
+void AlternativesOfThePerformanceTable(const XmcdaReader& reader, IdTable& table, std::vector<std::string>& names,
+                                       std::vector<bool>& active) {
+  for (const Located& list : reader.Elements({"performanceTable"}))
+    for (pugi::xml_node row : Children(list.node, {"alternativePerformances"})) {
+      const std::string id = Trimmed(Child(row, {"alternativeID"}).text().get());
+      std::string name = DecodeFileText(id);
+      if (id.empty() || table.index.count(id) || !MakeNameSafe(name)) continue;
+      table.index[id] = static_cast<int>(table.ids.size());
+      table.ids.push_back(id);
+      table.nodes.push_back({list.source, row});
+      table.named.push_back(false);
+      names.push_back(CutToBytes(name, kMaxNameLength));
+      active.push_back(true);
+    }
 }
 
 // The index of the id a child element (<criterionID>, <alternativeID>) gives.
@@ -442,9 +578,19 @@ struct ScaleRead {
 bool ReadScales(const XmcdaReader& reader, const ValueReader& values, const IdTable& criteria,
                 std::vector<ScaleRead>& scales) {
   scales.assign(criteria.ids.size(), {});
+  std::vector<std::pair<int, Located>> entries;
   for (const Located& entry : Entries(reader, {"criteriaScales"}, {"criterionScale", "criterionScales"}, nullptr)) {
     int j = 0;
     if (!Reference(reader, entry, "criterionID", criteria, "criterion", j)) return false;
+    entries.push_back({j, entry});
+  }
+  // XMCDA 2 keeps the scale inside the criterion.
+  for (const Located& list : reader.Elements({"criteria"}))
+    for (pugi::xml_node criterion : Children(list.node, {"criterion"})) {
+      const auto found = criteria.index.find(criterion.attribute("id").value());
+      if (found != criteria.index.end() && Child(criterion, {"scale"})) entries.push_back({found->second, {list.source, criterion}});
+    }
+  for (const auto& [j, entry] : entries) {
     pugi::xml_node scale = Child(Child(entry.node, {"scales"}), {"scale"});
     if (!scale) scale = Child(entry.node, {"scale"});
     pugi::xml_node kind = scale ? scale.first_child() : pugi::xml_node();
@@ -601,9 +747,37 @@ bool ReadPoint(const ValueReader& values, const XmcdaReader& reader, const Locat
   return values.Number(point.source, abscissa, x) && values.Number(point.source, ordinate, y);
 }
 
+// XMCDA 2 keeps a value function inside its criterion, as a list of points.
+bool ReadPointFunctions(const XmcdaReader& reader, const ValueReader& values, const IdTable& criteria,
+                        std::set<int>& withFunction, std::vector<FunctionRead>& functions) {
+  for (const Located& list : reader.Elements({"criteria"}))
+    for (pugi::xml_node criterion : Children(list.node, {"criterion"})) {
+      const pugi::xml_node function = Child(criterion, {"criterionFunction"});
+      if (!function) continue;
+      const Located entry{list.source, criterion};
+      FunctionRead f;
+      f.criterion = criteria.index.at(criterion.attribute("id").value());
+      const pugi::xml_node points = Child(function, {"points"});
+      if (!points) return reader.Fail(entry, "only functions given by their points can be read");
+      for (pugi::xml_node point : Children(points, {"point"})) {
+        float x = 0, y = 0;
+        if (!ReadPoint(values, reader, {list.source, point}, x, y)) return false;
+        f.x.push_back(x);
+        f.y.push_back(y);
+      }
+      const int breaks = static_cast<int>(f.x.size());
+      if (breaks < 2 || breaks > kMaxBreaks)
+        return reader.Fail(entry, FormatMessage("a function needs 2 to %d points", kMaxBreaks));
+      if (!withFunction.insert(f.criterion).second) return reader.Fail(entry, "a second function for the same criterion");
+      functions.push_back(std::move(f));
+    }
+  return true;
+}
+
 bool ReadFunctions(const XmcdaReader& reader, const ValueReader& values, const IdTable& criteria,
                    std::vector<FunctionRead>& functions) {
   std::set<int> withFunction;
+  if (!ReadPointFunctions(reader, values, criteria, withFunction, functions)) return false;
   for (const Located& entry : Entries(reader, {"criteriaFunctions"}, {"criterionFunction", "criterionFunctions"}, nullptr)) {
     FunctionRead f;
     if (!Reference(reader, entry, "criterionID", criteria, "criterion", f.criterion)) return false;
@@ -666,6 +840,7 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
   if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, altNames, altActive) ||
       !ReadObjects(reader, "criteria", "criterion", "a criterion", criteria, critNames, critActive))
     return false;
+  if (reader.Elements({"alternatives"}).empty()) AlternativesOfThePerformanceTable(reader, alternatives, altNames, altActive);
   if (criteria.ids.empty()) return reader.Fail(reader.First(), "no criteria");
   const int n = static_cast<int>(criteria.ids.size());
   const int m = static_cast<int>(alternatives.ids.size());
@@ -710,7 +885,9 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
       ReadCriteriaValues(reader, criteria, C::kUnit, [&](int j, const Located& entry) {
         std::string unit;
         if (!values.EntryLabel(entry, unit)) return false;
-        loaded.criteria[j].CritUnit = CutToBytes(DecodeFileText(Trimmed(unit.c_str())), kMaxUnitLength);
+        std::string text = DecodeFileText(Trimmed(unit.c_str()));
+        if (!MakeNameSafe(text)) return reader.Fail(entry, ControlCharacterMessage("the unit"));
+        loaded.criteria[j].CritUnit = CutToBytes(text, kMaxUnitLength);
         return true;
       });
   if (!extras || !ReadPerformances(reader, values, alternatives, criteria, loaded)) return false;
@@ -760,22 +937,27 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
     ShowError("No criteria defined");
     return 0;
   }
+  if (const std::string fault = CountLimitFault(problem.criterionCount, problem.alternativeCount); !fault.empty()) {
+    ShowError(CannotWriteMessage(path, fault));
+    return 0;
+  }
+  const Dialect d{parts.version == 2 ? 2 : 3};
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("xmcda:XMCDA");
-  root.append_attribute("xmlns:xmcda").set_value(kXmcdaNamespace);
+  root.append_attribute("xmlns:xmcda").set_value(d.version == 2 ? kXmcda2Namespace : kXmcdaNamespace);
   root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
-  root.append_attribute("xsi:schemaLocation").set_value(kXmcdaSchemaLocation);
+  root.append_attribute("xsi:schemaLocation").set_value(d.version == 2 ? kXmcda2SchemaLocation : kXmcdaSchemaLocation);
   // The elements in the order the schema lists them.
-  WriteAlternatives(root, problem);
-  WriteCriteria(root, problem);
-  WritePerformanceTable(root, problem);
-  if (parts.ranking) WriteRanking(root, problem);
-  if (parts.finalRanking) WriteFinalRanking(root, problem);
-  if (parts.model) WriteModel(root, problem);
-  WriteScales(root, problem);
-  WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const Criterion& c) { return std::to_string(c.Breaks); });
-  WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; });
-  WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); });
+  WriteAlternatives(root, problem, d);
+  WriteCriteria(root, problem, d);
+  WritePerformanceTable(root, problem, d);
+  if (parts.ranking) WriteRanking(root, problem, d);
+  if (parts.finalRanking) WriteFinalRanking(root, problem, d);
+  if (parts.model) WriteModel(root, problem, d);
+  if (d.version != 2) WriteScales(root, problem);
+  WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const Criterion& c) { return std::to_string(c.Breaks); }, d);
+  WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; }, d);
+  WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); }, d);
 
   AtomicFile out(path);
   bool ok = out.get() != nullptr;
@@ -784,7 +966,8 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     ok = !writer.failed && out.Commit();
   }
-  if (!ok) ShowError(FormatMessage("Can't write the file %s", path.c_str()));
+  if (!ok) ShowError(CannotWriteMessage(path, out.Cause()));
+  else if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
   return ok ? 1 : 0;
 }
 
@@ -839,4 +1022,17 @@ int LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths) {
   if (!ReplaceRanking(problem, ranking, ranked)) return 0;
   problem.modelAccepted = 0;
   return 1;
+}
+
+std::vector<std::string> XmcdaFilesOf(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) return {path};
+  std::vector<std::string> files;
+  for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    std::string extension = it->path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".xml" && it->is_regular_file(error)) files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// XMCDA v3 (schema 3.1.1): the decision-aiding community's exchange format.
+// XMCDA v3 (schema 3.1.1, and 2.2.1 on request): the decision-aiding community's
+// exchange format. XMCDA 2.0.0 to 2.2.x, 3.x and 4 are read.
 // A problem is written as alternatives, criteria, criteriaScales (directions and
 // the evaluated range), criteriaValues (breakpoints, unit, decimals) and the
 // performanceTable; the reference ranking, a model and its final ranking are
@@ -14,6 +15,10 @@ class Problem;
 inline constexpr const char* kXmcdaNamespace = "http://www.decision-deck.org/2019/XMCDA-3.1.1";
 inline constexpr const char* kXmcdaSchemaLocation =
     "http://www.decision-deck.org/2019/XMCDA-3.1.1 http://www.decision-deck.org/xmcda/_downloads/XMCDA-3.1.1.xsd";
+// XMCDA 2.2.1, which many of the community's programs still speak.
+inline constexpr const char* kXmcda2Namespace = "http://www.decision-deck.org/2012/XMCDA-2.2.1";
+inline constexpr const char* kXmcda2SchemaLocation =
+    "http://www.decision-deck.org/2012/XMCDA-2.2.1 http://www.decision-deck.org/xmcda/_downloads/XMCDA-2.2.1.xsd";
 
 // The mcdaConcept attributes that tell this program's values apart.
 namespace xmcda_concept {
@@ -24,6 +29,8 @@ inline constexpr const char* kReferenceRanks = "referenceRanks";
 inline constexpr const char* kIntensities = "preferenceIntensities";
 inline constexpr const char* kUtilities = "utilities";
 inline constexpr const char* kFinalRanks = "finalRanks";
+// XMCDA 2: the criteria element that holds the value functions.
+inline constexpr const char* kValueFunctions = "valueFunctions";
 }  // namespace xmcda_concept
 
 // What a save writes beside the problem.
@@ -31,6 +38,7 @@ struct XmcdaParts {
   bool ranking = false;       // the reference ranking (and its intensities when they are used)
   bool model = false;         // the marginal utility function of every criterion in use
   bool finalRanking = false;  // the utilities and ranks of the alternatives in use
+  int version = 3;            // 3 writes XMCDA 3.1.1, 2 writes XMCDA 2.2.1
 };
 
 // The parts a problem holds now: the ranking when it ranks two alternatives or
@@ -46,6 +54,10 @@ struct XmcdaFound {
   bool ranking = false;
   bool model = false;
 };
+
+// The files a path names: a folder stands for its ".xml" files (in the order
+// of their names), read as one document; a file stands for itself.
+std::vector<std::string> XmcdaFilesOf(const std::string& path);
 
 // Replaces the problem by the one the files describe, with its reference
 // ranking and its model when they hold them (a model makes the problem solved:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/problem.h"
+#include "model/reference_ranking.h"
 #include "port/messages.h"
 
 namespace {
@@ -28,9 +29,14 @@ std::vector<FinalRankingLine> ComputeFinalRanking(Problem& problem) {
   }
   std::stable_sort(lines.begin(), lines.end(),
                    [](const FinalRankingLine& a, const FinalRankingLine& b) { return a.utility > b.utility; });
+  // A rank holds every line tied with its first one.
   int rank = 1;
+  float top = lines.empty() ? 0.0f : lines[0].utility;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && lines[i].utility != lines[i - 1].utility) ++rank;
+    if (i > 0 && !UtilitiesTie(lines[i].utility, top)) {
+      ++rank;
+      top = lines[i].utility;
+    }
     lines[i].rank = rank;
     lines[i].text = ListedLine(lines[i]);
   }

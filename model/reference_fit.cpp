@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/problem.h"
+#include "model/reference_ranking.h"
 
 std::vector<int> ReferenceClasses(const ReferenceRanking& ranking, int alternatives) {
   std::vector<int> classes(static_cast<size_t>(std::max(alternatives, 0)), 0);
@@ -34,6 +35,14 @@ std::string InvertedPairsText(int pairs) {
   return std::to_string(pairs) + (pairs == 1 ? " reference pair inverted" : " reference pairs inverted");
 }
 
+std::string ReferenceFitText(const ReferenceFit& fit) {
+  auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
+  std::string text = count(fit.invertedPairs, " pair inverted", " pairs inverted") + ", " +
+                     count(fit.tiesBroken, " tie broken", " ties broken");
+  if (fit.tiedPairs > 0) text += ", " + count(fit.tiedPairs, " pair tied", " pairs tied");
+  return text;
+}
+
 ReferenceFit FitToReference(Problem& problem) {
   ReferenceFit fit;
   fit.breaksReference.assign(static_cast<size_t>(std::max(problem.alternativeCount, 0)), false);
@@ -49,14 +58,23 @@ ReferenceFit FitToReference(Problem& problem) {
   for (size_t p = 0; p < ranked.size(); ++p) {
     for (size_t q = p + 1; q < ranked.size(); ++q) {
       const size_t a = static_cast<size_t>(ranked[p]), b = static_cast<size_t>(ranked[q]);
-      if (classes[a] == classes[b]) continue;
-      const bool aBetter = classes[a] < classes[b];
-      const float better = aBetter ? utility[a] : utility[b];
-      const float worse = aBetter ? utility[b] : utility[a];
-      if (better < worse) {
-        ++fit.invertedPairs;
-        fit.breaksReference[a] = fit.breaksReference[b] = true;
+      bool breaks = false;
+      if (classes[a] == classes[b]) {
+        breaks = !UtilitiesTie(utility[a], utility[b]);
+        fit.tiesBroken += breaks;
+      } else {
+        const bool aBetter = classes[a] < classes[b];
+        const float better = aBetter ? utility[a] : utility[b];
+        const float worse = aBetter ? utility[b] : utility[a];
+        if (UtilitiesTie(better, worse)) {
+          ++fit.tiedPairs;
+          breaks = true;
+        } else if (better < worse) {
+          ++fit.invertedPairs;
+          breaks = true;
+        }
       }
+      if (breaks) fit.breaksReference[a] = fit.breaksReference[b] = true;
     }
   }
   return fit;

@@ -37,7 +37,7 @@ float ReferenceRanking::Pref(int a, int b) {
 
 float ReferenceRanking::Rij(int a, int b) {
   if (a == b) return 0.0f;
-  if (utility[a] == utility[b]) return 0.5f;
+  if (UtilitiesTie(utility[a], utility[b])) return 0.5f;
   return utility[a] > utility[b] ? 1.0f : 0.0f;
 }
 
@@ -66,10 +66,10 @@ float ReferenceRanking::Kendall() {
     int rowHalves = 0;
     for (int j = i + 1; j < n; ++j) {
       const int same = ci == cls[j];
-      const int eq = ui == u[j];
-      // Rij and Rji in halves: 1 for equal utilities, 2 for the greater one.
-      const int rij = eq + 2 * (ui > u[j]);
-      const int rji = eq + 2 * (u[j] > ui);
+      const int eq = UtilitiesTie(ui, u[j]);
+      // Rij and Rji in halves: 1 for tied utilities, 2 for the greater one.
+      const int rij = eq + 2 * (!eq && ui > u[j]);
+      const int rji = eq + 2 * (!eq && u[j] > ui);
       // Pref in halves: 1 within a class, else 2 for the earlier entry.
       const int dij = rij - (2 - same);
       const int dji = rji - same;

@@ -10,6 +10,14 @@
 inline constexpr int kIdealIndex = -1;
 inline constexpr int kAntiIdealIndex = -2;
 
+// Two global utilities this close count as equal wherever a tie decides
+// something: Kendall's coefficient, the disagreements with the reference
+// ranking, the ranks of the final ranking. The engines' solutions of one LP
+// differ in the last float digits, and so do a desktop edit's sums; without
+// the tolerance one engine's tie would be the other's inversion.
+inline constexpr double kUtilityTieTolerance = 1e-6;
+inline bool UtilitiesTie(double a, double b) { return (a > b ? a - b : b - a) <= kUtilityTieTolerance; }
+
 class ReferenceRanking {
  public:
   Arr1D<float> utility;       // per entry, the global utility under the current model

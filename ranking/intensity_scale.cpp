@@ -9,6 +9,7 @@
 #include <QStyleOptionSlider>
 
 #include "desktop/help.h"
+#include "desktop/screen_fit.h"
 #include "port/platform.h"
 #include "ui_intensity_scale.h"
 
@@ -20,15 +21,16 @@ constexpr int kPageStep = 10;
 }  // namespace
 
 IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, Problem* problem, int* stat)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_SCALEPREF>()), R(table), M(problem), Stat(stat) {
+    : QDialog(parent), ui_(std::make_unique<Ui::IntensityScaleDialog>()), R(table), M(problem), Stat(stat) {
   ui_->setupUi(this);
-  SB = ui_->id107;
-  LB = ui_->id102;
+  FitToScreen(this);
+  SB = ui_->utilityScrollBar;
+  LB = ui_->alternativesList;
   *Stat = 0;  // leaving by Esc or the system menu is no acceptance
 
-  connect(ui_->id109, &QPushButton::clicked, this, &IntensityScaleDialog::Ok);
-  connect(ui_->id115, &QPushButton::clicked, this, &IntensityScaleDialog::Cancel);
-  connect(ui_->id117, &QPushButton::clicked, this, &IntensityScaleDialog::HLP);
+  connect(ui_->okButton, &QPushButton::clicked, this, &IntensityScaleDialog::Ok);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &IntensityScaleDialog::Cancel);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &IntensityScaleDialog::HLP);
   connect(LB, &QListWidget::currentRowChanged, this, &IntensityScaleDialog::SelectLine);
   connect(SB, &QScrollBar::valueChanged, this, &IntensityScaleDialog::Moved);
 
@@ -62,7 +64,7 @@ void IntensityScaleDialog::SnapTo(int line) {
 void IntensityScaleDialog::ShowValue() {
   const int position = SB->value();
   if (position < kTop || position > kBottom) return;
-  ui_->id120->setText(QString::asprintf("%.2f", PosToUT(position)));
+  ui_->utilityValue->setText(QString::asprintf("%.2f", PosToUT(position)));
 }
 
 void IntensityScaleDialog::SelectLine(int line) {

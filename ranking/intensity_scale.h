@@ -9,7 +9,7 @@
 #include "model/problem.h"
 
 namespace Ui {
-class D_SCALEPREF;
+class IntensityScaleDialog;
 }
 class QListWidget;
 class QScrollBar;
@@ -39,7 +39,7 @@ class IntensityScaleDialog : public QDialog {
   void SnapTo(int line);
   void ShowValue();
 
-  std::unique_ptr<Ui::D_SCALEPREF> ui_;
+  std::unique_ptr<Ui::IntensityScaleDialog> ui_;
   QScrollBar* SB;
   QListWidget* LB;
   Rank* R;

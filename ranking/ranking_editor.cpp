@@ -1,49 +1,79 @@
 #include "ranking/ranking_editor.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <functional>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <functional>
 
 #include "desktop/help.h"
+#include "desktop/screen_fit.h"
 #include "ranking/ranking_list_widget.h"
 #include "ui_ranking_editor.h"
 
 namespace {
-// Lines of the indented classes: wider when the dialog opens than after a redraw.
-const QString kOpeningIndent = QStringLiteral("     ");
-const QString kRedrawIndent = QStringLiteral("   ");
 const char* const kPreference = "Preference";
 const char* const kIndifference = "Indifference";
+const char* const kUpdateCaption = "Update ranking?";
+const char* const kKeepQuestion = "Keep the changes to the reference ranking?";
 constexpr int kPreferenceIndex = 0;
 constexpr int kIndifferenceIndex = 1;
 constexpr int kRelationTextLength = 20;
+// The problem index of the alternative a ranking line shows.
+constexpr int kAlternativeRole = Qt::UserRole;
+
+// The shade of every second class: the list's base tinted towards the
+// selection colour, plain enough to read on, clear enough to see, in light and
+// dark palettes alike.
+QBrush ClassBand(const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Base);
+  const QColor tint = palette.color(QPalette::Highlight);
+  constexpr float kTint = 0.15f;
+  return QColor::fromRgbF(base.redF() + (tint.redF() - base.redF()) * kTint,
+                          base.greenF() + (tint.greenF() - base.greenF()) * kTint,
+                          base.blueF() + (tint.blueF() - base.blueF()) * kTint);
+}
+
+bool IsKey(const QKeyEvent* key, std::initializer_list<int> keys) {
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  for (int k : keys)
+    if (key->key() == k) return true;
+  return false;
+}
 }  // namespace
 
 RankingEditor::RankingEditor(QWidget* parent, Problem* global, ReferenceRanking* ranking)
-    : QDialog(parent), ui_(std::make_unique<Ui::TEST_TAKEPREF>()), Global(global), DataO(ranking) {
+    : QDialog(parent), ui_(std::make_unique<Ui::RankingEditor>()), Global(global), DataO(ranking) {
   ui_->setupUi(this);
-  LBAlt = ui_->id101;
-  LBRank = ui_->id103;
+  FitToScreen(this);
+  LBAlt = ui_->unrankedList;
+  LBRank = ui_->rankingList;
 
-  connect(ui_->id105, &QPushButton::clicked, this, &RankingEditor::Insert);
-  connect(ui_->id106, &QPushButton::clicked, this, &RankingEditor::Delete);
-  connect(ui_->id102, &QPushButton::clicked, this, &RankingEditor::Done);
-  connect(ui_->id104, &QPushButton::clicked, this, &RankingEditor::HLP);
+  connect(ui_->insertButton, &QPushButton::clicked, this, &RankingEditor::Insert);
+  connect(ui_->removeButton, &QPushButton::clicked, this, &RankingEditor::Delete);
+  connect(ui_->okButton, &QPushButton::clicked, this, &RankingEditor::Done);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &RankingEditor::Cancel);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &RankingEditor::HLP);
   connect(LBRank, &QListWidget::currentRowChanged, this, &RankingEditor::UpdateComboSection);
-  connect(ui_->id121, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref1);
-  connect(ui_->id123, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref2);
+  connect(ui_->upperRelationCombo, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref1);
+  connect(ui_->lowerRelationCombo, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref2);
   connect(LBAlt, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { InsertAt(LBAlt->row(item), LBRank->currentRow(), 1); });
-  connect(ui_->id103, &RankingListWidget::dropRequested, this, &RankingEditor::DropOnRanking);
-  connect(ui_->id101, &RankingListWidget::dropRequested, this,
+  connect(ui_->rankingList, &RankingListWidget::dropRequested, this, &RankingEditor::DropOnRanking);
+  connect(ui_->unrankedList, &RankingListWidget::dropRequested, this,
           [this](QListWidget* source, int sourceRow, int, bool) { DropOnUnranked(source, sourceRow); });
+  // Enter in a list moves its selected line, Delete takes one out of the
+  // ranking: neither reaches the dialog's default button.
+  LBAlt->installEventFilter(this);
+  LBRank->installEventFilter(this);
 
-  for (QComboBox* combo : {ui_->id121, ui_->id123}) {
+  for (QComboBox* combo : {ui_->upperRelationCombo, ui_->lowerRelationCombo}) {
     const QSignalBlocker quiet(combo);
     combo->addItem(QString::fromLatin1(kPreference));
     combo->addItem(QString::fromLatin1(kIndifference));
@@ -59,8 +89,27 @@ QString RankingEditor::NameAt(int pos) const {
   return QString::fromStdString(Global->alternatives[TmpOrd.RIndexOut.Row[pos]].Name);
 }
 
-QString RankingEditor::RankingLine(int pos, const QString& indent) const {
-  return (TmpOrd.Class.Row[pos] == 1 ? indent : QString()) + NameAt(pos);
+int RankingEditor::ClassNumber(int pos) const {
+  int klass = 1;
+  for (int k = 1; k <= pos; ++k)
+    if (!TmpOrd.SameClass(k - 1)) ++klass;
+  return klass;
+}
+
+bool RankingEditor::Tied(int pos) const {
+  return (pos > 0 && TmpOrd.SameClass(pos - 1)) || (pos + 1 < TmpOrd.SizeOut && TmpOrd.SameClass(pos));
+}
+
+// "2. = Garden flat": the class number, "=" for the members of a class of
+// several, and every other class on a shaded band, so that ties show at a glance.
+void RankingEditor::ShowLine(QListWidgetItem* item, int pos) const {
+  const int klass = ClassNumber(pos);
+  const bool tied = Tied(pos);
+  item->setText(QStringLiteral("%1. %2%3").arg(klass).arg(tied ? QStringLiteral("= ") : QString(), NameAt(pos)));
+  item->setData(kAlternativeRole, TmpOrd.RIndexOut.Row[pos]);
+  item->setBackground(klass % 2 == 0 ? ClassBand(palette()) : palette().base());
+  item->setToolTip(tied ? QStringLiteral("Class %1: indifferent to the other alternatives marked %1.").arg(klass)
+                        : QStringLiteral("Class %1").arg(klass));
 }
 
 void RankingEditor::TakeRanking() {
@@ -102,11 +151,14 @@ void RankingEditor::TakeRanking() {
   TmpOrd.SizeOut = out;
   {
     const QSignalBlocker quiet(LBRank);
-    for (int k = 0; k < out; ++k) LBRank->addItem(RankingLine(k, kOpeningIndent));
+    for (int k = 0; k < out; ++k) {
+      auto* item = new QListWidgetItem(LBRank);
+      ShowLine(item, k);
+    }
     if (out > 0) LBRank->setCurrentRow(out - 1);
   }
   if (LBAlt->count() > 0) LBAlt->setCurrentRow(0);
-  ui_->id116->setChecked(true);
+  ui_->afterButton->setChecked(true);
   UpdateComboSection();
 }
 
@@ -114,7 +166,10 @@ void RankingEditor::FillRanking() {
   const QSignalBlocker quiet(LBRank);
   const int selected = LBRank->currentRow();
   LBRank->clear();
-  for (int k = 0; k < TmpOrd.SizeOut; ++k) LBRank->addItem(RankingLine(k, kRedrawIndent));
+  for (int k = 0; k < TmpOrd.SizeOut; ++k) {
+    auto* item = new QListWidgetItem(LBRank);
+    ShowLine(item, k);
+  }
   if (selected >= 0 && selected < LBRank->count()) LBRank->setCurrentRow(selected);
 }
 
@@ -123,26 +178,46 @@ void RankingEditor::SelectRanking(int line) {
   LBRank->setCurrentRow(line);
 }
 
+// "Park view flat is preferred to Garden flat": what the relation between
+// positions upper and upper + 1 means.
+QString RankingEditor::Relation(int upper) const {
+  return TmpOrd.SameClass(upper) ? QStringLiteral("%1 and %2 are indifferent.").arg(NameAt(upper), NameAt(upper + 1))
+                                 : QStringLiteral("%1 is preferred to %2.").arg(NameAt(upper), NameAt(upper + 1));
+}
+
 void RankingEditor::UpdateComboSection() {
   const int n = LBRank->count();
   const int s = LBRank->currentRow();
   if (n == 0 || s < 0) return;
   const int t = s >= 1 ? s - 1 : 0;
-  const QSignalBlocker quiet1(ui_->id121);
-  const QSignalBlocker quiet2(ui_->id123);
-  ui_->id120->setText(NameAt(t));
+  QComboBox* upper = ui_->upperRelationCombo;
+  QComboBox* lower = ui_->lowerRelationCombo;
+  const QSignalBlocker quiet1(upper);
+  const QSignalBlocker quiet2(lower);
+  ui_->firstNameLabel->setText(NameAt(t));
+  QStringList summary;
   if (t + 1 < n) {
-    ui_->id121->setCurrentIndex(TmpOrd.SameClass(t) ? kIndifferenceIndex : kPreferenceIndex);
-    ui_->id122->setText(NameAt(t + 1));
+    upper->setCurrentIndex(TmpOrd.SameClass(t) ? kIndifferenceIndex : kPreferenceIndex);
+    ui_->secondNameLabel->setText(NameAt(t + 1));
+    summary << Relation(t);
   } else {
-    ui_->id122->clear();
+    ui_->secondNameLabel->clear();
   }
   if (t + 2 < n) {
-    ui_->id123->setCurrentIndex(TmpOrd.SameClass(t + 1) ? kIndifferenceIndex : kPreferenceIndex);
-    ui_->id124->setText(NameAt(t + 2));
+    lower->setCurrentIndex(TmpOrd.SameClass(t + 1) ? kIndifferenceIndex : kPreferenceIndex);
+    ui_->thirdNameLabel->setText(NameAt(t + 2));
+    summary << Relation(t + 1);
   } else {
-    ui_->id124->clear();
+    ui_->thirdNameLabel->clear();
   }
+  // Each list says which pair it relates, to the eye and to a screen reader.
+  upper->setEnabled(t + 1 < n);
+  lower->setEnabled(t + 2 < n);
+  upper->setToolTip(t + 1 < n ? Relation(t) : QString());
+  lower->setToolTip(t + 2 < n ? Relation(t + 1) : QString());
+  upper->setAccessibleDescription(upper->toolTip());
+  lower->setAccessibleDescription(lower->toolTip());
+  ui_->relationSummary->setText(summary.join(u' '));
 }
 
 // Any change of a relation list toggles the relation between p - 1 and p; what
@@ -168,7 +243,7 @@ void RankingEditor::Pref2() {
   ChangeRelation(s == 0 ? 2 : s + 1);
 }
 
-void RankingEditor::Insert() { InsertAt(LBAlt->currentRow(), LBRank->currentRow(), ui_->id114->isChecked() ? 0 : 1); }
+void RankingEditor::Insert() { InsertAt(LBAlt->currentRow(), LBRank->currentRow(), ui_->beforeButton->isChecked() ? 0 : 1); }
 
 void RankingEditor::InsertAt(int u, int s, int after) {
   if (u < 0 || u >= TmpOrd.SizeIn) return;
@@ -220,7 +295,10 @@ void RankingEditor::Done() {
   LeaveWithChanges([this] { accept(); });
 }
 
-// Esc and the close button ask about changes as "&OK" does: none is lost unasked.
+void RankingEditor::Cancel() { QDialog::reject(); }
+
+// Esc and the close button ask about changes as "&OK" does: none is lost
+// unasked. The Cancel button is the way to drop them on purpose.
 void RankingEditor::reject() {
   if (!Changed) {
     QDialog::reject();
@@ -230,8 +308,7 @@ void RankingEditor::reject() {
 }
 
 void RankingEditor::LeaveWithChanges(const std::function<void()>& leaveUnchanged) {
-  QMessageBox question(QMessageBox::Question, QStringLiteral("Update ranking?"),
-                       QStringLiteral("There were changes."),
+  QMessageBox question(QMessageBox::Question, QString::fromLatin1(kUpdateCaption), QString::fromLatin1(kKeepQuestion),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   // Keeping the edits is what a user who made them means by leaving.
   question.setDefaultButton(QMessageBox::Yes);
@@ -264,6 +341,20 @@ void RankingEditor::UpdateRanking() {
   }
   // The intensities belonged to the positions of the old ranking, which Allocate cleared.
   DataO->intensitiesOn = 0;
+}
+
+bool RankingEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == LBAlt && IsKey(key, {Qt::Key_Return, Qt::Key_Enter})) {
+    Insert();
+    return true;
+  }
+  if (watched == LBRank && IsKey(key, {Qt::Key_Delete, Qt::Key_Backspace})) {
+    Delete();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void RankingEditor::HLP() { ShowHelp(this, kRankingEditorHelp); }

@@ -12,9 +12,10 @@
 #include "model/tmp_ord.h"
 
 namespace Ui {
-class TEST_TAKEPREF;
+class RankingEditor;
 }
 class QListWidget;
+class QListWidgetItem;
 
 // Help page of the ranking editor.
 inline constexpr int kRankingEditorHelp = 1013;
@@ -32,6 +33,8 @@ class RankingEditor : public QDialog {
   void Pref1();
   void Pref2();
   void Done();
+  // Leaves without writing anything: the reference ranking stays as it was.
+  void Cancel();
   void reject() override;
   void HLP();
 
@@ -47,21 +50,26 @@ class RankingEditor : public QDialog {
   int Changed = 0;
 
  private:
-  // The question "There were changes.": Yes writes the ranking and closes, No
-  // runs leaveUnchanged, Cancel stays in the dialog.
+  // The question "Keep the changes to the reference ranking?": Yes writes the
+  // ranking and closes, No runs leaveUnchanged, Cancel stays in the dialog.
   void LeaveWithChanges(const std::function<void()>& leaveUnchanged);
   void TakeRanking();
   void FillRanking();
   void UpdateComboSection();
   void UpdateRanking();
   QString NameAt(int pos) const;
-  QString RankingLine(int pos, const QString& indent) const;
+  // The class of position pos counted from 1, and whether it holds others too.
+  int ClassNumber(int pos) const;
+  bool Tied(int pos) const;
+  void ShowLine(QListWidgetItem* item, int pos) const;
+  QString Relation(int upper) const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void SelectRanking(int line);
   void ChangeRelation(int p);
   void DropOnRanking(QListWidget* source, int sourceRow, int targetRow, bool after);
   void DropOnUnranked(QListWidget* source, int sourceRow);
 
-  std::unique_ptr<Ui::TEST_TAKEPREF> ui_;
+  std::unique_ptr<Ui::RankingEditor> ui_;
   Problem* Global;
   ReferenceRanking* DataO;
   QListWidget* LBAlt;

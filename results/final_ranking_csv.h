@@ -4,10 +4,9 @@
 #include <string>
 
 class Problem;
-class QDialog;
+class QWidget;
 
-inline constexpr const char* kSaveCsvButtonName = "saveCsv";
+inline constexpr const char* kSaveCsvButtonName = "saveCsvButton";
 
-// Adds the button under "Save as text" of the dialog; it asks for a file name
-// beside the problem's file and writes the ranking there.
-void AddSaveCsvButton(QDialog* dialog, Problem* problem, const std::string& problemPath);
+// Asks for a file name beside the problem's file and writes the ranking there.
+void SaveFinalRankingCsvAs(QWidget* dialog, Problem& problem, const std::string& problemPath);

@@ -1,14 +1,19 @@
 #include "results/final_ranking_dialog.h"
 
+#include <QHeaderView>
 #include <QLabel>
-
-#include <QFontDatabase>
-#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
+#include "desktop/screen_fit.h"
 #include "desktop/owner.h"
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
@@ -18,12 +23,17 @@
 #include "results/analysis_window.h"
 #include "results/final_ranking_csv.h"
 #include "results/final_ranking_print.h"
+#include "results/fit_summary.h"
 #include "ui_final_ranking_dialog.h"
 
 namespace {
 const char* const kRunTimeCaption = "Ranking of all alternatives";
 constexpr char kFinalRankingLetter = 'z';
 constexpr char kTextExportLetter = 't';
+// What a table cell sorts by, where its text would sort wrongly ("10" before "9").
+constexpr int kSortRole = Qt::UserRole;
+// A loaded list marks reference alternatives but does not know their classes.
+const QString kReferenceMark = QStringLiteral("R");
 
 // The saved lists of a problem: its name with .z01, .z02, ... in its own folder.
 std::string SavedListPattern(const std::string& problemPath) {
@@ -31,54 +41,156 @@ std::string SavedListPattern(const std::string& problemPath) {
   GetFileName(problemPath, name);
   return BesideProblem(problemPath, name + ".z??");
 }
+
+// A cell that sorts by a number of its own rather than by its text.
+class SortedCell : public QTableWidgetItem {
+ public:
+  SortedCell(const QString& text, double key) : QTableWidgetItem(text) { setData(kSortRole, key); }
+  bool operator<(const QTableWidgetItem& other) const override {
+    return data(kSortRole).toDouble() < other.data(kSortRole).toDouble();
+  }
+};
+
+// The utility as a bar across its cell, the number over it: 0 an empty cell, 1 a full one.
+class UtilityBarDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    const QString text = plain.text;
+    plain.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style) style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+    const QVariant key = index.data(kSortRole);
+    if (key.isValid()) {
+      const double share = std::clamp(key.toDouble(), 0.0, 1.0);
+      QRect bar = option.rect.adjusted(2, 3, -2, -3);
+      bar.setWidth(static_cast<int>(bar.width() * share));
+      QColor fill = option.palette.color(QPalette::Highlight);
+      fill.setAlpha(90);
+      painter->fillRect(bar, fill);
+    }
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight, text);
+  }
+};
+
+// The columns of a listed line: "r.  1. U=0.800    Car A". A line of another
+// form keeps its whole text as the name.
+struct ListedColumns {
+  bool parsed = false;
+  bool reference = false;
+  int rank = 0;
+  double utility = 0;
+  QString name;
+};
+
+ListedColumns ParseListed(const std::string& line) {
+  static const QRegularExpression form(QStringLiteral("^(r\\.|  ) *(\\d+)\\. U=(-?\\d+\\.\\d+) {4}(.*)$"));
+  ListedColumns columns;
+  const QString text = QString::fromStdString(line);
+  const QRegularExpressionMatch match = form.match(text);
+  if (!match.hasMatch()) {
+    columns.name = text;
+    return columns;
+  }
+  columns.parsed = true;
+  columns.reference = match.captured(1) == QStringLiteral("r.");
+  columns.rank = match.captured(2).toInt();
+  columns.utility = match.captured(3).toDouble();
+  columns.name = match.captured(4);
+  return columns;
+}
+
 }  // namespace
 
 FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName)
-    : QDialog(parent), ui_(std::make_unique<Ui::SHOWUT>()), Data(problem), Mode(mode), cFileName(fileName) {
+    : QDialog(parent), ui_(std::make_unique<Ui::FinalRankingDialog>()), Data(problem), Mode(mode), cFileName(fileName) {
   ui_->setupUi(this);
-  LB = ui_->id101;
-  // The ranks and utilities stand in columns.
-  LB->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  connect(ui_->id102, &QPushButton::clicked, this, &FinalRankingDialog::OK);
-  connect(ui_->id105, &QPushButton::clicked, this, &FinalRankingDialog::HLP);
-  connect(ui_->id106, &QPushButton::clicked, this, &FinalRankingDialog::Save);
-  connect(ui_->id107, &QPushButton::clicked, this, &FinalRankingDialog::Load);
-  connect(ui_->id110, &QPushButton::clicked, this, &FinalRankingDialog::SaveTXT);
-  connect(ui_->id108, &QPushButton::clicked, this, &FinalRankingDialog::Print);
+  LB = ui_->rankingTable;
+  // The dialog opens tall enough for the whole ranking, as far as the screen allows.
+  LB->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  LB->setColumnCount(4);
+  LB->setHorizontalHeaderLabels({tr("Rank"), tr("Alternative"), tr("Utility"), tr("Reference class")});
+  // A first click on a column sorts it the way it is read: the best utility first, the rest ascending.
+  for (int column = 0; column < LB->columnCount(); ++column) {
+    const bool utility = column == static_cast<int>(FinalRankingColumn::kUtility);
+    LB->horizontalHeaderItem(column)->setData(Qt::InitialSortOrderRole, utility ? Qt::DescendingOrder : Qt::AscendingOrder);
+  }
+  LB->verticalHeader()->setVisible(false);
+  // Rows as tall as a line of text and a little air: long rankings stay in view.
+  LB->verticalHeader()->setDefaultSectionSize(LB->fontMetrics().lineSpacing() + 8);
+  QHeaderView* header = LB->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(static_cast<int>(FinalRankingColumn::kName), QHeaderView::Stretch);
+  header->setSortIndicatorShown(true);
+  LB->setItemDelegateForColumn(static_cast<int>(FinalRankingColumn::kUtility), new UtilityBarDelegate(LB));
+  connect(ui_->okButton, &QPushButton::clicked, this, &FinalRankingDialog::OK);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &FinalRankingDialog::HLP);
+  connect(ui_->saveButton, &QPushButton::clicked, this, &FinalRankingDialog::Save);
+  connect(ui_->loadButton, &QPushButton::clicked, this, &FinalRankingDialog::Load);
+  connect(ui_->saveTextButton, &QPushButton::clicked, this, &FinalRankingDialog::SaveTXT);
+  connect(ui_->saveCsvButton, &QPushButton::clicked, this, &FinalRankingDialog::SaveCsv);
+  connect(ui_->printButton, &QPushButton::clicked, this, &FinalRankingDialog::Print);
   connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
     if (RunAnalysis(this, *Data)) FillLB();
   });
-  AddSaveCsvButton(this, Data, cFileName);
   FillLB();
+  FitToScreen(this);
 }
 
 FinalRankingDialog::~FinalRankingDialog() = default;
 
 void FinalRankingDialog::FillLB() {
   setWindowTitle(QString::fromLatin1(kRunTimeCaption));
-  LB->clear();
-  for (const FinalRankingLine& line : ComputeFinalRanking(*Data)) LB->addItem(QString::fromStdString(line.text));
+  const std::vector<FinalRankingLine> ranking = ComputeFinalRanking(*Data);
+  const std::vector<int> classes = ReferenceClasses(Data->ranking, Data->alternativeCount);
+  std::vector<int> lineClasses;
+  for (const FinalRankingLine& line : ranking)
+    lineClasses.push_back(line.reference ? classes[static_cast<size_t>(line.alternative)] : 0);
+  ShowLines(ListedTexts(ranking), lineClasses);
   ShowFit();
 }
 
-// How the model fits the reference ranking, under the list.
-void FinalRankingDialog::ShowFit() {
-  QLabel* fit = findChild<QLabel*>(QStringLiteral("fitLine"));
-  if (!fit) return;
-  if (!Data->modelAccepted || Data->ranking.entryCount < 2) {
-    fit->clear();
-    return;
+void FinalRankingDialog::ShowLines(const std::vector<std::string>& lines, const std::vector<int>& classes) {
+  lines_ = lines;
+  // Rows go in unsorted, then the table takes the order the user chose; a
+  // fresh dialog shows the ranking itself, best first.
+  const int sortColumn = LB->horizontalHeader()->sortIndicatorSection();
+  const Qt::SortOrder order = LB->horizontalHeader()->sortIndicatorOrder();
+  LB->setSortingEnabled(false);
+  LB->clearContents();
+  LB->setRowCount(static_cast<int>(lines.size()));
+  constexpr double kNoClass = std::numeric_limits<double>::max();
+  for (int row = 0; row < LB->rowCount(); ++row) {
+    const ListedColumns columns = ParseListed(lines[static_cast<size_t>(row)]);
+    const int klass = classes.empty() ? 0 : classes[static_cast<size_t>(row)];
+    auto* rank = new SortedCell(columns.parsed ? QString::number(columns.rank) : QString(), row);
+    rank->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* name = new QTableWidgetItem(columns.name);
+    auto* utility = new SortedCell(columns.parsed ? QString::asprintf("%.3f", columns.utility) : QString(), columns.utility);
+    if (!columns.parsed) utility->setData(kSortRole, QVariant());
+    const QString classText = klass > 0 ? QString::number(klass) : columns.reference ? kReferenceMark : QString();
+    auto* reference = new SortedCell(classText, klass > 0 ? klass : columns.reference ? 0.5 : kNoClass);
+    reference->setTextAlignment(Qt::AlignCenter);
+    LB->setItem(row, static_cast<int>(FinalRankingColumn::kRank), rank);
+    LB->setItem(row, static_cast<int>(FinalRankingColumn::kName), name);
+    LB->setItem(row, static_cast<int>(FinalRankingColumn::kUtility), utility);
+    LB->setItem(row, static_cast<int>(FinalRankingColumn::kReferenceClass), reference);
   }
-  Data->ComputeUtilities();
-  const float kendall = Data->ranking.Kendall();
-  fit->setText(QString::asprintf("Kendall's coefficient %.3f, ", static_cast<double>(kendall)) +
-               QString::fromStdString(InvertedPairsText(FitToReference(*Data).invertedPairs)));
+  const bool fresh = sortColumn < 0 || sortColumn >= LB->columnCount();
+  LB->horizontalHeader()->setSortIndicator(fresh ? static_cast<int>(FinalRankingColumn::kRank) : sortColumn,
+                                           fresh ? Qt::AscendingOrder : order);
+  LB->setSortingEnabled(true);
 }
 
-std::vector<std::string> FinalRankingDialog::Lines() const {
-  std::vector<std::string> lines;
-  for (int i = 0; i < LB->count(); ++i) lines.push_back(LB->item(i)->text().toStdString());
-  return lines;
+// How the model fits the reference ranking, under the table.
+void FinalRankingDialog::ShowFit() {
+  const std::optional<FitSummary> fit = SummariseFit(*Data);
+  ui_->fitLine->setText(fit ? QString::fromStdString(FitSummaryText(*fit)) : QString());
 }
 
 void FinalRankingDialog::OK() { accept(); }
@@ -98,8 +210,8 @@ bool FinalRankingDialog::ChooseTarget(char letter, std::string& path) {
 void FinalRankingDialog::Save() {
   std::string path;
   if (!ChooseTarget(kFinalRankingLetter, path)) return;
-  if (LB->count() == 0) return;
-  SaveFinalRankingFile(path, Lines(), OwnerOf(this));
+  if (lines_.empty()) return;
+  SaveFinalRankingFile(path, lines_, OwnerOf(this));
 }
 
 void FinalRankingDialog::SaveTXT() {
@@ -107,6 +219,8 @@ void FinalRankingDialog::SaveTXT() {
   if (!ChooseTarget(kTextExportLetter, path)) return;
   SaveFinalRankingText(path, *Data, OwnerOf(this));
 }
+
+void FinalRankingDialog::SaveCsv() { SaveFinalRankingCsvAs(this, *Data, cFileName); }
 
 void FinalRankingDialog::Print() { PrintFinalRanking(this, *Data, cFileName); }
 
@@ -117,8 +231,9 @@ void FinalRankingDialog::Load() {
   if (!chosen) return;
   std::vector<std::string> lines;
   if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != FinalRankingLoad::kDone) return;
-  LB->clear();
-  for (const std::string& line : lines) LB->addItem(QString::fromStdString(line));
+  ShowLines(lines, {});
+  // The fit belongs to the model, not to the list loaded.
+  ui_->fitLine->setText(tr("Saved list %1").arg(QString::fromStdString(std::filesystem::path(*chosen).filename().string())));
 }
 
 void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath) {

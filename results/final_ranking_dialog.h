@@ -1,7 +1,9 @@
 #pragma once
 // The final ranking: every alternative in use ordered by its global utility,
-// with dense ranks and the reference alternatives marked. The list can be
-// saved, a saved list loaded back for viewing, and the ranking exported as text.
+// in a table of rank, name, utility and reference class that sorts by any
+// column, with how the model fits the reference ranking beneath. The list can
+// be saved, a saved list loaded back for viewing, and the ranking exported as
+// text or CSV and printed.
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -10,12 +12,15 @@
 #include "model/problem.h"
 
 namespace Ui {
-class SHOWUT;
+class FinalRankingDialog;
 }
-class QListWidget;
+class QTableWidget;
 
 // Help page of the final ranking.
 inline constexpr int kFinalRankingHelp = 1012;
+
+// The table's columns, left to right.
+enum class FinalRankingColumn { kRank, kName, kUtility, kReferenceClass };
 
 class FinalRankingDialog : public QDialog {
   Q_OBJECT
@@ -33,19 +38,27 @@ class FinalRankingDialog : public QDialog {
   void Save();
   void Load();
   void SaveTXT();
+  void SaveCsv();
   void Print();
 
-  std::vector<std::string> Lines() const;
+  // The lines as they are saved: "r.  1. U=0.800    Car A", in ranking order
+  // whatever column the table is sorted by.
+  std::vector<std::string> Lines() const { return lines_; }
 
  private:
   // The path the user confirmed for a new file, after asking before an overwrite.
   bool ChooseTarget(char letter, std::string& path);
+  // Shows the listed lines in the table; classes hold the reference class of
+  // each line (0: none), or are empty for a loaded list, whose lines only mark
+  // reference alternatives.
+  void ShowLines(const std::vector<std::string>& lines, const std::vector<int>& classes);
 
-  std::unique_ptr<Ui::SHOWUT> ui_;
+  std::unique_ptr<Ui::FinalRankingDialog> ui_;
   Problem* Data;
   int Mode;
-  QListWidget* LB;
+  QTableWidget* LB;
   std::string cFileName;
+  std::vector<std::string> lines_;
 };
 
 // Shows the final ranking of the problem; the caller opens it only while the

@@ -1,5 +1,6 @@
 #include "results/final_ranking_print.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QFontMetricsF>
@@ -16,6 +17,7 @@
 #include "model/final_ranking.h"
 #include "model/problem.h"
 #include "port/messages.h"
+#include "results/fit_summary.h"
 
 namespace {
 // Share of the page's width kept free on each side.
@@ -79,17 +81,27 @@ RankingTable TableOn(QPaintDevice* device) {
 
 }  // namespace
 
-bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int top, int linesPerPage, int step) {
+std::string PrintoutSubtitle(Problem& problem, const QDateTime& when) {
+  std::string text = "Printed " + when.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+  if (const std::optional<FitSummary> fit = SummariseFit(problem)) text += "    " + FitSummaryText(*fit);
+  return text;
+}
+
+bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int top, int linesPerPage, int step,
+               int headRows) {
   const RankingTable table = TableOn(painter.device());
-  // Each page's column heads stand in the row above its first line.
-  table.Heading(painter, top);
-  int y = top;
+  // Each page's column heads stand in the row above its first line; on the
+  // first page below the head rows, which take the room of as many lines.
+  int y = top + headRows * step;
+  table.Heading(painter, y);
   int onPage = 0;
+  int pageRoom = std::max(1, linesPerPage - headRows);
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {
-    if (onPage == linesPerPage) {
+    if (onPage == pageRoom) {
       if (!document.NewPage()) return false;
       y = top;
       onPage = 0;
+      pageRoom = linesPerPage;
       table.Heading(painter, top);
     }
     y += step;
@@ -135,7 +147,9 @@ int PrintFinalRanking(QWidget* parent, Problem& problem, const std::string& file
   TextAt(painter, TableOn(document->Device()).left, kTitleTop,
          QString::fromStdString(FormatMessage(kFinalRankingTitle, shownName.c_str())));
   painter.setFont(TableFont(nChar_H, QFont::Normal, document->Device()));
-  bool printed = prnFillLB(painter, *document, problem, kLinesTop, linesPerPage, nChar_H + nChar_D);
+  // Under the title: when it was printed and how the model fits the reference ranking.
+  TextAt(painter, TableOn(document->Device()).left, kLinesTop, QString::fromStdString(PrintoutSubtitle(problem)));
+  bool printed = prnFillLB(painter, *document, problem, kLinesTop, linesPerPage, nChar_H + nChar_D, 1);
   printed = painter.end() && printed;
   printed = document->Finish() && printed;
   if (!printed) PrnInfo(parent, kSpoolGeneralError);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "desktop/help.h"
+#include "desktop/screen_fit.h"
 #include "desktop/owner.h"
 #include "desktop/print_errors.h"
 #include "desktop/printer_dialog.h"
@@ -21,33 +22,32 @@ const char* const kSaveQuestion = "Save settings?";
 constexpr int kThin = 300;
 constexpr int kBold = 800;
 
-// The edit of every value, in file order.
-constexpr std::array<int, kCalibrationValues> kEditOf = {140, 142, 141, 143, 151, 152, 175, 176, 230, 231, 241};
 // The ranges of the three categories, as the file's values 1, 7 and 9 have them.
 constexpr int kFontValue = 0;
 constexpr int kLineValue = 6;
 constexpr int kDistanceValue = 8;
 }  // namespace
 
-PrinterCalibrationDialog::PrinterCalibrationDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::DLGCALIBRATE>()) {
+PrinterCalibrationDialog::PrinterCalibrationDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PrinterCalibrationDialog>()) {
   ui_->setupUi(this);
-  ConnectGroup({ui_->id130, ui_->id131});
-  ConnectGroup({ui_->id150, ui_->id103, ui_->id104});
-  ConnectGroup({ui_->id200, ui_->id201, ui_->id202, ui_->id170, ui_->id171});
-  ConnectGroup({ui_->id232, ui_->id233, ui_->id234});
-  for (QRadioButton* font : {ui_->id150, ui_->id103, ui_->id104})
-    connect(font, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->id200); });
-  for (QRadioButton* line : {ui_->id170, ui_->id171})
-    connect(line, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->id201); });
-  for (QRadioButton* distance : {ui_->id232, ui_->id233, ui_->id234})
-    connect(distance, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->id202); });
-  connect(ui_->id125, &QPushButton::clicked, this, &PrinterCalibrationDialog::Increase);
-  connect(ui_->id126, &QPushButton::clicked, this, &PrinterCalibrationDialog::Decrease);
-  connect(ui_->id121, &QPushButton::clicked, this, &PrinterCalibrationDialog::LoadDef);
-  connect(ui_->id122, &QPushButton::clicked, this, &PrinterCalibrationDialog::SaveSett);
-  connect(ui_->id120, &QPushButton::clicked, this, &PrinterCalibrationDialog::PrintDiffSt);
-  connect(ui_->id124, &QPushButton::clicked, this, &PrinterCalibrationDialog::OK);
-  connect(ui_->id300, &QPushButton::clicked, this, &PrinterCalibrationDialog::HLP);
+  FitToScreen(this);
+  ConnectGroup({ui_->horizontalButton, ui_->verticalButton});
+  ConnectGroup({ui_->rankingTextButton, ui_->functionDigitsButton, ui_->functionTextButton});
+  ConnectGroup({ui_->fontSizeCategory, ui_->lineSizeCategory, ui_->distanceCategory, ui_->axisLineButton, ui_->curveLineButton});
+  ConnectGroup({ui_->scaleDistanceButton, ui_->nameDistanceButton, ui_->rankingDistanceButton});
+  for (QRadioButton* font : {ui_->rankingTextButton, ui_->functionDigitsButton, ui_->functionTextButton})
+    connect(font, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->fontSizeCategory); });
+  for (QRadioButton* line : {ui_->axisLineButton, ui_->curveLineButton})
+    connect(line, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->lineSizeCategory); });
+  for (QRadioButton* distance : {ui_->scaleDistanceButton, ui_->nameDistanceButton, ui_->rankingDistanceButton})
+    connect(distance, &QRadioButton::clicked, this, [this] { CheckCategory(ui_->distanceCategory); });
+  connect(ui_->increaseButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::Increase);
+  connect(ui_->decreaseButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::Decrease);
+  connect(ui_->defaultsButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::LoadDef);
+  connect(ui_->saveButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::SaveSett);
+  connect(ui_->printTestButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::PrintDiffSt);
+  connect(ui_->closeButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::OK);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::HLP);
   IniDial();
 }
 
@@ -63,16 +63,18 @@ void PrinterCalibrationDialog::ConnectGroup(std::initializer_list<QRadioButton*>
 }
 
 void PrinterCalibrationDialog::CheckCategory(QRadioButton* category) {
-  for (QRadioButton* button : {ui_->id200, ui_->id201, ui_->id202}) button->setChecked(button == category);
+  for (QRadioButton* button : {ui_->fontSizeCategory, ui_->lineSizeCategory, ui_->distanceCategory}) button->setChecked(button == category);
 }
 
-bool PrinterCalibrationDialog::Checked(int id) const {
-  const auto* button = findChild<QRadioButton*>(QStringLiteral("id%1").arg(id));
-  return button && button->isChecked();
+std::array<QLineEdit*, kCalibrationValues> PrinterCalibrationDialog::Edits() const {
+  return {ui_->functionDigitsHorizontalEdit, ui_->functionDigitsVerticalEdit, ui_->functionTextHorizontalEdit,
+          ui_->functionTextVerticalEdit,     ui_->rankingTextHorizontalEdit,   ui_->rankingTextVerticalEdit,
+          ui_->axisLineEdit,                 ui_->curveLineEdit,               ui_->scaleDistanceEdit,
+          ui_->nameDistanceEdit,             ui_->rankingDistanceEdit};
 }
 
 void PrinterCalibrationDialog::IniDial() {
-  for (QRadioButton* button : {ui_->id200, ui_->id103, ui_->id130, ui_->id170, ui_->id232}) button->setChecked(true);
+  for (QRadioButton* button : {ui_->fontSizeCategory, ui_->functionDigitsButton, ui_->horizontalButton, ui_->axisLineButton, ui_->scaleDistanceButton}) button->setChecked(true);
   PrinterEntry entry;
   PrinterCalibration values;
   LoadPrnCalib(ChoosePrinter(entry) ? entry.driver : std::string(), values);
@@ -80,32 +82,35 @@ void PrinterCalibrationDialog::IniDial() {
 }
 
 void PrinterCalibrationDialog::Show(const PrinterCalibration& values) {
-  for (int i = 0; i < kCalibrationValues; ++i)
-    findChild<QLineEdit*>(QStringLiteral("id%1").arg(kEditOf[i]))->setText(QString::number(values.At(i)));
+  const auto edits = Edits();
+  for (int i = 0; i < kCalibrationValues; ++i) edits[static_cast<size_t>(i)]->setText(QString::number(values.At(i)));
 }
 
 PrinterCalibration PrinterCalibrationDialog::Values() const {
   PrinterCalibration values;
-  for (int i = 0; i < kCalibrationValues; ++i)
-    values.At(i) = findChild<QLineEdit*>(QStringLiteral("id%1").arg(kEditOf[i]))->text().toInt();
+  const auto edits = Edits();
+  for (int i = 0; i < kCalibrationValues; ++i) values.At(i) = edits[static_cast<size_t>(i)]->text().toInt();
   return values;
 }
 
 QLineEdit* PrinterCalibrationDialog::GetBase() const {
-  const bool horizontal = Checked(130);
-  if (Checked(200)) {
-    if (Checked(150)) return horizontal ? ui_->id151 : ui_->id152;
-    if (Checked(103)) return horizontal ? ui_->id140 : ui_->id142;
-    return horizontal ? ui_->id141 : ui_->id143;
+  const bool horizontal = ui_->horizontalButton->isChecked();
+  if (ui_->fontSizeCategory->isChecked()) {
+    if (ui_->rankingTextButton->isChecked()) return horizontal ? ui_->rankingTextHorizontalEdit : ui_->rankingTextVerticalEdit;
+    if (ui_->functionDigitsButton->isChecked())
+      return horizontal ? ui_->functionDigitsHorizontalEdit : ui_->functionDigitsVerticalEdit;
+    return horizontal ? ui_->functionTextHorizontalEdit : ui_->functionTextVerticalEdit;
   }
-  if (Checked(201)) return Checked(170) ? ui_->id175 : ui_->id176;
-  if (Checked(232)) return ui_->id230;
-  if (Checked(233)) return ui_->id231;
-  return ui_->id241;
+  if (ui_->lineSizeCategory->isChecked()) return ui_->axisLineButton->isChecked() ? ui_->axisLineEdit : ui_->curveLineEdit;
+  if (ui_->scaleDistanceButton->isChecked()) return ui_->scaleDistanceEdit;
+  if (ui_->nameDistanceButton->isChecked()) return ui_->nameDistanceEdit;
+  return ui_->rankingDistanceEdit;
 }
 
 void PrinterCalibrationDialog::Step(int delta) {
-  const int category = Checked(200) ? kFontValue : Checked(201) ? kLineValue : kDistanceValue;
+  const int category = ui_->fontSizeCategory->isChecked()   ? kFontValue
+                       : ui_->lineSizeCategory->isChecked() ? kLineValue
+                                                            : kDistanceValue;
   QLineEdit* base = GetBase();
   const int value = base->text().toInt() + delta;
   if (value < CalibrationMinimum(category) || value > CalibrationMaximum(category)) return;

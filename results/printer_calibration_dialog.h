@@ -3,12 +3,13 @@
 // printouts, in printer pixels, changed step by step within their ranges, tried
 // on a test page and saved for the default printer's driver.
 #include <QDialog>
+#include <array>
 #include <memory>
 
 #include "files/printer_calibration.h"
 
 namespace Ui {
-class DLGCALIBRATE;
+class PrinterCalibrationDialog;
 }
 class QLineEdit;
 class QRadioButton;
@@ -43,7 +44,8 @@ class PrinterCalibrationDialog : public QDialog {
   // category handlers then check their category button alone.
   void ConnectGroup(std::initializer_list<QRadioButton*> group);
   void CheckCategory(QRadioButton* category);
-  bool Checked(int id) const;
+  // The eleven edits in file order.
+  std::array<QLineEdit*, kCalibrationValues> Edits() const;
 
-  std::unique_ptr<Ui::DLGCALIBRATE> ui_;
+  std::unique_ptr<Ui::PrinterCalibrationDialog> ui_;
 };

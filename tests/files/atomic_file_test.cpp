@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <random>
 
 #include "persistence_fixture.h"
 
@@ -130,6 +134,100 @@ TEST(AtomicFile, TemporaryNamesFitTheLimitOfAFileName) {
     const std::string name = fs::path(TemporaryNameBeside("/data/" + std::string(length, 'a'), 999999)).filename();
     EXPECT_LE(name.size(), static_cast<size_t>(NAME_MAX)) << length;
     EXPECT_EQ(name.substr(name.size() - 10), ".tmp999999") << length;
+  }
+}
+
+// A child saves big new contents over a hard-linked file again and again and
+// is killed at a random moment: afterwards the file holds the old or the new
+// contents whole, or is cut and has a recovery file that gives back the old
+// ones. Never a cut file without its copy.
+TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
+  ScratchDir dir;
+  const std::string target = dir.File("linked.kor"), other = dir.File("other.kor");
+  const std::string oldContents(2 << 20, 'o'), newContents(3 << 20, 'n');
+  std::mt19937 random(12345);
+  int cut = 0;
+  for (int run = 0; run < 40; ++run) {
+    WriteBytes(target, oldContents);
+    if (!fs::exists(other)) fs::create_hard_link(target, other);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) Save(target, newContents);
+    }
+    ::usleep(std::uniform_int_distribution<int>(0, 30000)(random));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    if (!FindRecoveryFile(target).empty()) {
+      const std::string found = ReadBytes(target);
+      cut += found != oldContents && found != newContents;
+      ASSERT_EQ(RestoreFromRecovery(target), 1) << run;
+      EXPECT_EQ(ReadBytes(target), oldContents) << run;
+    }
+    const std::string now = ReadBytes(target);
+    ASSERT_TRUE(now == oldContents || now == newContents) << "run " << run << ": " << now.size() << " bytes";
+    EXPECT_EQ(ReadBytes(other), now) << "both names see the same contents";
+    EXPECT_TRUE(FindRecoveryFile(target).empty());
+  }
+  // The next save clears what the killed ones left.
+  ASSERT_EQ(Save(target, "last"), 1);
+  std::vector<std::string> names = dir.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"linked.kor", "other.kor"}));
+  std::printf("%d of 40 kills left a cut file with its recovery file\n", cut);
+}
+
+TEST(AtomicFile, ASaveRemovesTheTemporariesOfInterruptedSavesOfTheSameTarget) {
+  ScratchDir dir;
+  WriteBytes(dir.File("flat.kor"), "old");
+  WriteBytes(TemporaryNameBeside(dir.File("flat.kor"), 123456), "left by a killed save");
+  WriteBytes(TemporaryNameBeside(dir.File("flat.kor.recovery"), 42), "left by a killed save");
+  WriteBytes(TemporaryNameBeside(dir.File("other.kor"), 7), "another file's");
+  WriteBytes(dir.File("flat.kor.tmpnotes"), "not a temporary name");
+  ASSERT_EQ(Save(dir.File("flat.kor"), "new"), 1);
+  std::vector<std::string> names = dir.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"flat.kor", "flat.kor.tmpnotes", "other.kor.tmp7"}));
+}
+
+TEST(AtomicFile, ARecoveryFileIsFoundRestoredOrDiscardedAndBlocksAnInPlaceSave) {
+  ScratchDir dir;
+  const std::string target = dir.File("flat.kor");
+  WriteBytes(target, "cut");
+  fs::create_hard_link(target, dir.File("twin.kor"));
+  EXPECT_EQ(FindRecoveryFile(target), "");
+  WriteBytes(dir.File("flat.kor.recovery"), "complete old contents");
+  EXPECT_EQ(FindRecoveryFile(target), dir.File("flat.kor.recovery"));
+  EXPECT_NE(RecoveryNotice(target, FindRecoveryFile(target)).find("flat.kor.recovery"), std::string::npos);
+  // A save in place would replace the last complete copy by a cut file.
+  {
+    AtomicFile blocked(target);
+    ASSERT_TRUE(blocked.get());
+    std::fputs("new", blocked.get());
+    EXPECT_EQ(blocked.Commit(), 0);
+    EXPECT_NE(blocked.Cause().find("flat.kor.recovery"), std::string::npos) << blocked.Cause();
+  }
+  EXPECT_EQ(ReadBytes(target), "cut");
+  ASSERT_EQ(RestoreFromRecovery(target), 1);
+  EXPECT_EQ(ReadBytes(dir.File("twin.kor")), "complete old contents") << "restored in place, for every name";
+  EXPECT_EQ(FindRecoveryFile(target), "");
+  WriteBytes(dir.File("flat.kor.recovery"), "x");
+  EXPECT_EQ(DiscardRecovery(target), 1);
+  EXPECT_EQ(ReadBytes(target), "complete old contents");
+  std::vector<std::string> names = dir.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"flat.kor", "twin.kor"}));
+}
+
+TEST(AtomicFile, TargetsThatAreNoFilesAreRefusedWithTheirName) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  fs::create_directory(dir.File("folder.kor"));
+  for (const auto& [name, cause] : {std::pair{"pipe", "pipe is a pipe, not a file."},
+                                    std::pair{"folder.kor", "folder.kor is a folder, not a file."}}) {
+    AtomicFile out(dir.File(name));
+    EXPECT_EQ(out.get(), nullptr) << name;
+    EXPECT_EQ(out.Cause(), dir.File(cause)) << name;
   }
 }
 

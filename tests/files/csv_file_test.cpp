@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,14 +57,14 @@ TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRe
   EXPECT_EQ(p.criteria[1].Breaks, 2);  // an empty cell keeps the default
   EXPECT_EQ(p.alternatives[0].Name, "Car \"A\"");
   EXPECT_EQ(p.alternatives[0].Value, (std::vector<float>{1200.5f, 7.0f}));
-  EXPECT_EQ(p.alternatives[1].Name, "Two\nlines");
+  EXPECT_EQ(p.alternatives[1].Name, "Two lines") << "a line break inside a name becomes a blank";
   EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{990.0f, 8.25f}));
   // Written back, the fields that need it are quoted again and read the same.
   ASSERT_EQ(SaveCsvProblem(p, dir.File("again.csv")), 1);
   Problem again;
   ASSERT_EQ(ImportCsvProblem(again, dir.File("again.csv")), 1);
   EXPECT_EQ(again.criteria[0].CritName, "Price; net");
-  EXPECT_EQ(again.alternatives[1].Name, "Two\nlines");
+  EXPECT_EQ(again.alternatives[1].Name, "Two lines");
 }
 
 TEST_F(CsvFile, TheFinalRankingListsRankNameUtilityAndReferenceClass) {
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TooManyBreakpoints", "name,Price\nbreakpoints,12\n",
                 ", line 2: \"12\" is not a number of breakpoints from 2 to 9"},
         Refusal{"NoCriteria", "name\nA\n", ", line 1: no criteria: the first row names the criteria after its first cell"},
-        Refusal{"OpenQuote", "name,Price\n\"A,1\n", ", line 2: a quote is not closed, or stands inside a field that does not begin with one"}),
+        Refusal{"OpenQuote", "name,Price\n\"A,1\nB,2\n", ", line 2: the quote that opens here is never closed"},
+        Refusal{"CellPastTheHeader", "name,Price,,\nA,1,,x\n", ", line 2: 4 cells, but the first row has 2"}),
     interchange::RefusalName);
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
@@ -129,7 +131,87 @@ TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   }
   EXPECT_EQ(ReadBytes(path), "previous");
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Can't write the file " + path);
+  EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
+}
+
+}  // namespace
+
+namespace {
+
+// Tables as spreadsheets write them, each read to the same small problem.
+struct SheetCase {
+  const char* what;
+  std::string bytes;
+};
+
+std::string Utf16(const std::string& ascii, bool little) {
+  std::string out = little ? std::string("\xFF\xFE") : std::string("\xFE\xFF");
+  for (char c : ascii) {
+    if (little) {
+      out += c;
+      out += '\0';
+    } else {
+      out += '\0';
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST_F(CsvFile, TablesAsSpreadsheetsWriteThemAreRead) {
+  const SheetCase cases[] = {
+      {"trailing empty columns and rows", "name;Price;Area;;\r\ndirection;cost;gain;;\r\nA;1;2;;\r\nB;3;4;;\r\n;;;;\r\n"},
+      {"Excel's sep= line", "sep=;\r\nname;Price;Area\r\ndirection;cost;gain\r\nA;1;2\r\nB;3;4\r\n"},
+      {"tabs", "name\tPrice\tArea\ndirection\tcost\tgain\nA\t1\t2\nB\t3\t4\n"},
+      {"UTF-16 little endian, tabs", Utf16("name\tPrice\tArea\r\ndirection\tcost\tgain\r\nA\t1\t2\r\nB\t3\t4\r\n", true)},
+      {"UTF-16 big endian, tabs", Utf16("name\tPrice\tArea\r\ndirection\tcost\tgain\r\nA\t1\t2\r\nB\t3\t4\r\n", false)},
+  };
+  for (const SheetCase& c : cases) {
+    const std::string path = dir.File("sheet.csv");
+    WriteBytes(path, c.bytes);
+    Problem p;
+    fake.messages.clear();
+    ASSERT_EQ(ImportCsvProblem(p, path), 1) << c.what << ": " << (fake.Last() ? fake.Last()->text : "");
+    ASSERT_EQ(p.criterionCount, 2) << c.what;
+    ASSERT_EQ(p.alternativeCount, 2) << c.what;
+    EXPECT_EQ(p.criteria[1].CritName, "Area") << c.what;
+    EXPECT_EQ(p.criteria[0].CrKind, 0) << c.what;
+    EXPECT_EQ(p.alternatives[1].Name, "B") << c.what;
+    EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{3.0f, 4.0f})) << c.what;
+    EXPECT_TRUE(fake.messages.empty()) << c.what;
+  }
+}
+
+TEST_F(CsvFile, DuplicateNamesAreWarnedAboutWithBothLines) {
+  const std::string path = dir.File("twice.csv");
+  WriteBytes(path, "name,Price\nA,1\nB,2\nA,3\n");
+  Problem p;
+  ASSERT_EQ(ImportCsvProblem(p, path), 1);
+  EXPECT_EQ(p.alternativeCount, 3);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::Warning);
+  EXPECT_EQ(fake.messages[0].text, path + ": line 2 and line 4 both name the alternative \"A\"");
+}
+
+// The limit counts alternatives, not rows: 32,767 alternatives under a header
+// and a direction row are read, one more is refused at its line.
+TEST_F(CsvFile, TheLimitCountsAlternativesNotRows) {
+  std::string table = "name,Price\ndirection,cost\n";
+  for (int i = 0; i < 32767; ++i) table += "a" + std::to_string(i) + ",1\n";
+  WriteBytes(dir.File("full.csv"), table);
+  Problem p;
+  ASSERT_EQ(ImportCsvProblem(p, dir.File("full.csv")), 1) << (fake.Last() ? fake.Last()->text : "");
+  EXPECT_EQ(p.alternativeCount, 32767);
+  WriteBytes(dir.File("over.csv"), table + "one more,1\n");
+  Problem q;
+  EXPECT_EQ(ImportCsvProblem(q, dir.File("over.csv")), 0);
+  EXPECT_EQ(fake.Last()->text, dir.File("over.csv") + ", line 32770: more than 32767 alternatives");
+  // A problem beyond what a file can count is refused on save, never written with a count that wraps.
+  p.AppendAlternative("over");
+  EXPECT_EQ(p.SwapProblem(dir.File("big.kor")), 0);
+  EXPECT_EQ(fake.Last()->text,
+            "Can't write " + dir.File("big.kor") + ": the problem has 32768 alternatives, more than the 32767 a file can hold");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("big.kor")));
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(FinalRankingTest, FailedWritesReportAndKeepThePreviousFile) {
   EXPECT_EQ(dir.Names().size(), 2u);
   ASSERT_EQ(platform.messages.size(), 2u);
   for (const RecordedMessage& m : platform.messages) {
-    EXPECT_EQ(m.text, "Unable to create a file ");
+    EXPECT_EQ(m.text.rfind("Unable to create a file " + dir.File("f."), 0), 0u) << m.text;
+    EXPECT_NE(m.text.find("\nFile too large"), std::string::npos) << m.text;
     EXPECT_EQ(m.kind, kor::MessageKind::Error);
     EXPECT_EQ(m.owner, &owner);
   }
@@ -114,7 +115,7 @@ TEST_F(FinalRankingTest, RefusedFilesLoadNothing) {
   std::vector<std::string> lines;
   platform.messages.clear();
   EXPECT_EQ(LoadFinalRankingFile(dir.File("absent.z01"), lines, &owner), FinalRankingLoad::kFailed);
-  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open a file"});
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open a file\nabsent.z01: No such file or directory"});
 }
 
 TEST_F(FinalRankingTest, EveryTruncationIsRefused) {

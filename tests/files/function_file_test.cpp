@@ -225,7 +225,7 @@ TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
   EXPECT_EQ(status, FunctionSave::kFailed);
   EXPECT_EQ(ReadBytes(path), "previous");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.f01"});
-  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open a file"});
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open a file\nCan't write " + path + ": File too large"});
   EXPECT_EQ(platform.Last()->kind, kor::MessageKind::SystemError);
 
   // A criterion whose function was never made cannot be stored either.

@@ -183,7 +183,7 @@ TEST_F(PcImportTest, AWordLongerThanNinetyNineCharactersIsReadInParts) {
 TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {
   MakeProblem(problem, {"Kept"}, {});
   EXPECT_EQ(problem.ImportPcProblem(dir.File("absent.pc")), 0);
-  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open the file\nabsent.pc"});
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open the file\nabsent.pc: No such file or directory"});
   EXPECT_EQ(problem.criterionCount, 1);
 }
 

@@ -223,7 +223,7 @@ TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
   EXPECT_EQ(fake.Texts().back(), "Can't open the file\n" + dir.string() + " is a folder, not a file.");
   if (fs::exists("/dev/full")) {
     EXPECT_EQ(p.SwapProblem("/dev/full"), 0);
-    EXPECT_EQ(fake.Texts().back(), "Can't write the file");
+    EXPECT_EQ(fake.Texts().back(), "Can't write /dev/full: No space left on device");
   }
 }
 
@@ -235,14 +235,14 @@ TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefuse
   Problem p;
   p.AppendCriterion("C");
   EXPECT_EQ(p.SwapProblem((dir / "missing" / "x.kor").string()), 0);
-  EXPECT_EQ(fake.Texts().back(), "Can't open the file");
+  EXPECT_EQ(fake.Texts().back(), "Can't write " + (dir / "missing" / "x.kor").string() + ": No such file or directory");
   EXPECT_EQ(Read(path), kPriceProblem);
   if (fs::exists("/dev/full")) {
     // A write that fails is reported as a failure, never as success.
     EXPECT_EQ(p.SwapProblem("/dev/full"), 0);
   }
   EXPECT_EQ(p.TakeProblem((dir / "none.kor").string()), 0);
-  EXPECT_EQ(fake.Texts().back(), "Can't open the file\nnone.kor");
+  EXPECT_EQ(fake.Texts().back(), "Can't open the file\nnone.kor: No such file or directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <pugixml.hpp>
 
 #include <map>
@@ -292,8 +294,110 @@ TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
   }
   EXPECT_EQ(ReadBytes(path), "previous");
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Can't write the file " + path);
+  EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
   EXPECT_EQ(dir.Names().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Three files of XMCDA 2.1.0, one element each, as the community's tools pass them.
+constexpr const char* kV2Root = "<?xml version=\"1.0\"?>\n<xmcda:XMCDA xmlns:xmcda=\"http://www.decision-deck.org/2009/XMCDA-2.1.0\">\n";
+constexpr const char* kV2End = "</xmcda:XMCDA>\n";
+
+void WriteVersionTwoFolder(const ScratchDir& dir, const std::string& folder) {
+  std::filesystem::create_directory(dir.File(folder));
+  WriteBytes(dir.File(folder + "/alternatives.xml"),
+             std::string(kV2Root) + "<alternatives><alternative id=\"b1\" name=\"Old Town\"><active>true</active></alternative>"
+                                    "<alternative id=\"b2\" name=\"Campus\"/></alternatives>\n" + kV2End);
+  WriteBytes(dir.File(folder + "/criteria.xml"),
+             std::string(kV2Root) +
+                 "<criteria><criterion id=\"c1\" name=\"Rent\"><scale><quantitative><preferenceDirection>min</preferenceDirection>"
+                 "</quantitative></scale></criterion>\n<criterion id=\"c2\" name=\"Area\"><scale><quantitative>"
+                 "<preferenceDirection>max</preferenceDirection></quantitative></scale></criterion></criteria>\n" + kV2End);
+  WriteBytes(dir.File(folder + "/performanceTable.xml"),
+             std::string(kV2Root) +
+                 "<performanceTable><alternativePerformances><alternativeID>b1</alternativeID>"
+                 "<performance><criterionID>c1</criterionID><value><real>900</real></value></performance>"
+                 "<performance><criterionID>c2</criterionID><value><integer>60</integer></value></performance>"
+                 "</alternativePerformances><alternativePerformances><alternativeID>b2</alternativeID>"
+                 "<performance><criterionID>c1</criterionID><value><real>450.5</real></value></performance>"
+                 "<performance><criterionID>c2</criterionID><value><real>18</real></value></performance>"
+                 "</alternativePerformances></performanceTable>\n" + kV2End);
+}
+
+TEST_F(XmcdaFile, AFolderOfThreeVersionTwoFilesIsReadAsOneProblem) {
+  WriteVersionTwoFolder(dir, "in");
+  const std::vector<std::string> files = XmcdaFilesOf(dir.File("in"));
+  ASSERT_EQ(files.size(), 3u);
+  Problem p;
+  ASSERT_EQ(ImportXmcda(p, files), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_EQ(p.criterionCount, 2);
+  ASSERT_EQ(p.alternativeCount, 2);
+  EXPECT_EQ(p.criteria[0].CritName, "Rent");
+  EXPECT_EQ(p.criteria[0].CrKind, 0);
+  EXPECT_EQ(p.criteria[1].CrKind, 1);
+  EXPECT_EQ(p.alternatives[0].Name, "Old Town");
+  EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{450.5f, 18.0f}));
+}
+
+TEST_F(XmcdaFile, WithoutAListOfAlternativesThePerformanceTableNamesThem) {
+  WriteVersionTwoFolder(dir, "in");
+  std::filesystem::remove(dir.File("in/alternatives.xml"));
+  Problem p;
+  ASSERT_EQ(ImportXmcda(p, XmcdaFilesOf(dir.File("in"))), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_EQ(p.alternativeCount, 2);
+  EXPECT_EQ(p.alternatives[0].Name, "b1");
+  EXPECT_EQ(p.alternatives[1].Name, "b2");
+}
+
+TEST_F(XmcdaFile, VersionTwoWrittenAndReadBackGivesTheSameProblemRankingAndModel) {
+  Problem p;
+  interchange::LoadFlatModel(p);
+  p.MarkUsableAlternatives();
+  const auto before = interchange::UtilityBits(p);
+  XmcdaParts parts = AvailableXmcdaParts(p);
+  parts.version = 2;
+  const std::string xml = dir.File("v2.xml");
+  ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+  const std::string text = ReadBytes(xml);
+  EXPECT_NE(text.find(kXmcda2Namespace), std::string::npos);
+  EXPECT_EQ(text.find("<values>"), std::string::npos) << "XMCDA 2 holds its values directly";
+  EXPECT_EQ(text.find("criteriaScales"), std::string::npos) << "XMCDA 2 keeps the scales in the criteria";
+
+  Problem back;
+  XmcdaFound found;
+  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
+  EXPECT_TRUE(found.ranking);
+  EXPECT_TRUE(found.model);
+  EXPECT_EQ(interchange::UtilityBits(back), before);
+  ASSERT_EQ(back.ranking.entryCount, p.ranking.entryCount);
+  // The problem itself is the same, byte for byte as a problem file.
+  Problem plain, again;
+  ASSERT_EQ(plain.TakeProblem(Example("flat.kor")), 1);
+  parts = XmcdaParts{};
+  parts.version = 2;
+  ASSERT_EQ(SaveXmcda(plain, dir.File("plain.xml"), parts), 1);
+  ASSERT_EQ(ImportXmcda(again, {dir.File("plain.xml")}), 1);
+  ASSERT_EQ(again.SwapProblem(dir.File("back.kor")), 1);
+  EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
+}
+
+TEST_F(XmcdaFile, AVersionThatCannotBeReadIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://www.decision-deck.org/2008/XMCDA-1.0.0", "XMCDA 1.0.0 cannot be read"},
+      {"http://www.decision-deck.org/2013/XMCDA-2.3.0", "XMCDA 2.3.0 cannot be read"},
+      {"http://example.org/other", "not an XMCDA file (its root element is in the namespace http://example.org/other)"},
+  };
+  for (const auto& [uri, message] : cases) {
+    WriteBytes(dir.File("v.xml"), std::string("<x:XMCDA xmlns:x=\"") + uri + "\"><criteria/></x:XMCDA>");
+    Problem p;
+    fake.messages.clear();
+    EXPECT_EQ(ImportXmcda(p, {dir.File("v.xml")}), 0) << uri;
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_NE(fake.messages[0].text.find(message), std::string::npos) << fake.messages[0].text;
+  }
 }
 
 }  // namespace

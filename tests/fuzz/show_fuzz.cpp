@@ -15,10 +15,10 @@ bool SomeReaderAccepts(const std::string& path) {
     Problem problem;
     if (problem.TakeProblem(path)) return true;
   }
-  InputFile file = OpenForReading(path);
+  InputFile file = OpenForReading(path, read_cap::kFunction);
   RankingFileData ranking;
   if (file && ReadRankingPart(file.get(), ranking) == RankingPartRead::kOk) return true;
-  file = OpenForReading(path);
+  file = OpenForReading(path, read_cap::kFunction);
   FunctionFileData function;
   if (file && ReadFunctionFile(file.get(), kMaxFunctionRecords, function) == FunctionLoad::kLoaded) return true;
   std::vector<std::string> lines;

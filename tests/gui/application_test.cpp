@@ -35,7 +35,7 @@ void ApplicationTest::startsMaximisedOnTheGivenProblem() {
   QTimer::singleShot(0, [&] {
     MainWindow* window = app_.Window();
     state = window->windowState();
-    file = window->cFileName;
+    file = window->FileName();
     shown = window->Ribbon->ShownText();
     QCoreApplication::exit(7);
   });

@@ -28,30 +28,30 @@ void CriterionDialogTest::openingCasesCriterionNamesByUse() {
   Build(problem, {"Price", "Weight", "straße"}, {});
   problem.criteria[1].Active = 0;
   ProblemEditor dialog(nullptr, problem);
-  QCOMPARE(Lines(&dialog, 108), (QStringList{"PRICE", "weight", "STRASSE"}));
+  QCOMPARE(Lines(&dialog, "criterionList"), (QStringList{"PRICE", "weight", "STRASSE"}));
   // The case is a display: the stored names keep the case they were given.
   QCOMPARE(CriterionNames(problem), (QStringList{"Price", "Weight", "straße"}));
-  QCOMPARE(SelectedRow(&dialog, 108), -1);
-  QCOMPARE(SelectedRow(&dialog, 106), -1);
-  QVERIFY(Control<QRadioButton>(&dialog, 111)->isChecked());
+  QCOMPARE(SelectedRow(&dialog, "criterionList"), -1);
+  QCOMPARE(SelectedRow(&dialog, "alternativeList"), -1);
+  QVERIFY(Control<QRadioButton>(&dialog, "alternativesButton")->isChecked());
 }
 
 void CriterionDialogTest::changeOfUseRecasesTheEntry_data() {
   QTest::addColumn<bool>("usedBefore");
-  QTest::addColumn<int>("statusButton");
+  QTest::addColumn<QString>("statusButton");
   QTest::addColumn<QString>("unit");
   QTest::addColumn<QString>("line");
   QTest::addColumn<int>("funcOk");
 
-  QTest::addRow("don't use: small letters at once") << true << 108 << "" << "price" << 0;
-  QTest::addRow("use: capitals at once") << false << 107 << "" << "PRICE" << 0;
-  QTest::addRow("the unit alone changes neither") << true << 0 << "EUR" << "PRICE" << 1;
-  QTest::addRow("use of a used criterion changes nothing") << true << 107 << "" << "PRICE" << 1;
+  QTest::addRow("don't use: small letters at once") << true << "dontUseButton" << "" << "price" << 0;
+  QTest::addRow("use: capitals at once") << false << "useButton" << "" << "PRICE" << 0;
+  QTest::addRow("the unit alone changes neither") << true << "" << "EUR" << "PRICE" << 1;
+  QTest::addRow("use of a used criterion changes nothing") << true << "useButton" << "" << "PRICE" << 1;
 }
 
 void CriterionDialogTest::changeOfUseRecasesTheEntry() {
   QFETCH(bool, usedBefore);
-  QFETCH(int, statusButton);
+  QFETCH(QString, statusButton);
   QFETCH(QString, unit);
   FakePlatform platform;
   Problem problem;
@@ -60,30 +60,30 @@ void CriterionDialogTest::changeOfUseRecasesTheEntry() {
   problem.modelAccepted = 1;
   ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
-  ClickLine(Control<QListWidget>(&dialog, 108), 0);
+  ClickLine(Control<QListWidget>(&dialog, "criterionList"), 0);
   bool opened = false;
   ModalAnswerer answerer;
   OnDialog<CriterionDialog>(answerer, "the criterion dialog", [&](CriterionDialog& critDialog) {
     opened = true;
-    if (statusButton) Click(&critDialog, statusButton);
-    if (!unit.isEmpty()) TypeInto(Control(&critDialog, 111), unit);
-    Click(&critDialog, 115);
+    if (!statusButton.isEmpty()) Click(&critDialog, statusButton);
+    if (!unit.isEmpty()) TypeInto(Control(&critDialog, "unitEdit"), unit);
+    Click(&critDialog, "mainButton");
   });
-  Click(&dialog, 105);
+  Click(&dialog, "editButton");
 
   QVERIFY(opened);
-  QTEST(Lines(&dialog, 108).first(), "line");
+  QTEST(Lines(&dialog, "criterionList").first(), "line");
   QCOMPARE(QString::fromStdString(problem.criteria[0].CritName), QString("Price"));
   QTEST(problem.modelAccepted, "funcOk");
-  QCOMPARE(SelectedRow(&dialog, 108), 0);
+  QCOMPARE(SelectedRow(&dialog, "criterionList"), 0);
   QCOMPARE(QString::fromStdString(problem.criteria[0].CritUnit), unit);
-  QCOMPARE(Lines(&dialog, 108).size(), 2);
+  QCOMPARE(Lines(&dialog, "criterionList").size(), 2);
 }
 
 void CriterionDialogTest::criterionFieldsApplyOnClose_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("unit");
-  QTest::addColumn<int>("kindButton");
+  QTest::addColumn<QString>("kindButton");
   QTest::addColumn<int>("closeKey");
   QTest::addColumn<QString>("nameAfter");
   QTest::addColumn<QString>("unitAfter");
@@ -92,21 +92,21 @@ void CriterionDialogTest::criterionFieldsApplyOnClose_data() {
   QTest::addColumn<int>("funcOk");
 
   const int main = 0, escape = Qt::Key_Escape, enter = Qt::Key_Return;
-  QTest::addRow("new name redraws the entry") << "Speed" << "" << 0 << main << "Speed" << "EUR" << 1 << 1 << 1;
-  QTest::addRow("empty name and unit keep the old ones") << "" << "" << 0 << main << "PRICE" << "EUR" << 1 << 0 << 1;
+  QTest::addRow("new name redraws the entry") << "Speed" << "" << "" << main << "Speed" << "EUR" << 1 << 1 << 1;
+  QTest::addRow("empty name and unit keep the old ones") << "" << "" << "" << main << "PRICE" << "EUR" << 1 << 0 << 1;
   QTest::addRow("name cut on a character boundary")
-      << kLongName << "" << 0 << main << kLongNameCut << "EUR" << 1 << 1 << 1;
+      << kLongName << "" << "" << main << kLongNameCut << "EUR" << 1 << 1 << 1;
   QTest::addRow("unit cut on a character boundary")
-      << "PRICE" << "€€€€" << 0 << main << "PRICE" << "€€€" << 1 << 0 << 1;
-  QTest::addRow("cost invalidates the model") << "PRICE" << "" << 104 << main << "PRICE" << "EUR" << 0 << 0 << 0;
-  QTest::addRow("closing by Escape applies too") << "Speed" << "" << 104 << escape << "Speed" << "EUR" << 0 << 1 << 0;
-  QTest::addRow("Enter closes by Main") << "Speed" << "USD" << 0 << enter << "Speed" << "USD" << 1 << 1 << 1;
+      << "PRICE" << "€€€€" << "" << main << "PRICE" << "€€€" << 1 << 0 << 1;
+  QTest::addRow("cost invalidates the model") << "PRICE" << "" << "costButton" << main << "PRICE" << "EUR" << 0 << 0 << 0;
+  QTest::addRow("closing by Escape applies too") << "Speed" << "" << "costButton" << escape << "Speed" << "EUR" << 0 << 1 << 0;
+  QTest::addRow("Enter closes by Main") << "Speed" << "USD" << "" << enter << "Speed" << "USD" << 1 << 1 << 1;
 }
 
 void CriterionDialogTest::criterionFieldsApplyOnClose() {
   QFETCH(QString, name);
   QFETCH(QString, unit);
-  QFETCH(int, kindButton);
+  QFETCH(QString, kindButton);
   QFETCH(int, closeKey);
   FakePlatform platform;
   Problem problem;
@@ -116,18 +116,18 @@ void CriterionDialogTest::criterionFieldsApplyOnClose() {
   int changed = 0;
   CriterionDialog dialog(nullptr, problem, problem.criteria[0], &changed);
   ShowActive(&dialog);
-  QCOMPARE(Control<QLineEdit>(&dialog, 110)->text(), QString("PRICE"));
-  QCOMPARE(Control<QLineEdit>(&dialog, 113)->text(), QString("2"));
-  QVERIFY(Control<QRadioButton>(&dialog, 103)->isChecked());
-  QVERIFY(Control<QRadioButton>(&dialog, 107)->isChecked());
-  TypeInto(Control(&dialog, 111), unit);
-  TypeInto(Control(&dialog, 110), name);
-  if (kindButton) Click(&dialog, kindButton);
+  QCOMPARE(Control<QLineEdit>(&dialog, "nameEdit")->text(), QString("PRICE"));
+  QCOMPARE(Control<QLineEdit>(&dialog, "breaksEdit")->text(), QString("2"));
+  QVERIFY(Control<QRadioButton>(&dialog, "gainButton")->isChecked());
+  QVERIFY(Control<QRadioButton>(&dialog, "useButton")->isChecked());
+  TypeInto(Control(&dialog, "unitEdit"), unit);
+  TypeInto(Control(&dialog, "nameEdit"), name);
+  if (!kindButton.isEmpty()) Click(&dialog, kindButton);
   QCOMPARE(problem.criteria[0].CrKind, 1);  // the direction waits for the close
   if (closeKey)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(closeKey));
   else
-    Click(&dialog, 115);
+    Click(&dialog, "mainButton");
 
   QVERIFY(!dialog.isVisible());
   QTEST(QString::fromStdString(problem.criteria[0].CritName), "nameAfter");
@@ -164,8 +164,8 @@ void CriterionDialogTest::breakpointsField() {
   int changed = 0;
   CriterionDialog dialog(nullptr, problem, problem.criteria[0], &changed);
   ShowActive(&dialog);
-  TypeInto(Control(&dialog, 113), text);
-  Click(&dialog, 115);
+  TypeInto(Control(&dialog, "breaksEdit"), text);
+  Click(&dialog, "mainButton");
   QTEST(problem.criteria[0].Breaks, "breaks");
   QTEST(problem.modelAccepted, "funcOk");
   QCOMPARE(changed, 0);
@@ -202,7 +202,7 @@ void CriterionDialogTest::functionButton() {
   int changed = 0;
   CriterionDialog dialog(nullptr, problem, price, &changed);
   ShowActive(&dialog);
-  auto* button = Control<QPushButton>(&dialog, 109);
+  auto* button = Control<QPushButton>(&dialog, "functionButton");
   button->click();
 
   if (!chart) {
@@ -279,36 +279,36 @@ void CriterionDialogTest::boundsAndDigits() {
   problem.modelAccepted = 1;
   CriterionValuesDialog dialog(nullptr, problem, problem.criteria[0]);
   ShowActive(&dialog);
-  auto text = [&](int id) { return Control<QLabel>(&dialog, id) ? Control<QLabel>(&dialog, id)->text()
+  auto text = [&](const QString& id) { return Control<QLabel>(&dialog, id) ? Control<QLabel>(&dialog, id)->text()
                                                                    : Control<QLineEdit>(&dialog, id)->text(); };
-  QCOMPARE(text(109), QString("1.23"));
-  QCOMPARE(text(110), QString("9.88"));
-  QCOMPARE(text(111), QString("1.23"));
-  QCOMPARE(text(112), QString("9.88"));
-  QCOMPARE(text(122), QString("PRICE"));
-  QCOMPARE(text(119), QString("2"));
+  QCOMPARE(text("minimumValue"), QString("1.23"));
+  QCOMPARE(text("maximumValue"), QString("9.88"));
+  QCOMPARE(text("minimumInUseEdit"), QString("1.23"));
+  QCOMPARE(text("maximumInUseEdit"), QString("9.88"));
+  QCOMPARE(text("criterionName"), QString("PRICE"));
+  QCOMPARE(text("decimalsEdit"), QString("2"));
 
   if (action == "min" || action == "max") {
     const bool min = action == "min";
-    TypeInto(Control(&dialog, min ? 111 : 112), "5");
-    Click(&dialog, min ? 115 : 116);
-    QCOMPARE(text(min ? 111 : 112), QString(min ? "1.23" : "9.88"));
+    TypeInto(Control(&dialog, min ? "minimumInUseEdit" : "maximumInUseEdit"), "5");
+    Click(&dialog, min ? "minimumToUseButton" : "maximumToUseButton");
+    QCOMPARE(text(min ? "minimumInUseEdit" : "maximumInUseEdit"), QString(min ? "1.23" : "9.88"));
     QCOMPARE(min ? problem.criteria[0].MinUseVal : problem.criteria[0].MaxUseVal, 0.0f);
     QCOMPARE(problem.modelAccepted, 0);
   } else if (action == "typedMin" || action == "typedMax") {
-    TypeInto(Control(&dialog, action == "typedMin" ? 111 : 112), typed);
+    TypeInto(Control(&dialog, action == "typedMin" ? "minimumInUseEdit" : "maximumInUseEdit"), typed);
   } else if (action == "typedBoth") {
-    TypeInto(Control(&dialog, 111), typed);
-    TypeInto(Control(&dialog, 112), typed);
+    TypeInto(Control(&dialog, "minimumInUseEdit"), typed);
+    TypeInto(Control(&dialog, "maximumInUseEdit"), typed);
   } else if (action == "digits") {
-    TypeInto(Control(&dialog, 119), typed);
-    Control(&dialog, 111)->setFocus();  // leaving the digits field refreshes every number
+    TypeInto(Control(&dialog, "decimalsEdit"), typed);
+    Control(&dialog, "minimumInUseEdit")->setFocus();  // leaving the digits field refreshes every number
     const QString min = typed == "3" ? "1.234" : "1.23";
-    QCOMPARE(text(109), min);
-    QCOMPARE(text(111), min);
-    QCOMPARE(text(112), QString(typed == "3" ? "9.876" : "9.88"));
+    QCOMPARE(text("minimumValue"), min);
+    QCOMPARE(text("minimumInUseEdit"), min);
+    QCOMPARE(text("maximumInUseEdit"), QString(typed == "3" ? "9.876" : "9.88"));
   }
-  Click(&dialog, 107);
+  Click(&dialog, "okButton");
   QFETCH(bool, refused);
   QCOMPARE(dialog.isVisible(), refused);
   QCOMPARE(platform.Texts(), refused ? std::vector<std::string>{kEmptyRangeMessage} : std::vector<std::string>{});

@@ -1,5 +1,5 @@
 #pragma once
-// Driving the editor dialogs in tests: finding controls by number, clicking
+// Driving the editor dialogs in tests: finding controls by name, clicking
 // list lines and typing. Modal dialogs are answered by the ModalAnswerer.
 #include <QApplication>
 #include <QDialog>
@@ -7,9 +7,12 @@
 #include <QTest>
 
 template <class T = QWidget>
-T* Control(QWidget* dialog, int number) {
-  return dialog->findChild<T*>(QStringLiteral("id%1").arg(number));
+T* Control(QWidget* dialog, const QString& name) {
+  return dialog->findChild<T*>(name);
 }
+// Controls are found by name only (an int would pass as one QChar).
+template <class T = QWidget>
+T* Control(QWidget* dialog, int) = delete;
 
 // A mouse click on a list's line, as the user selects it.
 inline void ClickLine(QListWidget* list, int row) {

@@ -32,7 +32,7 @@ void Write(const std::string& path, const char* text) { std::ofstream(path, std:
 
 // The button that acknowledges a message, or the answer to a question.
 QString ButtonFor(const QString& message, const QString& answer) {
-  return message.startsWith("Question") ? answer : QString("id102");
+  return message.startsWith("Question") ? answer : QString("okButton");
 }
 
 }  // namespace
@@ -96,8 +96,8 @@ void FileCommandsTest::saveRankingReportsEveryOutcome_data() {
   const QString ask = "Question: Such file already exists. Overwrite it?";
   const QString saved = "Information: User ranking saved";
   QTest::newRow("saved") << 3 << "new" << "" << QStringList{saved} << true;
-  QTest::newRow("over an existing file, Yes") << 3 << "existing" << "id102" << QStringList{ask, saved} << true;
-  QTest::newRow("over an existing file, No") << 3 << "existing" << "id103" << QStringList{ask} << false;
+  QTest::newRow("over an existing file, Yes") << 3 << "existing" << "yesButton" << QStringList{ask, saved} << true;
+  QTest::newRow("over an existing file, No") << 3 << "existing" << "noButton" << QStringList{ask} << false;
   QTest::newRow("too few ranked") << 1 << "new" << "" << QStringList{"Error: No ranking"} << false;
   QTest::newRow("folder missing") << 3 << "unwritable" << "" << QStringList{"Error: Error opening file"} << false;
   QTest::newRow("cancelled") << 3 << "cancel" << "" << QStringList{} << false;
@@ -167,7 +167,7 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
     chooser.answers.push_back(file == "missing" ? Beside("CARS.r07") : path);
   }
   ModalAnswerer answerer;
-  for (const QString& message : messages) answerer.Press(message, "id102");
+  for (const QString& message : messages) answerer.Press(message, "okButton");
   window.LoadR();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.r??")});
   QCOMPARE(answerer.answered, messages);
@@ -215,7 +215,7 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
     chooser.answers.push_back(file == "missing" ? Beside("CARS.f09") : path);
   }
   ModalAnswerer answerer;
-  for (const QString& message : messages) answerer.Press(message, "id102");
+  for (const QString& message : messages) answerer.Press(message, "okButton");
   window.LoadF();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.f??")});
   QCOMPARE(answerer.answered, messages);

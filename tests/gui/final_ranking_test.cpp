@@ -2,7 +2,10 @@
 // Load and Save as text through a chooser that hands in paths.
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,6 +13,7 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "desktop/problem_document.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "ranking/ranking_editor.h"
@@ -17,6 +21,7 @@
 #include "results/final_ranking_dialog.h"
 #include "dialog_probes.h"
 #include "support/fake_platform.h"
+#include "support/ranking_text.h"
 #include "support/scripted_file_chooser.h"
 #include "support/utility_problem.h"
 
@@ -30,11 +35,32 @@ void Rank(Problem& problem, const QList<int>& alternatives) {
   }
 }
 
+// "A B | C" over alternatives named by single letters from A.
+void RankText(Problem& problem, const QString& ranking) {
+  const RankingText parsed = ParseRanking(ranking);
+  problem.ranking.Allocate(static_cast<int>(parsed.names.size()));
+  for (int k = 0; k < parsed.names.size(); ++k) {
+    problem.ranking.alternativeIndex[k] = parsed.names[k].at(0).unicode() - 'A';
+    problem.ranking.classFlag[k] = parsed.flags[k];
+  }
+}
+
 QStringList Lines(FinalRankingDialog& dialog) {
-  auto* list = dialog.findChild<QListWidget*>("id101");
   QStringList lines;
-  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  for (const std::string& line : dialog.Lines()) lines << QString::fromStdString(line);
   return lines;
+}
+
+// The table as shown, one row a line: "1|A|0.800|2".
+QStringList Rows(FinalRankingDialog& dialog) {
+  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  QStringList rows;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+    rows << cells.join('|');
+  }
+  return rows;
 }
 
 void Click(FinalRankingDialog& dialog, const char* id) { dialog.findChild<QPushButton*>(id)->click(); }
@@ -70,6 +96,10 @@ class FinalRankingTest : public QObject {
   void listing_data();
   void listing();
   void controls();
+  void sorting_data();
+  void sorting();
+  void fitLine_data();
+  void fitLine();
   void saveThenLoadShowsTheSameLines();
   void loadRefusals_data();
   void loadRefusals();
@@ -88,21 +118,25 @@ void FinalRankingTest::listing_data() {
   QTest::addColumn<QList<int>>("ranked");
   QTest::addColumn<int>("funcOK");
   QTest::addColumn<QStringList>("expected");
+  QTest::addColumn<QStringList>("rows");  // the table: rank, name, utility, reference class
   QTest::newRow("equal utilities share a rank")
       << QList<float>{0.8f, 0.5f, 0.8f} << QList<int>{} << QList<int>{} << 1
-      << QStringList{"    1. U=0.800    A", "    1. U=0.800    C", "    2. U=0.500    B"};
+      << QStringList{"    1. U=0.800    A", "    1. U=0.800    C", "    2. U=0.500    B"}
+      << QStringList{"1|A|0.800|", "1|C|0.800|", "2|B|0.500|"};
   QTest::newRow("dense ranks after a tie")
       << QList<float>{0.3f, 0.9f, 0.9f, 0.1f} << QList<int>{} << QList<int>{} << 1
-      << QStringList{"    1. U=0.900    B", "    1. U=0.900    C", "    2. U=0.300    A", "    3. U=0.100    D"};
+      << QStringList{"    1. U=0.900    B", "    1. U=0.900    C", "    2. U=0.300    A", "    3. U=0.100    D"}
+      << QStringList{"1|B|0.900|", "1|C|0.900|", "2|A|0.300|", "3|D|0.100|"};
   QTest::newRow("unused alternatives are absent")
       << QList<float>{0.8f, 0.5f, 0.8f} << QList<int>{0} << QList<int>{} << 1
-      << QStringList{"    1. U=0.800    C", "    2. U=0.500    B"};
-  QTest::newRow("reference alternatives marked")
+      << QStringList{"    1. U=0.800    C", "    2. U=0.500    B"} << QStringList{"1|C|0.800|", "2|B|0.500|"};
+  QTest::newRow("reference alternatives marked with their class")
       << QList<float>{0.8f, 0.5f, 0.2f} << QList<int>{} << QList<int>{2, 0} << 1
-      << QStringList{"r.  1. U=0.800    A", "    2. U=0.500    B", "r.  3. U=0.200    C"};
+      << QStringList{"r.  1. U=0.800    A", "    2. U=0.500    B", "r.  3. U=0.200    C"}
+      << QStringList{"1|A|0.800|2", "2|B|0.500|", "3|C|0.200|1"};
   QTest::newRow("no mark without an accepted model")
       << QList<float>{0.8f, 0.5f} << QList<int>{} << QList<int>{0, 1} << 0
-      << QStringList{"    1. U=0.800    A", "    2. U=0.500    B"};
+      << QStringList{"    1. U=0.800    A", "    2. U=0.500    B"} << QStringList{"1|A|0.800|", "2|B|0.500|"};
 }
 
 void FinalRankingTest::listing() {
@@ -111,6 +145,7 @@ void FinalRankingTest::listing() {
   QFETCH(QList<int>, ranked);
   QFETCH(int, funcOK);
   QFETCH(QStringList, expected);
+  QFETCH(QStringList, rows);
   Problem problem;
   std::vector<std::string> names;
   for (int a = 0; a < utilities.size(); ++a) names.push_back(std::string(1, static_cast<char>('A' + a)));
@@ -120,6 +155,7 @@ void FinalRankingTest::listing() {
   problem.modelAccepted = funcOK;
   FinalRankingDialog dialog(nullptr, &problem, 0, "");
   QCOMPARE(Lines(dialog), expected);
+  QCOMPARE(Rows(dialog), rows);
 }
 
 void FinalRankingTest::controls() {
@@ -128,23 +164,102 @@ void FinalRankingTest::controls() {
   FinalRankingDialog dialog(nullptr, &problem, 0, "");
   QCOMPARE(dialog.windowTitle(), QString("Ranking of all alternatives"));
   const QList<std::pair<const char*, QString>> buttons = {
-      {"id102", "&OK"}, {"id105", "&Help"}, {"id106", "&Save"}, {"id107", "&Load"}, {"id108", "&Print"},
-      {"id110", "Save as &text"}};
+      {"okButton", "&OK"},       {"helpButton", "&Help"},         {"saveButton", "&Save"},
+      {"loadButton", "&Load"},   {"printButton", "&Print"},       {"saveTextButton", "Save as &text"},
+      {"saveCsvButton", "Save as &CSV"}, {"analysisButton", "A&nalysis"}};
   for (const auto& [id, text] : buttons) {
     auto* button = dialog.findChild<QPushButton*>(id);
     QVERIFY2(button, id);
     QCOMPARE(button->text(), text);
   }
-  QVERIFY(dialog.findChild<QPushButton*>("id108")->isEnabled());
+  QVERIFY(dialog.findChild<QPushButton*>("printButton")->isEnabled());
   // Help opens the page of this dialog, which exists and says something.
-  dialog.findChild<QPushButton*>("id105")->click();
+  dialog.findChild<QPushButton*>("helpButton")->click();
   HelpWindow* help = OpenHelpWindow(dialog, "1012.html");
   QVERIFY(help);
   QVERIFY(help->Browser()->toPlainText().size() > 200);
   delete help;
   dialog.show();
-  Click(dialog, "id102");
+  Click(dialog, "okButton");
   QVERIFY(!dialog.isVisible());
+}
+
+void FinalRankingTest::sorting_data() {
+  QTest::addColumn<QList<int>>("clicks");  // header sections clicked, in order
+  QTest::addColumn<QString>("order");      // the names top to bottom
+  // Utilities 0.3 E, 0.9 B, 0.6 D, 0.1 A, 0.5 C; reference classes D 1, A 2, E 3.
+  QTest::newRow("at opening: the ranking") << QList<int>{} << "B D C E A";
+  QTest::newRow("rank, clicked again: worst first") << QList<int>{0} << "A E C D B";
+  QTest::newRow("name") << QList<int>{1} << "A B C D E";
+  QTest::newRow("name, twice: descending") << QList<int>{1, 1} << "E D C B A";
+  QTest::newRow("utility: highest first") << QList<int>{2} << "B D C E A";
+  QTest::newRow("utility, twice: lowest first") << QList<int>{2, 2} << "A E C D B";
+  QTest::newRow("reference class: unranked last") << QList<int>{3} << "D A E B C";
+}
+
+// Clicking a column's head sorts by it; the saved list keeps the ranking's order.
+void FinalRankingTest::sorting() {
+  QFETCH(QList<int>, clicks);
+  QFETCH(QString, order);
+  Problem problem;
+  MakeUtilityProblem(problem, {"E", "B", "D", "A", "C"}, {0.3f, 0.9f, 0.6f, 0.1f, 0.5f});
+  problem.ranking.Allocate(3);
+  const int ranked[] = {2, 3, 0};  // D | A | E
+  for (int k = 0; k < 3; ++k) {
+    problem.ranking.alternativeIndex[k] = ranked[k];
+    problem.ranking.classFlag[k] = k % 2;
+  }
+  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  const QStringList saved = Lines(dialog);
+  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  QHeaderView* header = table->horizontalHeader();
+  for (int section : clicks) {
+    const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+  }
+  QStringList names;
+  for (int r = 0; r < table->rowCount(); ++r) names << table->item(r, int(FinalRankingColumn::kName))->text();
+  QCOMPARE(names.join(' '), order);
+  QCOMPARE(Lines(dialog), saved);
+}
+
+void FinalRankingTest::fitLine_data() {
+  QTest::addColumn<QString>("ranking");
+  QTest::addColumn<QList<float>>("utilities");  // of A, B, C
+  QTest::addColumn<int>("accepted");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("the reference order") << "A | B | C" << QList<float>{0.8f, 0.5f, 0.2f} << 1
+                                       << "Kendall 1.000: 0 pairs inverted, 0 ties broken";
+  QTest::newRow("reversed") << "A | B | C" << QList<float>{0.2f, 0.5f, 0.8f} << 1
+                            << "Kendall -1.000: 3 pairs inverted, 0 ties broken";
+  QTest::newRow("one pair inverted") << "A | B | C" << QList<float>{0.5f, 0.8f, 0.2f} << 1
+                                     << "Kendall 0.333: 1 pair inverted, 0 ties broken";
+  QTest::newRow("a tie broken") << "A B | C" << QList<float>{0.8f, 0.5f, 0.2f} << 1
+                                << "Kendall 0.667: 0 pairs inverted, 1 tie broken";
+  QTest::newRow("two ties broken") << "A B C" << QList<float>{0.8f, 0.5f, 0.5f} << 1
+                                   << "Kendall 0.333: 0 pairs inverted, 2 ties broken";
+  QTest::newRow("within a millionth is a tie") << "A B | C" << QList<float>{0.5f, 0.5000005f, 0.2f} << 1
+                                               << "Kendall 1.000: 0 pairs inverted, 0 ties broken";
+  QTest::newRow("a preference the model ties") << "A | B | C" << QList<float>{0.5f, 0.5000005f, 0.2f} << 1
+                                               << "Kendall 0.667: 0 pairs inverted, 0 ties broken, 1 pair tied";
+  QTest::newRow("no accepted model") << "A | B | C" << QList<float>{0.8f, 0.5f, 0.2f} << 0 << "";
+  QTest::newRow("one ranked alternative") << "A" << QList<float>{0.8f, 0.5f, 0.2f} << 1 << "";
+}
+
+void FinalRankingTest::fitLine() {
+  QFETCH(QString, ranking);
+  QFETCH(QList<float>, utilities);
+  QFETCH(int, accepted);
+  QFETCH(QString, line);
+  Problem problem;
+  MakeUtilityProblem(problem, {"A", "B", "C"}, std::vector<float>(utilities.begin(), utilities.end()));
+  RankText(problem, ranking);
+  problem.modelAccepted = accepted;
+  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  QCOMPARE(dialog.findChild<QLabel*>("fitLine")->text(), line);
 }
 
 void FinalRankingTest::saveThenLoadShowsTheSameLines() {
@@ -161,7 +276,7 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
     FinalRankingDialog dialog(nullptr, &problem, 0, problemPath.toStdString());
     shown = Lines(dialog);
     chooser.answers.push_back(saved.toStdString());
-    Click(dialog, "id106");
+    Click(dialog, "saveButton");
   }
   QCOMPARE(Offered(chooser), QStringList{"save " + saved});
   QVERIFY(platform.messages.empty());
@@ -171,9 +286,13 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
   FinalRankingDialog later(nullptr, &problem, 0, problemPath.toStdString());
   QVERIFY(Lines(later) != shown);
   chooser.answers.push_back(saved.toStdString());
-  Click(later, "id107");
+  Click(later, "loadButton");
   QCOMPARE(Offered(chooser).last(), "open " + folder.filePath("CARS.z??"));
   QCOMPARE(Lines(later), shown);
+  // The table shows the saved lines; the reference alternative keeps its mark
+  // without a class, and the line below names the list instead of the model's fit.
+  QCOMPARE(Rows(later), (QStringList{"1|Visa|0.700|R", "2|Golf|0.400|R", "2|CX|0.400|"}));
+  QCOMPARE(later.findChild<QLabel*>("fitLine")->text(), QString("Saved list CARS.z01"));
   QVERIFY(platform.messages.empty());
   QCOMPARE(problem.alternatives[0][0], 0.9f);
 }
@@ -187,7 +306,7 @@ void FinalRankingTest::loadRefusals_data() {
   QTest::newRow("negative count") << "KORfinalranking" << -3 << QStringList{} << "Bad file format!";
   QTest::newRow("fewer texts than counted") << "KORfinalranking" << 3 << QStringList{"one", "two"} << "File corrupted!";
   QTest::newRow("another kind of file") << "KORranking" << 1 << QStringList{"one"} << "";
-  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file";
+  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file\nCARS.z01: No such file or directory";
 }
 
 void FinalRankingTest::loadRefusals() {
@@ -205,7 +324,7 @@ void FinalRankingTest::loadRefusals() {
   FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   const QStringList before = Lines(dialog);
   chooser.answers.push_back(path.toStdString());
-  Click(dialog, "id107");
+  Click(dialog, "loadButton");
   QCOMPARE(Lines(dialog), before);
   if (message.isEmpty()) {
     QVERIFY(platform.messages.empty());
@@ -222,13 +341,13 @@ void FinalRankingTest::loadNeedsTheProblemFile() {
   Problem problem;
   MakeUtilityProblem(problem, {"A"}, {0.2f});
   FinalRankingDialog dialog(nullptr, &problem, 0, "");
-  Click(dialog, "id107");
+  Click(dialog, "loadButton");
   QVERIFY(chooser.offered.empty());
   QVERIFY(platform.messages.empty());
 
   // With a problem file the dialog opens; cancelled, it says nothing.
   FinalRankingDialog named(nullptr, &problem, 0, "/data/CARS.kor");
-  Click(named, "id107");
+  Click(named, "loadButton");
   QCOMPARE(Offered(chooser), QStringList{"open /data/CARS.z??"});
   QVERIFY(platform.messages.empty());
 }
@@ -240,17 +359,17 @@ void FinalRankingTest::saveChoices_data() {
   QTest::addColumn<int>("answer");      // to the overwrite question; -1: not asked
   QTest::addColumn<QString>("proposed");
   QTest::addColumn<bool>("written");
-  QTest::newRow("list: first free number") << "id106" << QStringList{"CARS.z01", "CARS.z02"} << "CARS.z03" << -1
+  QTest::newRow("list: first free number") << "saveButton" << QStringList{"CARS.z01", "CARS.z02"} << "CARS.z03" << -1
                                            << "CARS.z03" << true;
-  QTest::newRow("list: cancelled") << "id106" << QStringList{} << "" << -1 << "CARS.z01" << false;
-  QTest::newRow("list: overwrite refused") << "id106" << QStringList{"CARS.z01"} << "CARS.z01" << 0 << "CARS.z02"
+  QTest::newRow("list: cancelled") << "saveButton" << QStringList{} << "" << -1 << "CARS.z01" << false;
+  QTest::newRow("list: overwrite refused") << "saveButton" << QStringList{"CARS.z01"} << "CARS.z01" << 0 << "CARS.z02"
                                            << false;
-  QTest::newRow("list: overwrite confirmed") << "id106" << QStringList{"CARS.z01"} << "CARS.z01" << 1 << "CARS.z02"
+  QTest::newRow("list: overwrite confirmed") << "saveButton" << QStringList{"CARS.z01"} << "CARS.z01" << 1 << "CARS.z02"
                                              << true;
-  QTest::newRow("text: first free number") << "id110" << QStringList{"CARS.t01"} << "CARS.t02" << -1 << "CARS.t02"
+  QTest::newRow("text: first free number") << "saveTextButton" << QStringList{"CARS.t01"} << "CARS.t02" << -1 << "CARS.t02"
                                            << true;
-  QTest::newRow("text: cancelled") << "id110" << QStringList{} << "" << -1 << "CARS.t01" << false;
-  QTest::newRow("text: overwrite refused") << "id110" << QStringList{"CARS.t01"} << "CARS.t01" << 0 << "CARS.t02"
+  QTest::newRow("text: cancelled") << "saveTextButton" << QStringList{} << "" << -1 << "CARS.t01" << false;
+  QTest::newRow("text: overwrite refused") << "saveTextButton" << QStringList{"CARS.t01"} << "CARS.t01" << 0 << "CARS.t02"
                                            << false;
 }
 
@@ -298,7 +417,7 @@ void FinalRankingTest::saveAsText() {
   Rank(problem, {2});
   FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   chooser.answers.push_back(target.toStdString());
-  Click(dialog, "id110");
+  Click(dialog, "saveTextButton");
   QCOMPARE(ReadAll(target), QByteArray("The final ranking [KOR+]\r\n"
                                        "    1. U=0.800    A\r\n"
                                        "r.  1. U=0.800    C\r\n"));
@@ -318,7 +437,7 @@ void FinalRankingTest::openedFromTheMainWindow() {
   MainWindow window;
   MakeUtilityProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
   window.MyProblem.modelAccepted = funcOK;
-  window.cFileName = "/data/CARS.kor";
+  window.Document().Saved("/data/CARS.kor");
   window.UpdateCheck();
   QAction* command = window.Command(menu1::kFinalRanking);
   QCOMPARE(command->text(), QString("Final ran&king"));
@@ -328,8 +447,8 @@ void FinalRankingTest::openedFromTheMainWindow() {
   if (funcOK) {
     OnDialog<FinalRankingDialog>(answerer, "the final ranking", [&](FinalRankingDialog& dialog) {
       shown = Lines(dialog);
-      Click(dialog, "id107");  // the problem's file name came along
-      Click(dialog, "id102");
+      Click(dialog, "loadButton");  // the problem's file name came along
+      Click(dialog, "okButton");
     });
   }
   window.UseF();
@@ -356,12 +475,12 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   ModalAnswerer answerer;
   SeenBox update;
   OnDialog<RankingEditor>(answerer, "the ranking editor", [&](RankingEditor& dialog) {
-    auto* unranked = dialog.findChild<QListWidget*>("id101");
+    auto* unranked = dialog.findChild<QListWidget*>("unrankedList");
     for (const QString& name : reference) {
       unranked->setCurrentItem(unranked->findItems(name, Qt::MatchExactly).value(0));
-      dialog.findChild<QPushButton*>("id105")->click();
+      dialog.findChild<QPushButton*>("insertButton")->click();
     }
-    dialog.findChild<QPushButton*>("id102")->click();
+    dialog.findChild<QPushButton*>("okButton")->click();
   });
   AnswerBox(answerer, QMessageBox::Yes, update);
   window.Command(menu1::kDefineRanking)->trigger();
@@ -381,7 +500,7 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   QStringList lines;
   OnDialog<FinalRankingDialog>(answerer, "the final ranking", [&](FinalRankingDialog& dialog) {
     lines = Lines(dialog);
-    Click(dialog, "id102");
+    Click(dialog, "okButton");
   });
   window.Command(menu1::kFinalRanking)->trigger();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join(", ")));

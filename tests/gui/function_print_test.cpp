@@ -199,7 +199,7 @@ void FunctionPrintTest::chartsFillTheCellsRowByRow() {
   FakePlatform platform;
   RecordingPrinterPort printer;
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Charts set(charts);
   QWidget frame;
   QCOMPARE(ProcessPrint(&frame, set.charts, "CARS.kor", columns, rows), 1);
@@ -227,7 +227,7 @@ void FunctionPrintTest::oneChartOnPaper() {
   FakePlatform platform;
   RecordingPrinterPort printer;
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   std::deque<Criterion> criteria(2);
   MakeCriterion(criteria[0], "vélocité", "km/h", 1, {100, 150, 200}, {0.0f, 0.2f, 0.5f});
   MakeCriterion(criteria[1], "price", "", 0, {40, 30, 20, 10}, {0.0f, 0.1f, 0.1f, 0.4f});
@@ -297,7 +297,7 @@ void FunctionPrintTest::breakpointValues() {
   InFolder folder;
   RecordingPrinterPort printer;
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   QList<float> alfa, utilities;
   for (int b = 0; b < breaks; ++b) {
     alfa << (b == 0 ? 1234.5678f : b == 1 ? 2345.6789f : 3456.0f + b);
@@ -351,7 +351,7 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   calibration.ndist2 = 12;
   QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Charts set(1);
   QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
@@ -380,9 +380,9 @@ void FunctionPrintTest::stops_data() {
   QTest::addColumn<int>("opening");
   QTest::addColumn<QString>("message");
   QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "Printer's driver not found!";
-  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened)
+  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "cancelButton" << int(PrinterOpening::Opened)
                                             << "";
-  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed) << "";
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "printButton" << int(PrinterOpening::Failed) << "";
 }
 
 void FunctionPrintTest::stops() {
@@ -433,7 +433,7 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
     dialog.findChild<QRadioButton*>(layout)->click();
     dialog.findChild<QPushButton*>("id109")->click();
   });
-  if (pages > 0) ConfirmPrinter(answerer, "id13");
+  if (pages > 0) ConfirmPrinter(answerer, "printButton");
   // Three criteria in use, a fourth not: the workspace shows three charts.
   Problem problem;
   problem.Produce(4, 1);
@@ -462,7 +462,7 @@ void FunctionPrintTest::pdfPages() {
   const QString pdf = folder.folder.filePath("charts.pdf");
   chooser.answers.push_back(pdf.toStdString());
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Charts set(5);
   QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 2, 2), 1);
   QCOMPARE(chooser.offered, std::vector<std::string>{"save KOR+ function.pdf"});
@@ -504,7 +504,7 @@ void FunctionPrintTest::workspacePrintCommand() {
     dialog.findChild<QRadioButton*>("id105")->click();
     dialog.findChild<QPushButton*>("id109")->click();
   });
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   print->trigger();
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());

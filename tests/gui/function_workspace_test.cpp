@@ -2,6 +2,7 @@
 // and loading, and how the main window opens it.
 #include <QtTest>
 
+#include "results/final_ranking_dialog.h"
 #include "support/recording_printer.h"
 #include "workspace_fixture.h"
 
@@ -253,10 +254,10 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
   QVERIFY(answerer.unexpected.isEmpty());
   problem.modelAccepted = 1;
   QStringList lines;
-  answerer.OnWidget("SHOWUT", [&lines](QWidget* dialog) {
-    auto* list = dialog->findChild<QListWidget*>("id101");
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    Press(dialog, "id102");
+  answerer.OnWidget("FinalRankingDialog", [&lines](QWidget* dialog) {
+    for (const std::string& line : qobject_cast<FinalRankingDialog*>(dialog)->Lines())
+      lines << QString::fromStdString(line);
+    Press(dialog, "okButton");
   });
   w.frame->Ranking();
   QCOMPARE(lines, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));

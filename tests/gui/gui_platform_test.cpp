@@ -47,7 +47,7 @@ class GuiPlatformTest : public QObject {
   void messageShowsDialogWithCaptionTextAndButtons();
   void questionAnswers_data();
   void questionAnswers();
-  void errorDialogShowsItsTextInControl104();
+  void errorDialogShowsItsText();
   void lineBreaksGiveSeveralCentredLines();
   void ownDialogsBelongToTheirOwner();
   void stopPollCountsLeftPressesAndLetsPaintThrough();
@@ -100,8 +100,8 @@ void GuiPlatformTest::questionAnswers_data() {
   QTest::addColumn<QString>("button");  // empty: closed with Esc
   QTest::addColumn<int>("answer");
   using K = kor::MessageKind;
-  QTest::newRow("Ask1 Yes") << K::Question << "id102" << 1;
-  QTest::newRow("Ask1 No") << K::Question << "id103" << 0;
+  QTest::newRow("Ask1 Yes") << K::Question << "yesButton" << 1;
+  QTest::newRow("Ask1 No") << K::Question << "noButton" << 0;
   QTest::newRow("Ask1 Esc") << K::Question << "" << 0;
   QTest::newRow("AskOnly Yes") << K::SystemQuestion << "&Yes" << 1;
   QTest::newRow("AskOnly No") << K::SystemQuestion << "&No" << 0;
@@ -130,26 +130,24 @@ void GuiPlatformTest::questionAnswers() {
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
-void GuiPlatformTest::errorDialogShowsItsTextInControl104() {
+void GuiPlatformTest::errorDialogShowsItsText() {
   ModalAnswerer answerer;
-  QString in104, in110 = "absent";
+  QString shown;
   answerer.When(
       "the error", [](QWidget*) { return true; },
       [&](QWidget* modal) {
-        in104 = modal->findChild<QLabel*>("id104")->text();
-        if (auto* label = modal->findChild<QLabel*>("id110")) in110 = label->text();
-        PressButton(modal, "id102");
+        shown = modal->findChild<QLabel*>("messageText")->text();
+        PressButton(modal, "okButton");
       });
   ShowError(nullptr, "Bad file format");
-  QCOMPARE(in104, QString("Bad file format"));
-  QCOMPARE(in110, QString("absent"));
+  QCOMPARE(shown, QString("Bad file format"));
 }
 
 void GuiPlatformTest::lineBreaksGiveSeveralCentredLines() {
   MessageDialog one(nullptr, kor::MessageKind::Information, "Ranking loaded");
   MessageDialog three(nullptr, kor::MessageKind::Information, "Ranking\nloaded\nagain");
-  auto* oneText = one.findChild<QLabel*>("id110");
-  auto* threeText = three.findChild<QLabel*>("id110");
+  auto* oneText = one.findChild<QLabel*>("messageText");
+  auto* threeText = three.findChild<QLabel*>("messageText");
   QVERIFY(threeText->alignment() & Qt::AlignHCenter);
   const int width = 200;
   const int line = threeText->fontMetrics().height();
@@ -166,7 +164,7 @@ void GuiPlatformTest::ownDialogsBelongToTheirOwner() {
       "the question", [](QWidget*) { return true; },
       [&](QWidget* modal) {
         parentSeen = modal->parentWidget();
-        PressButton(modal, "id102");
+        PressButton(modal, "yesButton");
       });
   QCOMPARE(AskYesNo(OwnerOf(&owner), "Stop calculation?"), 1);
   QCOMPARE(parentSeen, &owner);
@@ -224,7 +222,7 @@ void GuiPlatformTest::waitCursorShowsAndRestores() {
         "the question", [](QWidget*) { return true; },
         [&during](QWidget* modal) {
           during = QGuiApplication::overrideCursor()->shape();
-          PressButton(modal, "id103");
+          PressButton(modal, "noButton");
         });
     QCOMPARE(AskYesNo(nullptr, "Stop calculation?"), 0);
     QCOMPARE(during, Qt::ArrowCursor);

@@ -1,6 +1,7 @@
 // The intensity scale: default utilities, the allowed values of a class, the
 // mapping between scroll positions and utilities, and the dialog that stores
 // the user's intensities in the reference ranking.
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -176,8 +177,8 @@ void IntensityScaleTest::movingTheScrollBar() {
   FillTable(table, problem, start);
   int stat = -1;
   IntensityScaleDialog dialog(nullptr, &table, &problem, &stat);
-  auto* list = Control<QListWidget>(dialog, "id102");
-  auto* bar = Control<QScrollBar>(dialog, "id107");
+  auto* list = Control<QListWidget>(dialog, "alternativesList");
+  auto* bar = Control<QScrollBar>(dialog, "utilityScrollBar");
   list->setCurrentRow(line);
   bar->setValue(position);
 
@@ -185,7 +186,7 @@ void IntensityScaleTest::movingTheScrollBar() {
   QCOMPARE(platform.beeps, beeps);
   // The scroll bar snaps to the stored value.
   QCOMPARE(bar->value(), UTToPos(table.UT[line]));
-  QCOMPARE(Control<QLabel>(dialog, "id120")->text(), shown);
+  QCOMPARE(Control<QLabel>(dialog, "utilityValue")->text(), shown);
   // Every line of the class shows the same value.
   for (int k = 0; k < table.Count; ++k) {
     list->setCurrentRow(k);
@@ -201,25 +202,25 @@ void IntensityScaleTest::opening() {
   int stat = -1;
   IntensityScaleDialog dialog(nullptr, &table, &problem, &stat);
   QCOMPARE(dialog.windowTitle(), QString("Preference intensities between alternatives"));
-  auto* list = Control<QListWidget>(dialog, "id102");
+  auto* list = Control<QListWidget>(dialog, "alternativesList");
   QStringList lines;
   for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
   QCOMPARE(lines, QStringList({"A", "B", " C", "D"}));
   QCOMPARE(list->currentRow(), 0);
-  auto* bar = Control<QScrollBar>(dialog, "id107");
+  auto* bar = Control<QScrollBar>(dialog, "utilityScrollBar");
   QCOMPARE(bar->minimum(), 0);
   QCOMPARE(bar->maximum(), 100);
   QCOMPARE(bar->value(), 20);
-  QCOMPARE(Control<QLabel>(dialog, "id120")->text(), QString("0.80"));
+  QCOMPARE(Control<QLabel>(dialog, "utilityValue")->text(), QString("0.80"));
   list->setCurrentRow(2);
   QCOMPARE(bar->value(), 37);
-  QCOMPARE(Control<QLabel>(dialog, "id120")->text(), QString("0.63"));
+  QCOMPARE(Control<QLabel>(dialog, "utilityValue")->text(), QString("0.63"));
   QCOMPARE(stat, 0);
-  QCOMPARE(Control<QPushButton>(dialog, "id109")->text(), QString("&Ok"));
-  QCOMPARE(Control<QPushButton>(dialog, "id115")->text(), QString("&Cancel"));
-  QCOMPARE(Control<QPushButton>(dialog, "id117")->text(), QString("&Help"));
+  QCOMPARE(Control<QPushButton>(dialog, "okButton")->text(), QString("&Ok"));
+  QCOMPARE(Control<QPushButton>(dialog, "cancelButton")->text(), QString("&Cancel"));
+  QCOMPARE(Control<QPushButton>(dialog, "helpButton")->text(), QString("&Help"));
   // Help opens the page of this dialog, which exists and says something.
-  dialog.findChild<QPushButton*>("id117")->click();
+  dialog.findChild<QPushButton*>("helpButton")->click();
   HelpWindow* help = OpenHelpWindow(dialog, "1008.html");
   QVERIFY(help);
   QVERIFY(help->Browser()->toPlainText().size() > 200);
@@ -233,11 +234,20 @@ void IntensityScaleTest::pageAndLineSteps() {
   FillTable(table, problem, {0.9f, 0.5f, 0.1f});
   int stat = 0;
   IntensityScaleDialog dialog(nullptr, &table, &problem, &stat);
-  Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
-  auto* bar = Control<QScrollBar>(dialog, "id107");
-  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  dialog.show();
+  dialog.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  // From the keyboard alone: the line, then Tab to the scale, Page Up and Down.
+  auto* list = Control<QListWidget>(dialog, "alternativesList");
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(list->currentRow(), 1);
+  QTest::keyClick(list, Qt::Key_Tab);
+  auto* bar = Control<QScrollBar>(dialog, "utilityScrollBar");
+  QCOMPARE(QApplication::focusWidget(), bar);
+  QTest::keyClick(bar, Qt::Key_PageUp);
   QVERIFY(std::abs(table.UT[1] - 0.6f) < 1e-6f);
-  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QTest::keyClick(bar, Qt::Key_Down);
   QVERIFY(std::abs(table.UT[1] - 0.59f) < 1e-6f);
   QCOMPARE(bar->value(), 41);
 }
@@ -277,12 +287,12 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
   QString shownAtOpening;
   ModalAnswerer answerer;
   OnDialog<IntensityScaleDialog>(answerer, "the scale", [&](IntensityScaleDialog& dialog) {
-    shownAtOpening = Control<QLabel>(dialog, "id120")->text();
-    Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
-    Control<QScrollBar>(dialog, "id107")->setValue(30);
-    Control<QListWidget>(dialog, "id102")->setCurrentRow(2);
-    Control<QScrollBar>(dialog, "id107")->setValue(90);
-    Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
+    shownAtOpening = Control<QLabel>(dialog, "utilityValue")->text();
+    Control<QListWidget>(dialog, "alternativesList")->setCurrentRow(1);
+    Control<QScrollBar>(dialog, "utilityScrollBar")->setValue(30);
+    Control<QListWidget>(dialog, "alternativesList")->setCurrentRow(2);
+    Control<QScrollBar>(dialog, "utilityScrollBar")->setValue(90);
+    Control<QPushButton>(dialog, accept ? "okButton" : "cancelButton")->click();
   });
   QCOMPARE(RunIntensityScale(nullptr, problem), accept ? 1 : 0);
   QCOMPARE(answerer.answered, QStringList{"Preference intensities between alternatives: "});
@@ -329,9 +339,9 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   OnDialog<SolveOptionsDialog>(answerer, "the solve options", [](SolveOptionsDialog& dialog) { dialog.Start(); });
   if (scaleShown) {
     OnDialog<IntensityScaleDialog>(answerer, "the scale", [&](IntensityScaleDialog& dialog) {
-      Control<QListWidget>(dialog, "id102")->setCurrentRow(1);
-      Control<QScrollBar>(dialog, "id107")->setValue(80);
-      Control<QPushButton>(dialog, accept ? "id109" : "id115")->click();
+      Control<QListWidget>(dialog, "alternativesList")->setCurrentRow(1);
+      Control<QScrollBar>(dialog, "utilityScrollBar")->setValue(80);
+      Control<QPushButton>(dialog, accept ? "okButton" : "cancelButton")->click();
     });
   }
   if (solves) {

@@ -106,8 +106,8 @@ void InterchangeTest::importReplacesTheProblem() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
   ModalAnswerer answerer;
-  // The error box of a refused file has an OK button; the information dialog its id102.
-  answerer.Press(message, file == "bad" ? "OK" : "id102");
+  // The error box of a refused file has an OK button; the information dialog its okButton.
+  answerer.Press(message, file == "bad" ? "OK" : "okButton");
   xmcda ? ImportXmcdaCommand(window) : ImportCsvCommand(window);
   QCOMPARE(chooser.offered, std::vector<std::string>{xmcda ? "open *.xml" : "open *.csv"});
   QCOMPARE(answerer.answered, QStringList{message});
@@ -117,7 +117,7 @@ void InterchangeTest::importReplacesTheProblem() {
   QCOMPARE(window.MyProblem.modelAccepted, model ? 1 : 0);
   QCOMPARE(window.ItemEnabled(602), model);  // Final ranking
   QCOMPARE(window.ItemEnabled(507), ranked > 1);  // Solve
-  QCOMPARE(window.cFileName, file == "bad" ? std::string() : path);
+  QCOMPARE(window.FileName(), file == "bad" ? std::string() : path);
 }
 
 void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
@@ -140,7 +140,7 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
   ScriptedFileChooser chooser;
   chooser.answers = {csv, xml};
   ModalAnswerer answerer;
-  answerer.Press("Information: Problem exported.", "id102").Press("Information: Problem exported.", "id102");
+  answerer.Press("Information: Problem exported.", "okButton").Press("Information: Problem exported.", "okButton");
   ExportCsvCommand(window);
   ExportXmcdaCommand(window);
   QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
@@ -192,8 +192,8 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   const std::string functions = Path(QTest::currentDataTag()) + "-functions.xml";
   chooser.answers = {base, functions};
   ModalAnswerer answerer;
-  answerer.Press(page ? "Information: Charts exported." : "Information: 6 charts exported.", "id102")
-      .Press("Information: Functions exported.", "id102");
+  answerer.Press(page ? "Information: Charts exported." : "Information: 6 charts exported.", "okButton")
+      .Press("Information: Functions exported.", "okButton");
   ExportCharts(*frame, kind, page);
   ExportFunctionsXmcda(*frame);
   QCOMPARE(answerer.answered.size(), 2);

@@ -24,7 +24,7 @@ const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 void LoadFunction(MainWindow& window) {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Information: Function and user's ranking loaded.", "id102");
+  answerer.Press("Information: Function and user's ranking loaded.", "okButton");
   chooser.answers.push_back(kFunction);
   window.LoadF();
   QVERIFY(answerer.Pending().isEmpty());
@@ -60,7 +60,7 @@ void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id107"); });
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "cancelButton"); });
   window.StartSolve();
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(window.MyProblem.modelAccepted, 1);
@@ -100,12 +100,12 @@ void LoadedModelTest::finalRankingShowsTheFit() {
     FinalRankingDialog dialog(nullptr, &problem, 0, kExample);
     return dialog.findChild<QLabel*>("fitLine")->text();
   };
-  QCOMPARE(fitLine(), QString("Kendall's coefficient 1.000, 0 reference pairs inverted"));
+  QCOMPARE(fitLine(), QString("Kendall 1.000: 0 pairs inverted, 0 ties broken"));
   // Campus room (class 3) now heads the ranking: above three better alternatives.
   std::swap(problem.ranking.alternativeIndex[0], problem.ranking.alternativeIndex[3]);
   problem.ComputeUtilities();
-  const QString expected = QString::asprintf("Kendall's coefficient %.3f, ", double(problem.ranking.Kendall())) +
-                           "5 reference pairs inverted";
+  const QString expected = QString::asprintf("Kendall %.3f: ", double(problem.ranking.Kendall())) +
+                           "5 pairs inverted, 0 ties broken";
   QCOMPARE(fitLine(), expected);
   problem.modelAccepted = 0;
   QCOMPARE(fitLine(), QString());

@@ -121,15 +121,15 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   QFETCH(QString, effect);
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  if (key == Qt::Key_F10) answerer.Press("Question: Quit the application?", "id103");
+  if (key == Qt::Key_F10) answerer.Press("Question: Quit the application?", "noButton");
   if (key == Qt::Key_F4)
     answerer.When(
         "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
-        [](QWidget* edition) { PressButton(edition, "id110"); });
+        [](QWidget* edition) { PressButton(edition, "doneButton"); });
   if (key == Qt::Key_F5)
     answerer.When(
         "the ranking editor", [](QWidget* w) { return w->windowTitle() == "User's ranking of reference alternatives"; },
-        [](QWidget* editor) { PressButton(editor, "id102"); });
+        [](QWidget* editor) { PressButton(editor, "okButton"); });
   MainWindow window;
   window.show();
   window.activateWindow();
@@ -160,7 +160,7 @@ void MainWindowTest::everyCommandIsAvailableWithAModel() {
 void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Question: Destroy ranking ?", "id102");
+  answerer.Press("Question: Destroy ranking ?", "yesButton");
   MainWindow window;
   // Solve is offered whenever a solve run is part of the program.
   window.SetSolveRunner([](Problem&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
@@ -243,7 +243,7 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.kor"});
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(window.MyProblem.alternativeCount, loaded ? 10 : 0);
-  QCOMPARE(window.cFileName, loaded ? kExample : std::string());
+  QCOMPARE(window.FileName(), loaded ? kExample : std::string());
   QCOMPARE(window.Ribbon->ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
 }
 
@@ -252,7 +252,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<int>("alternatives");
   QTest::newRow("imported") << "pc" << QStringList{} << 2;
-  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\nnone.pc"} << 10;
+  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\nnone.pc: No such file or directory"} << 10;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << 10;
 }
 
@@ -280,7 +280,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  QCOMPARE(window.cFileName, file == "pc" ? path : kExample);
+  QCOMPARE(window.FileName(), file == "pc" ? path : kExample);
   // An import attempt drops the ranking, and the menu follows.
   QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
 }
@@ -294,8 +294,8 @@ void MainWindowTest::saveAsksBeforeOverwriting_data() {
   const QString ask = "Question: File already exists. Overwrite?";
   const QString saved = "Information: Problem saved.";
   QTest::newRow("new file") << false << false << "" << QStringList{saved} << true;
-  QTest::newRow("existing, Yes") << true << false << "id102" << QStringList{ask, saved} << true;
-  QTest::newRow("existing, No") << true << false << "id103" << QStringList{ask} << false;
+  QTest::newRow("existing, Yes") << true << false << "yesButton" << QStringList{ask, saved} << true;
+  QTest::newRow("existing, No") << true << false << "noButton" << QStringList{ask} << false;
   QTest::newRow("cancelled") << false << true << "" << QStringList{} << false;
 }
 
@@ -319,7 +319,7 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
     chooser.answers.push_back(target.toStdString());
   }
   for (const QString& message : messages)
-    answerer.Press(message, message.startsWith("Question") ? overwrite : QString("id102"));
+    answerer.Press(message, message.startsWith("Question") ? overwrite : QString("okButton"));
   window.Save();
 
   // Save proposes the problem's own file.
@@ -327,8 +327,8 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
   if (!written) QCOMPARE(Bytes(target), before);
-  QCOMPARE(window.cFileName, written ? target.toStdString() : kExample);
-  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.cFileName));
+  QCOMPARE(window.FileName(), written ? target.toStdString() : kExample);
+  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.FileName()));
 }
 
 void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
@@ -348,7 +348,7 @@ void MainWindowTest::newAsksAndAlwaysClearsTheFileName() {
   window.ClearProblem();
   QCOMPARE(answerer.answered, QStringList{"Question: Delete all data from memory?"});
   QCOMPARE(window.MyProblem.alternativeCount, alternativesLeft);
-  QCOMPARE(window.cFileName, std::string());
+  QCOMPARE(window.FileName(), std::string());
   QCOMPARE(window.Ribbon->ShownText(), QString("noname.kor"));
   // An empty problem is cleared without a question.
   MainWindow empty;
@@ -365,8 +365,8 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel_data() {
   QTest::addColumn<int>("entriesLeft");
   QTest::addColumn<int>("funcOK");
   const QStringList ask{"Question: Destroy ranking ?"};
-  QTest::newRow("Yes") << 3 << "id102" << ask << 0 << 0;
-  QTest::newRow("No") << 3 << "id103" << ask << 3 << 1;
+  QTest::newRow("Yes") << 3 << "yesButton" << ask << 0 << 0;
+  QTest::newRow("No") << 3 << "noButton" << ask << 3 << 1;
   QTest::newRow("Esc") << 3 << "" << ask << 3 << 1;
   QTest::newRow("no ranking") << 0 << "" << QStringList{} << 0 << 1;
 }
@@ -393,7 +393,7 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
 
 void MainWindowTest::exitAsksBeforeQuitting() {
   ModalAnswerer answerer;
-  answerer.Press("Question: Quit the application?", "id103").Press("Question: Quit the application?", "id102");
+  answerer.Press("Question: Quit the application?", "noButton").Press("Question: Quit the application?", "yesButton");
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -445,7 +445,7 @@ void MainWindowTest::aboutShowsNameAndVersion() {
   QString caption;
   answerer.OnWidget("D_ABOUT", [&caption](QWidget* about) {
     caption = about->windowTitle();
-    PressButton(about, "id104");
+    PressButton(about, "okButton");
   });
   MainWindow window;
   window.Ab();

@@ -48,7 +48,7 @@ void MessageFitTest::questionShowsItsWholeText() {
   QFETCH(QString, text);
   int answer = 0;
   AskDialog dialog(nullptr, text, &answer);
-  CheckWhole(dialog, "id110");
+  CheckWhole(dialog, "questionText");
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty() && text == kIntensityQuestion)
     dialog.grab().save(QString::fromLocal8Bit(folder) + "/intensity_question.png");
@@ -57,19 +57,17 @@ void MessageFitTest::questionShowsItsWholeText() {
 void MessageFitTest::messagesShowTheirWholeText_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("textId");
   QTest::newRow("information") << int(kor::MessageKind::Information)
-                               << "The function found fits your preferences and intensities" << "id110";
-  QTest::newRow("error") << int(kor::MessageKind::Error) << "Not a number: 1150.00-1200.00 EUR a month" << "id104";
-  QTest::newRow("warning") << int(kor::MessageKind::Warning) << "Can't delete criterion!" << "id110";
+                               << "The function found fits your preferences and intensities";
+  QTest::newRow("error") << int(kor::MessageKind::Error) << "Not a number: 1150.00-1200.00 EUR a month";
+  QTest::newRow("warning") << int(kor::MessageKind::Warning) << "Can't delete criterion!";
 }
 
 void MessageFitTest::messagesShowTheirWholeText() {
   QFETCH(int, kind);
   QFETCH(QString, text);
-  QFETCH(QString, textId);
   MessageDialog dialog(nullptr, static_cast<kor::MessageKind>(kind), text);
-  CheckWhole(dialog, textId.toLatin1().constData());
+  CheckWhole(dialog, "messageText");
 }
 
 QTEST_MAIN(MessageFitTest)

@@ -171,7 +171,7 @@ void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor() {
   LoadModel(window);
   PerformanceTableView* view = window.Desk().Table();
   ModalAnswerer answerer;
-  if (!message.isEmpty()) answerer.Press(message, "id102");
+  if (!message.isEmpty()) answerer.Press(message, "okButton");
   // Typed as the user does: the cell's editor, then Return.
   view->setCurrentIndex(ViewCell(view, 0, 0));
   view->edit(view->currentIndex());
@@ -210,7 +210,7 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
   LoadModel(window);
   PerformanceTableView* view = window.Desk().Table();
   ModalAnswerer answerer;
-  if (!message.isEmpty()) answerer.Press(message, "id102");
+  if (!message.isEmpty()) answerer.Press(message, "okButton");
   view->setCurrentIndex(ViewCell(view, 0, 1));
   QApplication::clipboard()->setText(block);
   QTest::keySequence(view, QKeySequence::Paste);
@@ -250,12 +250,12 @@ void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog_data()
   QTest::addColumn<int>("criteria");
   QTest::addColumn<QString>("nameOfRow2");
   const QString ask = "Question: Delete alternative \nPark view flat ?";
-  QTest::newRow("delete alternative, No") << "deleteAlternative" << QStringList{ask + "|id103"} << 10 << 6
+  QTest::newRow("delete alternative, No") << "deleteAlternative" << QStringList{ask + "|noButton"} << 10 << 6
                                           << "Park view flat";
-  QTest::newRow("delete alternative, Yes") << "deleteAlternative" << QStringList{ask + "|id102"} << 9 << 6
+  QTest::newRow("delete alternative, Yes") << "deleteAlternative" << QStringList{ask + "|yesButton"} << 9 << 6
                                            << "Station apartment";
   QTest::newRow("delete criterion, Yes")
-      << "deleteCriterion" << QStringList{"Question: Delete criterion\nTRAVEL TIME ?|id102"} << 10 << 5
+      << "deleteCriterion" << QStringList{"Question: Delete criterion\nTRAVEL TIME ?|yesButton"} << 10 << 5
       << "Park view flat";
   QTest::newRow("rename to a listed name")
       << "renameAlternative"
@@ -372,11 +372,11 @@ void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit_data() {
     });
   });
   QTest::newRow("deleted alternative in the ranking") << Edit([](MainWindow& w, ModalAnswerer& answerer) {
-    answerer.Press("Question: Delete alternative \nGarden flat ?", "id102");
+    answerer.Press("Question: Delete alternative \nGarden flat ?", "yesButton");
     w.Desk().Edits().DeleteAlternative(6);
   });
   QTest::newRow("deleted criterion") << Edit([](MainWindow& w, ModalAnswerer& answerer) {
-    answerer.Press("Question: Delete criterion\nRENT ?", "id102");
+    answerer.Press("Question: Delete criterion\nRENT ?", "yesButton");
     w.Desk().Edits().DeleteCriterion(0);
   });
 }
@@ -447,12 +447,12 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   window.Desk().ModelChanged();
   window.UpdateCheck();
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id106"); })
-      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "id107"); })
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
+      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
       .When("the acceptance", [](QWidget* w) { return w->windowTitle() == "Information"; },
-            [](QWidget* w) { PressButton(w, "id102"); })
+            [](QWidget* w) { PressButton(w, "okButton"); })
       .When("the Done button", [](QWidget* w) { return w->objectName() == "D_SOLVEBAR"; },
-            [](QWidget* w) { PressButton(w, "id107"); });
+            [](QWidget* w) { PressButton(w, "solveButton"); });
   window.StartSolve();
   Settle();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -71,7 +72,7 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   ModalAnswerer answerer;
   for (int i = 0; i < 2; ++i)
     OnDialog<PrinterDialog>(answerer, "the printer dialog",
-                        [](PrinterDialog& dialog) { dialog.findChild<QPushButton*>("id13")->click(); });
+                        [](PrinterDialog& dialog) { dialog.findChild<QPushButton*>("printButton")->click(); });
   QCOMPARE(PrintFinalRanking(nullptr, problem, kExample), 1);
   std::vector<const Criterion*> criteria;
   for (const Criterion& c : problem.criteria) criteria.push_back(&c);
@@ -79,7 +80,10 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   QVERIFY(platform.messages.empty());
   const QString rankingText = PdfText(ranking);
   if (rankingText.isEmpty()) QSKIP("pdftotext is not installed: the pages were not read back");
-  QVERIFY2(rankingText.contains("KOR+ : final ranking for flat.kor Rank Utility Ref. Alternative"),
+  // The title, when it was printed and how the model fits, then the table.
+  QVERIFY2(rankingText.contains(QRegularExpression("KOR\\+ : final ranking for flat.kor Printed \\d{4}-\\d\\d-\\d\\d "
+                                                   "\\d\\d:\\d\\d Kendall 1.000: 0 pairs inverted, 0 ties broken "
+                                                   "Rank Utility Ref. Alternative")),
            qPrintable(rankingText.left(200)));
   QVERIFY(rankingText.contains("R Park view flat"));
   QVERIFY(PdfText(charts).contains("Rent [EUR/month] U max=("));

@@ -27,8 +27,8 @@ struct InFolder {
 };
 
 // The edits in file order.
-const QStringList kEdits = {"id140", "id142", "id141", "id143", "id151", "id152",
-                            "id175", "id176", "id230", "id231", "id241"};
+const QStringList kEdits = {"functionDigitsHorizontalEdit", "functionDigitsVerticalEdit", "functionTextHorizontalEdit", "functionTextVerticalEdit", "rankingTextHorizontalEdit", "rankingTextVerticalEdit",
+                            "axisLineEdit", "curveLineEdit", "scaleDistanceEdit", "nameDistanceEdit", "rankingDistanceEdit"};
 
 QList<int> Shown(PrinterCalibrationDialog& dialog) {
   QList<int> values;
@@ -44,8 +44,8 @@ void Click(PrinterCalibrationDialog& dialog, const QString& id) {
   button->click();
 }
 
-bool Checked(PrinterCalibrationDialog& dialog, int id) {
-  return dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(id))->isChecked();
+bool Checked(PrinterCalibrationDialog& dialog, const char* name) {
+  return dialog.findChild<QRadioButton*>(name)->isChecked();
 }
 
 PrinterCalibration Calibration(const QList<int>& values) {
@@ -121,16 +121,20 @@ void PrinterCalibrationTest::controls() {
     QCOMPARE(bool(edit->alignment() & Qt::AlignRight), fontSize);
   }
   // Function digits, horizontal, the axis line and the first distance.
-  QList<int> checked;
-  for (int id : {200, 201, 202, 130, 131, 150, 103, 104, 170, 171, 232, 233, 234})
-    if (Checked(dialog, id)) checked << id;
-  QCOMPARE(checked, (QList<int>{200, 130, 103, 170, 232}));
-  const QList<std::pair<QString, QString>> buttons = {{"id121", "Set &defaults"}, {"id120", "&Print test"},
-                                                      {"id122", "&Save"},         {"id124", "&Close"},
-                                                      {"id300", "&Help"},         {"id125", "+"},
-                                                      {"id126", "-"}};
+  QStringList checked;
+  for (const char* name : {"fontSizeCategory", "lineSizeCategory", "distanceCategory", "horizontalButton",
+                           "verticalButton", "rankingTextButton", "functionDigitsButton", "functionTextButton",
+                           "axisLineButton", "curveLineButton", "scaleDistanceButton", "nameDistanceButton",
+                           "rankingDistanceButton"})
+    if (Checked(dialog, name)) checked << name;
+  QCOMPARE(checked, (QStringList{"fontSizeCategory", "horizontalButton", "functionDigitsButton", "axisLineButton",
+                                 "scaleDistanceButton"}));
+  const QList<std::pair<QString, QString>> buttons = {{"defaultsButton", "Set &defaults"}, {"printTestButton", "&Print test"},
+                                                      {"saveButton", "&Save"},         {"closeButton", "&Close"},
+                                                      {"helpButton", "&Help"},         {"increaseButton", "+"},
+                                                      {"decreaseButton", "-"}};
   for (const auto& [id, text] : buttons) QCOMPARE(dialog.findChild<QPushButton*>(id)->text(), text);
-  Click(dialog, "id300");
+  Click(dialog, "helpButton");
   HelpWindow* help = OpenHelpWindow(dialog, "1020.html");
   QVERIFY(help);
   QVERIFY(help->Browser()->toPlainText().contains("test page"));
@@ -145,26 +149,26 @@ void PrinterCalibrationTest::plusAndMinus_data() {
   const QList<int> d = kDefaults;
   QList<int> atTop = d;
   atTop[0] = 64;
-  QTest::newRow("digits width up") << d << QStringList{"id125"} << "id140" << "25";
-  QTest::newRow("digits width stays at 64") << atTop << QStringList{"id125"} << "id140" << "64";
-  QTest::newRow("digits height down") << d << QStringList{"id131", "id126"} << "id142" << "17";
-  QTest::newRow("ranking width") << d << QStringList{"id150", "id125"} << "id151" << "33";
-  QTest::newRow("ranking height") << d << QStringList{"id150", "id131", "id126"} << "id152" << "23";
-  QTest::newRow("function text height") << d << QStringList{"id104", "id131", "id125"} << "id143" << "25";
-  QTest::newRow("axis stays at 1") << d << QStringList{"id170", "id126"} << "id175" << "1";
-  QTest::newRow("axis up") << d << QStringList{"id170", "id125"} << "id175" << "2";
-  QTest::newRow("curve up") << d << QStringList{"id171", "id125"} << "id176" << "3";
-  QTest::newRow("curve stays at 5") << d << QStringList{"id171", "id125", "id125", "id125", "id125"} << "id176"
+  QTest::newRow("digits width up") << d << QStringList{"increaseButton"} << "functionDigitsHorizontalEdit" << "25";
+  QTest::newRow("digits width stays at 64") << atTop << QStringList{"increaseButton"} << "functionDigitsHorizontalEdit" << "64";
+  QTest::newRow("digits height down") << d << QStringList{"verticalButton", "decreaseButton"} << "functionDigitsVerticalEdit" << "17";
+  QTest::newRow("ranking width") << d << QStringList{"rankingTextButton", "increaseButton"} << "rankingTextHorizontalEdit" << "33";
+  QTest::newRow("ranking height") << d << QStringList{"rankingTextButton", "verticalButton", "decreaseButton"} << "rankingTextVerticalEdit" << "23";
+  QTest::newRow("function text height") << d << QStringList{"functionTextButton", "verticalButton", "increaseButton"} << "functionTextVerticalEdit" << "25";
+  QTest::newRow("axis stays at 1") << d << QStringList{"axisLineButton", "decreaseButton"} << "axisLineEdit" << "1";
+  QTest::newRow("axis up") << d << QStringList{"axisLineButton", "increaseButton"} << "axisLineEdit" << "2";
+  QTest::newRow("curve up") << d << QStringList{"curveLineButton", "increaseButton"} << "curveLineEdit" << "3";
+  QTest::newRow("curve stays at 5") << d << QStringList{"curveLineButton", "increaseButton", "increaseButton", "increaseButton", "increaseButton"} << "curveLineEdit"
                                     << "5";
-  QTest::newRow("line category itself: the curve") << d << QStringList{"id201", "id125"} << "id176" << "3";
-  QTest::newRow("third distance stays at 4") << d << QStringList{"id234", "id126"} << "id241" << "4";
-  QTest::newRow("second distance") << d << QStringList{"id233", "id125"} << "id231" << "9";
-  QTest::newRow("distance category itself: the checked distance") << d << QStringList{"id202", "id125"} << "id230"
+  QTest::newRow("line category itself: the curve") << d << QStringList{"lineSizeCategory", "increaseButton"} << "curveLineEdit" << "3";
+  QTest::newRow("third distance stays at 4") << d << QStringList{"rankingDistanceButton", "decreaseButton"} << "rankingDistanceEdit" << "4";
+  QTest::newRow("second distance") << d << QStringList{"nameDistanceButton", "increaseButton"} << "nameDistanceEdit" << "9";
+  QTest::newRow("distance category itself: the checked distance") << d << QStringList{"distanceCategory", "increaseButton"} << "scaleDistanceEdit"
                                                                  << "5";
-  QTest::newRow("back to a font after the curve") << d << QStringList{"id171", "id103", "id125"} << "id140" << "25";
+  QTest::newRow("back to a font after the curve") << d << QStringList{"curveLineButton", "functionDigitsButton", "increaseButton"} << "functionDigitsHorizontalEdit" << "25";
   QList<int> bigDistance = d;
   bigDistance[9] = 31;
-  QTest::newRow("distance stays at 32") << bigDistance << QStringList{"id233", "id125", "id125"} << "id231" << "32";
+  QTest::newRow("distance stays at 32") << bigDistance << QStringList{"nameDistanceButton", "increaseButton", "increaseButton"} << "nameDistanceEdit" << "32";
 }
 
 void PrinterCalibrationTest::plusAndMinus() {
@@ -191,18 +195,18 @@ void PrinterCalibrationTest::categoryButtonsClearTheLineButtons() {
   InFolder folder;
   RecordingPrinterPort printer;
   PrinterCalibrationDialog dialog(nullptr);
-  Click(dialog, "id171");
-  QVERIFY(Checked(dialog, 201) && Checked(dialog, 171) && !Checked(dialog, 170) && !Checked(dialog, 200));
-  Click(dialog, "id200");
-  QVERIFY(Checked(dialog, 200) && !Checked(dialog, 170) && !Checked(dialog, 171) && !Checked(dialog, 201));
+  Click(dialog, "curveLineButton");
+  QVERIFY(Checked(dialog, "lineSizeCategory") && Checked(dialog, "curveLineButton") && !Checked(dialog, "axisLineButton") && !Checked(dialog, "fontSizeCategory"));
+  Click(dialog, "fontSizeCategory");
+  QVERIFY(Checked(dialog, "fontSizeCategory") && !Checked(dialog, "axisLineButton") && !Checked(dialog, "curveLineButton") && !Checked(dialog, "lineSizeCategory"));
   // Clicking a checked button leaves it checked.
-  Click(dialog, "id200");
-  QVERIFY(Checked(dialog, 200));
+  Click(dialog, "fontSizeCategory");
+  QVERIFY(Checked(dialog, "fontSizeCategory"));
   // The group of the function and ranking fonts keeps one checked.
-  Click(dialog, "id150");
-  QVERIFY(Checked(dialog, 150) && !Checked(dialog, 103) && !Checked(dialog, 104));
-  Click(dialog, "id232");
-  QVERIFY(Checked(dialog, 202) && !Checked(dialog, 200) && Checked(dialog, 150));
+  Click(dialog, "rankingTextButton");
+  QVERIFY(Checked(dialog, "rankingTextButton") && !Checked(dialog, "functionDigitsButton") && !Checked(dialog, "functionTextButton"));
+  Click(dialog, "scaleDistanceButton");
+  QVERIFY(Checked(dialog, "distanceCategory") && !Checked(dialog, "fontSizeCategory") && Checked(dialog, "rankingTextButton"));
 }
 
 void PrinterCalibrationTest::setDefaults_data() {
@@ -221,12 +225,12 @@ void PrinterCalibrationTest::setDefaults() {
   QCOMPARE(SavePrnCalib("LASERJET", Calibration(own)), CalibrationSave::kWritten);
   const QByteArray before = ReadAll("LASERJET.PRD");
   PrinterCalibrationDialog dialog(nullptr);
-  Click(dialog, "id121");
+  Click(dialog, "defaultsButton");
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Set default values?"});
   QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
   QCOMPARE(Shown(dialog), answer ? kDefaults : own);
   // Nothing is saved, and closing drops the change.
-  Click(dialog, "id124");
+  Click(dialog, "closeButton");
   QCOMPARE(ReadAll("LASERJET.PRD"), before);
   PrinterCalibrationDialog again(nullptr);
   QCOMPARE(Shown(again), own);
@@ -252,8 +256,8 @@ void PrinterCalibrationTest::save() {
   RecordingPrinterPort printer;
   printer.entry = entry.toStdString();
   PrinterCalibrationDialog dialog(nullptr);
-  for (const char* id : {"id125", "id125", "id171", "id125"}) Click(dialog, id);  // 26 and 3
-  Click(dialog, "id122");
+  for (const char* id : {"increaseButton", "increaseButton", "curveLineButton", "increaseButton"}) Click(dialog, id);  // 26 and 3
+  Click(dialog, "saveButton");
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Save settings?"});
   const QStringList written = QDir(folder.folder.path()).entryList(QDir::Files | QDir::Hidden);
   QCOMPARE(written, file.isEmpty() ? QStringList{} : QStringList{file});
@@ -271,12 +275,12 @@ void PrinterCalibrationTest::testPage() {
   // nH1 30, nV1 20, nH2 40, nV2 28, npixA 3, ndist1 6, ndist2 10; the rest play no part.
   QCOMPARE(SavePrnCalib("LASERJET", Calibration({30, 20, 40, 28, 36, 26, 2, 5, 6, 10, 5})), CalibrationSave::kWritten);
   PrinterCalibrationDialog dialog(nullptr);
-  Click(dialog, "id170");
-  Click(dialog, "id125");  // the axis, unsaved: 3
+  Click(dialog, "axisLineButton");
+  Click(dialog, "increaseButton");  // the axis, unsaved: 3
   ModalAnswerer answerer;
   OnDialog<PrinterDialog>(answerer, "the printer dialog",
-                      [](PrinterDialog& confirm) { confirm.findChild<QPushButton*>("id13")->click(); });
-  Click(dialog, "id120");
+                      [](PrinterDialog& confirm) { confirm.findChild<QPushButton*>("printButton")->click(); });
+  Click(dialog, "printTestButton");
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(1));
   const Printout& out = printer.printouts[0];
@@ -321,8 +325,8 @@ void PrinterCalibrationTest::testPageStops_data() {
   QTest::addColumn<int>("opening");
   QTest::addColumn<QString>("message");
   QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "Printer's driver not found!";
-  QTest::newRow("cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened) << "";
-  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed) << "";
+  QTest::newRow("cancelled") << "Office laser,LASERJET,LPT1:" << "cancelButton" << int(PrinterOpening::Opened) << "";
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "printButton" << int(PrinterOpening::Failed) << "";
 }
 
 void PrinterCalibrationTest::testPageStops() {
@@ -340,7 +344,7 @@ void PrinterCalibrationTest::testPageStops() {
   if (!button.isEmpty())
     OnDialog<PrinterDialog>(answerer, "the printer dialog",
                         [button](PrinterDialog& confirm) { confirm.findChild<QPushButton*>(button)->click(); });
-  Click(dialog, "id120");
+  Click(dialog, "printTestButton");
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
   QVERIFY(printer.printouts.empty());
@@ -362,7 +366,7 @@ void PrinterCalibrationTest::openedByThePrinterCommand() {
   QList<int> shown;
   OnDialog<PrinterCalibrationDialog>(answerer, "the calibration dialog", [&](PrinterCalibrationDialog& dialog) {
     shown = Shown(dialog);
-    Click(dialog, "id124");
+    Click(dialog, "closeButton");
   });
   command->trigger();
   QVERIFY(answerer.Pending().isEmpty());

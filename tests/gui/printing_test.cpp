@@ -59,7 +59,9 @@ void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
 
 // The printed rows of a page, top to bottom, each row's cells left to right
 // joined by '|': "1.|0.800|R|alternatives 3".
+// The rows of a page, cells joined by '|'; the time of printing shows as "<when>".
 QStringList RowsOn(const Printout& out, int page) {
+  static const QRegularExpression when(QStringLiteral("^Printed \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
   std::map<qreal, std::map<qreal, QString>> rows;
   for (const RecordedText& text : out.texts)
     if (text.page == page) rows[text.baseline.y()][text.baseline.x()] = text.text;
@@ -67,7 +69,7 @@ QStringList RowsOn(const Printout& out, int page) {
   for (const auto& [y, cells] : rows) {
     QStringList line;
     for (const auto& [x, text] : cells) line << text;
-    joined << line.join('|');
+    joined << line.join('|').replace(when, QStringLiteral("Printed <when>"));
   }
   return joined;
 }
@@ -112,6 +114,7 @@ class PrintingTest : public QObject {
   void rankingStops();
   void spoolerMessages_data();
   void spoolerMessages();
+  void rankingSaysWhenAndHowItFits();
   void printButtonOfTheFinalRanking();
   void settingsNameThePrinter_data();
   void settingsNameThePrinter();
@@ -138,11 +141,11 @@ void PrintingTest::printerDialogShowsTheDefaultPrinter() {
   int status = 7;
   PrinterDialog dialog(nullptr, &status);
   QCOMPARE(dialog.windowTitle(), QString("Default Printer's Dialog"));
-  QCOMPARE((QStringList{LabelText(dialog, "id10"), LabelText(dialog, "id20"), LabelText(dialog, "id21")}), shown);
-  QCOMPARE(dialog.findChild<QPushButton*>("id12")->text(), QString("&Cancel"));
-  QCOMPARE(dialog.findChild<QPushButton*>("id13")->text(), QString("&Print"));
-  QCOMPARE(dialog.findChild<QPushButton*>("id14")->text(), QString("&Setup"));
-  QVERIFY(dialog.findChild<QPushButton*>("id13")->isDefault());
+  QCOMPARE((QStringList{LabelText(dialog, "printerName"), LabelText(dialog, "driverName"), LabelText(dialog, "portName")}), shown);
+  QCOMPARE(dialog.findChild<QPushButton*>("cancelButton")->text(), QString("&Cancel"));
+  QCOMPARE(dialog.findChild<QPushButton*>("printButton")->text(), QString("&Print"));
+  QCOMPARE(dialog.findChild<QPushButton*>("setupButton")->text(), QString("&Setup"));
+  QVERIFY(dialog.findChild<QPushButton*>("printButton")->isDefault());
   QCOMPARE(status, 7);
 }
 
@@ -150,8 +153,8 @@ void PrintingTest::printerDialogAnswers_data() {
   QTest::addColumn<QString>("button");  // empty: the dialog is closed with Escape
   QTest::addColumn<int>("status");
   QTest::addColumn<int>("result");
-  QTest::newRow("Print") << "id13" << 1 << 1;
-  QTest::newRow("Cancel") << "id12" << 0 << 0;
+  QTest::newRow("Print") << "printButton" << 1 << 1;
+  QTest::newRow("Cancel") << "cancelButton" << 0 << 0;
   QTest::newRow("closed otherwise") << "" << 5 << 0;
 }
 
@@ -173,7 +176,7 @@ void PrintingTest::printerDialogAnswers() {
     dialog.exec();
   }
   QCOMPARE(got, status);
-  ConfirmPrinter(answerer, button.isEmpty() ? QString("id12") : button);
+  ConfirmPrinter(answerer, button.isEmpty() ? QString("cancelButton") : button);
   QCOMPARE(TestChoosePrinter(nullptr), result);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
@@ -203,7 +206,7 @@ void PrintingTest::setupOpensThePrintersDialog() {
   int status = 3;
   PrinterDialog dialog(nullptr, &status);
   dialog.show();
-  dialog.findChild<QPushButton*>("id14")->click();
+  dialog.findChild<QPushButton*>("setupButton")->click();
   QStringList setups;
   for (const std::string& driver : printer.setups) setups << QString::fromStdString(driver);
   QCOMPARE(setups, asked);
@@ -220,9 +223,10 @@ void PrintingTest::rankingPages_data() {
   QTest::addColumn<QList<int>>("linesPerPage");
   // The default calibration's 24 pixels are raised to a readable 11 points, 45
   // pixels at 300 dots an inch: lines 45 + 4 pixels apart, below 90 pixels of head.
-  QTest::newRow("45 lines, 17 to a page") << 45 << 930 << QList<int>{17, 17, 11};
-  QTest::newRow("a page just full") << 17 << 930 << QList<int>{17};
-  QTest::newRow("one line more") << 18 << 930 << QList<int>{17, 1};
+  // The line under the title takes the room of one line on the first page.
+  QTest::newRow("45 lines, 17 to a page") << 45 << 930 << QList<int>{16, 17, 12};
+  QTest::newRow("a page just full") << 16 << 930 << QList<int>{16};
+  QTest::newRow("one line more") << 17 << 930 << QList<int>{16, 1};
   QTest::newRow("one page") << 3 << 3300 << QList<int>{3};
   QTest::newRow("a page too small for a line still takes one") << 2 << 100 << QList<int>{1, 1};
 }
@@ -236,7 +240,7 @@ void PrintingTest::rankingPages() {
   RecordingPrinterPort printer;
   printer.pageSize = QSize(2400, pageHeight);
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, Falling(alternatives));
   QCOMPARE(PrintFinalRanking(nullptr, problem, "/data/CARS.kor"), 1);
@@ -251,7 +255,7 @@ void PrintingTest::rankingPages() {
   const QString title = "KOR+ : final ranking for CARS.kor";
   int next = 0;
   for (int page = 1; page <= out.pages; ++page) {
-    QStringList expected = page == 1 ? QStringList{title} : QStringList{};
+    QStringList expected = page == 1 ? QStringList{title, "Printed <when>"} : QStringList{};
     expected << kHeading;
     for (int i = 0; i < linesPerPage[page - 1]; ++i) expected << RowOf(ranking[next++]);
     QCOMPARE(RowsOn(out, page), expected);
@@ -288,7 +292,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   calibration.ndistR = 12;
   QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, {0.2f, 0.8f, 0.5f});
   problem.ranking.Allocate(1);
@@ -297,19 +301,19 @@ void PrintingTest::rankingFollowsTheCalibration() {
   problem.alternatives[0].IsUsed = 0;
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   const Printout& out = printer.printouts.at(0);
-  QCOMPARE(RowsOn(out, 1), (QStringList{"KOR+ : final ranking for CARS.kor", kHeading, "1.|0.800|Alt 2",
-                                         "2.|0.500|R|Alt 3"}));
+  QCOMPARE(RowsOn(out, 1), (QStringList{"KOR+ : final ranking for CARS.kor", "Printed <when>", kHeading,
+                                         "1.|0.800|Alt 2", "2.|0.500|R|Alt 3"}));
   const RecordedText* first = out.Find("Alt 2");
-  QCOMPARE(TextTop(*first), 70.0 + 72.0);
-  QCOMPARE(TextTop(*out.Find("Alt 3")), 70.0 + 144.0);
+  QCOMPARE(TextTop(*first), 70.0 + 2 * 72.0);
+  QCOMPARE(TextTop(*out.Find("Alt 3")), 70.0 + 3 * 72.0);
   QVERIFY(qAbs(CellHeight(*first) - 60) <= 1);
 
   // Another driver has no file: the defaults.
   printer.entry = "Lab,POSTSCRIPT,LPT2:";
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QVERIFY(qAbs(CellHeight(*printer.printouts.at(1).Find("Alt 2")) - 45) <= 1);
-  QCOMPARE(TextTop(*printer.printouts.at(1).Find("Alt 2")), 70.0 + 49.0);
+  QCOMPARE(TextTop(*printer.printouts.at(1).Find("Alt 2")), 70.0 + 2 * 49.0);
 }
 
 void PrintingTest::aRefusedPageIsAPrintingError() {
@@ -319,13 +323,14 @@ void PrintingTest::aRefusedPageIsAPrintingError() {
   printer.pageSize = QSize(2400, 930);  // 17 lines to a page
   printer.refuseNewPage = true;
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, Falling(45));
   QWidget window;
   QCOMPARE(PrintFinalRanking(&window, problem, "CARS.kor"), 0);
   QCOMPARE(printer.printouts.at(0).pages, 1);
-  QCOMPARE(RowsOn(printer.printouts.at(0), 1).size(), 19);  // the title, the heads and the first page's lines
+  // The title, the line under it, the heads and the first page's 16 lines.
+  QCOMPARE(RowsOn(printer.printouts.at(0), 1).size(), 19);
   QCOMPARE(platform.Texts(), std::vector<std::string>{"General error while printing!"});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
   QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&window));
@@ -337,11 +342,11 @@ void PrintingTest::rankingStops_data() {
   QTest::addColumn<int>("opening");
   QTest::addColumn<QString>("message");
   QTest::newRow("no printer") << "" << "" << int(PrinterOpening::Opened) << "";
-  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "id12" << int(PrinterOpening::Opened)
+  QTest::newRow("printer dialog cancelled") << "Office laser,LASERJET,LPT1:" << "cancelButton" << int(PrinterOpening::Opened)
                                             << "";
-  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "id13" << int(PrinterOpening::Failed)
+  QTest::newRow("no device") << "Office laser,LASERJET,LPT1:" << "printButton" << int(PrinterOpening::Failed)
                              << "Printer's driver not found!";
-  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << "id13" << int(PrinterOpening::Cancelled) << "";
+  QTest::newRow("no PDF file named") << "PDF file,PDF,FILE:" << "printButton" << int(PrinterOpening::Cancelled) << "";
 }
 
 void PrintingTest::rankingStops() {
@@ -396,6 +401,35 @@ void PrintingTest::spoolerMessages() {
   QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&window));
 }
 
+// Under the title: the time of printing and, with an accepted model, its fit.
+void PrintingTest::rankingSaysWhenAndHowItFits() {
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  Problem problem;
+  MakeUtilityProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.2f});
+  problem.ranking.Allocate(3);
+  for (int k = 0; k < 3; ++k) {
+    problem.ranking.alternativeIndex[k] = 2 - k;  // C | B | A: every pair the other way round
+    problem.ranking.classFlag[k] = k % 2;
+  }
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "printButton");
+  const QDateTime before = QDateTime::currentDateTime();
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  const QDateTime after = QDateTime::currentDateTime();
+  const Printout& out = printer.printouts.at(0);
+  QCOMPARE(RowsOn(out, 1).value(1), QString("Printed <when>    Kendall -1.000: 3 pairs inverted, 0 ties broken"));
+  const RecordedText* line = nullptr;
+  for (const RecordedText& text : out.texts)
+    if (text.text.startsWith("Printed ")) line = &text;
+  QVERIFY(line);
+  const QDateTime printed = QDateTime::fromString(line->text.mid(8, 16), "yyyy-MM-dd HH:mm");
+  QVERIFY2(printed.isValid(), qPrintable(line->text));
+  QVERIFY(printed >= before.addSecs(-before.time().second() - 1) && printed <= after);
+  QVERIFY(platform.messages.empty());
+}
+
 void PrintingTest::printButtonOfTheFinalRanking() {
   InFolder folder;
   FakePlatform platform;
@@ -403,15 +437,16 @@ void PrintingTest::printButtonOfTheFinalRanking() {
   Problem problem;
   MakeProblem(problem, {0.3f, 0.9f});
   FinalRankingDialog dialog(nullptr, &problem, 0, "/data/FLAT.kor");
-  auto* print = dialog.findChild<QPushButton*>("id108");
+  auto* print = dialog.findChild<QPushButton*>("printButton");
   QVERIFY(print->isEnabled());
   QVERIFY(print->toolTip().isEmpty());
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   print->click();
   QCOMPARE(printer.printouts.size(), size_t(1));
   QCOMPARE(RowsOn(printer.printouts[0], 1),
-           (QStringList{"KOR+ : final ranking for FLAT.kor", kHeading, "1.|0.900|Alt 2", "2.|0.300|Alt 1"}));
+           (QStringList{"KOR+ : final ranking for FLAT.kor", "Printed <when>", kHeading, "1.|0.900|Alt 2",
+                        "2.|0.300|Alt 1"}));
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
@@ -455,7 +490,7 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   const QString pdf = folder.Path("ranking.pdf");
   chooser.answers.push_back(pdf.toStdString());
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, Falling(300));
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
@@ -472,8 +507,9 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   page.setResolution(kPdfPrinterResolution);
   QVERIFY(page.height() > 3000);  // A4 or letter at 300 pixels per inch
   const int linesPerPage = (page.height() - 90) / 49;
+  // The line under the title takes the room of one line.
   QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"),
-           qsizetype((300 + linesPerPage - 1) / linesPerPage));
+           qsizetype((300 + 1 + linesPerPage - 1) / linesPerPage));
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
   if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed: the text was not read back");
   QProcess reader;
@@ -530,7 +566,7 @@ void PrintingTest::qtPortRefusals() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(chosen ? std::optional<std::string>(pdf.toStdString()) : std::nullopt);
   ModalAnswerer answerer;
-  ConfirmPrinter(answerer, "id13");
+  ConfirmPrinter(answerer, "printButton");
   Problem problem;
   MakeProblem(problem, {0.5f});
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), left.startsWith("%PDF") ? 1 : 0);
@@ -562,13 +598,13 @@ void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
   // Setup in the printer dialog: landscape in the page settings, then Print.
   OnDialog<PrinterDialog>(answerer, "the printer dialog", [&answerer](PrinterDialog& dialog) {
     OnDialog<PdfPageDialog>(answerer, "the page settings", [](PdfPageDialog& setup) {
-      setup.findChild<QRadioButton*>("landscape")->click();
-      auto* paper = setup.findChild<QComboBox*>("pageSize");
+      setup.findChild<QRadioButton*>("landscapeButton")->click();
+      auto* paper = setup.findChild<QComboBox*>("pageSizeBox");
       paper->setCurrentIndex(paper->findText("A5"));
       setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    dialog.findChild<QPushButton*>("id14")->click();
-    dialog.findChild<QPushButton*>("id13")->click();
+    dialog.findChild<QPushButton*>("setupButton")->click();
+    dialog.findChild<QPushButton*>("printButton")->click();
   });
   Problem problem;
   MakeProblem(problem, {0.5f});

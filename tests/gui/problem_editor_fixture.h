@@ -31,7 +31,7 @@ inline void Build(Problem& problem, const QStringList& criteria, const QStringLi
   for (const QString& name : alternatives) QVERIFY(problem.AppendAlternative(name.toStdString()));
 }
 
-inline QStringList Lines(QWidget* dialog, int list) {
+inline QStringList Lines(QWidget* dialog, const QString& list) {
   QStringList lines;
   auto* box = Control<QListWidget>(dialog, list);
   for (int i = 0; i < box->count(); ++i) lines << box->item(i)->text();
@@ -50,12 +50,16 @@ inline QStringList AlternativeNames(const Problem& problem) {
   return names;
 }
 
-inline int SelectedRow(QWidget* dialog, int list) {
+inline int SelectedRow(QWidget* dialog, const QString& list) {
   const auto items = Control<QListWidget>(dialog, list)->selectedItems();
   return items.isEmpty() ? -1 : Control<QListWidget>(dialog, list)->row(items.first());
 }
 
-inline void Click(QWidget* dialog, int button) { Control<QAbstractButton>(dialog, button)->click(); }
+inline void Click(QWidget* dialog, const QString& button) { Control<QAbstractButton>(dialog, button)->click(); }
+
+QStringList Lines(QWidget* dialog, int) = delete;
+int SelectedRow(QWidget* dialog, int) = delete;
+void Click(QWidget* dialog, int) = delete;
 
 inline void ShowActive(QWidget* dialog) {
   dialog->show();

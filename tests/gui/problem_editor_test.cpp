@@ -53,15 +53,15 @@ void ProblemEditorTest::addRefusesListedNames() {
   problem.modelAccepted = 1;
   ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
-  if (!alternatives) Click(&dialog, 112);
-  TypeInto(Control(&dialog, 113), typed);
-  Click(&dialog, 103);
+  if (!alternatives) Click(&dialog, "criteriaButton");
+  TypeInto(Control(&dialog, "nameEdit"), typed);
+  Click(&dialog, "addButton");
 
-  QTEST(Lines(&dialog, 106), "alternativesAfter");
-  QTEST(Lines(&dialog, 108), "criteriaAfter");
+  QTEST(Lines(&dialog, "alternativeList"), "alternativesAfter");
+  QTEST(Lines(&dialog, "criterionList"), "criteriaAfter");
   QTEST(AlternativeNames(problem), "alternativesAfter");
   QTEST(CriterionNames(problem), "criteriaAfter");
-  QTEST(Control<QLineEdit>(&dialog, 113)->text(), "fieldAfter");
+  QTEST(Control<QLineEdit>(&dialog, "nameEdit")->text(), "fieldAfter");
   QTEST(problem.modelAccepted, "funcOkAfter");
   QVERIFY(platform.messages.empty());
   for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(problem.alternatives[i].CritNumber, problem.criterionCount);
@@ -72,35 +72,35 @@ void ProblemEditorTest::keyboardAddsAndDeletes() {
   Problem problem;
   ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
-  auto* field = Control<QLineEdit>(&dialog, 113);
+  auto* field = Control<QLineEdit>(&dialog, "nameEdit");
   TypeInto(field, "Audi");
   QTest::keyClick(field, Qt::Key_Return);
   TypeInto(field, "BMW");
   QTest::keyClick(field, Qt::Key_Enter);
   QCOMPARE(AlternativeNames(problem), (QStringList{"Audi", "BMW"}));
-  QCOMPARE(Lines(&dialog, 106), (QStringList{"Audi", "BMW"}));
+  QCOMPARE(Lines(&dialog, "alternativeList"), (QStringList{"Audi", "BMW"}));
   QVERIFY(dialog.isVisible());
 
-  auto* list = Control<QListWidget>(&dialog, 106);
+  auto* list = Control<QListWidget>(&dialog, "alternativeList");
   ClickLine(list, 0);
   platform.answers = {1};
   QTest::keyClick(list, Qt::Key_Delete);
   QCOMPARE(platform.Texts(), (std::vector<std::string>{"Delete alternative \nAudi ?"}));
   QCOMPARE(AlternativeNames(problem), QStringList{"BMW"});
-  QCOMPARE(Lines(&dialog, 106), QStringList{"BMW"});
+  QCOMPARE(Lines(&dialog, "alternativeList"), QStringList{"BMW"});
 
   // Return on a list opens the selected entry, as Edit does.
-  Click(&dialog, 112);
+  Click(&dialog, "criteriaButton");
   TypeInto(field, "Price");
   QTest::keyClick(field, Qt::Key_Return);
-  ClickLine(Control<QListWidget>(&dialog, 108), 0);
+  ClickLine(Control<QListWidget>(&dialog, "criterionList"), 0);
   bool opened = false;
   ModalAnswerer answerer;
   OnDialog<CriterionDialog>(answerer, "the criterion dialog", [&](CriterionDialog& critDialog) {
     opened = true;
     critDialog.accept();
   });
-  QTest::keyClick(Control(&dialog, 108), Qt::Key_Return);
+  QTest::keyClick(Control(&dialog, "criterionList"), Qt::Key_Return);
   QVERIFY(opened);
 }
 
@@ -110,18 +110,22 @@ void ProblemEditorTest::tabOrderFollowsTheForm_data() {
 
   // Of a group of radio buttons only the checked one takes a tab stop.
   QTest::addRow("list editor") << "edition"
-                               << QStringList{"id113", "id111", "id106", "id108", "id103", "id104", "id105", "id110",
-                                              "id107", "id113"};
+                               << QStringList{"nameEdit", "alternativesButton", "alternativeList",
+                                              "criterionList", "addButton", "deleteButton", "editButton",
+                                              "doneButton", "helpButton", "nameEdit"};
   QTest::addRow("criterion") << "criterion"
-                             << QStringList{"id110", "id111", "id113", "id103", "id107", "id115", "id109", "id106",
-                                            "id121", "id110"};
+                             << QStringList{"nameEdit", "unitEdit", "breaksEdit", "gainButton", "useButton",
+                                            "mainButton", "functionButton", "moreButton", "helpButton",
+                                            "nameEdit"};
   QTest::addRow("criterion values") << "values"
-                                    << QStringList{"id115", "id111", "id116", "id112", "id119", "id107", "id126",
-                                                   "id115"};
+                                    << QStringList{"minimumToUseButton", "minimumInUseEdit",
+                                                   "maximumToUseButton", "maximumInUseEdit", "decimalsEdit",
+                                                   "okButton", "helpButton", "minimumToUseButton"};
   QTest::addRow("values editor") << "alternative"
-                                 << QStringList{"id101", "id102", "id105", "id113", "id109", "id104", "id110", "id106",
-                                                "id101"};
-  QTest::addRow("rename") << "rename" << QStringList{"id101", "id105", "id106", "id101"};
+                                 << QStringList{"alternativeList", "valueEdit", "mainButton",
+                                                "changeNameButton", "previousButton", "nextButton",
+                                                "scrollerButton", "editButton", "alternativeList"};
+  QTest::addRow("rename") << "rename" << QStringList{"nameEdit", "changeButton", "cancelButton", "nameEdit"};
 }
 
 void ProblemEditorTest::tabOrderFollowsTheForm() {
@@ -141,7 +145,7 @@ void ProblemEditorTest::tabOrderFollowsTheForm() {
   if (dialog == "rename") shown = std::make_unique<RenameDialog>(nullptr, problem.alternatives[0], &alternatives, 0, &changed);
   QVERIFY(shown);
   ShowActive(shown.get());
-  Control(shown.get(), order.first().mid(2).toInt())->setFocus();
+  Control(shown.get(), order.first())->setFocus();
   QStringList visited{QApplication::focusWidget()->objectName()};
   while (visited.size() < order.size()) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -184,10 +188,10 @@ void ProblemEditorTest::deleteAsksFirst() {
   problem.modelAccepted = 1;
   ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
-  const int list = alternatives ? 106 : 108;
-  Click(&dialog, alternatives ? 111 : 112);
+  const QString list = alternatives ? "alternativeList" : "criterionList";
+  Click(&dialog, alternatives ? "alternativesButton" : "criteriaButton");
   if (row >= 0) ClickLine(Control<QListWidget>(&dialog, list), row);
-  Click(&dialog, 104);
+  Click(&dialog, "deleteButton");
 
   if (question.isEmpty()) {
     QVERIFY(platform.messages.empty());
@@ -197,8 +201,8 @@ void ProblemEditorTest::deleteAsksFirst() {
     QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
     QCOMPARE(QString::fromStdString(platform.messages[0].text), question);
   }
-  QTEST(Lines(&dialog, 106), "alternativesAfter");
-  QTEST(Lines(&dialog, 108), "criteriaAfter");
+  QTEST(Lines(&dialog, "alternativeList"), "alternativesAfter");
+  QTEST(Lines(&dialog, "criterionList"), "criteriaAfter");
   QTEST(AlternativeNames(problem), "alternativesAfter");
   QTEST(CriterionNames(problem), "criteriaAfter");
   QTEST(problem.modelAccepted, "funcOk");
@@ -213,29 +217,29 @@ void ProblemEditorTest::switchingListsKeepsEachSelection() {
   Build(problem, {"X", "Y"}, {"A", "B", "C"});
   ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
-  ClickLine(Control<QListWidget>(&dialog, 106), 2);
-  QCOMPARE(SelectedRow(&dialog, 106), 2);
+  ClickLine(Control<QListWidget>(&dialog, "alternativeList"), 2);
+  QCOMPARE(SelectedRow(&dialog, "alternativeList"), 2);
 
-  Click(&dialog, 112);
-  QCOMPARE(SelectedRow(&dialog, 106), -1);
-  QCOMPARE(SelectedRow(&dialog, 108), 0);
-  QVERIFY(Control<QListWidget>(&dialog, 108)->hasFocus());
-  ClickLine(Control<QListWidget>(&dialog, 108), 1);
+  Click(&dialog, "criteriaButton");
+  QCOMPARE(SelectedRow(&dialog, "alternativeList"), -1);
+  QCOMPARE(SelectedRow(&dialog, "criterionList"), 0);
+  QVERIFY(Control<QListWidget>(&dialog, "criterionList")->hasFocus());
+  ClickLine(Control<QListWidget>(&dialog, "criterionList"), 1);
 
-  Click(&dialog, 111);
-  QCOMPARE(SelectedRow(&dialog, 106), 2);
-  QCOMPARE(SelectedRow(&dialog, 108), -1);
-  QVERIFY(Control<QListWidget>(&dialog, 106)->hasFocus());
+  Click(&dialog, "alternativesButton");
+  QCOMPARE(SelectedRow(&dialog, "alternativeList"), 2);
+  QCOMPARE(SelectedRow(&dialog, "criterionList"), -1);
+  QVERIFY(Control<QListWidget>(&dialog, "alternativeList")->hasFocus());
 
   // Clicking into the other list makes it the active one.
-  ClickLine(Control<QListWidget>(&dialog, 108), 0);
-  QVERIFY(Control<QRadioButton>(&dialog, 112)->isChecked());
-  QCOMPARE(SelectedRow(&dialog, 108), 0);
-  QCOMPARE(SelectedRow(&dialog, 106), -1);
-  ClickLine(Control<QListWidget>(&dialog, 106), 1);
-  QVERIFY(Control<QRadioButton>(&dialog, 111)->isChecked());
-  QCOMPARE(SelectedRow(&dialog, 106), 1);
-  QCOMPARE(SelectedRow(&dialog, 108), -1);
+  ClickLine(Control<QListWidget>(&dialog, "criterionList"), 0);
+  QVERIFY(Control<QRadioButton>(&dialog, "criteriaButton")->isChecked());
+  QCOMPARE(SelectedRow(&dialog, "criterionList"), 0);
+  QCOMPARE(SelectedRow(&dialog, "alternativeList"), -1);
+  ClickLine(Control<QListWidget>(&dialog, "alternativeList"), 1);
+  QVERIFY(Control<QRadioButton>(&dialog, "alternativesButton")->isChecked());
+  QCOMPARE(SelectedRow(&dialog, "alternativeList"), 1);
+  QCOMPARE(SelectedRow(&dialog, "criterionList"), -1);
 }
 
 void ProblemEditorTest::openingNeedsCriteriaAndAlternatives() {
@@ -244,7 +248,7 @@ void ProblemEditorTest::openingNeedsCriteriaAndAlternatives() {
   Build(noCriteria, {}, {"Audi"});
   ProblemEditor dialog(nullptr, noCriteria);
   ShowActive(&dialog);
-  DoubleClickLine(Control<QListWidget>(&dialog, 106), 0);
+  DoubleClickLine(Control<QListWidget>(&dialog, "alternativeList"), 0);
   QCOMPARE(platform.messages.size(), size_t{1});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
   QCOMPARE(platform.messages[0].text, std::string("No criteria defined!"));
@@ -254,7 +258,7 @@ void ProblemEditorTest::openingNeedsCriteriaAndAlternatives() {
   Build(noAlternatives, {"PRICE"}, {});
   int changed = 0;
   CriterionDialog critDialog(nullptr, noAlternatives, noAlternatives.criteria[0], &changed);
-  Click(&critDialog, 106);
+  Click(&critDialog, "moreButton");
   QCOMPARE(platform.messages.size(), size_t{2});
   QCOMPARE(platform.messages[1].kind, kor::MessageKind::SystemInfo);
   QCOMPARE(platform.messages[1].text, std::string("No alternative!"));
@@ -265,51 +269,51 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   Problem problem;
   ProblemEditor dialog(nullptr, problem);
   ShowActive(&dialog);
-  auto* field = Control<QLineEdit>(&dialog, 113);
+  auto* field = Control<QLineEdit>(&dialog, "nameEdit");
   auto add = [&](const QString& name) {
     TypeInto(field, name);
     QTest::keyClick(field, Qt::Key_Return);
   };
-  Click(&dialog, 112);
+  Click(&dialog, "criteriaButton");
   add("Price");
   add("Speed");
   add("Comfort");
   auto editCriterion = [&](int row, std::function<void(CriterionDialog*)> edit) {
-    ClickLine(Control<QListWidget>(&dialog, 108), row);
+    ClickLine(Control<QListWidget>(&dialog, "criterionList"), row);
     ModalAnswerer answerer;
     OnDialog<CriterionDialog>(answerer, "the criterion dialog", [edit](CriterionDialog& critDialog) {
       edit(&critDialog);
-      Click(&critDialog, 115);
+      Click(&critDialog, "mainButton");
     });
-    Click(&dialog, 105);
+    Click(&dialog, "editButton");
   };
   editCriterion(0, [](CriterionDialog* d) {
-    TypeInto(Control(d, 111), "EUR");
-    Click(d, 104);
-    TypeInto(Control(d, 113), "4");
+    TypeInto(Control(d, "unitEdit"), "EUR");
+    Click(d, "costButton");
+    TypeInto(Control(d, "breaksEdit"), "4");
   });
-  editCriterion(1, [](CriterionDialog* d) { TypeInto(Control(d, 111), "km/h"); });
-  editCriterion(2, [](CriterionDialog* d) { Click(d, 108); });
+  editCriterion(1, [](CriterionDialog* d) { TypeInto(Control(d, "unitEdit"), "km/h"); });
+  editCriterion(2, [](CriterionDialog* d) { Click(d, "dontUseButton"); });
 
-  Click(&dialog, 111);
+  Click(&dialog, "alternativesButton");
   add("Audi");
   add("BMW");
   auto enterValues = [&](int row, QStringList values) {
-    ClickLine(Control<QListWidget>(&dialog, 106), row);
+    ClickLine(Control<QListWidget>(&dialog, "alternativeList"), row);
     ModalAnswerer answerer;
     OnDialog<ValuesEditor>(answerer, "the values editor", [values](ValuesEditor& editor) {
       for (int j = 0; j < values.size(); ++j) {
-        TypeInto(Control(&editor, 102), values[j]);
-        Click(&editor, j + 1 < values.size() ? 104 : 105);
+        TypeInto(Control(&editor, "valueEdit"), values[j]);
+        Click(&editor, j + 1 < values.size() ? "nextButton" : "mainButton");
       }
     });
-    Click(&dialog, 105);
+    Click(&dialog, "editButton");
   };
   enterValues(0, {"21500", "180", "3"});
   enterValues(1, {"30000.5", "210.25", "4"});
-  Click(&dialog, 110);
+  Click(&dialog, "doneButton");
   QVERIFY(!dialog.isVisible());
-  QCOMPARE(Lines(&dialog, 108), (QStringList{"Price", "Speed", "comfort"}));
+  QCOMPARE(Lines(&dialog, "criterionList"), (QStringList{"Price", "Speed", "comfort"}));
 
   QTemporaryDir dir;
   const std::string path = dir.filePath("built.kor").toStdString();
@@ -355,9 +359,9 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   ModalAnswerer answerer;
   OnDialog<ProblemEditor>(answerer, "the problem editor", [&](ProblemEditor& dialog) {
     opened = true;
-    TypeInto(Control(&dialog, 113), "BMW");
-    Click(&dialog, 103);
-    Click(&dialog, 110);
+    TypeInto(Control(&dialog, "nameEdit"), "BMW");
+    Click(&dialog, "addButton");
+    Click(&dialog, "doneButton");
   });
   edit->trigger();
   QVERIFY(opened);
@@ -370,18 +374,18 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
 
 void ProblemEditorTest::helpButtonsOpenTheirPage_data() {
   QTest::addColumn<QString>("dialog");
-  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("page");
   QTest::addColumn<QString>("title");
 
-  QTest::addRow("list editor") << "edition" << 107 << "qrc:/help/1001.html" << "Editing the problem";
-  QTest::addRow("criterion") << "criterion" << 121 << "qrc:/help/1002.html" << "A criterion";
-  QTest::addRow("criterion values") << "values" << 126 << "qrc:/help/1006.html" << "A criterion's values";
+  QTest::addRow("list editor") << "edition" << "helpButton" << "qrc:/help/1001.html" << "Editing the problem";
+  QTest::addRow("criterion") << "criterion" << "helpButton" << "qrc:/help/1002.html" << "A criterion";
+  QTest::addRow("criterion values") << "values" << "helpButton" << "qrc:/help/1006.html" << "A criterion's values";
 }
 
 void ProblemEditorTest::helpButtonsOpenTheirPage() {
   QFETCH(QString, dialog);
-  QFETCH(int, button);
+  QFETCH(QString, button);
   FakePlatform platform;
   Problem problem;
   Build(problem, {"PRICE"}, {"Audi"});

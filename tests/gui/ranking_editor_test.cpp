@@ -1,11 +1,13 @@
 // The ranking editor driven through its controls: inserting, removing, the
 // relation section, the indentation of classes and leaving with or without
 // writing the working copy back.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -73,9 +75,17 @@ T* Control(QWidget& dialog, const char* id) {
   return control;
 }
 
+// The name a line shows: the whole line of the unranked list, the text after
+// "2. " or "2. = " in the ranking.
+QString LineName(const QListWidgetItem* item) {
+  static const QRegularExpression ranked(QStringLiteral("^\\d+\\. (= )?(.*)$"));
+  const QRegularExpressionMatch match = ranked.match(item->text());
+  return match.hasMatch() ? match.captured(2) : item->text();
+}
+
 int RowOf(const QListWidget* list, const QString& name) {
   for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text().trimmed() == name) return i;
+    if (LineName(list->item(i)) == name) return i;
   return -1;
 }
 
@@ -98,10 +108,13 @@ class RankingEditorTest : public QObject {
   void relationSection();
   void togglingOneRelation_data();
   void togglingOneRelation();
-  void indentationAfterRedraw();
+  void linesShowClassesAndTies();
   void leavingWithChanges_data();
   void leavingWithChanges();
   void leavingWithoutChangesAsksNothing();
+  void cancelDropsTheEdits_data();
+  void cancelDropsTheEdits();
+  void keyboard();
   void removingEverythingDestroysTheRanking();
   void doubleClickInsertsAfterSelection();
   void droppingBetweenTheLists();
@@ -119,39 +132,44 @@ void RankingEditorTest::opening() {
   RankingEditor editor(nullptr, &problem, &problem.ranking);
 
   QCOMPARE(editor.windowTitle(), QString("User's ranking of reference alternatives"));
-  auto* unranked = Control<QListWidget>(editor, "id101");
-  auto* ranking = Control<QListWidget>(editor, "id103");
+  auto* unranked = Control<QListWidget>(editor, "unrankedList");
+  auto* ranking = Control<QListWidget>(editor, "rankingList");
   QCOMPARE(Lines(unranked), QStringList({"C", "E"}));
-  QCOMPARE(Lines(ranking), QStringList({"B", "     A"}));
+  QCOMPARE(Lines(ranking), QStringList({"1. B", "2. A"}));
   QCOMPARE(unranked->currentRow(), 0);
   QCOMPARE(ranking->currentRow(), 1);
-  QVERIFY(Control<QRadioButton>(editor, "id116")->isChecked());
-  QVERIFY(!Control<QRadioButton>(editor, "id114")->isChecked());
-  auto* combo = Control<QComboBox>(editor, "id121");
+  QVERIFY(Control<QRadioButton>(editor, "afterButton")->isChecked());
+  QVERIFY(!Control<QRadioButton>(editor, "beforeButton")->isChecked());
+  auto* combo = Control<QComboBox>(editor, "upperRelationCombo");
   QCOMPARE(combo->count(), 2);
   QCOMPARE(combo->itemText(0), QString("Preference"));
   QCOMPARE(combo->itemText(1), QString("Indifference"));
-  QCOMPARE(Control<QLabel>(editor, "id120")->text(), QString("B"));
-  QCOMPARE(Control<QLabel>(editor, "id122")->text(), QString("A"));
+  QCOMPARE(Control<QLabel>(editor, "firstNameLabel")->text(), QString("B"));
+  QCOMPARE(Control<QLabel>(editor, "secondNameLabel")->text(), QString("A"));
   QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
   QCOMPARE(editor.TmpOrd.MaxSize, 4);
   QCOMPARE(editor.Changed, 0);
   // Help opens the page of this dialog, which exists and says something.
-  editor.findChild<QPushButton*>("id104")->click();
+  editor.findChild<QPushButton*>("helpButton")->click();
   HelpWindow* help = OpenHelpWindow(editor, "1013.html");
   QVERIFY(help);
   QVERIFY(help->Browser()->toPlainText().size() > 200);
   delete help;
 
   const QStringList texts = {"  &Alternatives", "  &Ranking ", "-&>", "&<-", "&Before selected item",
-                             "After selected item", "&OK", "&Help"};
-  const char* ids[] = {"id133", "id134", "id105", "id106", "id114", "id116", "id102", "id104"};
+                             "Af&ter selected item", "&OK", "&Cancel", "&Help", "&Upper pair:", "Lo&wer pair:"};
+  const char* ids[] = {"alternativesLabel", "rankingLabel", "insertButton", "removeButton",
+                       "beforeButton",      "afterButton",  "okButton",     "cancelButton",
+                       "helpButton",        "upperRelationLabel", "lowerRelationLabel"};
   for (int i = 0; i < texts.size(); ++i) {
     QWidget* control = editor.findChild<QWidget*>(ids[i]);
     QVERIFY2(control, ids[i]);
     const QString text = control->property("text").toString();
     QCOMPARE(text, texts[i]);
   }
+  // The relation lists' labels lead to them by their access keys.
+  QCOMPARE(Control<QLabel>(editor, "upperRelationLabel")->buddy(), Control<QComboBox>(editor, "upperRelationCombo"));
+  QCOMPARE(Control<QLabel>(editor, "lowerRelationLabel")->buddy(), Control<QComboBox>(editor, "lowerRelationCombo"));
 }
 
 void RankingEditorTest::openingSkipsUnusedRankedAlternatives_data() {
@@ -195,15 +213,15 @@ void RankingEditorTest::firstInsertionIsFlagZero() {
   Problem problem;
   MakeProblem(problem, "ABC");
   RankingEditor editor(nullptr, &problem, &problem.ranking);
-  auto* unranked = Control<QListWidget>(editor, "id101");
-  Control<QRadioButton>(editor, before ? "id114" : "id116")->setChecked(true);
+  auto* unranked = Control<QListWidget>(editor, "unrankedList");
+  Control<QRadioButton>(editor, before ? "beforeButton" : "afterButton")->setChecked(true);
   unranked->setCurrentRow(RowOf(unranked, alternative));
-  Control<QPushButton>(editor, "id105")->click();
+  Control<QPushButton>(editor, "insertButton")->click();
 
   QCOMPARE(editor.TmpOrd.SizeOut, 1);
   QCOMPARE(editor.TmpOrd.Class[0], 0);
   QCOMPARE(editor.TmpOrd.RIndexOut[0], IndexOf(problem, alternative));
-  QCOMPARE(Lines(Control<QListWidget>(editor, "id103")), QStringList({alternative}));
+  QCOMPARE(Lines(Control<QListWidget>(editor, "rankingList")), QStringList({"1. " + alternative}));
   QCOMPARE(unranked->count(), 2);
   QCOMPARE(RowOf(unranked, alternative), -1);
   QCOMPARE(editor.Changed, 1);
@@ -234,16 +252,16 @@ void RankingEditorTest::insertBeforeAndAfter() {
   MakeProblem(problem, "ABCD");
   SetRanking(problem, ranking);
   RankingEditor editor(nullptr, &problem, &problem.ranking);
-  auto* unranked = Control<QListWidget>(editor, "id101");
-  auto* rankingList = Control<QListWidget>(editor, "id103");
+  auto* unranked = Control<QListWidget>(editor, "unrankedList");
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
   rankingList->setCurrentRow(RowOf(rankingList, selected));
-  Control<QRadioButton>(editor, before ? "id114" : "id116")->setChecked(true);
+  Control<QRadioButton>(editor, before ? "beforeButton" : "afterButton")->setChecked(true);
   unranked->setCurrentRow(RowOf(unranked, "C"));
-  Control<QPushButton>(editor, "id105")->click();
+  Control<QPushButton>(editor, "insertButton")->click();
 
   QCOMPARE(DescribeCopy(problem, editor), expected);
   // The new alternative is selected and the unranked list keeps a selection when it has lines.
-  QCOMPARE(rankingList->currentItem()->text().trimmed(), QString("C"));
+  QCOMPARE(LineName(rankingList->currentItem()), QString("C"));
   if (unrankedSelected.isEmpty()) {
     QCOMPARE(unranked->count(), 0);
   } else {
@@ -273,12 +291,12 @@ void RankingEditorTest::removing() {
   MakeProblem(problem, "ABCDE");
   SetRanking(problem, ranking);
   RankingEditor editor(nullptr, &problem, &problem.ranking);
-  auto* unranked = Control<QListWidget>(editor, "id101");
-  auto* rankingList = Control<QListWidget>(editor, "id103");
+  auto* unranked = Control<QListWidget>(editor, "unrankedList");
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
   const QStringList unrankedBefore = Lines(unranked);
   const int unrankedRow = unranked->currentRow();
   rankingList->setCurrentRow(RowOf(rankingList, removed));
-  Control<QPushButton>(editor, "id106")->click();
+  Control<QPushButton>(editor, "removeButton")->click();
 
   QCOMPARE(DescribeCopy(problem, editor), expected);
   QCOMPARE(Lines(unranked), unrankedBefore + QStringList{removed});
@@ -286,7 +304,7 @@ void RankingEditorTest::removing() {
   if (selectedAfter.isEmpty()) {
     QCOMPARE(rankingList->count(), 0);
   } else {
-    QCOMPARE(rankingList->currentItem()->text().trimmed(), selectedAfter);
+    QCOMPARE(LineName(rankingList->currentItem()), selectedAfter);
   }
   QCOMPARE(editor.Changed, 1);
 }
@@ -295,15 +313,18 @@ void RankingEditorTest::relationSection_data() {
   QTest::addColumn<QString>("ranking");
   QTest::addColumn<QString>("selected");
   QTest::addColumn<QStringList>("names");      // statics 120, 122, 124
-  QTest::addColumn<QStringList>("relations");  // combos 121, 123
+  QTest::addColumn<QStringList>("relations");  // upper and lower relation lists
+  QTest::addColumn<QString>("summary");
   QTest::newRow("top shows 0, 1, 2") << "A | B C | D" << "A" << QStringList{"A", "B", "C"}
-                                     << QStringList{"Preference", "Indifference"};
+                                     << QStringList{"Preference", "Indifference"}
+                                     << "A is preferred to B. B and C are indifferent.";
   QTest::newRow("middle between neighbours") << "A | B C | D" << "C" << QStringList{"B", "C", "D"}
-                                             << QStringList{"Indifference", "Preference"};
+                                             << QStringList{"Indifference", "Preference"}
+                                             << "B and C are indifferent. C is preferred to D.";
   QTest::newRow("last: third name empty") << "A | B C | D" << "D" << QStringList{"C", "D", ""}
-                                          << QStringList{"Preference", "Indifference"};
+                                          << QStringList{"Preference", "Indifference"} << "C is preferred to D.";
   QTest::newRow("two positions") << "A B" << "A" << QStringList{"A", "B", ""}
-                                 << QStringList{"Indifference", "Preference"};
+                                 << QStringList{"Indifference", "Preference"} << "A and B are indifferent.";
 }
 
 void RankingEditorTest::relationSection() {
@@ -311,20 +332,28 @@ void RankingEditorTest::relationSection() {
   QFETCH(QString, selected);
   QFETCH(QStringList, names);
   QFETCH(QStringList, relations);
+  QFETCH(QString, summary);
   Problem problem;
   MakeProblem(problem, "ABCD");
   SetRanking(problem, ranking);
   RankingEditor editor(nullptr, &problem, &problem.ranking);
-  auto* rankingList = Control<QListWidget>(editor, "id103");
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
   // Start from another line so that the selection really changes.
   rankingList->setCurrentRow(RowOf(rankingList, selected) == 0 ? 1 : 0);
   rankingList->setCurrentRow(RowOf(rankingList, selected));
 
-  QCOMPARE(Control<QLabel>(editor, "id120")->text(), names[0]);
-  QCOMPARE(Control<QLabel>(editor, "id122")->text(), names[1]);
-  QCOMPARE(Control<QLabel>(editor, "id124")->text(), names[2]);
-  QCOMPARE(Control<QComboBox>(editor, "id121")->currentText(), relations[0]);
-  if (!names[2].isEmpty()) QCOMPARE(Control<QComboBox>(editor, "id123")->currentText(), relations[1]);
+  QCOMPARE(Control<QLabel>(editor, "firstNameLabel")->text(), names[0]);
+  QCOMPARE(Control<QLabel>(editor, "secondNameLabel")->text(), names[1]);
+  QCOMPARE(Control<QLabel>(editor, "thirdNameLabel")->text(), names[2]);
+  QCOMPARE(Control<QComboBox>(editor, "upperRelationCombo")->currentText(), relations[0]);
+  auto* lower = Control<QComboBox>(editor, "lowerRelationCombo");
+  if (!names[2].isEmpty()) QCOMPARE(lower->currentText(), relations[1]);
+  // A list with no pair to relate cannot be changed.
+  QCOMPARE(lower->isEnabled(), !names[2].isEmpty());
+  QCOMPARE(Control<QLabel>(editor, "relationSummary")->text(), summary);
+  // Each list tells which pair it relates; the upper one the first of them.
+  const QString upperTip = Control<QComboBox>(editor, "upperRelationCombo")->toolTip();
+  QVERIFY2(!upperTip.isEmpty() && summary.startsWith(upperTip), qPrintable(upperTip));
   QCOMPARE(editor.Changed, 0);
 }
 
@@ -333,12 +362,12 @@ void RankingEditorTest::togglingOneRelation_data() {
   QTest::addColumn<QString>("combo");
   QTest::addColumn<QString>("expected");
   // Starting ranking: A | B C | D
-  QTest::newRow("top, first list joins A and B") << "A" << "id121" << "A B C | D";
-  QTest::newRow("top, second list splits B and C") << "A" << "id123" << "A | B | C | D";
-  QTest::newRow("C, first list splits B and C") << "C" << "id121" << "A | B | C | D";
-  QTest::newRow("C, second list joins C and D") << "C" << "id123" << "A | B C D";
-  QTest::newRow("B, first list joins A and B") << "B" << "id121" << "A B C | D";
-  QTest::newRow("last, second list has nothing to change") << "D" << "id123" << "A | B C | D";
+  QTest::newRow("top, first list joins A and B") << "A" << "upperRelationCombo" << "A B C | D";
+  QTest::newRow("top, second list splits B and C") << "A" << "lowerRelationCombo" << "A | B | C | D";
+  QTest::newRow("C, first list splits B and C") << "C" << "upperRelationCombo" << "A | B | C | D";
+  QTest::newRow("C, second list joins C and D") << "C" << "lowerRelationCombo" << "A | B C D";
+  QTest::newRow("B, first list joins A and B") << "B" << "upperRelationCombo" << "A B C | D";
+  QTest::newRow("last, second list has nothing to change") << "D" << "lowerRelationCombo" << "A | B C | D";
 }
 
 void RankingEditorTest::togglingOneRelation() {
@@ -349,28 +378,38 @@ void RankingEditorTest::togglingOneRelation() {
   MakeProblem(problem, "ABCD");
   SetRanking(problem, "A | B C | D");
   RankingEditor editor(nullptr, &problem, &problem.ranking);
-  auto* rankingList = Control<QListWidget>(editor, "id103");
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
   rankingList->setCurrentRow(RowOf(rankingList, selected));
   auto* list = Control<QComboBox>(editor, combo.toLatin1().constData());
   list->setCurrentIndex(1 - list->currentIndex());
 
   QCOMPARE(DescribeCopy(problem, editor), expected);
   QCOMPARE(editor.Changed, expected == "A | B C | D" ? 0 : 1);
-  QCOMPARE(rankingList->currentItem()->text().trimmed(), selected);
+  QCOMPARE(LineName(rankingList->currentItem()), selected);
   // Toggling twice restores the ranking.
   list->setCurrentIndex(1 - list->currentIndex());
   QCOMPARE(DescribeCopy(problem, editor), QString("A | B C | D"));
 }
 
-void RankingEditorTest::indentationAfterRedraw() {
+void RankingEditorTest::linesShowClassesAndTies() {
   Problem problem;
-  MakeProblem(problem, "ABCD");
-  SetRanking(problem, "A | B | C");
+  MakeProblem(problem, "ABCDE");
+  SetRanking(problem, "A | B C | D");
   RankingEditor editor(nullptr, &problem, &problem.ranking);
-  auto* rankingList = Control<QListWidget>(editor, "id103");
-  QCOMPARE(Lines(rankingList), QStringList({"A", "     B", "C"}));
-  Control<QPushButton>(editor, "id105")->click();  // D after the selected last line
-  QCOMPARE(Lines(rankingList), QStringList({"A", "   B", "C", "   D"}));
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
+  QCOMPARE(Lines(rankingList), QStringList({"1. A", "2. = B", "2. = C", "3. D"}));
+  // One shade per class, alternating: tied lines share theirs.
+  QVERIFY(rankingList->item(0)->background() != rankingList->item(1)->background());
+  QCOMPARE(rankingList->item(1)->background(), rankingList->item(2)->background());
+  QVERIFY(rankingList->item(2)->background() != rankingList->item(3)->background());
+  QCOMPARE(rankingList->item(0)->background(), rankingList->item(3)->background());
+  Control<QPushButton>(editor, "insertButton")->click();  // E after the selected last line
+  QCOMPARE(Lines(rankingList), QStringList({"1. A", "2. = B", "2. = C", "3. D", "4. E"}));
+  // Splitting B and C renumbers the classes below.
+  rankingList->setCurrentRow(2);
+  auto* upper = Control<QComboBox>(editor, "upperRelationCombo");
+  upper->setCurrentIndex(1 - upper->currentIndex());
+  QCOMPARE(Lines(rankingList), QStringList({"1. A", "2. B", "3. C", "4. D", "5. E"}));
 }
 
 void RankingEditorTest::leavingWithChanges_data() {
@@ -400,16 +439,16 @@ void RankingEditorTest::leavingWithChanges() {
   problem.modelAccepted = 1;
   RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
-  Control<QPushButton>(editor, "id105")->click();  // C after B
+  Control<QPushButton>(editor, "insertButton")->click();  // C after B
   ModalAnswerer answerer;
   SeenBox seen;
   AnswerBox(answerer, static_cast<QMessageBox::StandardButton>(answer), seen);
   QFETCH(QString, leave);
-  if (leave == "OK") Control<QPushButton>(editor, "id102")->click();
+  if (leave == "OK") Control<QPushButton>(editor, "okButton")->click();
   if (leave == "Esc") QTest::keyClick(&editor, Qt::Key_Escape);
   if (leave == "close") editor.close();
 
-  QCOMPARE(answerer.answered, QStringList{"Update ranking?: There were changes."});
+  QCOMPARE(answerer.answered, QStringList{"Update ranking?: Keep the changes to the reference ranking?"});
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(seen.defaultButton, QMessageBox::Yes);
   QCOMPARE(seen.icon, QMessageBox::Question);
@@ -431,10 +470,10 @@ void RankingEditorTest::leavingWithoutChangesAsksNothing() {
   RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
   // Moving the selection and the radio buttons is no change.
-  Control<QListWidget>(editor, "id103")->setCurrentRow(0);
-  Control<QRadioButton>(editor, "id114")->setChecked(true);
+  Control<QListWidget>(editor, "rankingList")->setCurrentRow(0);
+  Control<QRadioButton>(editor, "beforeButton")->setChecked(true);
   ModalAnswerer answerer;  // no step: a question would be reported as unexpected
-  Control<QPushButton>(editor, "id102")->click();
+  Control<QPushButton>(editor, "okButton")->click();
   QVERIFY(!editor.isVisible());
   editor.show();
   QTest::keyClick(&editor, Qt::Key_Escape);
@@ -446,24 +485,94 @@ void RankingEditorTest::leavingWithoutChangesAsksNothing() {
   QVERIFY(platform.messages.empty());
 }
 
+void RankingEditorTest::cancelDropsTheEdits_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::newRow("an insertion") << "insert";
+  QTest::newRow("a removal") << "remove";
+  QTest::newRow("a relation") << "relation";
+}
+
+// Cancel leaves at once, asks nothing and leaves ranking, intensities and model as they were.
+void RankingEditorTest::cancelDropsTheEdits() {
+  QFETCH(QString, edit);
+  FakePlatform platform;
+  Problem problem;
+  MakeProblem(problem, "ABC");
+  SetRanking(problem, "A | B");
+  problem.ranking.intensitiesOn = 1;
+  problem.modelAccepted = 1;
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
+  editor.show();
+  if (edit == "insert") Control<QPushButton>(editor, "insertButton")->click();
+  if (edit == "remove") Control<QPushButton>(editor, "removeButton")->click();
+  if (edit == "relation") Control<QComboBox>(editor, "upperRelationCombo")->setCurrentIndex(1);
+  QCOMPARE(editor.Changed, 1);
+  ModalAnswerer answerer;  // no step: a question would be reported as unexpected
+  Control<QPushButton>(editor, "cancelButton")->click();
+  QVERIFY(!editor.isVisible());
+  QCOMPARE(editor.result(), int(QDialog::Rejected));
+  QVERIFY(answerer.answered.isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(editor.Updated(), 0);
+  QCOMPARE(DescribeReference(problem), QString("A | B"));
+  QCOMPARE(problem.ranking.intensitiesOn, 1);
+  QCOMPARE(problem.modelAccepted, 1);
+  QVERIFY(platform.messages.empty());
+}
+
+// Enter puts the selected alternative into the ranking, Delete takes one out,
+// and Tab visits the controls in the order they are read.
+void RankingEditorTest::keyboard() {
+  Problem problem;
+  MakeProblem(problem, "ABCD");
+  SetRanking(problem, "A | B");
+  RankingEditor editor(nullptr, &problem, &problem.ranking);
+  editor.show();
+  editor.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&editor));
+  auto* unranked = Control<QListWidget>(editor, "unrankedList");
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
+  unranked->setFocus();
+  QTest::keyClick(unranked, Qt::Key_Return);  // C after B, the selected last line
+  QTest::keyClick(unranked, Qt::Key_Enter);   // D after C, now selected
+  QCOMPARE(DescribeCopy(problem, editor), QString("A | B | C | D"));
+  QVERIFY(editor.isVisible());  // Enter moved lines and did not press "&OK"
+  rankingList->setFocus();
+  rankingList->setCurrentRow(1);
+  QTest::keyClick(rankingList, Qt::Key_Delete);
+  QCOMPARE(DescribeCopy(problem, editor), QString("A | C | D"));
+  QCOMPARE(Lines(unranked), QStringList({"B"}));
+
+  // The insertion choice is one stop: the arrow keys move within it.
+  const QStringList order = {"insertButton", "removeButton", "rankingList", "beforeButton", "upperRelationCombo",
+                             "lowerRelationCombo", "okButton", "cancelButton", "helpButton", "unrankedList"};
+  unranked->setFocus();
+  QStringList visited;
+  for (int i = 0; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited.join(" "), order.join(" "));
+}
+
 void RankingEditorTest::removingEverythingDestroysTheRanking() {
   Problem problem;
   MakeProblem(problem, "ABC");
   SetRanking(problem, "A | B");
   RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
-  auto* rankingList = Control<QListWidget>(editor, "id103");
-  Control<QPushButton>(editor, "id106")->click();
-  Control<QPushButton>(editor, "id106")->click();
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
+  Control<QPushButton>(editor, "removeButton")->click();
+  Control<QPushButton>(editor, "removeButton")->click();
   QCOMPARE(rankingList->count(), 0);
   // With nothing left, the relation section keeps its last names.
-  QCOMPARE(Control<QLabel>(editor, "id120")->text(), QString("A"));
-  QCOMPARE(Lines(Control<QListWidget>(editor, "id101")), QStringList({"C", "B", "A"}));
+  QCOMPARE(Control<QLabel>(editor, "firstNameLabel")->text(), QString("A"));
+  QCOMPARE(Lines(Control<QListWidget>(editor, "unrankedList")), QStringList({"C", "B", "A"}));
   ModalAnswerer answerer;
   SeenBox seen;
   AnswerBox(answerer, QMessageBox::Yes, seen);
-  Control<QPushButton>(editor, "id102")->click();
-  QCOMPARE(answerer.answered, QStringList{"Update ranking?: There were changes."});
+  Control<QPushButton>(editor, "okButton")->click();
+  QCOMPARE(answerer.answered, QStringList{"Update ranking?: Keep the changes to the reference ranking?"});
   QCOMPARE(problem.ranking.entryCount, 0);
   QVERIFY(problem.ranking.alternativeIndex.Row == nullptr);
   QCOMPARE(problem.ranking.LacksAlternative(0), 1);
@@ -476,10 +585,10 @@ void RankingEditorTest::doubleClickInsertsAfterSelection() {
   RankingEditor editor(nullptr, &problem, &problem.ranking);
   editor.show();
   QVERIFY(QTest::qWaitForWindowExposed(&editor));
-  auto* unranked = Control<QListWidget>(editor, "id101");
-  auto* rankingList = Control<QListWidget>(editor, "id103");
+  auto* unranked = Control<QListWidget>(editor, "unrankedList");
+  auto* rankingList = Control<QListWidget>(editor, "rankingList");
   rankingList->setCurrentRow(0);
-  Control<QRadioButton>(editor, "id114")->setChecked(true);  // the double-click ignores it
+  Control<QRadioButton>(editor, "beforeButton")->setChecked(true);  // the double-click ignores it
   const QRect line = unranked->visualItemRect(unranked->item(RowOf(unranked, "D")));
   // An item view takes a double click only on the line the first click pressed.
   QTest::mouseClick(unranked->viewport(), Qt::LeftButton, {}, line.center());
@@ -494,8 +603,8 @@ void RankingEditorTest::droppingBetweenTheLists() {
   MakeProblem(problem, "ABCD");
   SetRanking(problem, "A | B");
   RankingEditor editor(nullptr, &problem, &problem.ranking);
-  auto* unranked = Control<RankingListWidget>(editor, "id101");
-  auto* rankingList = Control<RankingListWidget>(editor, "id103");
+  auto* unranked = Control<RankingListWidget>(editor, "unrankedList");
+  auto* rankingList = Control<RankingListWidget>(editor, "rankingList");
   // D dropped on the upper half of A: before it.
   emit rankingList->dropRequested(unranked, RowOf(unranked, "D"), 0, false);
   QCOMPARE(DescribeCopy(problem, editor), QString("D | A | B"));
@@ -549,20 +658,22 @@ void RankingEditorTest::dropPlace() {
 
 void RankingEditorTest::defineFromTheMainWindow_data() {
   QTest::addColumn<QString>("ranking");
-  QTest::addColumn<QStringList>("clicks");  // buttons pressed in the editor before "&OK"
-  QTest::addColumn<int>("answer");          // to "There were changes."; -1: not asked
+  QTest::addColumn<QStringList>("clicks");  // buttons pressed in the editor, the last one leaves it
+  QTest::addColumn<int>("answer");          // to the closing question; -1: not asked
   QTest::addColumn<QString>("expected");
   QTest::addColumn<bool>("solve");
   QTest::addColumn<bool>("finalRanking");
-  QTest::newRow("removing everything greys Solve") << "A | B" << QStringList{"id106", "id106"} << int(QMessageBox::Yes)
-                                                   << "" << false << false;
-  QTest::newRow("two ranked make Solve available") << "" << QStringList{"id105", "id105"} << int(QMessageBox::Yes)
-                                                   << "A | B" << true << false;
-  QTest::newRow("one ranked is not enough") << "" << QStringList{"id105"} << int(QMessageBox::Yes) << "A" << false
-                                            << false;
-  QTest::newRow("No keeps ranking and model") << "A | B" << QStringList{"id106", "id106"} << int(QMessageBox::No)
-                                              << "A | B" << true << true;
-  QTest::newRow("no change keeps the model") << "A | B" << QStringList{} << -1 << "A | B" << true << true;
+  QTest::newRow("removing everything greys Solve") << "A | B" << QStringList{"removeButton", "removeButton", "okButton"}
+                                                   << int(QMessageBox::Yes) << "" << false << false;
+  QTest::newRow("two ranked make Solve available") << "" << QStringList{"insertButton", "insertButton", "okButton"}
+                                                   << int(QMessageBox::Yes) << "A | B" << true << false;
+  QTest::newRow("one ranked is not enough") << "" << QStringList{"insertButton", "okButton"} << int(QMessageBox::Yes) << "A"
+                                            << false << false;
+  QTest::newRow("No keeps ranking and model") << "A | B" << QStringList{"removeButton", "removeButton", "okButton"}
+                                              << int(QMessageBox::No) << "A | B" << true << true;
+  QTest::newRow("Cancel keeps ranking and model, unasked")
+      << "A | B" << QStringList{"removeButton", "removeButton", "cancelButton"} << -1 << "A | B" << true << true;
+  QTest::newRow("no change keeps the model") << "A | B" << QStringList{"okButton"} << -1 << "A | B" << true << true;
 }
 
 void RankingEditorTest::defineFromTheMainWindow() {
@@ -587,12 +698,11 @@ void RankingEditorTest::defineFromTheMainWindow() {
   SeenBox seen;
   OnDialog<RankingEditor>(answerer, "the ranking editor", [&](RankingEditor& editor) {
     for (const QString& id : clicks) Control<QPushButton>(editor, id.toLatin1().constData())->click();
-    Control<QPushButton>(editor, "id102")->click();
   });
   if (answer >= 0) AnswerBox(answerer, static_cast<QMessageBox::StandardButton>(answer), seen);
   define->trigger();
   QStringList expectedDialogs{"User's ranking of reference alternatives: "};
-  if (answer >= 0) expectedDialogs << "Update ranking?: There were changes.";
+  if (answer >= 0) expectedDialogs << "Update ranking?: Keep the changes to the reference ranking?";
   QCOMPARE(answerer.answered, expectedDialogs);
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(DescribeReference(problem), expected);

@@ -154,11 +154,11 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
                  return report;
                });
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "id107"); })
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); })
       .When(
           "the Done button",
           [](QWidget* w) { return qobject_cast<SolveProgressDialog*>(w) && static_cast<SolveProgressDialog*>(w)->TextOf(107) == "&Done"; },
-          [](QWidget* w) { PressButton(w, "id107"); });
+          [](QWidget* w) { PressButton(w, "solveButton"); });
   bar.exec();
   QCOMPARE(runs, 1);
   QCOMPARE(barSeen, &bar);
@@ -182,7 +182,7 @@ void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
     return SolveReport{};
   });
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "id109"); });
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "cancelButton"); });
   bar.exec();
   QCOMPARE(runs, 0);
   QCOMPARE(problem_.modelAccepted, 1);
@@ -209,17 +209,17 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
     return SolveReport{};
   });
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "id107"); })
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); })
       .When(
           "the stop question", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
           [&questionParent](QWidget* w) {
             questionParent = w->parentWidget();
-            PressButton(w, "id102");
+            PressButton(w, "yesButton");
           })
       .When(
           "the Done button",
           [](QWidget* w) { return qobject_cast<SolveProgressDialog*>(w) && static_cast<SolveProgressDialog*>(w)->TextOf(107) == "&Done"; },
-          [](QWidget* w) { PressButton(w, "id107"); });
+          [](QWidget* w) { PressButton(w, "solveButton"); });
   bar.exec();
   QCOMPARE(stops, 1);
   QCOMPARE(questionParent, &mainWindow);
@@ -230,7 +230,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
 void SolveBarTest::helpOpensTheProgressPage() {
   SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, {});
   bar.show();
-  PressButton(&bar, "id110");
+  PressButton(&bar, "helpButton");
   auto* help = bar.findChild<HelpWindow*>();
   QVERIFY(help);
   QVERIFY(help->isVisible());

@@ -57,23 +57,23 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QString captionBefore;
   bool besideBar = false;
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id106"); })
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
       .OnWidget("D_SOLVEBAR",
                 [&captionBefore](QWidget* bar) {
                   captionBefore = bar->windowTitle();
-                  PressButton(bar, "id107");
+                  PressButton(bar, "solveButton");
                 })
       .When("the acceptance", [](QWidget* w) { return DescribeModal(w) == "Information: The function found fits your ranking "; },
             [&besideBar](QWidget* w) {
               // Beside the progress dialog: its pass table stays in sight.
               besideBar = !w->frameGeometry().intersects(w->parentWidget()->frameGeometry());
-              PressButton(w, "id102");
+              PressButton(w, "okButton");
             })
       .When("the Done button", Done, [&rows](QWidget* w) {
         auto* bar = static_cast<SolveProgressDialog*>(w);
         for (int id : {120, 121, 122, 123, 124}) rows << bar->TextOf(id);
         rows << bar->windowTitle();
-        PressButton(bar, "id107");
+        PressButton(bar, "solveButton");
       });
   solve->trigger();
 
@@ -108,24 +108,24 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   QWidget* questionParent = nullptr;
   QString captionAtDone;
   ModalAnswerer answerer;
-  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "id106"); })
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
       .OnWidget("D_SOLVEBAR",
                 [](QWidget* bar) {
                   // The click waits in the queue until the solver's first poll.
                   const QPointF at(10, 10);
                   QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, bar->mapToGlobal(at),
                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-                  PressButton(bar, "id107");
+                  PressButton(bar, "solveButton");
                 })
       .When(
           "Stop calculation?", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
           [&questionParent](QWidget* w) {
             questionParent = w->parentWidget();
-            PressButton(w, "id102");
+            PressButton(w, "yesButton");
           })
       .When("the Done button", Done, [&captionAtDone](QWidget* w) {
         captionAtDone = w->windowTitle();
-        PressButton(w, "id107");
+        PressButton(w, "solveButton");
       });
   window.Command(menu1::kSolve)->trigger();
 
@@ -165,7 +165,7 @@ void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions() {
       [&seen](QWidget* w) {
         seen << (qobject_cast<SolveOptionsDialog*>(w) ? w->windowTitle() : DescribeModal(w));
         if (qobject_cast<SolveOptionsDialog*>(w)) {
-          PressButton(w, "id107");  // Cancel
+          PressButton(w, "cancelButton");
         } else {
           PressButton(w, "OK");
         }

@@ -32,12 +32,12 @@ void RankInClasses(Problem& problem, int classes) {
   QCOMPARE(problem.ranking.ClassCount(), classes);
 }
 
-void Check(QWidget* dialog, int box, bool on) {
+void Check(QWidget* dialog, const QString& box, bool on) {
   auto* button = Control<QAbstractButton>(dialog, box);
   if (button->isChecked() != on) button->click();
 }
 
-bool IsChecked(QWidget* dialog, int box) { return Control<QAbstractButton>(dialog, box)->isChecked(); }
+bool IsChecked(QWidget* dialog, const QString& box) { return Control<QAbstractButton>(dialog, box)->isChecked(); }
 
 QStringList Entries(QComboBox* combo) {
   QStringList entries;
@@ -69,7 +69,7 @@ class SolveOptionsTest : public QObject {
 
 void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem_data() {
   QTest::addColumn<bool>("average");
-  QTest::addColumn<int>("radio");
+  QTest::addColumn<QString>("radio");
   QTest::addColumn<bool>("concave");
   QTest::addColumn<bool>("ideal");
   QTest::addColumn<bool>("antiIdeal");
@@ -77,15 +77,15 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem_data() {
   QTest::addColumn<int>("useScaleBefore");
   QTest::addColumn<SolveMode>("status");
 
-  QTest::addRow("everything on, intensities") << true << 117 << true << true << true << true << 0 << SolveMode::DefaultThreshold;
-  QTest::addRow("everything off, default threshold") << false << 115 << false << false << false << false << 1 << SolveMode::DefaultThreshold;
-  QTest::addRow("some on, default threshold") << true << 115 << false << true << false << true << 0 << SolveMode::DefaultThreshold;
-  QTest::addRow("user threshold clears intensities") << true << 116 << true << false << true << false << 1 << SolveMode::UserThreshold;
+  QTest::addRow("everything on, intensities") << true << "intensitiesButton" << true << true << true << true << 0 << SolveMode::DefaultThreshold;
+  QTest::addRow("everything off, default threshold") << false << "defaultThresholdButton" << false << false << false << false << 1 << SolveMode::DefaultThreshold;
+  QTest::addRow("some on, default threshold") << true << "defaultThresholdButton" << false << true << false << true << 0 << SolveMode::DefaultThreshold;
+  QTest::addRow("user threshold clears intensities") << true << "userThresholdButton" << true << false << true << false << 1 << SolveMode::UserThreshold;
 }
 
 void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
   QFETCH(bool, average);
-  QFETCH(int, radio);
+  QFETCH(QString, radio);
   QFETCH(bool, concave);
   QFETCH(bool, ideal);
   QFETCH(bool, antiIdeal);
@@ -101,41 +101,41 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
   float threshold = -1;
   {
     SolveOptionsDialog dialog(nullptr, problem, &status, &threshold);
-    QVERIFY(!IsChecked(&dialog, 133));
-    QVERIFY(!IsChecked(&dialog, 116));
-    QCOMPARE(IsChecked(&dialog, 117), useScaleBefore == 1);
-    QCOMPARE(IsChecked(&dialog, 115), useScaleBefore == 0);
-    Check(&dialog, 133, average);
+    QVERIFY(!IsChecked(&dialog, "averageFunctionBox"));
+    QVERIFY(!IsChecked(&dialog, "userThresholdButton"));
+    QCOMPARE(IsChecked(&dialog, "intensitiesButton"), useScaleBefore == 1);
+    QCOMPARE(IsChecked(&dialog, "defaultThresholdButton"), useScaleBefore == 0);
+    Check(&dialog, "averageFunctionBox", average);
     Check(&dialog, radio, true);
-    Check(&dialog, 108, concave);
-    Check(&dialog, 101, ideal);
-    Check(&dialog, 102, antiIdeal);
-    Check(&dialog, 110, beep);
+    Check(&dialog, "concaveBox", concave);
+    Check(&dialog, "idealBox", ideal);
+    Check(&dialog, "antiIdealBox", antiIdeal);
+    Check(&dialog, "soundBox", beep);
     ModalAnswerer answerer;
-    if (radio == 116)
+    if (radio == "userThresholdButton")
       OnDialog<ThresholdDialog>(answerer, "the threshold dialog",
-                         [](ThresholdDialog& advanced) { Control<QPushButton>(&advanced, 103)->click(); });
-    Control<QPushButton>(&dialog, 106)->click();
+                         [](ThresholdDialog& advanced) { Control<QPushButton>(&advanced, "okButton")->click(); });
+    Control<QPushButton>(&dialog, "okButton")->click();
     QVERIFY(!dialog.isVisible());
   }
   QTEST(status, "status");
-  if (radio == 116) QCOMPARE(threshold, 0.25f);
+  if (radio == "userThresholdButton") QCOMPARE(threshold, 0.25f);
   QCOMPARE(problem.compensation, int(average));
-  QCOMPARE(problem.useIntensities, int(radio == 117));
+  QCOMPARE(problem.useIntensities, int(radio == "intensitiesButton"));
   QCOMPARE(problem.concaveFunctions, int(concave));
   QCOMPARE(problem.useIdeal, int(ideal));
   QCOMPARE(problem.useAntiIdeal, int(antiIdeal));
   QCOMPARE(problem.beepAtEnd, int(beep));
 
   SolveOptionsDialog again(nullptr, problem, &status, &threshold);
-  QVERIFY(!IsChecked(&again, 133));
-  QVERIFY(!IsChecked(&again, 116));
-  QCOMPARE(IsChecked(&again, 117), radio == 117);
-  QCOMPARE(IsChecked(&again, 115), radio != 117);
-  QCOMPARE(IsChecked(&again, 108), concave);
-  QCOMPARE(IsChecked(&again, 101), ideal);
-  QCOMPARE(IsChecked(&again, 102), antiIdeal);
-  QCOMPARE(IsChecked(&again, 110), beep);
+  QVERIFY(!IsChecked(&again, "averageFunctionBox"));
+  QVERIFY(!IsChecked(&again, "userThresholdButton"));
+  QCOMPARE(IsChecked(&again, "intensitiesButton"), radio == "intensitiesButton");
+  QCOMPARE(IsChecked(&again, "defaultThresholdButton"), radio != "intensitiesButton");
+  QCOMPARE(IsChecked(&again, "concaveBox"), concave);
+  QCOMPARE(IsChecked(&again, "idealBox"), ideal);
+  QCOMPARE(IsChecked(&again, "antiIdealBox"), antiIdeal);
+  QCOMPARE(IsChecked(&again, "soundBox"), beep);
   QVERIFY(platform.messages.empty());
 }
 
@@ -167,15 +167,15 @@ void SolveOptionsTest::thresholdList() {
   int selectedFirst = -1;
   ModalAnswerer answerer;
   OnDialog<SolveOptionsDialog>(answerer, "the solve options", [](SolveOptionsDialog& exec) {
-    Check(&exec, 116, true);
-    Control<QPushButton>(&exec, 106)->click();
+    Check(&exec, "userThresholdButton", true);
+    Control<QPushButton>(&exec, "okButton")->click();
   });
   OnDialog<ThresholdDialog>(answerer, "the threshold dialog", [&](ThresholdDialog& advanced) {
-    auto* combo = Control<QComboBox>(&advanced, 101);
+    auto* combo = Control<QComboBox>(&advanced, "thresholdBox");
     entries = Entries(combo);
     selectedFirst = combo->currentIndex();
     combo->setCurrentIndex(pick);
-    Control<QPushButton>(&advanced, 103)->click();
+    Control<QPushButton>(&advanced, "okButton")->click();
   });
   SolveRunOptions choice;
   const SolveMode status = RunSolveOptions(nullptr, problem, choice);
@@ -199,9 +199,11 @@ void SolveOptionsTest::tabOrderFollowsTheForm_data() {
 
   // Of the three radio buttons only the checked one takes a tab stop.
   QTest::addRow("options") << false
-                           << QStringList{"id133", "id115", "id108", "id101", "id102", "id110", "moreButton", "id114",
-                                          "id107", "id106", "id133"};
-  QTest::addRow("threshold") << true << QStringList{"id101", "id103", "id104", "id105", "id101"};
+                           << QStringList{"averageFunctionBox", "defaultThresholdButton", "concaveBox", "idealBox",
+                                          "antiIdealBox", "soundBox", "moreButton", "helpButton", "cancelButton",
+                                          "okButton", "averageFunctionBox"};
+  QTest::addRow("threshold") << true
+                             << QStringList{"thresholdBox", "okButton", "cancelButton", "helpButton", "thresholdBox"};
 }
 
 void SolveOptionsTest::tabOrderFollowsTheForm() {
@@ -219,7 +221,7 @@ void SolveOptionsTest::tabOrderFollowsTheForm() {
     shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &status, &value);
   shown->show();
   QVERIFY(QTest::qWaitForWindowActive(shown.get()));
-  Control(shown.get(), order.first().mid(2).toInt())->setFocus();
+  Control(shown.get(), order.first())->setFocus();
   QStringList visited{QApplication::focusWidget()->objectName()};
   while (visited.size() < order.size()) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -251,20 +253,20 @@ void SolveOptionsTest::pathsWithoutSolve() {
   bool advancedOpened = false;
   ModalAnswerer answerer;
   OnDialog<SolveOptionsDialog>(answerer, "the solve options", [&](SolveOptionsDialog& exec) {
-    for (int box : {133, 108, 101, 102, 110}) Check(&exec, box, true);
-    Check(&exec, 116, true);
+    for (const char* box : {"averageFunctionBox", "concaveBox", "idealBox", "antiIdealBox", "soundBox"}) Check(&exec, box, true);
+    Check(&exec, "userThresholdButton", true);
     if (path == "cancel") {
-      Control<QPushButton>(&exec, 107)->click();
+      Control<QPushButton>(&exec, "cancelButton")->click();
     } else if (path == "escape") {
       QTest::keyClick(&exec, Qt::Key_Escape);
     } else {
-      Control<QPushButton>(&exec, 106)->click();
+      Control<QPushButton>(&exec, "okButton")->click();
     }
   });
   if (path != "cancel" && path != "escape")
     OnDialog<ThresholdDialog>(answerer, "the threshold dialog", [&](ThresholdDialog& advanced) {
       advancedOpened = true;
-      Control<QPushButton>(&advanced, 104)->click();
+      Control<QPushButton>(&advanced, "cancelButton")->click();
     });
   SolveRunOptions choice;
   choice.threshold = 0.5f;
@@ -290,19 +292,19 @@ void SolveOptionsTest::pathsWithoutSolve() {
 }
 
 void SolveOptionsTest::solveCommandPassesTheChoiceOn_data() {
-  QTest::addColumn<int>("radio");
+  QTest::addColumn<QString>("radio");
   QTest::addColumn<bool>("cancelThreshold");
   QTest::addColumn<int>("runs");
   QTest::addColumn<bool>("userThreshold");
   QTest::addColumn<float>("threshold");
 
-  QTest::addRow("default threshold") << 115 << false << 1 << false << 0.0f;
-  QTest::addRow("user threshold") << 116 << false << 1 << true << 0.32f;
-  QTest::addRow("threshold not chosen") << 116 << true << 0 << false << 0.0f;
+  QTest::addRow("default threshold") << "defaultThresholdButton" << false << 1 << false << 0.0f;
+  QTest::addRow("user threshold") << "userThresholdButton" << false << 1 << true << 0.32f;
+  QTest::addRow("threshold not chosen") << "userThresholdButton" << true << 0 << false << 0.0f;
 }
 
 void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
-  QFETCH(int, radio);
+  QFETCH(QString, radio);
   QFETCH(bool, cancelThreshold);
   FakePlatform platform;
   MainWindow window;
@@ -330,18 +332,18 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   ModalAnswerer answerer;
   OnDialog<SolveOptionsDialog>(answerer, "the solve options", [&](SolveOptionsDialog& exec) {
     Check(&exec, radio, true);
-    Check(&exec, 101, true);
-    Control<QPushButton>(&exec, 106)->click();
+    Check(&exec, "idealBox", true);
+    Control<QPushButton>(&exec, "okButton")->click();
   });
-  if (radio == 116)
+  if (radio == "userThresholdButton")
     OnDialog<ThresholdDialog>(answerer, "the threshold dialog", [&](ThresholdDialog& advanced) {
-      Control<QComboBox>(&advanced, 101)->setCurrentIndex(1);
-      Control<QPushButton>(&advanced, cancelThreshold ? 104 : 103)->click();
+      Control<QComboBox>(&advanced, "thresholdBox")->setCurrentIndex(1);
+      Control<QPushButton>(&advanced, cancelThreshold ? "cancelButton" : "okButton")->click();
     });
   if (!cancelThreshold)
     OnDialog<SolveProgressDialog>(answerer, "the progress dialog", [](SolveProgressDialog& bar) {
-      Control<QPushButton>(&bar, 107)->click();  // Solve
-      Control<QPushButton>(&bar, 107)->click();  // Done
+      Control<QPushButton>(&bar, "solveButton")->click();  // Solve
+      Control<QPushButton>(&bar, "solveButton")->click();  // Done
     });
   solve->trigger();
 
@@ -385,7 +387,7 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   more->click();
   QVERIFY(box->isVisible());
   engine->setCurrentIndex(chosen);
-  Control<QPushButton>(&dialog, ok ? 106 : 107)->click();
+  Control<QPushButton>(&dialog, ok ? "okButton" : "cancelButton")->click();
   QCOMPARE(int(problem.engineKind), ok ? chosen : before);
   more->click();
   QVERIFY(!box->isVisible());
@@ -393,17 +395,17 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
 
 void SolveOptionsTest::helpButtonsOpenTheirPage_data() {
   QTest::addColumn<bool>("threshold");
-  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("page");
   QTest::addColumn<QString>("title");
 
-  QTest::addRow("options") << false << 114 << "qrc:/help/1007.html" << "Solve options";
-  QTest::addRow("threshold") << true << 105 << "qrc:/help/1003.html" << "Preference threshold";
+  QTest::addRow("options") << false << "helpButton" << "qrc:/help/1007.html" << "Solve options";
+  QTest::addRow("threshold") << true << "helpButton" << "qrc:/help/1003.html" << "Preference threshold";
 }
 
 void SolveOptionsTest::helpButtonsOpenTheirPage() {
   QFETCH(bool, threshold);
-  QFETCH(int, button);
+  QFETCH(QString, button);
   FakePlatform platform;
   Problem problem;
   SolveMode status = SolveMode::NoSolve;

@@ -1,6 +1,7 @@
 // The question before unsaved changes are dropped: Load, Load (*.PC), New and
 // Exit each ask it once the problem has been edited, and each answer does what
 // it says: Yes saves first, No drops the changes, Cancel leaves everything as it was.
+#include <QUndoStack>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,7 +66,7 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   const bool save = answer == "&Yes", goOn = answer != "Cancel";
   if (save) {
     chooser.answers.push_back(path.toStdString());
-    answerer.Press("Question: File already exists. Overwrite?", "id102").Press("Information: Problem saved.", "id102");
+    answerer.Press("Question: File already exists. Overwrite?", "yesButton").Press("Information: Problem saved.", "okButton");
   }
   if (goOn && command == "Load") chooser.answers.push_back(kExample.toStdString());
   if (goOn && command == "LoadPC") chooser.answers.push_back(kPcExample.toStdString());
@@ -102,7 +103,7 @@ void UnsavedChangesTest::noQuestionWithoutChanges() {
   // An edit undone is no change either: Exit asks only whether to quit.
   window.Desk().Edits().RenameAlternative(0, "Loft");
   window.Desk().Stack().undo();
-  answerer.Press("Question: Quit the application?", "id103");
+  answerer.Press("Question: Quit the application?", "noButton");
   QVERIFY(!window.close());
   QCOMPARE(answerer.answered, QStringList{"Question: Quit the application?"});
   QVERIFY(answerer.unexpected.isEmpty());

@@ -29,15 +29,15 @@ void ValuesEditorTest::valuesEditorShowsOneLinePerCriterion() {
   problem.alternatives[0][1] = 181.6f;
   ValuesEditor editor(nullptr, problem, 0, nullptr);
   QCOMPARE(editor.windowTitle(), QString("Nonamed"));
-  QCOMPARE(Lines(&editor, 101), (QStringList{"FUEL CONSUMP\t7.50", "speed\t182"}));
-  QCOMPARE(SelectedRow(&editor, 101), 0);
-  QCOMPARE(Control<QLineEdit>(&editor, 102)->text(), QString("7.50"));
-  QCOMPARE(Control<QLineEdit>(&editor, 102)->selectedText(), QString("7.50"));
-  QCOMPARE(Control<QLabel>(&editor, 107)->text(), QString("Fuel consumption"));
-  QCOMPARE(Control<QLabel>(&editor, 108)->text(), QString("l/100km"));
-  ClickLine(Control<QListWidget>(&editor, 101), 1);
-  QCOMPARE(Control<QLineEdit>(&editor, 102)->text(), QString("182"));
-  QCOMPARE(Control<QLabel>(&editor, 108)->text(), QString(10, u' '));
+  QCOMPARE(Lines(&editor, "alternativeList"), (QStringList{"FUEL CONSUMP\t7.50", "speed\t182"}));
+  QCOMPARE(SelectedRow(&editor, "alternativeList"), 0);
+  QCOMPARE(Control<QLineEdit>(&editor, "valueEdit")->text(), QString("7.50"));
+  QCOMPARE(Control<QLineEdit>(&editor, "valueEdit")->selectedText(), QString("7.50"));
+  QCOMPARE(Control<QLabel>(&editor, "criterionName")->text(), QString("Fuel consumption"));
+  QCOMPARE(Control<QLabel>(&editor, "unitName")->text(), QString("l/100km"));
+  ClickLine(Control<QListWidget>(&editor, "alternativeList"), 1);
+  QCOMPARE(Control<QLineEdit>(&editor, "valueEdit")->text(), QString("182"));
+  QCOMPARE(Control<QLabel>(&editor, "unitName")->text(), QString(10, u' '));
 }
 
 void ValuesEditorTest::valuesEditorCompletesAShortAlternative() {
@@ -50,10 +50,10 @@ void ValuesEditorTest::valuesEditorCompletesAShortAlternative() {
   problem.modelAccepted = 1;
   ValuesEditor editor(nullptr, problem, 0, nullptr);
   ShowActive(&editor);
-  QCOMPARE(Lines(&editor, 101), (QStringList{"PRICE\t7.50", "SPEED\t0.00"}));
-  ClickLine(Control<QListWidget>(&editor, 101), 1);
-  TypeInto(Control(&editor, 102), "180");
-  Control(&editor, 101)->setFocus();
+  QCOMPARE(Lines(&editor, "alternativeList"), (QStringList{"PRICE\t7.50", "SPEED\t0.00"}));
+  ClickLine(Control<QListWidget>(&editor, "alternativeList"), 1);
+  TypeInto(Control(&editor, "valueEdit"), "180");
+  Control(&editor, "alternativeList")->setFocus();
   QCOMPARE(problem.alternatives[0].CritNumber, 2);
   QCOMPARE(problem.alternatives[0][0], 7.5f);
   QCOMPARE(problem.alternatives[0][1], 180.0f);
@@ -89,14 +89,14 @@ void ValuesEditorTest::valuesEditorNumberCheck() {
   ValuesEditor editor(nullptr, problem, 0, nullptr);
   ShowActive(&editor);
   QFETCH(QString, typed);
-  TypeInto(Control(&editor, 102), typed);
-  Control(&editor, 101)->setFocus();  // leaving the value field stores it
+  TypeInto(Control(&editor, "valueEdit"), typed);
+  Control(&editor, "alternativeList")->setFocus();  // leaving the value field stores it
 
   QTEST(problem.alternatives[0][0], "value");
-  QTEST(Lines(&editor, 101).first(), "line");
+  QTEST(Lines(&editor, "alternativeList").first(), "line");
   QTEST(problem.modelAccepted, "funcOk");
   QCOMPARE(problem.alternatives[0][1], 3.0f);
-  QCOMPARE(SelectedRow(&editor, 101), 0);
+  QCOMPARE(SelectedRow(&editor, "alternativeList"), 0);
   QFETCH(QString, error);
   if (error.isEmpty()) {
     QVERIFY(platform.messages.empty());
@@ -106,58 +106,58 @@ void ValuesEditorTest::valuesEditorNumberCheck() {
     QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
     QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&editor));
     QCOMPARE(QString::fromStdString(platform.messages[0].text), error);
-    QCOMPARE(Control<QLineEdit>(&editor, 102)->text(), QString("7.50"));
+    QCOMPARE(Control<QLineEdit>(&editor, "valueEdit")->text(), QString("7.50"));
   }
 }
 
 void ValuesEditorTest::prevAndNextStopAtTheEnds_data() {
   QTest::addColumn<int>("start");
-  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("button");
   QTest::addColumn<int>("end");
   QTest::addColumn<QString>("field");
 
-  QTest::addRow("prev on the first line") << 0 << 109 << 0 << "1.00";
-  QTest::addRow("next on the last line") << 2 << 104 << 2 << "3.00";
-  QTest::addRow("next") << 0 << 104 << 1 << "2.00";
-  QTest::addRow("prev") << 2 << 109 << 1 << "2.00";
+  QTest::addRow("prev on the first line") << 0 << "previousButton" << 0 << "1.00";
+  QTest::addRow("next on the last line") << 2 << "nextButton" << 2 << "3.00";
+  QTest::addRow("next") << 0 << "nextButton" << 1 << "2.00";
+  QTest::addRow("prev") << 2 << "previousButton" << 1 << "2.00";
 }
 
 void ValuesEditorTest::prevAndNextStopAtTheEnds() {
   QFETCH(int, start);
-  QFETCH(int, button);
+  QFETCH(QString, button);
   FakePlatform platform;
   Problem problem;
   Build(problem, {"A", "B", "C"}, {"Audi"});
   for (int j = 0; j < 3; ++j) problem.alternatives[0][j] = static_cast<float>(j + 1);
   ValuesEditor editor(nullptr, problem, 0, nullptr);
   ShowActive(&editor);
-  ClickLine(Control<QListWidget>(&editor, 101), start);
+  ClickLine(Control<QListWidget>(&editor, "alternativeList"), start);
   Click(&editor, button);
-  QTEST(SelectedRow(&editor, 101), "end");
-  QTEST(Control<QLineEdit>(&editor, 102)->text(), "field");
-  QCOMPARE(Lines(&editor, 101), (QStringList{"A\t1.00", "B\t2.00", "C\t3.00"}));
+  QTEST(SelectedRow(&editor, "alternativeList"), "end");
+  QTEST(Control<QLineEdit>(&editor, "valueEdit")->text(), "field");
+  QCOMPARE(Lines(&editor, "alternativeList"), (QStringList{"A\t1.00", "B\t2.00", "C\t3.00"}));
 }
 
 void ValuesEditorTest::renameRule_data() {
   QTest::addColumn<QString>("typed");
-  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("button");
   QTest::addColumn<int>("changed");
   QTest::addColumn<QString>("message");
   QTest::addColumn<QStringList>("list");
 
-  QTest::addRow("a new name") << "Citroen" << 105 << 1 << "" << QStringList{"Citroen", "BMW"};
-  QTest::addRow("listed in other case") << "bmw" << 105 << 0 << "Such alternative already exists!"
+  QTest::addRow("a new name") << "Citroen" << "changeButton" << 1 << "" << QStringList{"Citroen", "BMW"};
+  QTest::addRow("listed in other case") << "bmw" << "changeButton" << 0 << "Such alternative already exists!"
                                         << QStringList{"Audi", "BMW"};
-  QTest::addRow("its own name counts as listed") << "AUDI" << 105 << 0 << "Such alternative already exists!"
+  QTest::addRow("its own name counts as listed") << "AUDI" << "changeButton" << 0 << "Such alternative already exists!"
                                                  << QStringList{"Audi", "BMW"};
-  QTest::addRow("an empty name when none is listed") << "" << 105 << 1 << "" << QStringList{"", "BMW"};
-  QTest::addRow("cut on a character boundary") << kLongName << 105 << 1 << "" << QStringList{kLongNameCut, "BMW"};
-  QTest::addRow("cancel") << "Citroen" << 106 << 0 << "" << QStringList{"Audi", "BMW"};
+  QTest::addRow("an empty name when none is listed") << "" << "changeButton" << 1 << "" << QStringList{"", "BMW"};
+  QTest::addRow("cut on a character boundary") << kLongName << "changeButton" << 1 << "" << QStringList{kLongNameCut, "BMW"};
+  QTest::addRow("cancel") << "Citroen" << "cancelButton" << 0 << "" << QStringList{"Audi", "BMW"};
 }
 
 void ValuesEditorTest::renameRule() {
   QFETCH(QString, typed);
-  QFETCH(int, button);
+  QFETCH(QString, button);
   QFETCH(QString, message);
   QFETCH(QStringList, list);
   FakePlatform platform;
@@ -169,8 +169,8 @@ void ValuesEditorTest::renameRule() {
   RenameDialog dialog(nullptr, audi, &alternatives, 0, &changed);
   ShowActive(&dialog);
   QCOMPARE(dialog.windowTitle(), QString("Audi"));
-  QCOMPARE(Control<QLineEdit>(&dialog, 101)->text(), QString("Audi"));
-  TypeInto(Control(&dialog, 101), typed);
+  QCOMPARE(Control<QLineEdit>(&dialog, "nameEdit")->text(), QString("Audi"));
+  TypeInto(Control(&dialog, "nameEdit"), typed);
   Click(&dialog, button);
 
   QVERIFY(!dialog.isVisible());
@@ -193,15 +193,15 @@ void ValuesEditorTest::renameFromValuesEditorRetitles() {
   Problem problem;
   Build(problem, {"PRICE"}, {"Audi", "BMW"});
   ProblemEditor listEditor(nullptr, problem);
-  auto* alternatives = Control<QListWidget>(&listEditor, 106);
+  auto* alternatives = Control<QListWidget>(&listEditor, "alternativeList");
   ValuesEditor editor(nullptr, problem, 1, alternatives);
   QCOMPARE(editor.windowTitle(), QString("BMW"));
   ModalAnswerer answerer;
   OnDialog<RenameDialog>(answerer, "the rename dialog", [](RenameDialog& rename) {
-    TypeInto(Control(&rename, 101), "Citroen");
-    Click(&rename, 105);
+    TypeInto(Control(&rename, "nameEdit"), "Citroen");
+    Click(&rename, "changeButton");
   });
-  Click(&editor, 113);
+  Click(&editor, "changeNameButton");
   QCOMPARE(editor.windowTitle(), QString("Citroen"));
   QCOMPARE(alternatives->item(1)->text(), QString("Citroen"));
   QCOMPARE(AlternativeNames(problem), (QStringList{"Audi", "Citroen"}));

@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 0},
                     0,
                     {"    1. U=0.750    B", "    2. U=0.500    A"}},
+        RankingCase{"UtilitiesAFloatUnitApartShareARank",
+                    {{"A", 0.11754829f}, {"B", 0.11754828f}, {"C", 0.1f}},
+                    {},
+                    0,
+                    {"    1. U=0.118    A", "    1. U=0.118    B", "    2. U=0.100    C"}},
         RankingCase{"NoAlternativeInUseGivesNoLine", {{"A", 0.5f, false}}, {}, 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -33,12 +33,14 @@ struct FitCase {
   std::vector<int> flags;
   std::vector<int> classes;  // per alternative, 0 for one not ranked
   int inverted;
+  int tied;    // strict pairs whose utilities tie
+  int broken;  // indifferences whose utilities do not
   std::vector<bool> breaks;
 };
 
 class ReferenceFitTest : public testing::TestWithParam<FitCase> {};
 
-TEST_P(ReferenceFitTest, CountsThePairsTheModelPutsTheOtherWayRound) {
+TEST_P(ReferenceFitTest, CountsEveryPairKendallCountsAgainstTheModel) {
   const FitCase& c = GetParam();
   FakePlatform fake;
   Problem problem;
@@ -46,6 +48,8 @@ TEST_P(ReferenceFitTest, CountsThePairsTheModelPutsTheOtherWayRound) {
   EXPECT_EQ(ReferenceClasses(problem.ranking, problem.alternativeCount), c.classes);
   const ReferenceFit fit = FitToReference(problem);
   EXPECT_EQ(fit.invertedPairs, c.inverted);
+  EXPECT_EQ(fit.tiedPairs, c.tied);
+  EXPECT_EQ(fit.tiesBroken, c.broken);
   EXPECT_EQ(fit.breaksReference, c.breaks);
   EXPECT_TRUE(fake.messages.empty());
 }
@@ -53,15 +57,24 @@ TEST_P(ReferenceFitTest, CountsThePairsTheModelPutsTheOtherWayRound) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReferenceFitTest,
     testing::Values(
-        FitCase{"InOrder", {0.9f, 0.5f, 0.1f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 0, {false, false, false}},
-        FitCase{"OnePairReversed", {0.5f, 0.9f, 0.1f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 1, {true, true, false}},
-        FitCase{"AllReversed", {0.1f, 0.5f, 0.9f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 3, {true, true, true}},
-        // Indifferent alternatives in any order, and an equal utility, are no inversion.
-        FitCase{"OneClassInAnyOrder", {0.1f, 0.9f, 0.5f}, {0, 1}, {0, 0}, {1, 1, 0}, 0, {false, false, false}},
-        FitCase{"EqualUtilities", {0.5f, 0.5f}, {0, 1}, {0, 1}, {1, 2}, 0, {false, false}},
+        FitCase{"InOrder", {0.9f, 0.5f, 0.1f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 0, 0, 0, {false, false, false}},
+        FitCase{"OnePairReversed", {0.5f, 0.9f, 0.1f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 1, 0, 0, {true, true, false}},
+        FitCase{"AllReversed", {0.1f, 0.5f, 0.9f}, {0, 1, 2}, {0, 1, 0}, {1, 2, 3}, 3, 0, 0, {true, true, true}},
+        // Indifferent alternatives apart are a tie broken; a strict pair of equal utilities is a tie.
+        FitCase{"OneClassApart", {0.1f, 0.9f, 0.5f}, {0, 1}, {0, 0}, {1, 1, 0}, 0, 0, 1, {true, true, false}},
+        FitCase{"EqualUtilities", {0.5f, 0.5f}, {0, 1}, {0, 1}, {1, 2}, 0, 1, 0, {true, true}},
+        // Utilities a float unit apart tie, whichever lies higher.
+        FitCase{"OneFloatUnitReversed", {0.11754828f, 0.11754829f}, {0, 1}, {0, 1}, {1, 2}, 0, 1, 0, {true, true}},
+        FitCase{"OneClassOneFloatUnitApart", {0.11754829f, 0.11754828f}, {0, 1}, {0, 0}, {1, 1}, 0, 0, 0, {false, false}},
         // An alternative out of the ranking is never marked, whatever its utility.
-        FitCase{"UnrankedAboveAll", {0.5f, 0.1f, 0.9f}, {0, 1}, {1, 0}, {1, 2, 0}, 0, {false, false, false}}),
+        FitCase{"UnrankedAboveAll", {0.5f, 0.1f, 0.9f}, {0, 1}, {1, 0}, {1, 2, 0}, 0, 0, 0, {false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReferenceFitText, NamesEachKindInTheSingularOrPlural) {
+  EXPECT_EQ(ReferenceFitText({0, 0, 0, {}}), "0 pairs inverted, 0 ties broken");
+  EXPECT_EQ(ReferenceFitText({1, 0, 1, {}}), "1 pair inverted, 1 tie broken");
+  EXPECT_EQ(ReferenceFitText({3, 2, 4, {}}), "3 pairs inverted, 4 ties broken, 2 pairs tied");
+}
 
 TEST(InvertedPairsText, SaysOneOrMany) {
   EXPECT_EQ(InvertedPairsText(0), "0 reference pairs inverted");

@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                     KendallCase{{0, 1, 0}, {0.5f, 0.5f, 0.5f}, 0.0f}, KendallCase{{0, 0}, {0.6f, 0.4f}, 0.0f},
                     // one pair reversed and one tie broken among five: 1 - 6/20
                     KendallCase{{0, 1, 0, 1, 1}, {0.9f, 0.7f, 0.8f, 0.2f, 0.1f}, 0.7f},
+                    // utilities a float unit apart tie: one class agrees, two classes are half a pair off
+                    KendallCase{{0, 0}, {0.11754829f, 0.11754828f}, 1.0f},
+                    KendallCase{{0, 1}, {0.11754828f, 0.11754829f}, 0.0f},
+                    KendallCase{{0, 1}, {0.5f, 0.499f}, 1.0f},
                     // nothing to disagree on
                     KendallCase{{0}, {0.3f}, 1.0f}, KendallCase{{}, {}, 1.0f}));
 

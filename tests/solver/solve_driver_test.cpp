@@ -670,12 +670,13 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   ASSERT_EQ(problem.FindFirstFunction(K, delta, F, nullptr, nullptr), 1);
   float t[kSearchSteps];
   SearchThresholds(3, 0, t);
-  // Two functions were stored, from passes 1 and 3; the second is the better one.
+  // Two functions were stored, from passes 1 and 3; the second is the better one
+  // (two of its utilities within a tie of each other, which Kendall counts as tied).
   std::vector<std::string> kendalls;
   for (const auto& p : fake.progress)
     if (p.rfind("DispKendall", 0) == 0) kendalls.push_back(p);
-  EXPECT_EQ(kendalls, (std::vector<std::string>{"DispKendall 0.100", "DispKendall 0.400"}));
-  EXPECT_FLOAT_EQ(K, 0.4f);
+  EXPECT_EQ(kendalls, (std::vector<std::string>{"DispKendall 0.100", "DispKendall 0.500"}));
+  EXPECT_FLOAT_EQ(K, 0.5f);
   EXPECT_EQ(delta, t[2]);
   EXPECT_EQ(problem.threshold, t[2]);
   EXPECT_GT(F, 0.0f);

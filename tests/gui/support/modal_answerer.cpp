@@ -13,8 +13,8 @@ QString DescribeModal(QWidget* modal) {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     text = box->text();
   } else {
-    // The own message dialogs show their text in control 110 (104 for errors).
-    for (const char* id : {"id110", "id104"}) {
+    // The program's own message and question dialogs.
+    for (const char* id : {"messageText", "questionText"}) {
       if (auto* label = modal->findChild<QLabel*>(QString::fromLatin1(id))) {
         text = label->text();
         break;

@@ -24,7 +24,7 @@ class ModalAnswerer : public QObject {
   ~ModalAnswerer() override;
 
   // When a dialog described as "caption: text" (see DescribeModal) is up, press
-  // its button named buttonName (an objectName such as "id102", or a button text).
+  // its button named buttonName (an objectName such as "yesButton", or a button text).
   ModalAnswerer& Press(const QString& description, const QString& buttonName);
   // When matches(modal widget) holds, run act on it; what names the step in reports.
   ModalAnswerer& When(const QString& what, std::function<bool(QWidget*)> matches,

@@ -1,0 +1,52 @@
+#include "desktop/screen_fit.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Room the window frame takes around the dialog: a title bar and borders.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
+
+QSize FreeArea(const QDialog* dialog) {
+  const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  const QScreen* screen = owner && owner->screen() ? owner->screen() : dialog->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+  return {area.width() - kFrameWidth, area.height() - kFrameHeight};
+}
+
+// Moves the dialog's layout onto a page inside a scroll area that fills the dialog.
+void ScrollContents(QDialog* dialog) {
+  QLayout* contents = dialog->layout();
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("scrolledPage"));
+  // The page takes the layout over from the dialog, and with it the widgets it arranges.
+  page->setLayout(contents);
+  auto* scroll = new QScrollArea(dialog);
+  scroll->setObjectName(QStringLiteral("scrollArea"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(page);
+  auto* outer = new QVBoxLayout(dialog);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+}
+
+}  // namespace
+
+void FitToScreen(QDialog* dialog) {
+  if (!dialog->layout()) return;
+  const QSize free = FreeArea(dialog);
+  const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+  if (least.width() > free.width() || least.height() > free.height()) {
+    ScrollContents(dialog);
+    dialog->setMinimumSize(0, 0);
+  }
+  dialog->resize(dialog->sizeHint().boundedTo(free));
+}
