@@ -110,6 +110,7 @@ class ClpSession : public LpSession {
         model_.primal();
         lastWasPrimal_ = true;
       }
+      CleanUp();
     });
   }
 
