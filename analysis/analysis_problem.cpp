@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/problem.h"
-#include "solver/solve_driver.h"
 
 double AnalysisCriterion::Weight() const {
   double sum = 0;
@@ -75,9 +74,10 @@ void TakeCriteria(Problem& problem, AnalysisProblem& out) {
 
 // The intensities replace the threshold only when they are confirmed and all
 // the asked differences add up to at most 1; then each positive one is asked.
-std::vector<double> PreferenceRightSides(Problem& problem, const std::vector<int>& ranked, double threshold) {
+std::vector<double> PreferenceRightSides(Problem& problem, bool intensities, const std::vector<int>& ranked,
+                                         double threshold) {
   std::vector<double> rhs(ranked.size(), threshold);
-  if (!problem.useIntensities || !problem.ranking.intensitiesOn) return rhs;
+  if (!intensities || !problem.ranking.intensitiesOn) return rhs;
   ReferenceRanking& order = problem.ranking;
   float total = 0.0f;
   for (size_t k = 0; k + 1 < ranked.size(); ++k)
@@ -93,36 +93,32 @@ std::vector<double> PreferenceRightSides(Problem& problem, const std::vector<int
 
 }  // namespace
 
-float AnalysisThreshold(Problem& problem) {
-  if (problem.threshold > 0.0f && problem.threshold <= 1.0f) return problem.threshold;
-  float thresholds[kSearchSteps];
-  SearchThresholds(problem.ranking.ClassCount(), problem.useIdeal || problem.useAntiIdeal, thresholds);
-  return thresholds[0];
-}
-
-int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out) {
+int TakeAnalysisProblem(Problem& problem, const FittedModel& model, AnalysisProblem& out) {
   out = AnalysisProblem{};
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   if (problem.criteriaInUse < 1) return 0;
   problem.MarkUsableAlternatives();
   TakeCriteria(problem, out);
-  out.concave = problem.concaveFunctions != 0;
-  out.threshold = AnalysisThreshold(problem);
+  const SolveOptions& options = model.options;
+  const bool intensities = options.mode == ThresholdMode::Intensities;
+  out.concave = options.concave;
+  out.threshold = model.threshold;
+  // The extremes join the ranking where the model's LP held them.
+  out.ideal = model.ideal;
+  out.antiIdeal = model.antiIdeal;
 
   ReferenceRanking& order = problem.ranking;
   std::vector<int> ranked;  // the entries of the ranking that take part
   for (int k = 0; k < order.entryCount; ++k)
     if (UsableEntry(problem, order.alternativeIndex.Row[k])) ranked.push_back(k);
   if (ranked.size() < 2) return 0;
-  const std::vector<double> rhs = PreferenceRightSides(problem, ranked, out.threshold);
+  const std::vector<double> rhs = PreferenceRightSides(problem, intensities, ranked, out.threshold);
 
-  // The extremes join the ranking in the threshold modes only, as in a solve.
-  const bool extremes = !problem.useIntensities;
-  if (extremes && problem.useIdeal) out.entries.push_back(ExtremeAlternative(out, kIdealIndex));
+  if (out.ideal) out.entries.push_back(ExtremeAlternative(out, kIdealIndex));
   for (int k : ranked) out.entries.push_back(RealAlternative(problem, out, order.alternativeIndex.Row[k]));
-  if (extremes && problem.useAntiIdeal) out.entries.push_back(ExtremeAlternative(out, kAntiIdealIndex));
+  if (out.antiIdeal) out.entries.push_back(ExtremeAlternative(out, kAntiIdealIndex));
 
-  const int offset = extremes && problem.useIdeal ? 1 : 0;
+  const int offset = out.ideal ? 1 : 0;
   for (size_t e = 0; e + 1 < out.entries.size(); ++e) {
     AnalysisStatement s;
     s.upper = static_cast<int>(e);
@@ -132,7 +128,7 @@ int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out) {
     const bool preferred = !own || order.Pref(ranked[k], ranked[k + 1]) == 1.0f;
     s.relation = preferred ? Relation::Preferred : Relation::Indifferent;
     s.rhs = preferred ? (own ? rhs[k] : out.threshold) : 0.0;
-    s.exact = preferred && problem.useIntensities;
+    s.exact = preferred && intensities;
     out.statements.push_back(s);
   }
   int cls = 0;

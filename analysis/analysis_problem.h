@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/fitted_model.h"
+
 class Problem;
 
 struct AnalysisCriterion {
@@ -45,21 +47,21 @@ struct AnalysisProblem {
   std::vector<AnalysisStatement> statements;     // entries.size() - 1 of them
   std::vector<AnalysisAlternative> alternatives; // every alternative in use, in problem order
   bool concave = false;
-  double threshold = 0;                          // the preference threshold of the model
+  double threshold = 0;                          // the preference threshold of the model's LP
+  bool ideal = false;                            // the ideal entry heads the ranking, as in the model's LP
+  bool antiIdeal = false;                        // the anti-ideal entry ends it
 
   // Global utility of coefficients coef under the increments x.
   static double Utility(const std::vector<double>& coef, const std::vector<double>& x);
 };
 
-// The threshold the analyses take when the problem has none of its own.
-float AnalysisThreshold(Problem& problem);
-
-// Takes the snapshot of problem, whose criteria in use hold the model to
-// analyse (Problem::BringCriteriaInUseForward is called). The ranking's entries that stand for
-// no alternative in use are left out, as a solve would clean them; the ideal
-// and anti-ideal join it as the solve options say. 1, or 0 when fewer than
-// two entries or no criterion in use remain.
-int TakeAnalysisProblem(Problem& problem, AnalysisProblem& out);
+// Takes the snapshot of the LP model was fitted with over problem, whose
+// criteria in use hold model (AdoptModel, StoreModel;
+// Problem::BringCriteriaInUseForward is called): its threshold, concavity,
+// intensities and the extreme entries its LP held. The ranking's entries that
+// stand for no alternative in use are left out, as a solve would clean them.
+// 1, or 0 when fewer than two entries or no criterion in use remain.
+int TakeAnalysisProblem(Problem& problem, const FittedModel& model, AnalysisProblem& out);
 
 // Puts the increments x (in the snapshot's layout) into the criteria in use
 // of problem as the current model and scores the ranking with it. The

@@ -1,3 +1,6 @@
+#include "files/problem_file.h"
+#include "solver/solve_session.h"
+#include "files/pc_import.h"
 #include "app/main_window.h"
 
 #include <QAction>
@@ -212,7 +215,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::Exit() { close(); }
 
 int MainWindow::OpenProblem(const std::string& path) {
-  if (!MyProblem.TakeProblem(path)) return 0;
+  if (!LoadProblem(MyProblem, path)) return 0;
   ShowFileCaption(path);
   desk_->ProblemReplaced(path);
   UpdateCheck();
@@ -229,7 +232,7 @@ void MainWindow::LoadPC() {
   if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (!path) return;
-  if (MyProblem.ImportPcProblem(*path)) {
+  if (ImportPcProblem(MyProblem, *path)) {
     ShowFileCaption(*path);
     desk_->ProblemReplaced(*path);
   }
@@ -243,7 +246,7 @@ bool MainWindow::SaveProblem() {
   const auto path = CurrentFileChooser().Save(this, FileName().empty() ? "*.kor" : FileName());
   if (!path) return false;
   if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteProblemQuestion)) return false;
-  if (!MyProblem.SwapProblem(*path)) return false;
+  if (!::SaveProblem(MyProblem, *path)) return false;
   ShowInfo(OwnerOf(this), "Problem saved.");
   ShowFileCaption(*path);
   desk_->ProblemSaved(*path);
@@ -314,6 +317,7 @@ void MainWindow::LoadF() {
   }
   ShowInfo(OwnerOf(this), FunctionLoadMessage(status));
   AdoptLoadedModel(MyProblem);
+  model = ModelOfProblem(MyProblem, solveOptions, ModelStatus::Loaded);
   // The model was loaded, not computed: the model's items open directly.
   SetItem(menu1::kFunction, true);
   SetItem(menu1::kFinalRanking, true);
@@ -323,11 +327,18 @@ void MainWindow::LoadF() {
   desk_->ModelChanged();
 }
 
-SolveMode MainWindow::RunSolveOptions(float& threshold) {
-  SolveRunOptions options;
-  const SolveMode mode = ::RunSolveOptions(this, MyProblem, options);
-  if (options.userThreshold) threshold = options.threshold;
-  return mode;
+SolveMode MainWindow::RunSolveOptions() { return ::RunSolveOptions(this, MyProblem, solveOptions); }
+
+void MainWindow::TakeSolveReport(const SolveReport& report) {
+  const bool accepted = report.outcome == SolveOutcome::Accepted;
+  if (report.model) {
+    if (accepted)
+      AdoptModel(MyProblem, *report.model);
+    else
+      StoreModel(MyProblem, *report.model);
+    model = *report.model;
+  }
+  MyProblem.modelAccepted = accepted ? 1 : 0;
 }
 
 int MainWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
@@ -336,9 +347,8 @@ void MainWindow::StartSolve() {
   // A solve that does not run leaves the model, and how it was obtained, as it was.
   const ModelStatus previousStatus = FUNStatus;
   FUNStatus = ModelStatus::DefaultThreshold;
-  const bool checked = MyProblem.CheckSolvable() != 0;
-  float threshold = 0;
-  const SolveMode mode = checked ? RunSolveOptions(threshold) : SolveMode::NoSolve;
+  const bool checked = CheckSolvable(MyProblem);
+  const SolveMode mode = checked ? RunSolveOptions() : SolveMode::NoSolve;
   bool run = mode != SolveMode::NoSolve;
   if (mode == SolveMode::DefaultThreshold && MyProblem.useIntensities) {
     FUNStatus = ModelStatus::Intensities;
@@ -346,9 +356,13 @@ void MainWindow::StartSolve() {
   }
   if (run) {
     if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
-    SolveProgressDialog bar(this, MyProblem, this, threshold, FUNStatus == ModelStatus::UserThreshold, runner_);
+    SolveOptions options = solveOptions;
+    // Rows without a usable intensity ask for the threshold of the last model, if any.
+    if (options.mode == ThresholdMode::Intensities) options.threshold = model.threshold;
+    SolveProgressDialog bar(this, MyProblem, this, options, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
     bar.exec();
+    TakeSolveReport(bar.Report());
     desk_->ModelChanged();
   } else {
     FUNStatus = previousStatus;
@@ -412,7 +426,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::ShowF() {
   // The workspace opens once at a time.
   if (MDIActive || !MyProblem.modelAccepted) return;
-  AttachWorkspace(new FunctionWorkspace(&MyProblem, FileName(), FUNStatus, this));
+  AttachWorkspace(new FunctionWorkspace(&MyProblem, FileName(), FUNStatus, this, model));
 }
 
 void MainWindow::UseF() { ShowUTValues(0); }
@@ -420,7 +434,7 @@ void MainWindow::UseF() { ShowUTValues(0); }
 void MainWindow::ShowUTValues(int mode) {
   // The list always ranks all alternatives.
   (void)mode;
-  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName());
+  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName(), &model);
 }
 
 void MainWindow::Printer() {

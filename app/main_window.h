@@ -10,6 +10,8 @@
 #include "desktop/command_table.h"
 #include "model/model_status.h"
 #include "model/problem.h"
+#include "solver/fitted_model.h"
+#include "solver/solve_options.h"
 
 class ProblemDesk;
 class ProblemDocument;
@@ -83,6 +85,10 @@ class MainWindow : public QMainWindow {
   QPointer<QWidget> Md;
   StatusRibbon* Ribbon = nullptr;
   ModelStatus FUNStatus = ModelStatus::None;
+  // The options of the next solve, as the options dialog left them.
+  SolveOptions solveOptions;
+  // How the model in the problem was fitted: by the last solve, or loaded.
+  FittedModel model;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -95,7 +101,9 @@ class MainWindow : public QMainWindow {
   void BuildMenu();
   QAction* AddCommand(QWidget* menu, int id);
   void SetItem(int id, bool enabled);
-  SolveMode RunSolveOptions(float& threshold);
+  SolveMode RunSolveOptions();
+  // Stores what a solve found in the problem: its model, accepted or not.
+  void TakeSolveReport(const SolveReport& report);
 
   ProblemDesk* desk_ = nullptr;
   CommandTable commands_;

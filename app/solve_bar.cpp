@@ -8,14 +8,11 @@
 #include "model/problem.h"
 #include "ui_solve_bar.h"
 
-#include "solver/solve_run.h"
+#include "solver/solve_session.h"
 
 SolveRunner CoreSolveRunner() {
-  return [](Problem& problem, kor::Owner mainWindow, kor::Owner bar, bool userThreshold, float threshold) {
-    SolveRunOptions options;
-    options.userThreshold = userThreshold;
-    options.threshold = threshold;
-    return SolveRun(problem, mainWindow, bar, options);
+  return [](const Problem& problem, const SolveOptions& options, const SolveControl& control) {
+    return SolveSession(problem, options, control).Run();
   };
 }
 
@@ -47,13 +44,12 @@ QString SolveBarControlName(int id) {
   return {};
 }
 
-SolveProgressDialog::SolveProgressDialog(QWidget* parent, Problem& problem, QWidget* mainWindow, float threshold, bool userThreshold,
-                   SolveRunner runner)
+SolveProgressDialog::SolveProgressDialog(QWidget* parent, const Problem& problem, QWidget* mainWindow,
+                                         const SolveOptions& options, SolveRunner runner)
     : QDialog(parent),
       problem_(problem),
       pTMyW(mainWindow),
-      fNewTHRESH(threshold),
-      lUserSolve(userThreshold ? 1 : 0),
+      options_(options),
       runner_(std::move(runner)),
       ui_(std::make_unique<Ui::D_SOLVEBAR>()) {
   ui_->setupUi(this);
@@ -70,7 +66,8 @@ void SolveProgressDialog::Start() {
     return;
   }
   lFirst = 0;
-  if (runner_) report_ = runner_(problem_, OwnerOf(pTMyW), OwnerOf(this), lUserSolve == 1, fNewTHRESH);
+  // The run's messages and progress belong to this dialog, the stop question to the main window.
+  if (runner_) report_ = runner_(problem_, options_, PlatformSolveControl(OwnerOf(this), OwnerOf(this), OwnerOf(pTMyW)));
   // A run the user stopped says so, where the passes end.
   if (report_.outcome == SolveOutcome::Stopped) setWindowTitle(QString::fromLatin1(kStoppedCaption));
   SetSolveButtonText(QStringLiteral("&Done"));

@@ -8,7 +8,8 @@
 #include <functional>
 
 #include "desktop/solve_progress.h"
-#include "port/platform.h"
+#include "solver/solve_control.h"
+#include "solver/solve_options.h"
 #include "solver/solve_report.h"
 
 class Problem;
@@ -16,12 +17,12 @@ class QLabel;
 class QPushButton;
 namespace Ui { class D_SOLVEBAR; }
 
-// Runs one solve of the problem; mainWindow owns the stop question, bar is the
-// progress dialog. Returns what the run found.
-using SolveRunner = std::function<SolveReport(Problem& problem, kor::Owner mainWindow, kor::Owner bar,
-                                              bool userThreshold, float threshold)>;
+// Runs one solve of the problem by the options, shown and stopped through
+// control. Returns what the run found; the caller stores its model.
+using SolveRunner =
+    std::function<SolveReport(const Problem& problem, const SolveOptions& options, const SolveControl& control)>;
 
-// The core's solve run.
+// The core's solve session.
 SolveRunner CoreSolveRunner();
 
 // The objectName of the progress dialog's control number id (107 solveButton,
@@ -34,8 +35,8 @@ inline constexpr const char* kStoppedCaption = "Calculation stopped";
 class SolveProgressDialog : public QDialog, public SolveProgress {
   Q_OBJECT
  public:
-  SolveProgressDialog(QWidget* parent, Problem& problem, QWidget* mainWindow, float threshold, bool userThreshold,
-           SolveRunner runner);
+  SolveProgressDialog(QWidget* parent, const Problem& problem, QWidget* mainWindow, const SolveOptions& options,
+                      SolveRunner runner);
   ~SolveProgressDialog() override;
 
   void Start();
@@ -64,10 +65,9 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
  private:
   void SetText(int id, const QString& text);
 
-  Problem& problem_;
+  const Problem& problem_;
   QWidget* pTMyW;
-  float fNewTHRESH;
-  int lUserSolve;
+  SolveOptions options_;
   int lFirst = 1;
   SolveRunner runner_;
   SolveReport report_;

@@ -10,17 +10,17 @@ namespace {
 constexpr int kHelpContext = 1007;
 }
 
-SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveMode* status, float* threshold)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), Status(status), NewTresh(threshold) {
+SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveOptions* options, SolveMode* status)
+    : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), options_(options), Status(status) {
   ui_->setupUi(this);
   *Status = SolveMode::NoSolve;
-  ui_->soundBox->setChecked(Global->beepAtEnd != 0);
-  ui_->concaveBox->setChecked(Global->concaveFunctions != 0);
-  ui_->idealBox->setChecked(Global->useIdeal != 0);
-  ui_->antiIdealBox->setChecked(Global->useAntiIdeal != 0);
+  ui_->soundBox->setChecked(options_->sound);
+  ui_->concaveBox->setChecked(options_->concave);
+  ui_->idealBox->setChecked(options_->ideal);
+  ui_->antiIdealBox->setChecked(options_->antiIdeal);
   (Global->useIntensities ? ui_->intensitiesButton : ui_->defaultThresholdButton)->setChecked(true);
   // The engine list follows the order of EngineKind.
-  ui_->engineBox->setCurrentIndex(static_cast<int>(Global->engineKind));
+  ui_->engineBox->setCurrentIndex(static_cast<int>(options_->engine));
   connect(ui_->moreButton, &QPushButton::toggled, this, &SolveOptionsDialog::ShowMore);
   connect(ui_->okButton, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
@@ -30,17 +30,21 @@ SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveM
 SolveOptionsDialog::~SolveOptionsDialog() = default;
 
 void SolveOptionsDialog::Start() {
-  Global->concaveFunctions = ui_->concaveBox->isChecked();
-  Global->compensation = ui_->averageFunctionBox->isChecked();
-  Global->useIdeal = ui_->idealBox->isChecked();
-  Global->useAntiIdeal = ui_->antiIdealBox->isChecked();
+  options_->concave = ui_->concaveBox->isChecked();
+  options_->compensation = ui_->averageFunctionBox->isChecked();
+  options_->ideal = ui_->idealBox->isChecked();
+  options_->antiIdeal = ui_->antiIdealBox->isChecked();
   Global->useIntensities = ui_->intensitiesButton->isChecked();
   const bool userThreshold = ui_->userThresholdButton->isChecked();
   int chosen = 0;
   if (userThreshold) Adv(chosen);
-  Global->beepAtEnd = ui_->soundBox->isChecked();
-  Global->engineKind = static_cast<EngineKind>(ui_->engineBox->currentIndex());
+  options_->sound = ui_->soundBox->isChecked();
+  options_->engine = static_cast<EngineKind>(ui_->engineBox->currentIndex());
   *Status = chosen ? SolveMode::UserThreshold : userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
+  if (chosen)
+    options_->mode = ThresholdMode::UserThreshold;
+  else
+    options_->mode = Global->useIntensities ? ThresholdMode::Intensities : ThresholdMode::Automatic;
   accept();
 }
 
@@ -69,21 +73,18 @@ void SolveOptionsDialog::Adv(int& ok) {
     advanced.exec();
   }
   if (!accepted) return;
-  *NewTresh = threshold;
+  options_->threshold = threshold;
   *Status = SolveMode::UserThreshold;
   ok = 1;
 }
 
 void SolveOptionsDialog::HLP() { ShowHelp(this, kHelpContext); }
 
-SolveMode RunSolveOptions(QWidget* parent, Problem& problem, SolveRunOptions& options) {
+SolveMode RunSolveOptions(QWidget* parent, Problem& problem, SolveOptions& options) {
   SolveMode status = SolveMode::NoSolve;
-  float threshold = 0;
   {
-    SolveOptionsDialog dialog(parent, problem, &status, &threshold);
+    SolveOptionsDialog dialog(parent, problem, &options, &status);
     dialog.exec();
   }
-  options.userThreshold = status == SolveMode::UserThreshold;
-  if (options.userThreshold) options.threshold = threshold;
   return status;
 }

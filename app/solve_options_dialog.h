@@ -1,9 +1,11 @@
 #pragma once
-// The solve options: written into the problem, and how to solve it.
+// The solve options: one SolveOptions value the dialog fills, and how to solve.
 #include <QDialog>
 #include <memory>
 
-#include "solver/solve_run.h"
+#include "solver/solve_options.h"
+
+class Problem;
 
 namespace Ui {
 class D_EXEC;
@@ -12,7 +14,7 @@ class D_EXEC;
 // The solve modes the options dialog returns.
 enum class SolveMode : int {
   NoSolve = 0,
-  DefaultThreshold = 1,  // with Problem::useIntensities set, from the preference intensities
+  DefaultThreshold = 1,  // or, with the intensities chosen, from the preference intensities
   UserThreshold = 2,
 };
 
@@ -20,7 +22,8 @@ class SolveOptionsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SolveOptionsDialog(QWidget* parent, Problem& problem, SolveMode* status, float* threshold);
+  // Shows options; the intensity choice is the problem's (its ranking files keep it).
+  SolveOptionsDialog(QWidget* parent, Problem& problem, SolveOptions* options, SolveMode* status);
   ~SolveOptionsDialog() override;
 
   void Start();
@@ -33,10 +36,11 @@ class SolveOptionsDialog : public QDialog {
  private:
   std::unique_ptr<Ui::D_EXEC> ui_;
   Problem* Global;
+  SolveOptions* options_;
   SolveMode* Status;
-  float* NewTresh;
 };
 
-// The Solve command's options dialog: writes the options into the problem and
-// returns the solve mode; for the user-threshold mode, options hold the threshold.
-SolveMode RunSolveOptions(QWidget* parent, Problem& problem, SolveRunOptions& options);
+// The Solve command's options dialog: fills options (the mode and, for the
+// user-threshold mode, its threshold; the intensity choice also into the
+// problem) and returns the solve mode.
+SolveMode RunSolveOptions(QWidget* parent, Problem& problem, SolveOptions& options);

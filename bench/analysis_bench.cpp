@@ -25,11 +25,15 @@ AnalysisProblem Analysed(Problem& problem, int ranked) {
   GenerateProblem(problem, kAlternatives, ranked, 20261220u + ranked);
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
-  problem.threshold = 0.01f;
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  SolveOptions options;
+  options.mode = ThresholdMode::UserThreshold;
+  options.threshold = 0.01f;
+  const FittedModel model = ModelOfProblem(problem, options, ModelStatus::Loaded);
   AnalysisProblem snapshot;
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, model, snapshot);
   if (!AdoptModel(problem, snapshot, SolveWithout(snapshot, {}))) std::abort();
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, model, snapshot);
   return snapshot;
 }
 

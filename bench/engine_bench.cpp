@@ -10,7 +10,8 @@
 
 #include "bench/generated_problem.h"
 #include "model/problem.h"
-#include "solver/solve_run.h"
+#include "solver/solve_session.h"
+#include "solver/working_problem.h"
 
 namespace {
 
@@ -41,13 +42,14 @@ void AutomaticSolve(benchmark::State& state, EngineKind engine) {
   GeneratedShape shape;
   shape.criteria = criteria;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives), shape);
-  problem.engineKind = engine;
+  SolveOptions options;
+  options.engine = engine;
   SolveReport report;
   LpTimes times;
-  SolveRunOptions options;
-  options.lpWatcher = [&times](const std::string& name, const LpData&) { times.Seen(name); };
+  SolveControl control = PlatformSolveControl();
+  control.lpWatcher = [&times](const std::string& name, const LpData&) { times.Seen(name); };
   for (auto _ : state) {
-    report = SolveRun(problem, nullptr, nullptr, options);
+    report = SolveSession(problem, options, control).Run();
     times.Seen("");
     benchmark::DoNotOptimize(report);
   }
@@ -77,14 +79,14 @@ void BM_Auto(benchmark::State& state) { AutomaticSolve(state, EngineKind::Auto);
 // the two engines cross, Auto's limit lies (kTableauCellLimit).
 void OneLp(benchmark::State& state, EngineKind engine, bool postopt) {
   const int alternatives = static_cast<int>(state.range(0));
-  Problem problem;
+  WorkingProblem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   problem.PlaceAllBreakpoints();
   problem.threshold = 0.05f;
   problem.FormRankingLp();
   if (postopt) {
-    problem.SolveLp(nullptr, nullptr);
+    problem.SolveLp();
     problem.FormPostOptimalityLp(problem.lpRunner.GoalValue(), 0.041f);
   }
   LpResult result;

@@ -12,6 +12,8 @@
 
 #include "model/problem.h"
 #include "solver/function_edit.h"
+#include "solver/solve_session.h"
+#include "solver/working_problem.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr int kAlternatives = 180;
 // Evaluations on a grid of whole numbers (so that alternatives share values
 // and breakpoints), ranked by their mean in classes of four, and a model
 // solved for that ranking.
-void SolvedModel(Problem& problem) {
+void SolvedModel(WorkingProblem& problem) {
   std::mt19937 random(180);
   std::uniform_int_distribution<int> value(0, 40);
   for (int j = 0; j < kCriteria; ++j) {
@@ -46,18 +48,18 @@ void SolvedModel(Problem& problem) {
     problem.ranking.alternativeIndex[k] = scored[k].second;
     problem.ranking.classFlag[k] = (k / 4) % 2;
   }
-  problem.CheckSolvable();
+  CheckSolvable(problem);
   problem.PlaceAllBreakpoints();
   problem.threshold = 0.001f;
   problem.FormRankingLp();
-  problem.SolveLp(nullptr, nullptr);
+  problem.SolveLp();
   problem.TakeSolution(problem.firstSurplusColumn);
   problem.ComputeUtilities();
 }
 
 // A model of its own for each benchmark: the steps leave theirs changed by rounding.
 Problem& FreshModel() {
-  auto* problem = new Problem;
+  auto* problem = new WorkingProblem;
   SolvedModel(*problem);
   return *problem;
 }

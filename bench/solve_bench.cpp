@@ -12,7 +12,7 @@
 #include "bench/generated_problem.h"
 #include "model/problem.h"
 #include "solver/dense_reference.h"
-#include "solver/solve_run.h"
+#include "solver/solve_session.h"
 
 namespace {
 
@@ -20,13 +20,19 @@ void AutomaticSolve(benchmark::State& state, bool dense) {
   const int alternatives = static_cast<int>(state.range(0));
   Problem problem;
   GenerateProblem(problem, alternatives, alternatives, 1000u + static_cast<unsigned>(alternatives));
-  problem.concaveFunctions = static_cast<int>(state.range(1));
-  if (dense) UseDenseReference(problem.tableau);
+  SolveOptions options;
+  options.concave = state.range(1) != 0;
   // The dense reference replaces the tableau's pivot: the tableau must solve every LP.
-  problem.engineKind = EngineKind::Tableau;
+  options.engine = EngineKind::Tableau;
   SolveReport report;
   for (auto _ : state) {
-    report = SolveRun(problem, nullptr, nullptr, {});
+    SolveSession session(problem, options);
+    if (dense)
+      session.OpenEnginesWith([](EngineKind engine, const LpData& lp, Tableau* tableau) {
+        if (tableau) UseDenseReference(*tableau);
+        return LpRunner::OpenEngine(engine, lp, tableau);
+      });
+    report = session.Run();
     benchmark::DoNotOptimize(report);
   }
   state.counters["solves/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/generated_problem.h"
+#include "files/problem_file.h"
 #include "files/ranking_file.h"
 #include "files/xmcda_file.h"
 #include "model/problem.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     parts.ranking = true;
     return SaveXmcda(problem, stem + ".xml", parts) ? 0 : 1;
   }
-  if (!problem.SwapProblem(stem + ".kor")) return 1;
+  if (!SaveProblem(problem, stem + ".kor")) return 1;
   RankSave status = RankSave::kFailed;
   RankingFileWriter(&problem, stem + ".r01", &status);
   return status == RankSave::kSaved ? 0 : 1;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "port/messages.h"
-
 
 CliPlatform::CliPlatform() : previous_(kor::InstallPlatform(this)) {}
 
@@ -31,21 +29,8 @@ void CliPlatform::Note(const std::string& caption, const std::string& text) {
   if (echo) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-void CliPlatform::StopAfter(double seconds) {
-  timeLimit_ = seconds;
-  deadline_ = std::chrono::steady_clock::now() +
-              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
-}
-
 int CliPlatform::PollStopRequests(bool) {
   ++polls_;
-  if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
-    // The limit asks once; the stop question that follows is confirmed.
-    deadline_.reset();
-    Note("korplus-cli solve", FormatMessage("the time limit of %g s is reached: the solve stops", timeLimit_));
-    stopRequested_ = true;
-    return 1;
-  }
   if (stopAtPoll == 0 || polls_ != stopAtPoll) return 0;
   stopRequested_ = true;
   return 1;

@@ -1,8 +1,6 @@
 #pragma once
 // The command line's platform: messages on standard error as "CAPTION: text",
 // questions answered by the choice given on the command line.
-#include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +26,9 @@ class CliPlatform : public kor::Platform {
   // A message of the command line itself ("korplus-cli solve: ..."), kept and echoed like the others.
   void Note(const std::string& caption, const std::string& text);
   int PollStopRequests(bool oneMessageAtMost) override;
-  // A stop request arrives at the first poll after this many seconds from now, and is confirmed.
-  void StopAfter(double seconds);
 
  private:
   kor::Platform* previous_;
   int polls_ = 0;
   bool stopRequested_ = false;
-  std::optional<std::chrono::steady_clock::time_point> deadline_;
-  double timeLimit_ = 0.0;
 };

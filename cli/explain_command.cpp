@@ -157,19 +157,22 @@ void PrintJson(const Explanation& e) {
   std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
-// The model to explain: the function file's, or the one a solve run leaves in the criteria.
-int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform) {
+// The model to explain: the function file's, fitted as the solve options of
+// the command line say, or the one a solve run finds (stored in the problem).
+int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform, FittedModel& model) {
   if (!args.functionFile.empty()) {
     if (!LoadFunctionIntoProblem(problem, args.functionFile)) return kExitFailed;
     if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-    if (args.threshold) problem.threshold = *args.threshold;
+    model = ModelOfProblem(problem, OptionsOf(args, problem), ModelStatus::Loaded);
     return kExitOk;
   }
   if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-  if (!RunSolve(problem, args, platform).report.hasFunction) {
+  const RunResult run = RunSolve(problem, args, platform);
+  if (!run.report.model) {
     std::fprintf(stderr, "korplus-cli explain: no model was found to explain\n");
     return kExitFailed;
   }
+  model = *run.report.model;
   return kExitOk;
 }
 
@@ -177,9 +180,10 @@ int Explain(const ExplainArguments& args, CliPlatform& platform) {
   SetAnswers(platform, args, true);
   Problem problem;
   if (const int exit = LoadProblemFile(problem, args, platform); exit != kExitOk) return exit;
-  if (const int exit = TakeModel(problem, args, platform); exit != kExitOk) return exit;
+  FittedModel model;
+  if (const int exit = TakeModel(problem, args, platform, model); exit != kExitOk) return exit;
   Explanation e;
-  if (!TakeAnalysisProblem(problem, e.snapshot)) {
+  if (!TakeAnalysisProblem(problem, model, e.snapshot)) {
     std::fprintf(stderr, "korplus-cli explain: fewer than two ranked alternatives or no criterion in use\n");
     return kExitFailed;
   }

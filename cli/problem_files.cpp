@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "files/pc_import.h"
+#include "files/problem_file.h"
 #include "files/csv_file.h"
 #include "files/xmcda_file.h"
 #include "model/problem.h"
@@ -29,7 +31,7 @@ ProblemFormat FormatOf(const std::string& path) {
 int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking) {
   if (hasRanking) *hasRanking = false;
   switch (FormatOf(path)) {
-    case ProblemFormat::kPc: return problem.ImportPcProblem(path);
+    case ProblemFormat::kPc: return ImportPcProblem(problem, path);
     case ProblemFormat::kCsv: return ImportCsvProblem(problem, path);
     case ProblemFormat::kXmcda: {
       XmcdaFound found;
@@ -39,7 +41,7 @@ int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking)
     }
     case ProblemFormat::kKor: break;
   }
-  return problem.TakeProblem(path);
+  return LoadProblem(problem, path);
 }
 
 int WriteProblemFile(Problem& problem, const std::string& path) {
@@ -51,5 +53,5 @@ int WriteProblemFile(Problem& problem, const std::string& path) {
     case ProblemFormat::kXmcda: return SaveXmcda(problem, path, AvailableXmcdaParts(problem));
     case ProblemFormat::kKor: break;
   }
-  return problem.SwapProblem(path);
+  return SaveProblem(problem, path);
 }

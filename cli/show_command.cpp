@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
+#include "files/problem_file.h"
 #include "files/file_text.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
@@ -119,7 +120,7 @@ int ShowFile(const std::string& path) {
 int ShowProblem(const std::string& path) {
   Problem problem;
   // A file that no other tag claims is read as a problem file.
-  if (!problem.TakeProblem(path)) return Unreadable(path, "problem");
+  if (!LoadProblem(problem, path)) return Unreadable(path, "problem");
   std::printf("Problem %s\n", path.c_str());
   std::printf("Criteria (%d):\n", problem.criterionCount);
   for (int j = 0; j < problem.criterionCount; ++j) PrintCriterion(j, problem.criteria[j]);

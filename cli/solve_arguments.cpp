@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@
 #include "files/xmcda_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
-#include "solver/solve_run.h"
+#include "solver/solve_session.h"
 
 namespace {
 
@@ -177,11 +178,6 @@ int ApplyRankingAndOptions(Problem& problem, const SolveOptionArguments& args, C
     platform.Note(CommandCaption(command), error->text);
     return EndEarly(args, platform, kExitUsage);
   }
-  problem.concaveFunctions = args.concave;
-  problem.useIdeal = args.ideal;
-  problem.useAntiIdeal = args.antiIdeal;
-  problem.beepAtEnd = args.sound;
-
   return kExitOk;
 }
 
@@ -190,25 +186,51 @@ int PrepareProblem(Problem& problem, const SolveOptionArguments& args, CliPlatfo
   return loaded != kExitOk ? loaded : ApplyRankingAndOptions(problem, args, platform, command);
 }
 
+SolveOptions OptionsOf(const SolveOptionArguments& args, const Problem& problem) {
+  SolveOptions options;
+  options.concave = args.concave;
+  options.ideal = args.ideal;
+  options.antiIdeal = args.antiIdeal;
+  options.sound = args.sound;
+  options.engine = args.engine;
+  if (problem.useIntensities) {
+    options.mode = ThresholdMode::Intensities;
+  } else if (args.threshold) {
+    options.mode = ThresholdMode::UserThreshold;
+    options.threshold = *args.threshold;
+  }
+  return options;
+}
+
 RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform) {
-  // The time limit counts from the start of the solve, not of the command.
-  if (args.timeLimit > 0.0) platform.StopAfter(args.timeLimit);
   RunResult result;
-  result.mode = problem.useIntensities ? "intensities" : args.threshold ? "threshold" : "auto";
-  problem.engineKind = args.engine;
-  SolveRunOptions options;
-  options.userThreshold = args.threshold.has_value();
-  options.threshold = args.threshold.value_or(0.0f);
+  const SolveOptions options = OptionsOf(args, problem);
+  result.mode = options.mode == ThresholdMode::Intensities     ? "intensities"
+                : options.mode == ThresholdMode::UserThreshold ? "threshold"
+                                                               : "auto";
+  SolveControl control = PlatformSolveControl();
   if (!args.lpFolder.empty())
-    options.lpWatcher = [folder = args.lpFolder](const std::string& name, const LpData& lp) {
+    control.lpWatcher = [folder = args.lpFolder](const std::string& name, const LpData& lp) {
       const std::string path = folder + "/" + name + ".lp";
       if (!WriteLpFile(path, lp)) std::fprintf(stderr, "korplus-cli: cannot write %s\n", path.c_str());
     };
+  // The time limit counts from the start of the solve, not of the command.
+  if (args.timeLimit > 0.0)
+    control.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(args.timeLimit));
 
   // The main window's Solve command checks the problem before the progress dialog opens.
-  if (problem.CheckSolvable()) {
-    int mainWindow = 0, progressBar = 0;
-    result.report = SolveRun(problem, &mainWindow, &progressBar, options);
+  if (CheckSolvable(problem, control)) {
+    result.report = SolveSession(problem, options, control).Run();
+    if (result.report.outcome == SolveOutcome::Stopped && control.deadline &&
+        std::chrono::steady_clock::now() >= *control.deadline)
+      platform.Note("korplus-cli solve", FormatMessage("the time limit of %g s was reached: the solve stopped", args.timeLimit));
+    if (result.report.model) {
+      if (result.Accepted())
+        AdoptModel(problem, *result.report.model);
+      else
+        StoreModel(problem, *result.report.model);
+    }
     problem.MarkUsableAlternatives();
   }
   return result;

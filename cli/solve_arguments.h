@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "solver/fitted_model.h"
 #include "solver/lp_engine.h"
+#include "solver/solve_options.h"
 #include "solver/solve_report.h"
 
 class Problem;
@@ -40,14 +42,20 @@ void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool ec
 
 // Loads the problem file: kExitOk, or the exit code to end with.
 int LoadProblemFile(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform);
-// Puts the reference ranking and the solve options into the problem: kExitOk,
-// or the exit code to end with (usage errors are named after command).
+// Puts the reference ranking into the problem, its intensities when the
+// command line asks for them (problem.useIntensities): kExitOk, or the exit
+// code to end with (usage errors are named after command).
 int ApplyRankingAndOptions(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform,
                            const char* command);
 // Both of the above.
 int PrepareProblem(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform, const char* command);
 
 void PrintMessagesOnly(const CliPlatform& platform);
+
+// The solve options of the command line for a problem prepared by
+// ApplyRankingAndOptions: intensities when it asks for them, else the
+// --threshold, else the automatic search.
+SolveOptions OptionsOf(const SolveOptionArguments& args, const Problem& problem);
 
 // A run as the command line shows it: the mode and the solve run's report,
 // which is empty when the problem did not pass the check before the run.
@@ -58,5 +66,6 @@ struct RunResult {
 };
 
 // The progress dialog's Solve button on the prepared problem, after the main
-// window's check of the problem.
+// window's check of the problem; the model found is stored in the problem
+// (adopted when accepted).
 RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform);

@@ -22,7 +22,7 @@
 #include "model/problem.h"
 #include "port/messages.h"
 #include "solver/lp_engine.h"
-#include "solver/solve_run.h"
+#include "solver/solve_report.h"
 
 namespace {
 
@@ -74,15 +74,15 @@ void PrintHuman(Problem& problem, const CliPlatform& platform, const RunResult& 
   std::printf("Kendall: %.3f\n", report.kendall);
   if (report.hasThreshold) std::printf("Threshold: %.3f\n", report.threshold);
   std::printf("Sum of errors: %.3f\n", report.error);
-  if (!report.hasFunction) return;
+  if (!report.model) return;
   std::printf("Criteria in use:\n");
-  for (int i = 0; i < problem.criteriaInUse; ++i) {
-    const Criterion& c = problem.criteria[i];
+  for (const FittedFunction& f : report.model->functions) {
+    const Criterion& c = problem.criteria[f.criterion];
     std::printf("  %s\n", CriterionHeading(c).c_str());
     std::printf("    breakpoints");
-    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.*f", c.decimals, c.breakpoints.Row[t]);
+    for (float b : f.breakpoints) std::printf(" %.*f", c.decimals, b);
     std::printf("\n    utilities  ");
-    for (int t = 0; t < c.Breaks; ++t) std::printf(" %.3f", c.utilities.Row[t]);
+    for (float u : f.utilities) std::printf(" %.3f", u);
     std::printf("\n");
   }
   PrintFinalRankingText(ComputeFinalRanking(problem));
@@ -138,18 +138,16 @@ void PrintJson(Problem& problem, const CliPlatform& platform, const RunResult& r
   for (EngineKind kind : report.engines) engines.push_back(EngineName(kind));
   out["engines"] = engines;
   Json criteria = Json::array(), ranking = Json::array();
-  if (report.hasFunction) {
-    for (int i = 0; i < problem.criteriaInUse; ++i) {
-      const Criterion& c = problem.criteria[i];
+  if (report.model) {
+    for (const FittedFunction& f : report.model->functions) {
+      const Criterion& c = problem.criteria[f.criterion];
       Json entry;
       entry["name"] = c.CritName;
       entry["unit"] = c.CritUnit;
       entry["kind"] = c.CrKind == 1 ? "gain" : "cost";
       Json breaks = Json::array(), utilities = Json::array();
-      for (int t = 0; t < c.Breaks; ++t) {
-        breaks.push_back(JsonFloat(c.breakpoints.Row[t]));
-        utilities.push_back(JsonFloat(c.utilities.Row[t]));
-      }
+      for (float b : f.breakpoints) breaks.push_back(JsonFloat(b));
+      for (float u : f.utilities) utilities.push_back(JsonFloat(u));
       entry["breakpoints"] = breaks;
       entry["utilities"] = utilities;
       criteria.push_back(entry);

@@ -259,12 +259,12 @@ void PcImporter::CutLastSpaces(const std::string& source, std::string& target) {
   target = source.substr(0, last + 1);
 }
 
-int Problem::ImportPcProblem(const std::string& path) {
+int ImportPcProblem(Problem& problem, const std::string& path) {
   PcImport status = PcImport::kFailed;
   {
-    PcImporter reader(this, path, &status);
+    PcImporter reader(&problem, path, &status);
   }
-  ranking.Destroy();
-  modelAccepted = 0;
+  problem.ranking.Destroy();
+  problem.modelAccepted = 0;
   return status == PcImport::kImported ? 1 : 0;
 }

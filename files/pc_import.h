@@ -27,6 +27,11 @@ inline constexpr const char* kPcCannotOpen = "Unable to open the file";
 inline constexpr const char* kPcCannotRead = "Can't read the file";
 inline constexpr const char* kPcNoMemory = kNoMemoryForData;
 
+// Imports the ".pc" problem at path into problem: its criteria and
+// alternatives replace problem's, its ranking and model are forgotten. 1, or
+// 0 after telling the user why not (problem left as it was).
+int ImportPcProblem(Problem& problem, const std::string& path);
+
 enum class PcImport {
   kFailed = 0,  // the messages are shown through ShowInfo
   kImported = 1,

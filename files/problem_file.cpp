@@ -114,12 +114,12 @@ int Alternative::Read(std::FILE* file) {
   return 1;
 }
 
-int Problem::SwapProblem(const std::string& path) {
-  if (criterionCount == 0) {
+int SaveProblem(const Problem& problem, const std::string& path) {
+  if (problem.criterionCount == 0) {
     ShowError("No criteria defined");
     return 0;
   }
-  if (const std::string fault = CountLimitFault(criterionCount, alternativeCount); !fault.empty()) {
+  if (const std::string fault = CountLimitFault(problem.criterionCount, problem.alternativeCount); !fault.empty()) {
     ShowError(CannotWriteMessage(path, fault));
     return 0;
   }
@@ -129,10 +129,10 @@ int Problem::SwapProblem(const std::string& path) {
     ShowError(IsFolder(path) ? FolderMessage(kCannotOpen, path) : CannotWriteMessage(path, out.Cause()));
     return 0;
   }
-  int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, criterionCount);
-  for (int j = 0; ok && j < criterionCount; ++j) ok = criteria[j].Write(file);
-  ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, alternativeCount);
-  for (int i = 0; ok && i < alternativeCount; ++i) ok = alternatives[i].Write(file);
+  int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, problem.criterionCount);
+  for (int j = 0; ok && j < problem.criterionCount; ++j) ok = problem.criteria[j].Write(file);
+  ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, problem.alternativeCount);
+  for (int i = 0; ok && i < problem.alternativeCount; ++i) ok = problem.alternatives[i].Write(file);
   ok = ok && WriteText(file, kEndTag);
   if (ok && out.Commit()) {
     if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
@@ -156,7 +156,7 @@ constexpr const char* kBadAlternatives = "Can't read the alternatives of the fil
 
 }  // namespace
 
-int Problem::TakeProblem(const std::string& path) {
+int LoadProblem(Problem& problem, const std::string& path) {
   InputFile file = OpenForReading(path, read_cap::kProblem);
   if (!file) {
     ShowError(CannotOpenMessage(kCannotOpen, path, read_cap::kProblem));
@@ -197,8 +197,8 @@ int Problem::TakeProblem(const std::string& path) {
   }
   const std::string unsafe = UnsafeName(loaded);
   if (!unsafe.empty()) return RefuseProblemFile(unsafe.c_str(), path);
-  AdoptContents(loaded);
-  ranking.Destroy();
-  modelAccepted = 0;
+  problem.AdoptContents(loaded);
+  problem.ranking.Destroy();
+  problem.modelAccepted = 0;
   return 1;
 }

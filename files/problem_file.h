@@ -1,6 +1,20 @@
 #pragma once
+// The problem file (.kor): its tags, and reading and writing a problem.
+#include <string>
+
+class Problem;
+
 // Tags of the problem file.
 inline constexpr const char* kProblemVersionTag = "KOR*1.0";
 inline constexpr const char* kCriteriaTag = "CrTab";
 inline constexpr const char* kAlternativesTag = "AlTab";
 inline constexpr const char* kEndTag = "Ok";
+
+// Writes the criteria and alternatives of problem to path, crash-safely (the
+// file before stays whole until the new one is complete). 1, or 0 after
+// telling the user why not.
+int SaveProblem(const Problem& problem, const std::string& path);
+// Reads the problem file at path into problem: its criteria and alternatives
+// replace problem's, its ranking and model are forgotten. A file that fails
+// half way leaves problem as it was. 1, or 0 after telling the user why not.
+int LoadProblem(Problem& problem, const std::string& path);

@@ -61,17 +61,19 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 
 }  // namespace
 
-FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent)
+FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent,
+                                     const FittedModel& model)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       CritNumber(problem->criteriaInUse),
       DataM(problem),
+      model_(model),
       cFile(fileName),
       FS(status),
       actions_(this) {
   setObjectName(QStringLiteral("functionWorkspace"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kCaption));
-  Bounds.ActTresh = ThresholdForStatus(FS, DataM->threshold);
+  Bounds.ActTresh = ThresholdForStatus(FS, model_.threshold);
   Bounds.MINUT = 0.0f;
   Bounds.MAXUT = 1.0f;
   Bounds.ActKK = 1.0f;
@@ -87,7 +89,7 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
       if (window && WindowOf(i) == window) ActChild = i;
   });
   OpenAll();
-  if (DataM->compensation && FS != ModelStatus::Loaded) DoAverage();
+  if (model_.options.compensation && FS != ModelStatus::Loaded) DoAverage();
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &FunctionWorkspace::TestDoTile);
   if (FS == ModelStatus::Loaded) GreyForLoadedModel();
@@ -327,12 +329,12 @@ void FunctionWorkspace::EndModification() {
 void FunctionWorkspace::Ranking() {
   if (!DataM->modelAccepted) return;
   if (FS != ModelStatus::Loaded) DataM->ComputeUtilities();
-  RunFinalRanking(this, *DataM, cFile);
+  RunFinalRanking(this, *DataM, cFile, &model_);
 }
 
 void FunctionWorkspace::Analysis() {
   if (!DataM->modelAccepted) return;
-  if (RunAnalysis(this, *DataM)) GlobalUpdate();
+  if (RunAnalysis(this, *DataM, ModelWithFunctionsOf(model_, *DataM))) GlobalUpdate();
 }
 
 void FunctionWorkspace::TakeTresh() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/fitted_model.h"
 #include "desktop/command_table.h"
 #include "solver/function_edit.h"
 
@@ -51,7 +52,10 @@ class FunctionWorkspace : public QMainWindow {
   Q_OBJECT
 
  public:
-  FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr);
+  // model: how the problem's model was fitted (its threshold bounds the edits,
+  // its compensation setting averages the weights at once).
+  FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr,
+                    const FittedModel& model = {});
   ~FunctionWorkspace() override;
 
   void OpenAll();
@@ -98,6 +102,7 @@ class FunctionWorkspace : public QMainWindow {
   int CritToChange = -1;
   int CritNumber;
   Problem* DataM;
+  FittedModel model_;
   int ChangeOn = 0;
   int ZoneON = 0;
   // ActTresh, MINUT, MAXUT and ActKK: the acceptability bounds and the Kendall

@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "port/messages.h"
+
 void Problem::Destroy() {
   alternatives.clear();
   criteria.clear();
-  extremes.clear();
   ranking.Destroy();
-  tableau.KillProblem();
   alternativeCount = criterionCount = spareSlots = 0;
   modelAccepted = 0;
 }
@@ -226,32 +226,60 @@ int Problem::CountDiscriminatingCriteria() {
   return count;
 }
 
-int Problem::AddExtremeAlternatives() {
-  extremes.clear();
-  if (!useIdeal && !useAntiIdeal) return 1;
-  try {
-    extremes = std::vector<Alternative>(2);
-    extremes[0].ProduceUnnamed(criteriaInUse);
-    extremes[1].ProduceUnnamed(criteriaInUse);
-  } catch (const std::bad_alloc&) {
-    return 1;
-  }
+int Problem::EntryExistsAmong(int k, const std::vector<Alternative>* extremes) const {
+  const int alt = ranking.alternativeIndex.Row[k];
+  if (alt == kIdealIndex || alt == kAntiIdealIndex) return extremes && extremes->size() == 2 ? 1 : 0;
+  return alt >= 0 && alt < alternativeCount ? 1 : 0;
+}
+
+int Problem::ComputeEntryUtilities(std::vector<Alternative>* extremes) {
+  // Criterion by criterion over the entries that exist, each entry's sum
+  // taken in the order of the criteria as one entry at a time would.
+  const int n = ranking.entryCount;
+  std::vector<int> entries;
+  entries.reserve(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k)
+    if (EntryExistsAmong(k, extremes)) entries.push_back(k);
+  const int count = static_cast<int>(entries.size());
+  std::vector<float> sums(static_cast<size_t>(count), 0.0f), x(static_cast<size_t>(count)), ut(x.size());
   for (int i = 0; i < criteriaInUse; ++i) {
-    const Criterion& c = criteria[i];
-    const float top = c.ScaleTop();
-    const float bottom = c.ScaleBottom();
-    const bool cost = c.CrKind == 0;
-    extremes[0][i] = cost ? bottom : top;
-    extremes[1][i] = cost ? top : bottom;
+    for (int e = 0; e < count; ++e) {
+      const int alt = ranking.alternativeIndex[entries[e]];
+      Alternative& a = alt < 0 ? (*extremes)[alt == kAntiIdealIndex ? 1 : 0] : alternatives[alt];
+      x[e] = a[i];
+    }
+    criteria[i].UtilitiesAt(x.data(), count, ut.data());
+    for (int e = 0; e < count; ++e) sums[e] = sums[e] + ut[e];
   }
-  ranking.AppendExtremes(useIdeal, useAntiIdeal);
+  for (int k = 0; k < n; ++k) ranking.utility[k] = 0.0f;
+  for (int e = 0; e < count; ++e) ranking.utility[entries[e]] = sums[e];
   return 1;
 }
 
-void Problem::RemoveExtremeAlternatives() {
-  extremes.clear();
-  ranking.DeleteExtremes();
-  alternativesInUse -= useIdeal + useAntiIdeal;
+float Problem::UtilityOf(int A) {
+  float sum = 0.0f;
+  for (int i = 0; i < criteriaInUse; ++i) sum = static_cast<float>(sum + criteria[i].UtilityAt(alternatives[A][i]));
+  return sum;
+}
+
+int Problem::CleanRanking(const std::function<void(const std::string&)>& tell) {
+  FindValueRanges();
+  MarkUsableAlternatives();
+  int unusable = 0;
+  for (int k = 0; k < ranking.entryCount; ++k) {
+    const int alt = ranking.alternativeIndex[k];
+    if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) ++unusable;
+  }
+  if (unusable > 0) {
+    const std::string text = FormatMessage("I must delete (%d) not used alternatives in ranking.", unusable);
+    if (tell)
+      tell(text);
+    else
+      ShowInfo(text);
+    while (DropUnusableEntry()) {
+    }
+  }
+  return ranking.entryCount > 1 ? 1 : 0;
 }
 
 void Problem::AdoptContents(Problem& other) {

@@ -74,8 +74,8 @@ AnalysisWindows& AnalysisWindowsAnnouncer() {
   return announcer;
 }
 
-AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem)
-    : QDialog(parent), ui_(std::make_unique<Ui::AnalysisWindow>()), problem_(problem) {
+AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedModel& model)
+    : QDialog(parent), ui_(std::make_unique<Ui::AnalysisWindow>()), problem_(problem), model_(model) {
   ui_->setupUi(this);
   ui_->progressBar->setRange(0, kPermille);
   auto* table = ui_->disagreementTable;
@@ -126,7 +126,7 @@ void AnalysisWindow::reject() {
 void AnalysisWindow::Start() {
   if (Busy()) return;
   auto job = std::make_shared<Job>();
-  if (!TakeAnalysisProblem(problem_, job->snapshot)) {
+  if (!TakeAnalysisProblem(problem_, ModelWithFunctionsOf(model_, problem_), job->snapshot)) {
     ui_->statusLabel->setText(QStringLiteral("Nothing to analyse: the ranking needs two alternatives in use."));
     return;
   }
@@ -317,8 +317,8 @@ void AnalysisWindow::HLP() {
   help->Browser()->setSource(QUrl(QStringLiteral("qrc:/help/%1").arg(QString::fromLatin1(kAnalysisHelpPages[tab]))));
 }
 
-bool RunAnalysis(QWidget* parent, Problem& problem) {
-  AnalysisWindow window(parent, problem);
+bool RunAnalysis(QWidget* parent, Problem& problem, const FittedModel& model) {
+  AnalysisWindow window(parent, problem, model);
   bool changed = false;
   QObject::connect(&window, &AnalysisWindow::modelChanged, &window, [&changed] { changed = true; });
   emit AnalysisWindowsAnnouncer().opened(&window);

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+#include "solver/fitted_model.h"
+
 class Problem;
 class QTreeWidgetItem;
 namespace Ui {
@@ -24,7 +26,8 @@ class AnalysisWindow : public QDialog {
   Q_OBJECT
 
  public:
-  AnalysisWindow(QWidget* parent, Problem& problem);
+  // Analyses the LP model was fitted with over problem, whose criteria in use hold model's functions.
+  AnalysisWindow(QWidget* parent, Problem& problem, const FittedModel& model);
   ~AnalysisWindow() override;
 
   // Takes the model now in the problem and analyses it; the tabs fill when done.
@@ -62,6 +65,7 @@ class AnalysisWindow : public QDialog {
 
   std::unique_ptr<Ui::AnalysisWindow> ui_;
   Problem& problem_;
+  FittedModel model_;
   std::shared_ptr<Job> job_;
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> cancel_{false};
@@ -78,4 +82,4 @@ AnalysisWindows& AnalysisWindowsAnnouncer();
 
 // Opens the analysis window on the problem's model, modal over parent; true
 // when the user put a new model into the problem.
-bool RunAnalysis(QWidget* parent, Problem& problem);
+bool RunAnalysis(QWidget* parent, Problem& problem, const FittedModel& model);

@@ -107,8 +107,10 @@ ListedColumns ParseListed(const std::string& line) {
 
 }  // namespace
 
-FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName)
+FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName,
+                                       const FittedModel* model)
     : QDialog(parent), ui_(std::make_unique<Ui::FinalRankingDialog>()), Data(problem), Mode(mode), cFileName(fileName) {
+  if (model) model_ = *model;
   ui_->setupUi(this);
   LB = ui_->rankingTable;
   // The dialog opens tall enough for the whole ranking, as far as the screen allows.
@@ -136,7 +138,9 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
   connect(ui_->saveCsvButton, &QPushButton::clicked, this, &FinalRankingDialog::SaveCsv);
   connect(ui_->printButton, &QPushButton::clicked, this, &FinalRankingDialog::Print);
   connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
-    if (RunAnalysis(this, *Data)) FillLB();
+    // Without a fitted model the functions are taken as loaded, with the default options.
+    const FittedModel model = model_ ? *model_ : ModelOfProblem(*Data, {}, ModelStatus::Loaded);
+    if (RunAnalysis(this, *Data, model)) FillLB();
   });
   FillLB();
   FitToScreen(this);
@@ -236,7 +240,7 @@ void FinalRankingDialog::Load() {
   ui_->fitLine->setText(tr("Saved list %1").arg(QString::fromStdString(std::filesystem::path(*chosen).filename().string())));
 }
 
-void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath) {
-  FinalRankingDialog dialog(parent, &problem, 0, problemPath);
+void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath, const FittedModel* model) {
+  FinalRankingDialog dialog(parent, &problem, 0, problemPath, model);
   dialog.exec();
 }

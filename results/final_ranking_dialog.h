@@ -6,10 +6,12 @@
 // text or CSV and printed.
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/problem.h"
+#include "solver/fitted_model.h"
 
 namespace Ui {
 class FinalRankingDialog;
@@ -28,7 +30,9 @@ class FinalRankingDialog : public QDialog {
  public:
   // fileName is the problem's file, empty when it has none: it proposes the
   // names of saved files, and loading needs it.
-  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName);
+  // model, when given, is how the problem's model was fitted: the Analysis button analyses its LP.
+  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName,
+                     const FittedModel* model = nullptr);
   ~FinalRankingDialog() override;
 
   void FillLB();
@@ -55,6 +59,7 @@ class FinalRankingDialog : public QDialog {
 
   std::unique_ptr<Ui::FinalRankingDialog> ui_;
   Problem* Data;
+  std::optional<FittedModel> model_;
   int Mode;
   QTableWidget* LB;
   std::string cFileName;
@@ -63,4 +68,5 @@ class FinalRankingDialog : public QDialog {
 
 // Shows the final ranking of the problem; the caller opens it only while the
 // model is accepted (Problem::modelAccepted).
-void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath);
+void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath,
+                     const FittedModel* model = nullptr);

@@ -5,10 +5,6 @@
 #include <ClpSolve.hpp>
 #include <vector>
 
-#include "port/messages.h"
-#include "solver/simplex.h"
-
-using kor::CurrentPlatform;
 
 namespace {
 
@@ -17,8 +13,8 @@ namespace {
 // the primal with and without presolve, by up to half (0.41 s against the
 // dual's 0.75 s at 1,000, 1.3 s against 2.5 s at 2,000); below, the dual.
 constexpr int kPresolveRows = 150;
-// CLP's own defaults are 1e-7 for both: the optima came out a little above
-// the true ones, by up to 1e-6 relative.
+// Tighter than CLP's defaults of 1e-7, with the clean-up below: every optimum
+// agrees with another solver's on the same LP to 1e-12 relative (bench/glpsol_compare).
 constexpr double kPrimalTolerance = 1e-9;
 constexpr double kDualTolerance = 1e-9;
 constexpr double kCleanUpDualTolerance = 1e-11;
@@ -28,28 +24,25 @@ constexpr int kOtherScaling = 4;
 // primal()'s start-and-finish options: none, a fresh factorisation of the basis.
 constexpr int kFreshStart = 0;
 
-// What a solve shows and asks while CLP iterates; shared by the handler CLP
-// clones from the one passed in.
+// What a solve reports while CLP iterates; shared by the handler CLP clones
+// from the one passed in.
 struct IterationWatch {
   LpProgress progress;
-  int polls = 0;
   bool stopped = false;
 
   void Start() {
     stopped = false;
-    CurrentPlatform().DispIter(progress.progressBar, 1);
+    progress.Iterated(1);
     Poll(true);
   }
   // After every iteration: the count shown, and a stop poll after every second one.
   bool Iterated(int iteration) {
-    CurrentPlatform().DispIter(progress.progressBar, iteration + 1);
+    progress.Iterated(iteration + 1);
     if (iteration % 2 == 0) Poll(false);
     return stopped;
   }
-  void Poll(bool oneMessageAtMost) {
-    const int requests = CurrentPlatform().PollStopRequests(oneMessageAtMost);
-    for (int k = 0; k < requests; ++k)
-      if (AskYesNo(progress.stopOwner, kStopQuestion)) stopped = true;
+  void Poll(bool first) {
+    if (progress.Stop(first)) stopped = true;
   }
 };
 

@@ -1,45 +1,15 @@
-#include "model/problem.h"
+#include "solver/working_problem.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
+#include "model/problem_snapshot.h"
 #include "port/messages.h"
 
-float Problem::EntryValue(int cr, int al) { return AlternativeOfEntry(ranking.alternativeIndex[al])[cr]; }
+float WorkingProblem::EntryValue(int cr, int al) { return AlternativeOfEntry(ranking.alternativeIndex[al])[cr]; }
 
-int Problem::EntryExists(int k) {
-  const int alt = ranking.alternativeIndex[k];
-  if (alt == kIdealIndex || alt == kAntiIdealIndex) return extremes.size() == 2 ? 1 : 0;
-  return alt >= 0 && alt < alternativeCount ? 1 : 0;
-}
-
-int Problem::ComputeUtilities() {
-  // Criterion by criterion over the entries that exist, each entry's sum
-  // taken in the order of the criteria as one entry at a time would.
-  const int n = ranking.entryCount;
-  std::vector<int> entries;
-  entries.reserve(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k)
-    if (EntryExists(k)) entries.push_back(k);
-  const int count = static_cast<int>(entries.size());
-  std::vector<float> sums(static_cast<size_t>(count), 0.0f), x(static_cast<size_t>(count)), ut(x.size());
-  for (int i = 0; i < criteriaInUse; ++i) {
-    for (int e = 0; e < count; ++e) x[e] = EntryValue(i, entries[e]);
-    criteria[i].UtilitiesAt(x.data(), count, ut.data());
-    for (int e = 0; e < count; ++e) sums[e] = sums[e] + ut[e];
-  }
-  for (int k = 0; k < n; ++k) ranking.utility[k] = 0.0f;
-  for (int e = 0; e < count; ++e) ranking.utility[entries[e]] = sums[e];
-  return 1;
-}
-
-float Problem::UtilityOf(int A) {
-  float sum = 0.0f;
-  for (int i = 0; i < criteriaInUse; ++i) sum = static_cast<float>(sum + criteria[i].UtilityAt(alternatives[A][i]));
-  return sum;
-}
-
-double& Problem::CoefficientOf(int row, int col) {
+double& WorkingProblem::CoefficientOf(int row, int col) {
   // The rows are written one after the other: a coefficient of this row, if
   // there is one, lies among the last entries.
   for (auto it = Lp.entries.rbegin(); it != Lp.entries.rend() && it->row == row; ++it)
@@ -48,27 +18,27 @@ double& Problem::CoefficientOf(int row, int col) {
   return Lp.entries.back().value;
 }
 
-void Problem::AddCoefficient(int Cons, int Var, float Val) {
+void WorkingProblem::AddCoefficient(int Cons, int Var, float Val) {
   double& x = CoefficientOf(Cons, Var);
   const long double old = static_cast<float>(x);
   x = static_cast<float>(addingSign ? old + Val : old - Val);
 }
 
-void Problem::DropZeroCoefficients() {
+void WorkingProblem::DropZeroCoefficients() {
   std::erase_if(Lp.entries, [](const LpEntry& e) { return e.value == 0.0; });
 }
 
-int Problem::SurplusColumn(int Cons) {
+int WorkingProblem::SurplusColumn(int Cons) {
   int before = 0;
   for (int k = 0; k < Cons; ++k) before += Pref(k);
   return firstSurplusColumn + before;
 }
 
-int Problem::SegmentOf(int cr, int al) { return criteria[cr].LeftBreakpointOf(EntryValue(cr, al)); }
+int WorkingProblem::SegmentOf(int cr, int al) { return criteria[cr].LeftBreakpointOf(EntryValue(cr, al)); }
 
-float Problem::ShareInSegment(int cr, int al) { return criteria[cr].LeftShare(SegmentOf(cr, al), EntryValue(cr, al)); }
+float WorkingProblem::ShareInSegment(int cr, int al) { return criteria[cr].LeftShare(SegmentOf(cr, al), EntryValue(cr, al)); }
 
-void Problem::AddUtilityDifference(int Cons, int K) {
+void WorkingProblem::AddUtilityDifference(int Cons, int K) {
   for (int i = 0; i < criteriaInUse; ++i) {
     const int j = SegmentOf(i, K);
     const float q = ShareInSegment(i, K);
@@ -79,7 +49,7 @@ void Problem::AddUtilityDifference(int Cons, int K) {
   AddCoefficient(Cons, ErrorColumn(K, 0), -1.0f);
 }
 
-int Problem::SetRankingRow(int k) {
+int WorkingProblem::SetRankingRow(int k) {
   addingSign = 1;
   AddUtilityDifference(k, k);
   addingSign = 0;
@@ -88,7 +58,7 @@ int Problem::SetRankingRow(int k) {
   return 1;
 }
 
-int Problem::PrepareLayout(int& P, int& C) {
+int WorkingProblem::PrepareLayout(int& P, int& C) {
   alternativesInUse = ranking.entryCount;
   Lp = LpData{};
   criteriaInUse = BringCriteriaInUseForward();
@@ -114,7 +84,7 @@ int Problem::PrepareLayout(int& P, int& C) {
   return 1;
 }
 
-void Problem::SetRankingRows() {
+void WorkingProblem::SetRankingRows() {
   const int n = alternativesInUse;
   for (int k = 0; k + 1 < n; ++k) {
     SetRankingRow(k);
@@ -124,7 +94,7 @@ void Problem::SetRankingRows() {
   Lp.rhs[n - 1] = 1.0f;
 }
 
-void Problem::SetConcavityRows(int firstRow, int firstColumn) {
+void WorkingProblem::SetConcavityRows(int firstRow, int firstColumn) {
   if (!concaveFunctions) return;
   int c = 0;
   for (int i = 0; i < criteriaInUse; ++i)
@@ -135,7 +105,7 @@ void Problem::SetConcavityRows(int firstRow, int firstColumn) {
     }
 }
 
-int Problem::FormRankingLp() {
+int WorkingProblem::FormRankingLp() {
   int P = 0, C = 0;
   if (!PrepareLayout(P, C)) return 0;
   const int n = alternativesInUse;
@@ -148,7 +118,7 @@ int Problem::FormRankingLp() {
   return 1;
 }
 
-void Problem::CheckThreshold() {
+void WorkingProblem::CheckThreshold() {
   if (!useIntensities || !ranking.intensitiesOn) return;
   const int n = alternativesInUse;
   float D = 0.0f;
@@ -162,17 +132,17 @@ void Problem::CheckThreshold() {
   }
 }
 
-float Problem::ErrorSum() {
+float WorkingProblem::ErrorSum() {
   const std::vector<double>& x = lpRunner.Solution();
   double sum = 0.0;
   for (int j = firstErrorColumn; j < firstErrorColumn + 2 * alternativesInUse && j < static_cast<int>(x.size()); ++j) sum += x[j];
   return static_cast<float>(sum);
 }
 
-int Problem::TakeSolution(int WijNumber) {
+int WorkingProblem::TakeSolution(int WijNumber) {
   Arr1D<float> value;
   if (WijNumber < 1 || !value.Produce(WijNumber)) {
-    ShowError("Problem with memory!");
+    Message(kor::MessageKind::SystemError, "Problem with memory!");
     return 0;
   }
   const std::vector<double>& x = lpRunner.Solution();
@@ -186,4 +156,46 @@ int Problem::TakeSolution(int WijNumber) {
   }
   recorder.FunctionTaken();
   return 1;
+}
+
+WorkingProblem::WorkingProblem(const Problem& problem, const SolveOptions& options) {
+  ProblemSnapshot::Of(problem).RestoreInto(*this);
+  SetOptions(options);
+}
+
+void WorkingProblem::SetOptions(const SolveOptions& options) {
+  concaveFunctions = options.concave;
+  useIdeal = options.ideal;
+  useAntiIdeal = options.antiIdeal;
+  useIntensities = options.mode == ThresholdMode::Intensities;
+  beepAtEnd = options.sound;
+  engineKind = options.engine;
+}
+
+int WorkingProblem::AddExtremeAlternatives() {
+  extremes.clear();
+  if (!useIdeal && !useAntiIdeal) return 1;
+  try {
+    extremes = std::vector<Alternative>(2);
+    extremes[0].ProduceUnnamed(criteriaInUse);
+    extremes[1].ProduceUnnamed(criteriaInUse);
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
+  for (int i = 0; i < criteriaInUse; ++i) {
+    const Criterion& c = criteria[i];
+    const float top = c.ScaleTop();
+    const float bottom = c.ScaleBottom();
+    const bool cost = c.CrKind == 0;
+    extremes[0][i] = cost ? bottom : top;
+    extremes[1][i] = cost ? top : bottom;
+  }
+  ranking.AppendExtremes(useIdeal, useAntiIdeal);
+  return 1;
+}
+
+void WorkingProblem::RemoveExtremeAlternatives() {
+  extremes.clear();
+  ranking.DeleteExtremes();
+  alternativesInUse -= useIdeal + useAntiIdeal;
 }

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "model/problem.h"
+#include "solver/working_problem.h"
 
 void FunctionSet::Release() {
   functions.clear();
@@ -12,7 +12,7 @@ void FunctionSet::Release() {
   valueCount = activeFunction = CritNumber = 0;
 }
 
-int FunctionSet::Produce(int FNumber, Problem* Prob) {
+int FunctionSet::Produce(int FNumber, WorkingProblem* Prob) {
   Release();
   Data = Prob;
   functionCount = FNumber;

@@ -7,7 +7,7 @@
 
 #include "model/array.h"
 
-class Problem;
+class WorkingProblem;
 
 class FunctionSet {
  public:
@@ -16,7 +16,7 @@ class FunctionSet {
   Arr1D<int> CritIndex;
   Arr1D<float> kendall;
   Arr1D<float> Error;
-  Problem* Data = nullptr;
+  WorkingProblem* Data = nullptr;
   int valueCount = 0;
   int activeFunction = 0;
   int functionCount = 0;
@@ -26,7 +26,7 @@ class FunctionSet {
   FunctionSet(const FunctionSet&) = delete;
   FunctionSet& operator=(const FunctionSet&) = delete;
 
-  int Produce(int FNumber, Problem* Prob);
+  int Produce(int FNumber, WorkingProblem* Prob);
   int LoadFirstFunction();
   int LoadNextFunction();
   int ImportFunction(int FunNr);

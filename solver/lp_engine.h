@@ -4,11 +4,10 @@
 // and x >= 0. The formulation fills an LpData; an engine opens a session on it
 // and solves it, again and again when only the right-hand side or the
 // objective changes, each time from the basis the last solve left.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "port/platform.h"
 
 struct LpEntry {
   int row = 0;
@@ -41,12 +40,21 @@ struct LpResult {
   std::vector<double> x;  // cols values when Optimal
   double objective = 0.0;
   int iterations = 0;
+  bool noMemory = false;  // the engine could not get the memory for the LP
 };
 
-// Where a solve shows its progress and asks about stop requests.
+// What an engine reports while it solves, by callback: the iteration the
+// progress display shows, and a stop poll (first: the one before the first
+// iteration) that ends the solve as Stopped when it answers true. The engines
+// call nothing else; what the user sees and is asked is the caller's.
 struct LpProgress {
-  kor::Owner stopOwner = nullptr;    // the window that owns the "Stop calculation?" question
-  kor::Owner progressBar = nullptr;  // the progress dialog, for the iteration display
+  std::function<void(int iteration)> iterated;
+  std::function<bool(bool first)> stop;
+
+  void Iterated(int iteration) const {
+    if (iterated) iterated(iteration);
+  }
+  bool Stop(bool first) const { return stop && stop(first); }
 };
 
 enum class EngineKind { Auto, Tableau, Library };

@@ -52,6 +52,7 @@ LpRun LpRunner::Solve(const LpData& lp, EngineKind kind, const LpProgress& progr
     for (int way = 0; way < 2; ++way) {
       const LpResult result = way == 0 ? session.Solve(progress) : session.SolveAnotherWay(progress);
       run.iterations += result.iterations;
+      run.noMemory = run.noMemory || result.noMemory;
       if (result.status == LpStatus::Stopped) {
         run.status = LpStatus::Stopped;
         return run;

@@ -19,6 +19,7 @@ struct LpRun {
   bool unreliable = false;
   EngineKind engine = EngineKind::Auto;  // the engine whose solution is kept
   int iterations = 0;                    // of every engine that tried, together
+  bool noMemory = false;                 // an engine could not get the memory for the LP
 };
 
 class LpRunner {

@@ -4,12 +4,10 @@
 #include <new>
 #include <utility>
 
-#include "model/problem.h"
+#include "solver/working_problem.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
 #include "solver/postoptimality.h"
-
-using kor::CurrentPlatform;
 
 namespace {
 // Slots of the analysis: the starting function and one per pass.
@@ -60,7 +58,7 @@ void StartFirstPostoptLp(LpRunner& runner, const LpData& lp, int alternatives, i
   if (!start.Empty()) runner.StartFrom(std::move(start));
 }
 
-int Problem::FormPostOptimalityLp(float F, float Teta) {
+int WorkingProblem::FormPostOptimalityLp(float F, float Teta) {
   int P = 0, C = 0;
   if (!PrepareLayout(P, C)) return 0;
   const int n = alternativesInUse;
@@ -94,15 +92,14 @@ int Problem::FormPostOptimalityLp(float F, float Teta) {
   return 1;
 }
 
-int Problem::RunPostOptimality(float F, float K, float& Kend, kor::Owner pObj, float& fNewError, kor::Owner pSB,
-                         float* errorSum) {
+int WorkingProblem::RunPostOptimality(float F, float K, float& Kend, float& fNewError, float* errorSum) {
   kor::WaitCursor wait;
   std::unique_ptr<FunctionSet> set(new (std::nothrow) FunctionSet);
   if (!set) {
-    ShowError(pSB, "No memory for post-optimisation!");
+    TellError("No memory for post-optimisation!");
     return 1;
   }
-  ShowPostopt(pSB);
+  ShowPostopt();
   if (!set->Produce(kPostoptSlots, this)) return 1;
   set->LoadFirstFunction();
   // The utilities of the ranking may belong to another function: the caller knows this one's coefficient.
@@ -115,16 +112,16 @@ int Problem::RunPostOptimality(float F, float K, float& Kend, kor::Owner pObj, f
   for (int i = 0; i < kPostoptPasses && last != 1.0f && !stopped; ++i) {
     const float teta = static_cast<float>(0.001 + i * 0.04);
     const int formed = FormPostOptimalityLp(F, teta);
-    ShowStep(pSB, teta);
+    ShowStep(teta);
     if (formed && i == 0) StartFirstPostoptLp(lpRunner, Lp, alternativesInUse, firstErrorColumn);
-    const int S = formed ? SolveLp(pObj, pSB) : 0;
+    const int S = formed ? SolveLp() : 0;
     if (S < 0) stopped = 1;
     if (S <= 0 || !TakeSolution(firstSurplusColumn)) break;
     ComputeUtilities();
     if (set->LoadNextFunction()) errorSums[set->activeFunction - 1] = ErrorSum();
     last = set->kendall[set->activeFunction - 1];
     // The progress display has no Kendall field for the last pass.
-    if (i + 1 < kPostoptPasses) ShowKendall(pSB, last);
+    if (i + 1 < kPostoptPasses) ShowKendall(last);
   }
   if (stopped) return -1;
 

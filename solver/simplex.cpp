@@ -5,7 +5,6 @@
 
 #include "port/messages.h"
 
-using kor::CurrentPlatform;
 
 namespace {
 // The pivots one attempt may make: far more than any sound path needs.
@@ -407,11 +406,8 @@ void Tableau::Pivot() {
     TRTransformAll();
 }
 
-int Tableau::PollForStop(kor::Owner pObj, bool oneMessageAtMost) {
-  const int requests = CurrentPlatform().PollStopRequests(oneMessageAtMost);
-  int stop = 0;
-  for (int k = 0; k < requests; ++k)
-    if (AskYesNo(pObj, kStopQuestion)) stop = 1;
+int Tableau::PollForStop(bool first) {
+  const int stop = progress_ && progress_->Stop(first) ? 1 : 0;
   if (stop) stopped_ = 1;
   return stop;
 }
@@ -421,7 +417,7 @@ void Tableau::ClampRight() {
     if (RightV.Row[i] < kZeroTolerance) RightV.Row[i] = 0.0;
 }
 
-int Tableau::Step(kor::Owner pObj, kor::Owner pSB) {
+int Tableau::Step() {
   if (attemptPivots_ >= pivotCap_) {
     capped_ = 1;
     return 0;
@@ -432,13 +428,13 @@ int Tableau::Step(kor::Owner pObj, kor::Owner pSB) {
   UpDateBaseCB();
   NoteBasis(leaving, step <= kDegenerateStep);
   ++attemptPivots_;
-  if (++pivots_ % 2 == 0) PollForStop(pObj, false);
+  if (++pivots_ % 2 == 0) PollForStop(false);
   // The iteration display follows the first phase only.
-  if (firstPhase_) CurrentPlatform().DispIter(pSB, ++iteration_);
+  if (firstPhase_ && progress_) progress_->Iterated(++iteration_);
   return 1;
 }
 
-void Tableau::DriveOutArtificials(kor::Owner pObj, kor::Owner pSB) {
+void Tableau::DriveOutArtificials() {
   const int spare = ConstrNumber - 1;
   for (int i = 0; i < spare; ++i) {
     if (BaseVector[i] < OldVarNumber) continue;
@@ -459,11 +455,11 @@ void Tableau::DriveOutArtificials(kor::Owner pObj, kor::Owner pSB) {
     RightV.Row[i] = 0.0;
     CenR = i;
     CenC = column;
-    if (!Step(pObj, pSB)) return;
+    if (!Step()) return;
   }
 }
 
-int Tableau::Attempt(kor::Owner pObj, kor::Owner pSB) {
+int Tableau::Attempt() {
   firstPhase_ = 0;
   capped_ = 0;
   attemptPivots_ = 0;
@@ -478,8 +474,8 @@ int Tableau::Attempt(kor::Owner pObj, kor::Owner pSB) {
       firstPhase_ = 1;
       StartCycleWatch();
       while (!stopped_ && ArtiInBase() && NextPivot())
-        if (!Step(pObj, pSB)) break;
-      if (!stopped_ && !capped_ && ArtiInBase()) DriveOutArtificials(pObj, pSB);
+        if (!Step()) break;
+      if (!stopped_ && !capped_ && ArtiInBase()) DriveOutArtificials();
       // An artificial variable still basic, even at value 0, leaves no basis of the problem's own.
       result = (stopped_ || capped_ || ArtiInBase()) ? 0 : BackToNormal();
       firstPhase_ = 0;
@@ -491,7 +487,7 @@ int Tableau::Attempt(kor::Owner pObj, kor::Owner pSB) {
 
   if (result == 1) StartCycleWatch();
   while (result == 1 && !stopped_ && NextPivot())
-    if (!Step(pObj, pSB)) result = 0;
+    if (!Step()) result = 0;
   return stopped_ ? -1 : result;
 }
 
@@ -536,7 +532,14 @@ bool Tableau::SatisfiesGivenLp(const std::vector<double>& x) const {
   return true;
 }
 
-int Tableau::Solve(kor::Owner pObj, kor::Owner pSB) {
+int Tableau::Solve(const LpProgress& progress) {
+  progress_ = &progress;
+  const int result = SolveGiven();
+  progress_ = nullptr;
+  return result;
+}
+
+int Tableau::SolveGiven() {
   pivots_ = 0;
   stopped_ = 0;
   firstPhase_ = 0;
@@ -544,8 +547,8 @@ int Tableau::Solve(kor::Owner pObj, kor::Owner pSB) {
   careful_ = 0;
   pivotTolerance_ = kPivotTolerance;
   iteration_ = 1;
-  CurrentPlatform().DispIter(pSB, 1);
-  PollForStop(pObj, true);
+  progress_->Iterated(1);
+  PollForStop(true);
 
   int anyGoal = 0;
   for (int j = 0; j < Goal.VarNumber; ++j)
@@ -553,7 +556,7 @@ int Tableau::Solve(kor::Owner pObj, kor::Owner pSB) {
   if (!anyGoal) return 0;
 
   KeepGivenLp();
-  int result = Attempt(pObj, pSB);
+  int result = Attempt();
   if (result == -1) return -1;
   if (result == 1 && SatisfiesGivenLp(Solution(given_.cols))) return 1;
 
@@ -565,7 +568,7 @@ int Tableau::Solve(kor::Owner pObj, kor::Owner pSB) {
   careful_ = 1;
   pivotTolerance_ = kCarefulPivotTolerance;
   if (!RestoreGivenLp()) return 0;
-  result = Attempt(pObj, pSB);
+  result = Attempt();
   if (result == 1 && !SatisfiesGivenLp(Solution(given_.cols))) result = 0;
   return result;
 }

@@ -17,10 +17,8 @@
 #include <vector>
 
 #include "model/array.h"
-#include "port/platform.h"
+#include "solver/lp_engine.h"
 
-// The question a stop request (a click during a solve) asks.
-inline constexpr const char* kStopQuestion = "Stop calculation?";
 // The ratio test starts from this bound: a row whose ratio is not below it never leaves.
 inline constexpr double kRatioBound = 1.0e10;
 // No pivot on a coefficient this small: it is rounding left of a cancellation.
@@ -75,7 +73,8 @@ class Tableau {
   int SetRight(int i, double v);
   int SetGoal(int j, double v);
   // 1 solved (the solution passed its check), 0 no solution found, -1 stopped by the user.
-  int Solve(kor::Owner pObj, kor::Owner pSB);
+  // Shows its iterations and polls for a stop through progress.
+  int Solve(const LpProgress& progress = {});
   // The objective value of the current solution, rounded to float.
   float TakeGoalValue();
   // The same in double.
@@ -149,19 +148,21 @@ class Tableau {
   // Whether column j is a unit column of row i among all constraint rows.
   bool IsUnitColumnOf(int i, int j);
   void Pivot();
-  // Polls for stop requests; for each one asks whether to stop. Returns 1 on a Yes.
-  int PollForStop(kor::Owner pObj, bool oneMessageAtMost);
+  // Polls for a stop through the solve's progress; 1 (and stopped_) when it asks to stop.
+  int PollForStop(bool first);
   // NextCentral, and when it finds no pivot on an index row that was updated
   // pivot by pivot, NextCentral once more on the index row summed afresh.
   int NextPivot();
   // One solve of the tableau as it stands: the two phases of the method.
-  int Attempt(kor::Owner pObj, kor::Owner pSB);
+  // Solve with progress_ in place.
+  int SolveGiven();
+  int Attempt();
   // One pivot of a phase's loop with its bookkeeping; 0 (and capped_) when the cap is reached.
-  int Step(kor::Owner pObj, kor::Owner pSB);
+  int Step();
   // After the first phase: an artificial variable still basic at value 0
   // leaves on the largest sound coefficient of a column of the problem's own
   // in its row; a row without one is redundant and keeps it.
-  void DriveOutArtificials(kor::Owner pObj, kor::Owner pSB);
+  void DriveOutArtificials();
   void ClampRight();
   void KeepGivenLp();
   int RestoreGivenLp();
@@ -176,6 +177,7 @@ class Tableau {
   int attemptPivots_ = 0;
   int pivotCap_ = 0;
   int stopped_ = 0;
+  const LpProgress* progress_ = nullptr;  // of the solve under way
   int capped_ = 0;
   int iteration_ = 0;
   int secondAttempt_ = 0;

@@ -4,13 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "model/problem.h"
+#include "solver/working_problem.h"
 #include "model/reference_fit.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
 #include "solver/postoptimality.h"
-
-using kor::CurrentPlatform;
 
 namespace {
 
@@ -33,8 +31,8 @@ bool StartsNearerTheFirst(const float thresholds[kSearchSteps]) {
   return std::fabs(std::log(last / first)) < std::fabs(std::log(last / before));
 }
 
-void BeepIf(int on, int type) {
-  if (on) CurrentPlatform().Beep(type);
+void BeepIf(const WorkingProblem& problem, int type) {
+  if (problem.beepAtEnd) problem.Beep(type);
 }
 
 }  // namespace
@@ -64,83 +62,58 @@ int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero,
   return b;
 }
 
-int AcceptAutomatic(Problem& problem, float K, kor::Owner pSB) {
+int AcceptAutomatic(WorkingProblem& problem, float K) {
   if (K == 1.0f) {
     if (!problem.useIntensities) {
-      BeepIf(problem.beepAtEnd, 0);
-      ShowInfo(pSB, "The function found fits your ranking ");
+      BeepIf(problem, 0);
+      problem.Tell("The function found fits your ranking ");
     }
     return 1;
   }
   // The bound is a double: a coefficient of 0.7 computed in single precision lies below it.
   if (!problem.useIntensities && static_cast<double>(K) >= kAcceptBound) {
-    BeepIf(problem.beepAtEnd, 0);
-    return AskYesNo(pSB, FormatMessage("The function found has Kendall's coeff.=%.2f\n%s\n%s", K,
+    BeepIf(problem, 0);
+    return problem.Ask(FormatMessage("The function found has Kendall's coeff.=%.2f\n%s\n%s", K,
                                    InvertedPairsText(FitToReference(problem).invertedPairs).c_str(),
                                    "Do you accept it?"));
   }
-  BeepIf(problem.beepAtEnd, 0);
-  ShowInfo(pSB, "No function found!");
+  BeepIf(problem, 0);
+  problem.Tell("No function found!");
   return 0;
 }
 
-int UserThresholdVerdict(Problem& problem, int a, float K, kor::Owner pSB) {
+int UserThresholdVerdict(WorkingProblem& problem, int a, float K) {
   if (a == -1) return a;
   if (K == 1.0f) {
-    ShowInfo(pSB, "The function found fits your preferences!");
+    problem.Tell("The function found fits your preferences!");
     return a;
   }
   if (K >= kUserAcceptBound)
-    return AskYesNo(pSB, FormatMessage("The Kendall=%.3f\n%s\nDo you accept the function?", K,
+    return problem.Ask(FormatMessage("The Kendall=%.3f\n%s\nDo you accept the function?", K,
                                    InvertedPairsText(FitToReference(problem).invertedPairs).c_str()));
-  ShowInfo(pSB, "No function found...");
+  problem.Tell("No function found...");
   return 0;
 }
 
-int IntensityVerdict(int a, float K, float E, kor::Owner pSB) {
+int IntensityVerdict(const WorkingProblem& problem, int a, float K, float E) {
   if (a <= 0 || K != 1.0f) {
-    ShowInfo(pSB, "No function fits your preferences!");
+    problem.Tell("No function fits your preferences!");
     return 0;
   }
   if (E == 0.0f) {
-    ShowInfo(pSB, "The function found fits your preferences and intensities");
+    problem.Tell("The function found fits your preferences and intensities");
     return a;
   }
-  return AskYesNo(pSB,
+  return problem.Ask(
               "The function found fits your preferences and intensities\nbut doesn't fit your intensities.\n"
               "Do you accept the function?");
 }
 
-int Problem::CheckSolvable() {
-  criteriaInUse = BringCriteriaInUseForward();
-  if (alternativeCount < 2) {
-    ShowInfo("Too small number of alternatives ");
-    return 0;
-  }
-  if (criteriaInUse < 2) {
-    ShowInfo("Too small number of activated criteria");
-    return 0;
-  }
-  return 1;
+int WorkingProblem::CleanRanking() {
+  return Problem::CleanRanking([this](const std::string& text) { Message(kor::MessageKind::SystemInfo, text); });
 }
 
-int Problem::CleanRanking() {
-  FindValueRanges();
-  MarkUsableAlternatives();
-  int unusable = 0;
-  for (int k = 0; k < ranking.entryCount; ++k) {
-    const int alt = ranking.alternativeIndex[k];
-    if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) ++unusable;
-  }
-  if (unusable > 0) {
-    ShowInfo(FormatMessage("I must delete (%d) not used alternatives in ranking.", unusable));
-    while (DropUnusableEntry()) {
-    }
-  }
-  return ranking.entryCount > 1 ? 1 : 0;
-}
-
-int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Owner pObj, kor::Owner pSB) {
+int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er) {
   const int Q = ranking.ClassCount();
   threshold = kStartThreshold;
   kor::WaitCursor wait;
@@ -162,7 +135,7 @@ int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Ow
     RightValues[slot] = threshold;
     NonZeroUT[slot] = CountDiscriminatingCriteria();
     Errors[slot] = lpRunner.GoalValue();
-    ShowKendall(pSB, KORSet.kendall[slot]);
+    ShowKendall(KORSet.kendall[slot]);
   };
 
   int stopped = 0;
@@ -170,8 +143,8 @@ int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Ow
   threshold = TestVAL[0];
   PlaceAllBreakpoints();
   if (FormRankingLp()) {
-    ShowStep(pSB, threshold);
-    const int S = SolveLp(pObj, pSB);
+    ShowStep(threshold);
+    const int S = SolveLp();
     if (S > 0 && TakeSolution(firstSurplusColumn)) {
       ComputeUtilities();
       KORSet.LoadFirstFunction();
@@ -195,12 +168,12 @@ int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Ow
   const LpBasis firstPassBasis = lpRunner.FinalBasis();
   for (int pass = 2; goOn && !stopped && pass <= kSearchSteps; ++pass) {
     threshold = TestVAL[pass - 1];
-    ShowStep(pSB, threshold);
+    ShowStep(threshold);
     if (!FormRankingLp()) continue;
     // The thresholds fall from pass to pass but the last: it starts from the
     // pass of the nearest threshold.
     if (pass == kSearchSteps && StartsNearerTheFirst(TestVAL)) lpRunner.StartFrom(firstPassBasis);
-    const int S = SolveLp(pObj, pSB);
+    const int S = SolveLp();
     if (S < 0) stopped = 1;
     if (S <= 0 || !TakeSolution(firstSurplusColumn)) continue;
     ComputeUtilities();
@@ -219,16 +192,9 @@ int Problem::FindFirstFunction(float& kendall, float& RightV, float& Er, kor::Ow
   return 1;
 }
 
-int Problem::SolveAutomatic(kor::Owner pObj, kor::Owner pSB) {
+int WorkingProblem::SolveAutomatic() {
+  // The caller's check (CheckSolvable) passed: the criteria in use stand first.
   criteriaInUse = BringCriteriaInUseForward();
-  if (alternativeCount < 2) {
-    ShowInfo(pSB, "Too small number of alternatives ");
-    return 0;
-  }
-  if (criteriaInUse < 2) {
-    ShowInfo(pSB, "Too small number of activated criteria");
-    return 0;
-  }
   if (!CleanRanking()) return 0;
   AddExtremeAlternatives();
   PlaceAllBreakpoints();
@@ -237,7 +203,7 @@ int Problem::SolveAutomatic(kor::Owner pObj, kor::Owner pSB) {
   {
     kor::WaitCursor wait;
     float K = 0.0f, delta = 0.0f, F = 0.0f;
-    const int S = FindFirstFunction(K, delta, F, pObj, pSB);
+    const int S = FindFirstFunction(K, delta, F);
     if (S < 0) stopped = 1;
     modelAccepted = 0;
     if (S > 0) {
@@ -249,7 +215,7 @@ int Problem::SolveAutomatic(kor::Owner pObj, kor::Owner pSB) {
         float postK = -2.0f;  // stays below every coefficient when the analysis finds nothing
         float postError = F;
         float postErrorSum = F;
-        if (RunPostOptimality(F, K, postK, pObj, postError, pSB, &postErrorSum) == -1) {
+        if (RunPostOptimality(F, K, postK, postError, &postErrorSum) == -1) {
           stopped = 1;
         } else if (postK >= K) {
           K = postK;
@@ -259,14 +225,14 @@ int Problem::SolveAutomatic(kor::Owner pObj, kor::Owner pSB) {
         }
       }
       recorder.Chose(K, F, true, threshold);
-      if (!stopped) modelAccepted = AcceptAutomatic(*this, K, pSB);
+      if (!stopped) modelAccepted = AcceptAutomatic(*this, K);
     }
   }
   RemoveExtremeAlternatives();
   return !stopped && modelAccepted == 1 ? 1 : 0;
 }
 
-int Problem::SolveWithThreshold(float RV, float& kendall, kor::Owner pObj, kor::Owner pSB) {
+int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
   kor::WaitCursor wait;
   // The slots must have the layout of the criteria the LP will use.
   criteriaInUse = BringCriteriaInUseForward();
@@ -276,11 +242,11 @@ int Problem::SolveWithThreshold(float RV, float& kendall, kor::Owner pObj, kor::
   threshold = RV;
   PlaceAllBreakpoints();
   const int formed = FormRankingLp();
-  ShowStep(pSB, RV);
-  const int S = formed ? SolveLp(pObj, pSB) : 0;
+  ShowStep(RV);
+  const int S = formed ? SolveLp() : 0;
   if (S <= 0 || !TakeSolution(firstSurplusColumn)) {
     // A stop is the user's own doing, and a solve without a trustworthy solution has said so; anything else is said.
-    if (S == 0) ShowError(pSB, kNotSolvedReliably);
+    if (S == 0) TellError(kNotSolvedReliably);
     return -1;
   }
   ComputeUtilities();
@@ -288,30 +254,30 @@ int Problem::SolveWithThreshold(float RV, float& kendall, kor::Owner pObj, kor::
   lpRunner.SetAside(lpRunner.LastSolved());
   const float F = lpRunner.GoalValue();
   const float K = set.kendall[0];
-  ShowKendall(pSB, K);
+  ShowKendall(K);
   // Per slot, the sum of errors of its function.
   float errorSums[kUserSlots] = {F};
 
   int result = 1;
   if (K != 1.0f) {
-    ShowPostopt(pSB);
+    ShowPostopt();
     for (float teta : kUserPostoptTolerances) {
       const int postFormed = FormPostOptimalityLp(F, teta);
-      ShowStep(pSB, teta);
+      ShowStep(teta);
       if (postFormed && set.activeFunction == 1) StartFirstPostoptLp(lpRunner, Lp, alternativesInUse, firstErrorColumn);
-      const int postS = postFormed ? SolveLp(pObj, pSB) : 0;
+      const int postS = postFormed ? SolveLp() : 0;
       if (postS < 0) {
         result = -1;
         break;
       }
       // A pass that fails ends the passes; the functions found so far are still chosen from.
       if (postS == 0 || !TakeSolution(firstSurplusColumn)) {
-        ShowError(pSB, kPostoptFailed);
+        TellError(kPostoptFailed);
         break;
       }
       ComputeUtilities();
       if (set.LoadNextFunction()) errorSums[set.activeFunction - 1] = ErrorSum();
-      ShowKendall(pSB, set.kendall[set.activeFunction - 1]);
+      ShowKendall(set.kendall[set.activeFunction - 1]);
     }
   }
   const int best = ChooseBestFunction(set.kendall, set.activeFunction);
@@ -321,7 +287,7 @@ int Problem::SolveWithThreshold(float RV, float& kendall, kor::Owner pObj, kor::
   return result;
 }
 
-int Problem::SolveWithIntensities(float& fError, float& kendall, kor::Owner pObj, kor::Owner pSB) {
+int WorkingProblem::SolveWithIntensities(float& fError, float& kendall) {
   kor::WaitCursor wait;
   // Rows without a usable intensity difference ask for the threshold; before any was chosen, the search's start.
   if (!(threshold > 0.0f)) threshold = kStartThreshold;
@@ -330,13 +296,13 @@ int Problem::SolveWithIntensities(float& fError, float& kendall, kor::Owner pObj
   PlaceAllBreakpoints();
   int S = 0;
   if (FormRankingLp()) {
-    ShowStep(pSB, -1.0f);
-    S = SolveLp(pObj, pSB);
+    ShowStep(-1.0f);
+    S = SolveLp();
     if (S > 0 && TakeSolution(firstSurplusColumn)) {
       ComputeUtilities();
       fError = lpRunner.GoalValue();
       kendall = ranking.Kendall();
-      ShowKendall(pSB, kendall);
+      ShowKendall(kendall);
       recorder.Chose(kendall, fError, false, 0.0f);
     }
   }

@@ -3,9 +3,7 @@
 // thresholds of the search, the choice among stored functions, and the
 // verdicts with the messages that report them.
 #include "model/array.h"
-#include "port/platform.h"
-
-class Problem;
+class WorkingProblem;
 
 // A solve mode's LP could not be solved, or its solution failed the check.
 inline constexpr const char* kNotSolvedReliably = "The problem could not be solved reliably";
@@ -26,7 +24,7 @@ void SearchThresholds(int classes, int extremes, float thresholds[kSearchSteps])
 int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero, int stored);
 
 // The automatic mode's acceptance of a function of coefficient K: 1 accepted.
-int AcceptAutomatic(Problem& problem, float K, kor::Owner pSB);
+int AcceptAutomatic(WorkingProblem& problem, float K);
 // What the solve run makes of a mode's result a: the new result.
-int UserThresholdVerdict(Problem& problem, int a, float K, kor::Owner pSB);
-int IntensityVerdict(int a, float K, float E, kor::Owner pSB);
+int UserThresholdVerdict(WorkingProblem& problem, int a, float K);
+int IntensityVerdict(const WorkingProblem& problem, int a, float K, float E);

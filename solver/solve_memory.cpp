@@ -104,29 +104,30 @@ long long AvailableMemory() {
   return left > 0 ? std::min(free, left) : free;
 }
 
-SolveMemory EstimateSolveMemory(Problem& problem, long long available) {
+SolveMemory EstimateSolveMemory(const Problem& problem, const SolveOptions& options, long long available) {
   long long increments = 0, C = 0;
   for (int j = 0; j < problem.criterionCount; ++j) {
     const Criterion& c = problem.criteria[j];
     if (!c.Active) continue;
     increments += c.Breaks - 1;
-    if (problem.concaveFunctions && c.Breaks > 2) C += c.Breaks - 2;
+    if (options.concave && c.Breaks > 2) C += c.Breaks - 2;
   }
-  const long long extremes = (problem.useIdeal ? 1 : 0) + (problem.useAntiIdeal ? 1 : 0);
+  const long long extremes = (options.IdealInLp() ? 1 : 0) + (options.AntiIdealInLp() ? 1 : 0);
   const long long n = problem.ranking.entryCount + extremes;
   // The intensities mode solves one pass LP; the others may go on to post-optimality.
-  const bool postopt = !problem.useIntensities;
+  const bool postopt = options.mode != ThresholdMode::Intensities;
+  const EngineKind engine = options.engine;
   SolveMemory m;
   m.available = available;
-  m.needed = EstimateRunMemory(n, increments, C, postopt, problem.engineKind);
+  m.needed = EstimateRunMemory(n, increments, C, postopt, engine);
   // The need grows with n: the largest n that fits, by halving.
   long long low = 0, high = std::max<long long>(n, 2);
-  while (available > 0 && EstimateRunMemory(high, increments, C, postopt, problem.engineKind) <= available &&
+  while (available > 0 && EstimateRunMemory(high, increments, C, postopt, engine) <= available &&
          high < (1LL << 30))
     high *= 2;
   while (high - low > 1) {
     const long long mid = (low + high) / 2;
-    if (EstimateRunMemory(mid, increments, C, postopt, problem.engineKind) <= available)
+    if (EstimateRunMemory(mid, increments, C, postopt, engine) <= available)
       low = mid;
     else
       high = mid;

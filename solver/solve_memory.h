@@ -5,6 +5,7 @@
 #include <string>
 
 #include "solver/lp_engine.h"
+#include "solver/solve_options.h"
 
 class Problem;
 
@@ -27,7 +28,7 @@ long long EstimateRunMemory(long long n, long long increments, long long concavi
                             EngineKind engine);
 // The bytes the machine can give the process now.
 long long AvailableMemory();
-// The run the problem's options ask for, against available bytes.
-SolveMemory EstimateSolveMemory(Problem& problem, long long available);
+// The run of problem by options, against available bytes.
+SolveMemory EstimateSolveMemory(const Problem& problem, const SolveOptions& options, long long available);
 // "Not enough memory to solve this problem: ..." with the figures.
 std::string NotEnoughMemoryText(const SolveMemory& memory);

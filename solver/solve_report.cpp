@@ -1,4 +1,4 @@
-#include "solver/solve_report.h"
+#include "solver/solve_recorder.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,15 +1,15 @@
 #pragma once
 // What a solve run found, as a value: the outcome, the chosen function's
-// figures and one row per LP as the progress dialog showed it.
-#include <functional>
-#include <string>
+// figures, the fitted model and one row per LP as the progress dialog showed it.
+#include <optional>
 #include <vector>
 
+#include "solver/fitted_model.h"
 #include "solver/lp_engine.h"
 
 // The numbers follow the program's results: 1 accepted, 0 not, -1 stopped by the user.
 enum class SolveOutcome {
-  Accepted = 1,  // the function in the criteria is an accepted model
+  Accepted = 1,  // the run's model was accepted
   Rejected = 0,  // a function was found but not accepted
   Stopped = -1,  // the user stopped the run
   Failed = -2,   // no function: an LP could not be built or solved
@@ -31,7 +31,7 @@ struct SolveStepReport {
 
 struct SolveReport {
   SolveOutcome outcome = SolveOutcome::Failed;
-  bool hasFunction = false;  // the criteria hold a function solved in this run
+  bool hasFunction = false;  // an LP of the run was solved and its function taken
   bool chosen = false;       // the mode chose its function: the three figures below are its own
   float kendall = 0;
   float error = 0;           // the chosen function's sum of errors
@@ -40,41 +40,7 @@ struct SolveReport {
   std::vector<SolveStepReport> passes;
   std::vector<SolveStepReport> postopt;
   std::vector<EngineKind> engines;  // every engine whose solution was taken, in the order first used
-};
-
-// Sees an LP of a run before it is solved, with its name (pass1, postopt2, …).
-using LpWatcher = std::function<void(const std::string& name, const LpData& lp)>;
-
-// Where a solve run keeps its report while the modes run; the problem holds
-// one, attached to a report only for the length of a run.
-class SolveRecorder {
- public:
-  void Attach(SolveReport* report, LpWatcher watcher);
-  void Detach() { Attach(nullptr, {}); }
-
-  // A new row (NextStep), the move to the post-optimality rows (PrepPost), the
-  // coefficient shown in the current row (DispKendall) with its LP's objective.
-  void Step(float threshold);
-  void Post() { postopt_ = true; }
-  void Kendall(float kendall, float objective);
-  // The current row's LP: solved or not, by which engine, with the iterations shown.
-  void Solved(bool solved, EngineKind engine, int iterations, double objective);
-  void FunctionTaken();
-  void Chose(float kendall, float error, bool hasThreshold, float threshold);
-  void Stopped() { stopped_ = true; }
-  void Failed() { failed_ = true; }
-
-  bool WasStopped() const { return stopped_; }
-  bool HasFailed() const { return failed_; }
-  // Shows the current row's LP to the run's watcher: pass1 … pass4, postopt1 … postopt3.
-  void Watch(const LpData& lp) const;
-
- private:
-  SolveStepReport* Current();
-
-  SolveReport* report_ = nullptr;
-  LpWatcher watcher_;
-  bool postopt_ = false;
-  bool stopped_ = false;
-  bool failed_ = false;
+  // The function the run ended with (when hasFunction), accepted or not; the
+  // caller adopts an accepted one into its problem.
+  std::optional<FittedModel> model;
 };

@@ -1,13 +1,9 @@
 #include "solver/tableau_engine.h"
 
-#include "port/messages.h"
 #include "solver/simplex.h"
 
 int LoadTableau(Tableau& pl, const LpData& lp) {
-  if (!pl.NewProblem(lp.rows, lp.cols)) {
-    ShowError(kNoMemoryForData);
-    return 0;
-  }
+  if (!pl.NewProblem(lp.rows, lp.cols)) return 0;
   for (const LpEntry& e : lp.entries) pl.X.Ar[e.row].Row[e.col] = e.value;
   for (int i = 0; i < lp.rows; ++i) pl.SetRight(i, lp.rhs[i]);
   for (int j = 0; j < lp.cols; ++j) pl.SetGoal(j, lp.cost[j]);
@@ -27,8 +23,11 @@ class TableauSession : public LpSession {
 
   LpResult Solve(const LpProgress& progress) override {
     LpResult result;
-    if (!LoadTableau(*pl_, lp_)) return result;
-    const int solved = pl_->Solve(progress.stopOwner, progress.progressBar);
+    if (!LoadTableau(*pl_, lp_)) {
+      result.noMemory = true;
+      return result;
+    }
+    const int solved = pl_->Solve(progress);
     result.status = static_cast<LpStatus>(solved);
     result.iterations = pl_->PivotCount();
     if (result.status != LpStatus::Optimal) return result;

@@ -12,5 +12,5 @@ class Tableau;
 std::unique_ptr<LpSession> OpenTableauLp(const LpData& lp, Tableau* tableau);
 
 // Loads lp into pl: its coefficients, right-hand sides and costs.
-// 0 when the tableau cannot be allocated.
+// 0 when the tableau cannot be allocated (the session reports noMemory).
 int LoadTableau(Tableau& pl, const LpData& lp);

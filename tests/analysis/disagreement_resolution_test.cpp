@@ -11,7 +11,7 @@
 
 namespace {
 
-AnalysisProblem ChainOfFiveRanked(Problem& problem, const std::vector<std::vector<int>>& classes) {
+AnalysisProblem ChainOfFiveRanked(WorkingProblem& problem, const std::vector<std::vector<int>>& classes) {
   DominanceChain(problem, 5);
   SetRanking(problem, classes);
   return WithModel(problem, {0.5, 0.5});
@@ -46,7 +46,7 @@ class DisagreementTest : public ::testing::TestWithParam<DisagreementCase> {};
 
 TEST_P(DisagreementTest, ListsEveryBrokenPairLargestGapFirst) {
   FakePlatform platform;
-  Problem problem;
+  WorkingProblem problem;
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, GetParam().classes);
   const auto found = FindDisagreements(snapshot);
   ASSERT_EQ(found.size(), GetParam().expected.size());
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisagreementTest, ::testing::ValuesIn(kDisagreem
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Disagreements, EqualUtilitiesBreakAPreference) {
-  Problem problem;
+  WorkingProblem problem;
   DominanceChain(problem, 3);
   SetRanking(problem, {{0}, {1}, {2}});
   AnalysisProblem snapshot = WithModel(problem, {1.0, 0.0});
@@ -102,7 +102,7 @@ class ResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(ResolutionTest, FindsTheSmallestSetsInOrder) {
   FakePlatform platform;
-  Problem problem;
+  WorkingProblem problem;
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, GetParam().classes);
   const ResolutionReport report = ResolveInconsistency(snapshot);
   ASSERT_EQ(report.status, AnalysisStatus::Done);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResolutionTest, ::testing::ValuesIn(kResolutionC
 // weight of the upper halves of the scales. A threshold of 0.3 keeps at most one
 // of the two halves: drop both statements of the other.
 TEST(Resolution, AThresholdTooLargeForTheChainDropsWholeHalves) {
-  Problem problem;
+  WorkingProblem problem;
   DominanceChain(problem, 5, 3, 0.3f);
   SetRanking(problem, {{0}, {1}, {2}, {3}, {4}});
   const AnalysisProblem snapshot = WithModel(problem, {0.25, 0.25, 0.25, 0.25});
@@ -131,7 +131,7 @@ TEST(Resolution, AThresholdTooLargeForTheChainDropsWholeHalves) {
 }
 
 TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
-  Problem problem;
+  WorkingProblem problem;
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, {{0}, {1}, {3}, {2}, {4}});
   const ResolutionReport unhurried = ResolveInconsistency(snapshot);
   EXPECT_TRUE(unhurried.proven);
@@ -142,7 +142,7 @@ TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
 }
 
 TEST(Resolution, ACancelledSearchSaysSo) {
-  Problem problem;
+  WorkingProblem problem;
   DominanceChain(problem, 5);
   SetRanking(problem, {{0}, {1}, {3}, {2}, {4}});
   const AnalysisProblem snapshot = WithModel(problem, {0.5, 0.5});

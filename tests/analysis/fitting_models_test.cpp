@@ -15,9 +15,9 @@
 namespace {
 
 // Puts the least-error model of problem's LP in as its model and returns the snapshot.
-AnalysisProblem WithBestModel(Problem& problem) {
+AnalysisProblem WithBestModel(WorkingProblem& problem) {
   AnalysisProblem snapshot;
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   const std::vector<double> x = SolveWithout(snapshot, {});
   EXPECT_FALSE(x.empty());
   return WithModel(problem, x);
@@ -55,7 +55,7 @@ class WeightRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(WeightRangeTest, RangesAreThoseOfTheFittingModels) {
   FakePlatform platform;
-  Problem problem;
+  WorkingProblem problem;
   const RangeCase& c = GetParam();
   MakeProblem(problem, {{1, 2}, {1, 2}}, c.alternatives);
   problem.FindValueRanges();
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WeightRangeTest, ::testing::ValuesIn(kRangeCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeightRanges, TheCurrentModelFitsEvenWhenItIsNotTheBest) {
-  Problem problem;
+  WorkingProblem problem;
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{10, 0}, {0, 10}});
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
@@ -106,7 +106,7 @@ TEST(WeightRanges, TheCurrentModelFitsEvenWhenItIsNotTheBest) {
 // Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
 // alternatives with values on a grid (so that ties and dominance occur), all
 // or some of them ranked, and sometimes the concavity option.
-void RandomProblem(std::mt19937& random, Problem& problem) {
+void RandomProblem(std::mt19937& random, WorkingProblem& problem) {
   std::uniform_int_distribution<int> crits(2, 3), breaks(2, 4), alts(4, 8), value(0, 5), coin(0, 1);
   std::vector<CritSpec> criteria;
   for (int j = crits(random); j > 0; --j) criteria.push_back({coin(random), breaks(random)});
@@ -123,7 +123,7 @@ void RandomProblem(std::mt19937& random, Problem& problem) {
 // Any order of two or more of the alternatives in random classes. An
 // alternative left out leaves increments that only the normalisation row
 // holds: equal unit columns, of which the tableau must keep the basic one.
-void RandomRanking(std::mt19937& random, Problem& problem) {
+void RandomRanking(std::mt19937& random, WorkingProblem& problem) {
   std::vector<int> order(problem.alternativeCount);
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::shuffle(order.begin(), order.end(), random);
@@ -138,10 +138,10 @@ void RandomRanking(std::mt19937& random, Problem& problem) {
 
 // The order of a hidden model (concave when the option asks), with a threshold
 // below its smallest gap: a ranking reproduced exactly.
-void HiddenModelRanking(std::mt19937& random, Problem& problem) {
+void HiddenModelRanking(std::mt19937& random, WorkingProblem& problem) {
   AnalysisProblem snapshot;
   SetRanking(problem, {{0}, {1}});
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   std::vector<double> x;
   double total = 0;
   for (const auto& c : snapshot.criteria) {
@@ -202,7 +202,7 @@ TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
   const int rounds = 40;
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
-    Problem problem;
+    WorkingProblem problem;
     RandomProblem(random, problem);
     if (round % 2)
       RandomRanking(random, problem);
@@ -240,7 +240,7 @@ TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
 
 TEST(FittingModels, OffTheWindowThreadTheyReportToTheirOwnPlatform) {
   FakePlatform platform;
-  Problem problem;
+  WorkingProblem problem;
   DominanceChain(problem, 6, 3);
   SetRanking(problem, {{0}, {2}, {1}, {3}});
   const AnalysisProblem snapshot = WithBestModel(problem);
@@ -262,7 +262,7 @@ TEST(FittingModels, OffTheWindowThreadTheyReportToTheirOwnPlatform) {
 }
 
 TEST(FittingModels, ACancelledSearchSaysSo) {
-  Problem problem;
+  WorkingProblem problem;
   DominanceChain(problem, 5, 3);
   SetRanking(problem, {{0}, {1}, {2}});
   const AnalysisProblem snapshot = WithBestModel(problem);
@@ -274,11 +274,11 @@ TEST(FittingModels, ACancelledSearchSaysSo) {
 }
 
 TEST(FittingModels, SolvingWithoutTheStatementsOfAResolutionReproducesTheRest) {
-  Problem problem;
+  WorkingProblem problem;
   DominanceChain(problem, 5);
   SetRanking(problem, {{0}, {1}, {3}, {2}, {4}});
   AnalysisProblem snapshot;
-  TakeAnalysisProblem(problem, snapshot);
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   std::vector<bool> dropped(snapshot.statements.size(), false);
   dropped[2] = true;
   const std::vector<double> x = SolveWithout(snapshot, dropped);

@@ -139,8 +139,8 @@ TEST(AtomicFile, TemporaryNamesFitTheLimitOfAFileName) {
 
 // A child saves big new contents over a hard-linked file again and again and
 // is killed at a random moment: afterwards the file holds the old or the new
-// contents whole, or is cut and has a recovery file that gives back the old
-// ones. Never a cut file without its copy.
+// contents whole, or is cut and has a recovery file that gives back the
+// contents the interrupted save began from. Never a cut file without its copy.
 TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
   ScratchDir dir;
   const std::string target = dir.File("linked.kor"), other = dir.File("other.kor");
@@ -162,7 +162,10 @@ TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
       const std::string found = ReadBytes(target);
       cut += found != oldContents && found != newContents;
       ASSERT_EQ(RestoreFromRecovery(target), 1) << run;
-      EXPECT_EQ(ReadBytes(target), oldContents) << run;
+      // The child saves in a loop: the copy holds what the killed save began
+      // from, the old contents or those of a save that had completed.
+      const std::string restored = ReadBytes(target);
+      EXPECT_TRUE(restored == oldContents || restored == newContents) << run;
     }
     const std::string now = ReadBytes(target);
     ASSERT_TRUE(now == oldContents || now == newContents) << "run " << run << ": " << now.size() << " bytes";

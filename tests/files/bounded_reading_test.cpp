@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "files/problem_file.h"
+#include "files/pc_import.h"
 #include "files/csv_file.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
@@ -35,8 +37,8 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"kor", [](Problem& p, const std::string& path) { return p.TakeProblem(path) == 1; }},
-    {"pc", [](Problem& p, const std::string& path) { return p.ImportPcProblem(path) == 1; }},
+    {"kor", [](Problem& p, const std::string& path) { return LoadProblem(p, path) == 1; }},
+    {"pc", [](Problem& p, const std::string& path) { return ImportPcProblem(p, path) == 1; }},
     {"csv", [](Problem& p, const std::string& path) { return ImportCsvProblem(p, path) == 1; }},
     {"xml", [](Problem& p, const std::string& path) { return ImportXmcda(p, {path}) == 1; }},
     {"r01",
@@ -176,7 +178,7 @@ TEST_F(BoundedReading, NamesWithControlCharactersAreRefusedWithTheFieldNamed) {
     Problem p;
     fake.messages.clear();
     const std::string path = dir.File(c.file);
-    const bool read = fs::path(path).extension() == ".kor"   ? p.TakeProblem(path) == 1
+    const bool read = fs::path(path).extension() == ".kor"   ? LoadProblem(p, path) == 1
                       : fs::path(path).extension() == ".csv" ? ImportCsvProblem(p, path) == 1
                                                              : ImportXmcda(p, {path}) == 1;
     EXPECT_FALSE(read) << c.what;

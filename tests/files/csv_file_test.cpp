@@ -1,3 +1,4 @@
+#include "files/problem_file.h"
 #include "files/csv_file.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,13 @@ class CsvFile : public testing::Test {
 
 TEST_F(CsvFile, TheFlatExampleGoesThroughCsvAndBackByteForByte) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string csv = dir.File("flat.csv");
   ASSERT_EQ(SaveCsvProblem(p, csv), 1);
   EXPECT_EQ(ReadBytes(csv).substr(0, 60), "alternative,Rent,Floor area,Travel time,Rooms,Noise level,Da");
   Problem back;
   ASSERT_EQ(ImportCsvProblem(back, csv), 1);
-  ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
+  ASSERT_EQ(SaveProblem(back, dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
   EXPECT_TRUE(fake.messages.empty());
 }
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string path = dir.File("kept.csv");
   WriteBytes(path, "previous");
   {
@@ -208,7 +209,7 @@ TEST_F(CsvFile, TheLimitCountsAlternativesNotRows) {
   EXPECT_EQ(fake.Last()->text, dir.File("over.csv") + ", line 32770: more than 32767 alternatives");
   // A problem beyond what a file can count is refused on save, never written with a count that wraps.
   p.AppendAlternative("over");
-  EXPECT_EQ(p.SwapProblem(dir.File("big.kor")), 0);
+  EXPECT_EQ(SaveProblem(p, dir.File("big.kor")), 0);
   EXPECT_EQ(fake.Last()->text,
             "Can't write " + dir.File("big.kor") + ": the problem has 32768 alternatives, more than the 32767 a file can hold");
   EXPECT_FALSE(std::filesystem::exists(dir.File("big.kor")));

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "files/problem_file.h"
 #include "files/function_file.h"
 #include "persistence_fixture.h"
 #include "scratch_dir.h"
@@ -33,7 +34,7 @@ inline std::string Fingerprint(Problem& p) {
 
 // The flat example with its model loaded as the main window loads a function file.
 inline void LoadFlatModel(Problem& p) {
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&p, Example("flat.f01"), &status);
   ASSERT_EQ(status, FunctionLoad::kLoaded);

@@ -1,3 +1,4 @@
+#include "files/problem_file.h"
 #include "files/pc_import.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class PcImportTest : public ::testing::Test {
   int Import(const std::string& text) {
     WriteBytes(dir.File("p.pc"), text);
     platform.messages.clear();
-    return problem.ImportPcProblem(dir.File("p.pc"));
+    return ImportPcProblem(problem, dir.File("p.pc"));
   }
   // The problem as one line per criterion and alternative.
   std::vector<std::string> Contents() {
@@ -59,7 +60,7 @@ TEST_F(PcImportTest, ImportsTheExampleAndSavesExactlyTheProblemItDescribes) {
   EXPECT_EQ(problem.ranking.entryCount, 0);
   EXPECT_EQ(problem.modelAccepted, 0);
 
-  ASSERT_EQ(problem.SwapProblem(dir.File("p.kor")), 1);
+  ASSERT_EQ(SaveProblem(problem, dir.File("p.kor")), 1);
   const std::string criteria = Text("PRICE") + Text("") + Byte(4) + Byte(0) + Text("COMFORT") + Text("") + Byte(3) +
                                Byte(1) + Text("SPEED") + Text("") + Byte(5) + Byte(1);
   const std::string alternatives = Text("Car A") + Int(3) + Float(210) + Float(7) + Float(180) + Text("Car B") +
@@ -182,7 +183,7 @@ TEST_F(PcImportTest, AWordLongerThanNinetyNineCharactersIsReadInParts) {
 
 TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {
   MakeProblem(problem, {"Kept"}, {});
-  EXPECT_EQ(problem.ImportPcProblem(dir.File("absent.pc")), 0);
+  EXPECT_EQ(ImportPcProblem(problem, dir.File("absent.pc")), 0);
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open the file\nabsent.pc: No such file or directory"});
   EXPECT_EQ(problem.criterionCount, 1);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/problem_file.h"
 #include "fake_platform.h"
 #include "model/problem.h"
 #include "scratch_dir.h"
@@ -48,7 +49,7 @@ class ProblemFile : public testing::Test {
 
 TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Write("in.kor", kPriceProblem)), 1);
+  ASSERT_EQ(LoadProblem(p, Write("in.kor", kPriceProblem)), 1);
   ASSERT_EQ(p.criterionCount, 1);
   EXPECT_EQ(p.criteria[0].CritName, "Price");
   EXPECT_EQ(p.criteria[0].CritUnit, "EUR");
@@ -62,7 +63,7 @@ TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
   EXPECT_EQ(p.alternatives[0].Value, std::vector<float>{10.5f});
   EXPECT_EQ(p.ranking.entryCount, 0);
   const std::string out = (dir / "out.kor").string();
-  ASSERT_EQ(p.SwapProblem(out), 1);
+  ASSERT_EQ(SaveProblem(p, out), 1);
   EXPECT_EQ(Read(out), kPriceProblem);
   EXPECT_TRUE(fake.messages.empty());
 }
@@ -72,7 +73,7 @@ TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
     Problem p;
     MakeUserProblem(p);
     const Bytes cut(kPriceProblem.begin(), kPriceProblem.begin() + length);
-    EXPECT_EQ(p.TakeProblem(Write("cut.kor", cut)), 0) << length;
+    EXPECT_EQ(LoadProblem(p, Write("cut.kor", cut)), 0) << length;
     // Each refusal says so once, naming the file.
     ASSERT_EQ(fake.messages.size(), length + 1) << length;
     EXPECT_TRUE(fake.messages.back().text.ends_with("\ncut.kor")) << fake.messages.back().text;
@@ -98,7 +99,7 @@ TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
   bytes[c.offset] = c.value;
   Problem p;
   MakeUserProblem(p);
-  EXPECT_EQ(p.TakeProblem(Write("bad.kor", bytes)), 0) << c.what;
+  EXPECT_EQ(LoadProblem(p, Write("bad.kor", bytes)), 0) << c.what;
   EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nbad.kor"}) << c.what;
 }
@@ -119,12 +120,12 @@ TEST_F(ProblemFile, CriteriaWithoutAlternativesAndWithoutUnit) {
   Problem p;
   p.AppendCriterion("Size");
   const std::string path = (dir / "crit.kor").string();
-  ASSERT_EQ(p.SwapProblem(path), 1);
+  ASSERT_EQ(SaveProblem(p, path), 1);
   const Bytes expected = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0,
                           4, 'S', 'i', 'z', 'e', 0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0, 2, 'O', 'k', 0};
   EXPECT_EQ(Read(path), expected);
   Problem back;
-  ASSERT_EQ(back.TakeProblem(path), 1);
+  ASSERT_EQ(LoadProblem(back, path), 1);
   EXPECT_EQ(back.criterionCount, 1);
   EXPECT_EQ(back.alternativeCount, 0);
   EXPECT_TRUE(back.criteria[0].CritUnit.empty());
@@ -135,7 +136,7 @@ TEST_F(ProblemFile, OverlongNamesLoadAsNameless) {
                            std::string("\0\0\x02\x01\x05" "AlTab\0\0\0", 13);
   const Bytes bytes(text.begin(), text.end());
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Write("long.kor", bytes)), 1);
+  ASSERT_EQ(LoadProblem(p, Write("long.kor", bytes)), 1);
   EXPECT_TRUE(p.criteria[0].CritName.empty());
 }
 
@@ -143,7 +144,7 @@ TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
   Bytes bytes = kPriceProblem;
   bytes[21] = 0xE9;  // "Price" becomes "Pr\xE9ce" in Windows-1252: "Préce"
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Write("old.kor", bytes)), 1);
+  ASSERT_EQ(LoadProblem(p, Write("old.kor", bytes)), 1);
   EXPECT_EQ(p.criteria[0].CritName, "Pr\xC3\xA9" "ce");
 }
 
@@ -182,7 +183,7 @@ TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
     fake.messages.clear();
     Problem p;
     MakeUserProblem(p);
-    const int loaded = p.TakeProblem(Write("values.kor", TwoCriteriaWith(c.values)));
+    const int loaded = LoadProblem(p, Write("values.kor", TwoCriteriaWith(c.values)));
     if (!c.message) {
       EXPECT_EQ(loaded, 1) << c.what;
       EXPECT_TRUE(fake.messages.empty()) << c.what;
@@ -203,26 +204,26 @@ TEST_F(ProblemFile, ALegacyNameThatGrowsInUtf8IsCutAndSurvivesTheNextLoad) {
   bytes.insert(bytes.end(), legacy.begin(), legacy.end());
   bytes.insert(bytes.end(), {0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0});
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Write("legacy.kor", bytes)), 1);
+  ASSERT_EQ(LoadProblem(p, Write("legacy.kor", bytes)), 1);
   const std::string name = p.criteria[0].CritName;
   EXPECT_EQ(name, "Qualit\xc3\xa9 de l'\xc3\xa9" "cole \xc3\xa0 c\xc3\xb4t\xc3\xa9 du parc ");
   EXPECT_LE(name.size(), 39u);
   const std::string path = (dir / "again.kor").string();
-  ASSERT_EQ(p.SwapProblem(path), 1);
+  ASSERT_EQ(SaveProblem(p, path), 1);
   Problem back;
-  ASSERT_EQ(back.TakeProblem(path), 1);
+  ASSERT_EQ(LoadProblem(back, path), 1);
   EXPECT_EQ(back.criteria[0].CritName, name);
 }
 
 TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
   Problem p;
-  EXPECT_EQ(p.TakeProblem(dir.string()), 0);
+  EXPECT_EQ(LoadProblem(p, dir.string()), 0);
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Can't open the file\n" + dir.string() + " is a folder, not a file."});
   p.AppendCriterion("C");
-  EXPECT_EQ(p.SwapProblem(dir.string()), 0);
+  EXPECT_EQ(SaveProblem(p, dir.string()), 0);
   EXPECT_EQ(fake.Texts().back(), "Can't open the file\n" + dir.string() + " is a folder, not a file.");
   if (fs::exists("/dev/full")) {
-    EXPECT_EQ(p.SwapProblem("/dev/full"), 0);
+    EXPECT_EQ(SaveProblem(p, "/dev/full"), 0);
     EXPECT_EQ(fake.Texts().back(), "Can't write /dev/full: No space left on device");
   }
 }
@@ -230,18 +231,18 @@ TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
 TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefused) {
   Problem empty;
   const std::string path = Write("keep.kor", kPriceProblem);
-  EXPECT_EQ(empty.SwapProblem(path), 0);
+  EXPECT_EQ(SaveProblem(empty, path), 0);
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{"No criteria defined"});
   Problem p;
   p.AppendCriterion("C");
-  EXPECT_EQ(p.SwapProblem((dir / "missing" / "x.kor").string()), 0);
+  EXPECT_EQ(SaveProblem(p, (dir / "missing" / "x.kor").string()), 0);
   EXPECT_EQ(fake.Texts().back(), "Can't write " + (dir / "missing" / "x.kor").string() + ": No such file or directory");
   EXPECT_EQ(Read(path), kPriceProblem);
   if (fs::exists("/dev/full")) {
     // A write that fails is reported as a failure, never as success.
-    EXPECT_EQ(p.SwapProblem("/dev/full"), 0);
+    EXPECT_EQ(SaveProblem(p, "/dev/full"), 0);
   }
-  EXPECT_EQ(p.TakeProblem((dir / "none.kor").string()), 0);
+  EXPECT_EQ(LoadProblem(p, (dir / "none.kor").string()), 0);
   EXPECT_EQ(fake.Texts().back(), "Can't open the file\nnone.kor: No such file or directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 }

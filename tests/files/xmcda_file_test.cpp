@@ -1,3 +1,4 @@
+#include "files/problem_file.h"
 #include "files/xmcda_file.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 #include "files/number_text.h"
 #include "interchange_fixture.h"
-#include "solver/solve_run.h"
+#include "solve_support.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ class XmcdaFile : public testing::Test {
 
 TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string xml = dir.File("flat.xml");
   ASSERT_EQ(SaveXmcda(p, xml, {}), 1);
   ExpectSchemaStructure(xml);
@@ -122,7 +123,7 @@ TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
   ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
   EXPECT_FALSE(found.ranking);
   EXPECT_FALSE(found.model);
-  ASSERT_EQ(back.SwapProblem(dir.File("back.kor")), 1);
+  ASSERT_EQ(SaveProblem(back, dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
   EXPECT_TRUE(fake.messages.empty());
 }
@@ -175,7 +176,7 @@ TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
 }
 
 TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
-  Problem p;
+  WorkingProblem p;
   XmcdaFound found;
   ASSERT_EQ(ImportXmcda(p, {Example("apartments.xml")}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
   EXPECT_EQ(p.criterionCount, 4);
@@ -186,7 +187,7 @@ TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
   ASSERT_GE(p.ranking.entryCount, 2);
   fake.defaultAnswer = 1;  // accept the model found
   int mainWindow = 0, bar = 0;
-  EXPECT_EQ(SolveRun(p, &mainWindow, &bar, {}).outcome, SolveOutcome::Accepted);
+  EXPECT_EQ(SolveAndStore(p, &mainWindow, &bar, {}).outcome, SolveOutcome::Accepted);
   EXPECT_EQ(p.modelAccepted, 1);
 }
 
@@ -285,7 +286,7 @@ TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) 
 
 TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
   Problem p;
-  ASSERT_EQ(p.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
   const std::string path = dir.File("kept.xml");
   WriteBytes(path, "previous");
   {
@@ -375,12 +376,12 @@ TEST_F(XmcdaFile, VersionTwoWrittenAndReadBackGivesTheSameProblemRankingAndModel
   ASSERT_EQ(back.ranking.entryCount, p.ranking.entryCount);
   // The problem itself is the same, byte for byte as a problem file.
   Problem plain, again;
-  ASSERT_EQ(plain.TakeProblem(Example("flat.kor")), 1);
+  ASSERT_EQ(LoadProblem(plain, Example("flat.kor")), 1);
   parts = XmcdaParts{};
   parts.version = 2;
   ASSERT_EQ(SaveXmcda(plain, dir.File("plain.xml"), parts), 1);
   ASSERT_EQ(ImportXmcda(again, {dir.File("plain.xml")}), 1);
-  ASSERT_EQ(again.SwapProblem(dir.File("back.kor")), 1);
+  ASSERT_EQ(SaveProblem(again, dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
 }
 

@@ -1,6 +1,7 @@
 // The PC import: a file it accepts is a normalised problem that saves and
 // reloads to the same problem; a file it refuses leaves the criteria and
 // alternatives as they were (the import always empties the ranking).
+#include "files/pc_import.h"
 #include "problem_fuzz.h"
 
 namespace {
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::MakeSentinelProblem(problem);
   problem.ranking.Allocate(1);
   const std::string before = WithoutRanking(problem);
-  const int imported = problem.ImportPcProblem(input);
+  const int imported = ImportPcProblem(problem, input);
   FUZZ_CHECK(problem.ranking.entryCount == 0 && problem.modelAccepted == 0, "the import keeps the ranking or the model");
   if (!imported) {
     FUZZ_CHECK(WithoutRanking(problem) == before, "a refused file changed the problem");

@@ -1,5 +1,6 @@
 // The problem file reader: a file it accepts is normalised and saves and
 // reloads to the same problem; a file it refuses leaves the problem as it was.
+#include "files/problem_file.h"
 #include "problem_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -7,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = scratch.Write("input.kor", data, size);
   Problem problem;
   fuzz::MakeSentinelProblem(problem);
-  if (!fuzz::LoadedOrUntouched(problem, [&] { return problem.TakeProblem(input) == 1; })) return 0;
+  if (!fuzz::LoadedOrUntouched(problem, [&] { return LoadProblem(problem, input) == 1; })) return 0;
   fuzz::CheckNormalised(problem);
   fuzz::CheckRoundTrip(problem, scratch);
   return 0;

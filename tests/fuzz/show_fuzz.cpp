@@ -2,6 +2,7 @@
 // file that one of the readers accepts.
 #include <cstdio>
 
+#include "files/problem_file.h"
 #include "cli/commands.h"
 #include "files/file_text.h"
 #include "files/final_ranking_file.h"
@@ -13,7 +14,7 @@ namespace {
 bool SomeReaderAccepts(const std::string& path) {
   {
     Problem problem;
-    if (problem.TakeProblem(path)) return true;
+    if (LoadProblem(problem, path)) return true;
   }
   InputFile file = OpenForReading(path, read_cap::kFunction);
   RankingFileData ranking;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "files/problem_file.h"
 #include "analysis/inconsistency.h"
 #include "app/main_window.h"
 #include "app/performance_table_view.h"
@@ -30,7 +31,7 @@ const QString kExamples = QStringLiteral(KOR_EXAMPLES_DIR);
 
 // The example problem with its ranking file and its function file: the accepted model.
 bool LoadExample(Problem& problem) {
-  if (!problem.TakeProblem((kExamples + "/flat.kor").toStdString())) return false;
+  if (!LoadProblem(problem, (kExamples + "/flat.kor").toStdString())) return false;
   RankLoad ranking = RankLoad::kCannotOpen;
   RankingFileReader(&problem, (kExamples + "/flat.r01").toStdString(), &ranking);
   if (ranking != RankLoad::kLoaded) return false;
@@ -42,6 +43,9 @@ bool LoadExample(Problem& problem) {
   problem.modelAccepted = 1;
   return true;
 }
+
+// The model the problem's criteria hold, taken as loaded with the default solve options.
+FittedModel LoadedModel(Problem& problem) { return ModelOfProblem(problem, {}, ModelStatus::Loaded); }
 
 // The order no model reaches the acceptance bound for: its best model breaks pairs.
 void RankAgainstTheModel(Problem& problem) {
@@ -68,7 +72,7 @@ struct ExampleWindow {
   bool Open(bool rankedAgainstTheModel = false) {
     if (!LoadExample(problem)) return false;
     if (rankedAgainstTheModel) RankAgainstTheModel(problem);
-    window = std::make_unique<AnalysisWindow>(nullptr, problem);
+    window = std::make_unique<AnalysisWindow>(nullptr, problem, LoadedModel(problem));
     window->show();
     return Analysed(*window);
   }
@@ -156,7 +160,7 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(done.wait(30000));
     // The new model reproduces every other statement exactly.
     AnalysisProblem snapshot;
-    QVERIFY(TakeAnalysisProblem(problem, snapshot));
+    QVERIFY(TakeAnalysisProblem(problem, LoadedModel(problem), snapshot));
     const ResolutionReport report = ResolveInconsistency(snapshot);
     std::vector<double> x;
     for (const auto& c : snapshot.criteria) x.insert(x.end(), c.current.begin(), c.current.end());
@@ -178,7 +182,7 @@ class AnalysisWindowTest : public QObject {
     problem.MarkUsableAlternatives();
     problem.modelAccepted = 1;
     RankAgainstTheModel(problem);
-    AnalysisWindow window(nullptr, problem);
+    AnalysisWindow window(nullptr, problem, LoadedModel(problem));
     emit AnalysisWindowsAnnouncer().opened(&window);
     QVERIFY(Analysed(window));
     auto* disagreements = window.findChild<QTableWidget*>("disagreementTable");
@@ -200,7 +204,7 @@ class AnalysisWindowTest : public QObject {
     FakePlatform platform;
     Problem problem;
     QVERIFY(LoadExample(problem));
-    AnalysisWindow window(nullptr, problem);
+    AnalysisWindow window(nullptr, problem, LoadedModel(problem));
     window.show();
     window.Start();
     window.findChild<QPushButton*>("closeButton")->click();

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "files/problem_file.h"
 #include "files/function_file.h"
 #include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
@@ -30,7 +31,7 @@ const std::string kExample = KOR_EXAMPLES_DIR "/flat.kor";
 const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
 void LoadModel(Problem& problem) {
-  QVERIFY(problem.TakeProblem(kExample));
+  QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);

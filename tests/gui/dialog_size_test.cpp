@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "files/problem_file.h"
 #include "files/function_file.h"
 #include "model/intensity_table.h"
 #include "model/problem.h"
@@ -44,7 +45,7 @@ TestScreen ScreenFromEnvironment() {
 
 // The example with its model: ten flats, four of them ranked.
 void LoadExample(Problem& problem) {
-  QVERIFY(problem.TakeProblem(kExample));
+  QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);

@@ -64,8 +64,7 @@ void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
   FakePlatform platform;
   Problem problem;
   MakeModel(problem, {{"Tiny", 1, {0, 0.005f}}, {"Big", 1, {0, 0.995f}}}, {{10, 10}, {0, 0}}, {0, 1});
-  problem.compensation = 1;
-  Workspace w(problem, ModelStatus::Loaded);
+  Workspace w(problem, ModelStatus::Loaded, true);
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
@@ -88,8 +87,7 @@ void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth() {
   QFETCH(bool, raised);
   Problem problem;
   MakeModel(problem, {{"Small", 1, {0, maximum}}, {"Big", 1, {0, 1.0f - maximum}}}, {{10, 10}, {0, 0}}, {0, 1});
-  problem.compensation = 1;
-  Workspace w(problem);
+  Workspace w(problem, ModelStatus::DefaultThreshold, true);
   QCOMPARE(problem.criteria[0].utilities[1] > maximum, raised);
   QCOMPARE(problem.criteria[0].utilities[1] + problem.criteria[1].utilities[1], 1.0f);
 }
@@ -268,7 +266,7 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   window.show();
   ThreeCriteria(window.MyProblem);
   window.FUNStatus = ModelStatus::UserThreshold;
-  window.MyProblem.threshold = 0.05f;
+  window.model.threshold = 0.05f;
   window.UpdateCheck();
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   window.ShowF();

@@ -325,9 +325,9 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   problem.useIntensities = useScale;
   QList<float> solvedWith;
   int runs = 0;
-  window.SetSolveRunner([&](Problem& solved, kor::Owner, kor::Owner, bool, float) {
+  window.SetSolveRunner([&](const Problem& solved, const SolveOptions&, const SolveControl&) {
     ++runs;
-    solvedWith = {solved.ranking.intensity[0], solved.ranking.intensity[1]};
+    solvedWith = {solved.ranking.intensity.Row[0], solved.ranking.intensity.Row[1]};
     return SolveReport{};
   });
   window.UpdateCheck();

@@ -163,7 +163,7 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   answerer.Press("Question: Destroy ranking ?", "yesButton");
   MainWindow window;
   // Solve is offered whenever a solve run is part of the program.
-  window.SetSolveRunner([](Problem&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
+  window.SetSolveRunner([](const Problem&, const SolveOptions&, const SolveControl&) { return SolveReport{}; });
   const auto state = [&window] {
     return QList<bool>{window.ItemEnabled(menu1::kSolve), window.ItemEnabled(menu1::kFunction),
                        window.ItemEnabled(menu1::kFinalRanking)};
@@ -272,7 +272,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   ModalAnswerer answerer;
   for (const QString& message : messages) answerer.Press(message, "OK");
   MainWindow window;
-  window.SetSolveRunner([](Problem&, kor::Owner, kor::Owner, bool, float) { return SolveReport{}; });
+  window.SetSolveRunner([](const Problem&, const SolveOptions&, const SolveControl&) { return SolveReport{}; });
   QVERIFY(window.OpenProblem(kExample));
   SetRanking(window.MyProblem, {0, 1}, {0, 1});
   window.UpdateCheck();

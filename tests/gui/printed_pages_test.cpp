@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/problem_file.h"
 #include "desktop/printer_dialog.h"
 #include "desktop/printer_port.h"
 #include "dialog_probes.h"
@@ -56,7 +57,7 @@ class PrintedPagesTest : public QObject {
 void PrintedPagesTest::rankingAndChartsOfTheExample() {
   FakePlatform platform;
   Problem problem;
-  QVERIFY(problem.TakeProblem(kExample));
+  QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);

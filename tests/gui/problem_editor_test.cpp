@@ -2,6 +2,7 @@
 // the tab order and help of every dialog it opens, and the Edit command.
 #include <QtTest>
 
+#include "files/problem_file.h"
 #include "problem_editor_fixture.h"
 
 class ProblemEditorTest : public QObject {
@@ -317,9 +318,9 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
 
   QTemporaryDir dir;
   const std::string path = dir.filePath("built.kor").toStdString();
-  QCOMPARE(problem.SwapProblem(path), 1);
+  QCOMPARE(SaveProblem(problem, path), 1);
   Problem opened;
-  QCOMPARE(opened.TakeProblem(path), 1);
+  QCOMPARE(LoadProblem(opened, path), 1);
   QVERIFY(platform.messages.empty());
 
   // The file keeps the names as typed; only the list shows the unused one in small letters.

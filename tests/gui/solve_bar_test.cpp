@@ -80,7 +80,7 @@ class SolveBarTest : public QObject {
 };
 
 void SolveBarTest::startsEmptyWithItsCaptionAndButtons() {
-  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, {});
+  SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{}, {});
   QCOMPARE(bar.windowTitle(), QString("Press Solve to start"));
   QCOMPARE(bar.TextOf(107), QString("&Solve"));
   QCOMPARE(bar.TextOf(109), QString("&Cancel"));
@@ -123,7 +123,7 @@ void SolveBarTest::rowsFollowThePasses_data() {
 void SolveBarTest::rowsFollowThePasses() {
   QFETCH(QList<Call>, calls);
   QFETCH(QStringList, filled);
-  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, {});
+  SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{}, {});
   Report(OwnerOf(&bar), calls);
   QCOMPARE(Filled(bar), WithoutOwnPassLabels(filled));
 }
@@ -132,27 +132,28 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
   QWidget mainWindow;
   int runs = 0;
   QString captionDuringRun;
-  kor::Owner ownerSeen = nullptr;
   bool userThresholdSeen = false;
   float thresholdSeen = 0;
   SolveProgressDialog* barSeen = nullptr;
-  Problem* problemSeen = nullptr;
-  SolveProgressDialog bar(nullptr, problem_, &mainWindow, 0.3f, true,
-               [&](Problem& problem, kor::Owner owner, kor::Owner b, bool userThreshold, float threshold) {
+  const Problem* problemSeen = nullptr;
+  SolveOptions options;
+  options.mode = ThresholdMode::UserThreshold;
+  options.threshold = 0.3f;
+  SolveProgressDialog bar(nullptr, problem_, &mainWindow, options,
+               [&](const Problem& problem, const SolveOptions& chosen, const SolveControl& control) {
                  ++runs;
                  problemSeen = &problem;
-                 ownerSeen = owner;
-                 userThresholdSeen = userThreshold;
-                 thresholdSeen = threshold;
-                 barSeen = qobject_cast<SolveProgressDialog*>(WindowOf(b));
-                 kor::CurrentPlatform().SetSolveCaption(b, "Solving the problem!");
+                 userThresholdSeen = chosen.mode == ThresholdMode::UserThreshold;
+                 thresholdSeen = chosen.threshold;
+                 control.progress.caption("Solving the problem!");
                  captionDuringRun = barSeen->windowTitle();
-                 kor::CurrentPlatform().NextStep(b, threshold);
-                 kor::CurrentPlatform().SetSolveCaption(b, "");
+                 control.progress.step(chosen.threshold);
+                 control.progress.caption("");
                  SolveReport report;
                  report.outcome = SolveOutcome::Accepted;
                  return report;
                });
+  barSeen = &bar;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); })
       .When(
@@ -161,9 +162,7 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
           [](QWidget* w) { PressButton(w, "solveButton"); });
   bar.exec();
   QCOMPARE(runs, 1);
-  QCOMPARE(barSeen, &bar);
   QCOMPARE(problemSeen, &problem_);
-  QCOMPARE(ownerSeen, OwnerOf(&mainWindow));
   QVERIFY(userThresholdSeen);
   QCOMPARE(thresholdSeen, 0.3f);
   QCOMPARE(captionDuringRun, QString("Solving the problem!"));
@@ -177,7 +176,7 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
 void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
   int runs = 0;
   problem_.modelAccepted = 1;
-  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, [&runs](Problem&, kor::Owner, kor::Owner, bool, float) {
+  SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{}, [&runs](const Problem&, const SolveOptions&, const SolveControl&) {
     ++runs;
     return SolveReport{};
   });
@@ -196,18 +195,22 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
   mainWindow.show();
   int stops = 0;
   QWidget* questionParent = nullptr;
-  SolveProgressDialog bar(nullptr, problem_, &mainWindow, 0, false, [&](Problem&, kor::Owner owner, kor::Owner b, bool, float) {
+  SolveProgressDialog* self = nullptr;
+  SolveProgressDialog bar(nullptr, problem_, &mainWindow, SolveOptions{},
+                          [&](const Problem&, const SolveOptions&, const SolveControl& control) {
     for (int poll = 0; poll < 3 && stops == 0; ++poll) {
       if (poll == 1) {
-        QWidget* dialog = WindowOf(b);
+        QWidget* dialog = self;
         QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
                                                             dialog->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                                                             Qt::LeftButton, Qt::NoModifier));
       }
-      if (kor::CurrentPlatform().PollStopRequests(false) > 0 && AskYesNo(owner, "Stop calculation?")) ++stops;
+      // The session's stop policy: the platform's poll, each click confirmed by the question.
+      if (control.ShouldStop(false)) ++stops;
     }
     return SolveReport{};
   });
+  self = &bar;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); })
       .When(
@@ -228,7 +231,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
 }
 
 void SolveBarTest::helpOpensTheProgressPage() {
-  SolveProgressDialog bar(nullptr, problem_, nullptr, 0, false, {});
+  SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{}, {});
   bar.show();
   PressButton(&bar, "helpButton");
   auto* help = bar.findChild<HelpWindow*>();

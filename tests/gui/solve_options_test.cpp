@@ -95,12 +95,13 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
   Problem problem;
   RankInClasses(problem, 4);
   problem.useIntensities = useScaleBefore;
-  problem.beepAtEnd = problem.concaveFunctions = problem.useIdeal = problem.useAntiIdeal = !beep;
+  SolveOptions options;
+  options.sound = options.concave = options.ideal = options.antiIdeal = !beep;
+  options.threshold = -1;
 
   auto status = SolveMode{-1};
-  float threshold = -1;
   {
-    SolveOptionsDialog dialog(nullptr, problem, &status, &threshold);
+    SolveOptionsDialog dialog(nullptr, problem, &options, &status);
     QVERIFY(!IsChecked(&dialog, "averageFunctionBox"));
     QVERIFY(!IsChecked(&dialog, "userThresholdButton"));
     QCOMPARE(IsChecked(&dialog, "intensitiesButton"), useScaleBefore == 1);
@@ -119,15 +120,15 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
     QVERIFY(!dialog.isVisible());
   }
   QTEST(status, "status");
-  if (radio == "userThresholdButton") QCOMPARE(threshold, 0.25f);
-  QCOMPARE(problem.compensation, int(average));
+  if (radio == "userThresholdButton") QCOMPARE(options.threshold, 0.25f);
+  QCOMPARE(options.compensation, average);
   QCOMPARE(problem.useIntensities, int(radio == "intensitiesButton"));
-  QCOMPARE(problem.concaveFunctions, int(concave));
-  QCOMPARE(problem.useIdeal, int(ideal));
-  QCOMPARE(problem.useAntiIdeal, int(antiIdeal));
-  QCOMPARE(problem.beepAtEnd, int(beep));
+  QCOMPARE(options.concave, concave);
+  QCOMPARE(options.ideal, ideal);
+  QCOMPARE(options.antiIdeal, antiIdeal);
+  QCOMPARE(options.sound, beep);
 
-  SolveOptionsDialog again(nullptr, problem, &status, &threshold);
+  SolveOptionsDialog again(nullptr, problem, &options, &status);
   QVERIFY(!IsChecked(&again, "averageFunctionBox"));
   QVERIFY(!IsChecked(&again, "userThresholdButton"));
   QCOMPARE(IsChecked(&again, "intensitiesButton"), radio == "intensitiesButton");
@@ -177,7 +178,7 @@ void SolveOptionsTest::thresholdList() {
     combo->setCurrentIndex(pick);
     Control<QPushButton>(&advanced, "okButton")->click();
   });
-  SolveRunOptions choice;
+  SolveOptions choice;
   const SolveMode status = RunSolveOptions(nullptr, problem, choice);
 
   QTEST(entries.value(0), "first");
@@ -188,7 +189,7 @@ void SolveOptionsTest::thresholdList() {
     QCOMPARE(qRound(entries[i - 1].toDouble() * 100) - qRound(entries[i].toDouble() * 100), 1);
   QCOMPARE(selectedFirst, 0);
   QCOMPARE(status, SolveMode::UserThreshold);
-  QVERIFY(choice.userThreshold);
+  QCOMPARE(choice.mode, ThresholdMode::UserThreshold);
   QTEST(choice.threshold, "threshold");
   QVERIFY(platform.messages.empty());
 }
@@ -214,11 +215,12 @@ void SolveOptionsTest::tabOrderFollowsTheForm() {
   SolveMode status = SolveMode::NoSolve;
   int stat = 0;
   float value = 0;
+  SolveOptions options;
   std::unique_ptr<QDialog> shown;
   if (threshold)
     shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f, &stat, &value);
   else
-    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &status, &value);
+    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &options, &status);
   shown->show();
   QVERIFY(QTest::qWaitForWindowActive(shown.get()));
   Control(shown.get(), order.first())->setFocus();
@@ -268,20 +270,20 @@ void SolveOptionsTest::pathsWithoutSolve() {
       advancedOpened = true;
       Control<QPushButton>(&advanced, "cancelButton")->click();
     });
-  SolveRunOptions choice;
+  SolveOptions choice;
   choice.threshold = 0.5f;
   const SolveMode status = RunSolveOptions(nullptr, problem, choice);
 
   QCOMPARE(status, SolveMode::NoSolve);
-  QVERIFY(!choice.userThreshold);
+  QVERIFY(choice.mode != ThresholdMode::UserThreshold);
   QCOMPARE(choice.threshold, 0.5f);
   QCOMPARE(advancedOpened, path == "cancel advanced");
-  const int written = optionsWritten ? 1 : 0;
-  QCOMPARE(problem.concaveFunctions, written);
-  QCOMPARE(problem.compensation, written);
-  QCOMPARE(problem.useIdeal, written);
-  QCOMPARE(problem.useAntiIdeal, written);
-  QCOMPARE(problem.beepAtEnd, written);
+  const bool written = optionsWritten;
+  QCOMPARE(choice.concave, written);
+  QCOMPARE(choice.compensation, written);
+  QCOMPARE(choice.ideal, written);
+  QCOMPARE(choice.antiIdeal, written);
+  QCOMPARE(choice.sound, written);
   QCOMPARE(problem.useIntensities, 0);
   if (message.isEmpty()) {
     QVERIFY(platform.messages.empty());
@@ -320,10 +322,10 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   int runs = 0;
   bool userThreshold = false;
   float threshold = 0;
-  window.SetSolveRunner([&](Problem&, kor::Owner, kor::Owner, bool user, float value) {
+  window.SetSolveRunner([&](const Problem&, const SolveOptions& options, const SolveControl&) {
     ++runs;
-    userThreshold = user;
-    threshold = value;
+    userThreshold = options.mode == ThresholdMode::UserThreshold;
+    threshold = userThreshold ? options.threshold : 0.0f;
     return SolveReport{};
   });
   window.UpdateCheck();
@@ -350,7 +352,7 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QTEST(runs, "runs");
   QTEST(userThreshold, "userThreshold");
   QTEST(threshold, "threshold");
-  QCOMPARE(window.MyProblem.useIdeal, 1);
+  QVERIFY(window.solveOptions.ideal);
 }
 
 void SolveOptionsTest::morePartChoosesTheEngine_data() {
@@ -370,10 +372,10 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   FakePlatform platform;
   Problem problem;
   RankInClasses(problem, 3);
-  problem.engineKind = static_cast<EngineKind>(before);
+  SolveOptions options;
+  options.engine = static_cast<EngineKind>(before);
   SolveMode status = SolveMode::NoSolve;
-  float threshold = 0;
-  SolveOptionsDialog dialog(nullptr, problem, &status, &threshold);
+  SolveOptionsDialog dialog(nullptr, problem, &options, &status);
   dialog.show();
   auto* more = dialog.findChild<QPushButton*>("moreButton");
   auto* box = dialog.findChild<QWidget*>("moreBox");
@@ -388,7 +390,7 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   QVERIFY(box->isVisible());
   engine->setCurrentIndex(chosen);
   Control<QPushButton>(&dialog, ok ? "okButton" : "cancelButton")->click();
-  QCOMPARE(int(problem.engineKind), ok ? chosen : before);
+  QCOMPARE(int(options.engine), ok ? chosen : before);
   more->click();
   QVERIFY(!box->isVisible());
 }
@@ -411,11 +413,12 @@ void SolveOptionsTest::helpButtonsOpenTheirPage() {
   SolveMode status = SolveMode::NoSolve;
   int stat = 0;
   float value = 0;
+  SolveOptions options;
   std::unique_ptr<QDialog> shown;
   if (threshold)
     shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f, &stat, &value);
   else
-    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &status, &value);
+    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &options, &status);
   Control<QPushButton>(shown.get(), button)->click();
   auto* help = shown->findChild<HelpWindow*>();
   QVERIFY(help);

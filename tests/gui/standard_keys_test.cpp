@@ -4,6 +4,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "files/problem_file.h"
 #include "app/main_window.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
@@ -79,7 +80,7 @@ void StandardKeysTest::workspaceKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
   Problem problem;
-  QVERIFY(problem.TakeProblem(kExample));
+  QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   AdoptLoadedModel(problem);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/problem_file.h"
 #include "app/main_window.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
@@ -24,7 +25,7 @@ const std::string kEdited = "Old Town attic";
 // The name of the first alternative as the problem file holds it now.
 std::string FirstNameOnDisk(const QString& path) {
   Problem problem;
-  return problem.TakeProblem(path.toStdString()) ? problem.alternatives[0].Name : std::string();
+  return LoadProblem(problem, path.toStdString()) ? problem.alternatives[0].Name : std::string();
 }
 
 }  // namespace

@@ -92,10 +92,17 @@ inline QPoint PointOf(UtilityChart& chart, int j) {
           g.BottomY - chart.GetYForUt(chart.DataC->utilities[j])};
 }
 
+inline FittedModel CompensatedModel(bool compensation) {
+  FittedModel model;
+  model.options.compensation = compensation;
+  return model;
+}
+
 // A workspace on screen, its charts of a known client size.
 struct Workspace {
-  explicit Workspace(Problem& problem, ModelStatus status = ModelStatus::DefaultThreshold)
-      : frame(new FunctionWorkspace(&problem, "", status)) {
+  // compensation: the solve options' compensation setting the model was fitted with.
+  explicit Workspace(Problem& problem, ModelStatus status = ModelStatus::DefaultThreshold, bool compensation = false)
+      : frame(new FunctionWorkspace(&problem, "", status, nullptr, CompensatedModel(compensation))) {
     frame->resize(900, 700);
     frame->show();
     QTest::qWait(20);

@@ -147,30 +147,6 @@ TEST(Problem, SetActiveAltsLooksAtActiveCriteriaOnly) {
   EXPECT_EQ(p.alternatives[2].IsUsed, 1);
 }
 
-TEST(Problem, IdealAndAntiIdealHoldTheEndsOfEveryScale) {
-  Problem p;
-  Build(p, {1, 0}, {{1, 10}, {5, 20}, {3, 15}});
-  p.ranking.Allocate(2);
-  p.ranking.alternativeIndex[1] = 1;
-  p.ranking.classFlag[1] = 1;
-  p.criteriaInUse = p.BringCriteriaInUseForward();
-  p.useIdeal = 1;
-  ASSERT_EQ(p.AddExtremeAlternatives(), 1);
-  EXPECT_EQ(p.extremes[0].Value, (std::vector<float>{5, 10}));
-  EXPECT_EQ(p.extremes[1].Value, (std::vector<float>{1, 20}));
-  EXPECT_EQ(p.ranking.entryCount, 3);
-  EXPECT_EQ(p.ranking.alternativeIndex[0], -1);
-  EXPECT_EQ(p.AlternativeOfEntry(-1).Value, p.extremes[0].Value);
-  p.alternativesInUse = 3;
-  p.RemoveExtremeAlternatives();
-  EXPECT_TRUE(p.extremes.empty());
-  EXPECT_EQ(p.ranking.entryCount, 2);
-  EXPECT_EQ(p.alternativesInUse, 2);
-  EXPECT_EQ(p.ExtremeSlot(-1), 0);
-  EXPECT_EQ(p.ExtremeSlot(-2), 1);
-  EXPECT_EQ(p.ExtremeSlot(3), 0);
-}
-
 TEST(Problem, DeleteNotUsedRemovesOneUnusableEntryAtATime) {
   Problem p;
   Build(p, {1}, {{1}, {2}});
@@ -195,14 +171,14 @@ TEST(Problem, ClearProblemAsksOnlyWhenThereIsSomethingToLose) {
   p.ClearProblem();
   EXPECT_TRUE(fake.messages.empty());
   Build(p, {1}, {{1}});
-  p.useIdeal = 1;
+  p.useIntensities = 1;
   fake.answers = {0, 1};
   p.ClearProblem();
   EXPECT_EQ(p.criterionCount, 1);
   p.ClearProblem();
   EXPECT_EQ(p.criterionCount, 0);
   EXPECT_EQ(p.alternativeCount, 0);
-  EXPECT_EQ(p.useIdeal, 1);  // the options outlive the data
+  EXPECT_EQ(p.useIntensities, 1);  // the ranking's setting outlives the data
   ASSERT_EQ(fake.messages.size(), 2u);
   EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemQuestion);
   EXPECT_EQ(fake.messages[0].text, "Delete all data from memory?");

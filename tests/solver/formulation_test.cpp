@@ -63,7 +63,7 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(Layout, BuildsTheColumnsAndRowsOfTheRanking) {
   const LayoutCase& c = GetParam();
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1, 2}});
   problem.concaveFunctions = c.concave;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Formulation, Layout, ::testing::ValuesIn(kLayouts),
 
 TEST(Formulation, ARangeToUseWhoseEndsMeetDividesNothingByZero) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1, 2}});
   problem.threshold = kDelta;
@@ -112,7 +112,7 @@ TEST(Formulation, ARangeToUseWhoseEndsMeetDividesNothingByZero) {
 
 TEST(Formulation, ACostCriterionCountsFromItsWorstValue) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   // Cost scale [0, 10] with 3 breakpoints 10, 5, 0: 0 is its best value, 5 its inner breakpoint.
   MakeProblem(problem, {{0, 3}, {1, 2}}, {{0, 10}, {5, 0}, {10, 5}});
   SetRanking(problem, {{0}, {1}, {2}});
@@ -143,7 +143,7 @@ class Intensities : public ::testing::TestWithParam<IntensityCase> {};
 TEST_P(Intensities, SetThePreferenceRowsToTheirDifferences) {
   const IntensityCase& c = GetParam();
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1}, {2}});
   for (int k = 0; k < 3; ++k) problem.ranking.intensity[k] = c.scale[k];
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   MakeProblem(problem, {{1, 2}, {1, 3}}, {{10, 10}, {0, 5}, {5, 0}, {2, 2}});
   SetRanking(problem, {{0}, {1}, {2, 3}});
   problem.threshold = kDelta;
@@ -205,7 +205,7 @@ TEST(Formulation, PostOptimalityLpBoundsTheErrorsAndMinimisesTheLargest) {
 
 TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   MakeProblem(problem, {{1, 4}, {0, 3}, {1, 2}}, {{10, 1, 3}, {7, 2, 9}, {2, 8, 1}, {5, 5, 5}, {0, 9, 0}});
   SetRanking(problem, {{1}, {0, 3}, {2}, {4}});
   problem.threshold = 0.1f;
@@ -213,7 +213,7 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   problem.PlaceAllBreakpoints();
   ASSERT_EQ(problem.FormRankingLp(), 1);
-  ASSERT_EQ(problem.SolveLp(nullptr, nullptr), 1);
+  ASSERT_EQ(problem.SolveLp(), 1);
   ASSERT_EQ(problem.TakeSolution(problem.firstSurplusColumn), 1);
   float total = 0.0f;
   for (int i = 0; i < problem.criteriaInUse; ++i) {
@@ -237,7 +237,7 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
 
 TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   ThreeAlternatives(problem);
   SetRanking(problem, {{0}, {1, 2}});
   // The breakpoints follow the found ranges, as at the start of a solve.
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(PostOptimality, BestFunction,
 namespace {
 
 // The global utilities as one entry at a time sums them, as bits.
-std::vector<uint32_t> UtilitiesEntryByEntry(Problem& problem) {
+std::vector<uint32_t> UtilitiesEntryByEntry(WorkingProblem& problem) {
   std::vector<uint32_t> bits;
   for (int k = 0; k < problem.ranking.entryCount; ++k) {
     float sum = 0.0f;
@@ -316,7 +316,7 @@ std::vector<uint32_t> UtilitiesEntryByEntry(Problem& problem) {
   return bits;
 }
 
-std::vector<uint32_t> UtilityBits(Problem& problem) {
+std::vector<uint32_t> UtilityBits(WorkingProblem& problem) {
   problem.ComputeUtilities();
   std::vector<uint32_t> bits(static_cast<size_t>(problem.ranking.entryCount));
   std::memcpy(bits.data(), problem.ranking.utility.Row, sizeof(float) * bits.size());
@@ -325,7 +325,7 @@ std::vector<uint32_t> UtilityBits(Problem& problem) {
 
 TEST(Formulation, GlobalUtilitiesFollowEveryChangeBitForBit) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   MakeProblem(problem, {{1, 4}, {0, 3}, {1, 5}}, {{10, 1, 3}, {7, 2, 9}, {2, 8, 1}, {5, 5, 5}, {0, 9, 0}, {3, 4, 7}});
   SetRanking(problem, {{1}, {0, 3}, {2, 5}, {4}});
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
@@ -354,6 +354,30 @@ TEST(Formulation, GlobalUtilitiesFollowEveryChangeBitForBit) {
     }
     ASSERT_EQ(UtilityBits(problem), UtilitiesEntryByEntry(problem)) << "round " << round;
   }
+}
+
+TEST(WorkingProblem, IdealAndAntiIdealHoldTheEndsOfEveryScale) {
+  WorkingProblem p;
+  MakeProblem(p, {{1, 2}, {0, 2}}, {{1, 10}, {5, 20}, {3, 15}});
+  p.ranking.Allocate(2);
+  p.ranking.alternativeIndex[1] = 1;
+  p.ranking.classFlag[1] = 1;
+  p.criteriaInUse = p.BringCriteriaInUseForward();
+  p.useIdeal = 1;
+  ASSERT_EQ(p.AddExtremeAlternatives(), 1);
+  EXPECT_EQ(p.extremes[0].Value, (std::vector<float>{5, 10}));
+  EXPECT_EQ(p.extremes[1].Value, (std::vector<float>{1, 20}));
+  EXPECT_EQ(p.ranking.entryCount, 3);
+  EXPECT_EQ(p.ranking.alternativeIndex[0], -1);
+  EXPECT_EQ(p.AlternativeOfEntry(-1).Value, p.extremes[0].Value);
+  p.alternativesInUse = 3;
+  p.RemoveExtremeAlternatives();
+  EXPECT_TRUE(p.extremes.empty());
+  EXPECT_EQ(p.ranking.entryCount, 2);
+  EXPECT_EQ(p.alternativesInUse, 2);
+  EXPECT_EQ(p.ExtremeSlot(-1), 0);
+  EXPECT_EQ(p.ExtremeSlot(-2), 1);
+  EXPECT_EQ(p.ExtremeSlot(3), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "solver/lp_engine.h"
+#include "solver/solver_fixtures.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST(engineKind, SolvesSmallLpsOfKnownOptimum) {
       auto session = OpenLp(c.lp, kind);
       ASSERT_TRUE(session);
       EXPECT_EQ(session->Kind(), kind);
-      const LpResult r = session->Solve({});
+      const LpResult r = session->Solve(PlatformProgress());
       ASSERT_EQ(r.status, c.status);
       if (r.status != LpStatus::Optimal) continue;
       EXPECT_NEAR(r.objective, c.objective, 1e-7);
@@ -96,7 +97,7 @@ TEST(engineKind, AStopRequestConfirmedEndsTheSolve) {
       fake.answers = {1};
       const LpData lp = RankingLikeLp(3, 40);
       auto session = OpenLp(lp, kind);
-      EXPECT_EQ(session->Solve({}).status, LpStatus::Stopped);
+      EXPECT_EQ(session->Solve(PlatformProgress()).status, LpStatus::Stopped);
       EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Stop calculation?"});
     }
 }
@@ -106,7 +107,7 @@ TEST(engineKind, AStopRequestAnsweredNoLetsTheSolveGoOn) {
     FakePlatform fake;
     fake.clickAtPoll = 2;
     const LpData lp = RankingLikeLp(3, 40);
-    EXPECT_EQ(OpenLp(lp, kind)->Solve({}).status, LpStatus::Optimal) << NameOf(kind);
+    EXPECT_EQ(OpenLp(lp, kind)->Solve(PlatformProgress()).status, LpStatus::Optimal) << NameOf(kind);
     EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Stop calculation?"});
   }
 }
@@ -120,7 +121,7 @@ TEST(engineKind, ReSolvesAfterNewRightHandSidesAndCostsMatchColdSolves) {
       FakePlatform fake;
       LpData lp = RankingLikeLp(seed, 30);
       auto warm = OpenLp(lp, kind);
-      ASSERT_EQ(warm->Solve({}).status, LpStatus::Optimal);
+      ASSERT_EQ(warm->Solve(PlatformProgress()).status, LpStatus::Optimal);
       for (int step = 0; step < 4; ++step) {
         if (step == 2) {
           for (int j = 0; j < 6; ++j) lp.cost[j] = 0.01 * (j + 1);
@@ -129,8 +130,8 @@ TEST(engineKind, ReSolvesAfterNewRightHandSidesAndCostsMatchColdSolves) {
           for (int i = 0; i < lp.rows - 1; ++i) lp.rhs[i] *= 0.5 + 0.25 * step;
           for (int i = 0; i < lp.rows - 1; ++i) warm->SetRhs(i, lp.rhs[i]);
         }
-        const LpResult again = warm->Solve({});
-        const LpResult cold = OpenLp(lp, kind)->Solve({});
+        const LpResult again = warm->Solve(PlatformProgress());
+        const LpResult cold = OpenLp(lp, kind)->Solve(PlatformProgress());
         ASSERT_EQ(again.status, LpStatus::Optimal) << "step " << step;
         ASSERT_EQ(cold.status, LpStatus::Optimal) << "step " << step;
         EXPECT_NEAR(again.objective, cold.objective, 1e-6 * (1 + cold.objective)) << "step " << step;
@@ -143,8 +144,8 @@ TEST(engineKind, BothEnginesAgreeOnRandomRankingLps) {
   for (unsigned seed = 10; seed < 30; ++seed) {
     FakePlatform fake;
     const LpData lp = RankingLikeLp(seed, 5 + static_cast<int>(seed % 20));
-    const LpResult tableau = OpenLp(lp, EngineKind::Tableau)->Solve({});
-    const LpResult library = OpenLp(lp, EngineKind::Library)->Solve({});
+    const LpResult tableau = OpenLp(lp, EngineKind::Tableau)->Solve(PlatformProgress());
+    const LpResult library = OpenLp(lp, EngineKind::Library)->Solve(PlatformProgress());
     ASSERT_EQ(tableau.status, LpStatus::Optimal) << seed;
     ASSERT_EQ(library.status, LpStatus::Optimal) << seed;
     EXPECT_NEAR(tableau.objective, library.objective, 1e-5 * (1 + library.objective)) << seed;

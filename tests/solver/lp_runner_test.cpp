@@ -8,7 +8,8 @@
 #include "solver/lp_runner.h"
 #include "solver/postoptimality.h"
 #include "solver/solve_memory.h"
-#include "solver/solve_run.h"
+#include "solver/solve_session.h"
+#include "solver/working_problem.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST(PostOptimalityStart, WarmFromThePassReachesTheColdOptimumSooner) {
   FakePlatform fake;
   for (bool concave : {false, true}) {
     SCOPED_TRACE(concave ? "concave" : "free");
-    Problem problem;
+    WorkingProblem problem;
     GenerateProblem(problem, 120, 120, 5);
     problem.concaveFunctions = concave;
     problem.criteriaInUse = problem.BringCriteriaInUseForward();
@@ -184,22 +185,25 @@ TEST(SolveMemory, AProblemTooLargeIsRefusedAtOnceWithTheSizeThatFits) {
   FakePlatform fake;
   Problem problem;
   GenerateProblem(problem, 3000, 3000, 11);
-  SolveRunOptions options;
-  options.memoryAvailable = 40LL << 20;
-  const SolveReport report = SolveRun(problem, nullptr, nullptr, options);
+  const SolveOptions options;
+  SolveControl control = PlatformSolveControl();
+  control.memoryAvailable = 40LL << 20;
+  ASSERT_TRUE(CheckSolvable(problem, control));
+  const SolveReport report = SolveSession(problem, options, control).Run();
   EXPECT_EQ(report.outcome, SolveOutcome::Failed);
   EXPECT_TRUE(report.passes.empty());
+  EXPECT_FALSE(report.model);
   ASSERT_EQ(fake.messages.size(), 1u);
-  const SolveMemory memory = EstimateSolveMemory(problem, options.memoryAvailable);
+  const SolveMemory memory = EstimateSolveMemory(problem, options, control.memoryAvailable);
   EXPECT_GT(memory.rankedLimit, 0);
   EXPECT_LT(memory.rankedLimit, 3000);
   EXPECT_EQ(fake.messages[0].text, NotEnoughMemoryText(memory));
   EXPECT_NE(fake.messages[0].text.find(std::to_string(memory.rankedLimit) + " ranked alternatives"), std::string::npos);
-  // The size it names fits; one more alternative does not... by the same estimate.
+  // The size it names fits by the same estimate; one more alternative does not.
   problem.ranking.Allocate(memory.rankedLimit);
-  EXPECT_TRUE(EstimateSolveMemory(problem, options.memoryAvailable).Fits());
+  EXPECT_TRUE(EstimateSolveMemory(problem, options, control.memoryAvailable).Fits());
   problem.ranking.Allocate(memory.rankedLimit + 1);
-  EXPECT_FALSE(EstimateSolveMemory(problem, options.memoryAvailable).Fits());
+  EXPECT_FALSE(EstimateSolveMemory(problem, options, control.memoryAvailable).Fits());
 }
 
 TEST(SolveMemory, TheEstimateGrowsWithTheTableausCellsAndTheLibrarysEntries) {

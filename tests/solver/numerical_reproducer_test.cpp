@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/solve_run.h"
+#include "solve_support.h"
 #include "solver/solver_fixtures.h"
 #include "support/fake_platform.h"
 
@@ -46,13 +46,13 @@ TEST_P(NumericalReproducer, EndsWithANormalisedModelOrAMessage) {
   const Reproducer& r = GetParam();
   FakePlatform fake;
   fake.defaultAnswer = 1;
-  Problem problem;
+  WorkingProblem problem;
   MakeProblem(problem, r.criteria, r.alternatives);
   SetRanking(problem, r.ranking);
   problem.useIdeal = r.ideal;
-  ASSERT_EQ(problem.CheckSolvable(), 1);
+  ASSERT_TRUE(CheckSolvable(problem));
   // Every question is answered Yes: an offered model is accepted.
-  SolveRun(problem, nullptr, nullptr, {});
+  SolveAndStore(problem, nullptr, nullptr, {});
   if (r.modelRequired) {
     ASSERT_EQ(problem.modelAccepted, 1);
   }

@@ -56,7 +56,7 @@ TEST_P(SmallLp, ReachesItsKnownSolutionInItsPivots) {
   LoadLp(pl, c.a, c.b, c.c);
   PivotLog log;
   log.Watch(pl, false);
-  const int result = pl.Solve(nullptr, nullptr);
+  const int result = pl.Solve(PlatformProgress());
   ASSERT_EQ(result, c.result);
   if (c.pivots >= 0) {
     EXPECT_EQ(static_cast<int>(log.pivots.size()), c.pivots);
@@ -83,7 +83,7 @@ TEST_P(SmallLp, PollsAfterEverySecondPivotAndCountsIterationsInTheFirstPhaseOnly
   LoadLp(pl, c.a, c.b, c.c);
   PivotLog log;
   log.Watch(pl, false);
-  pl.Solve(nullptr, nullptr);
+  pl.Solve(PlatformProgress());
   const int total = static_cast<int>(log.pivots.size());
   ASSERT_GE(fake.polls, 1);
   EXPECT_TRUE(fake.pollOneMessage[0]);
@@ -107,7 +107,7 @@ TEST(Simplex, AStopRequestIsCountedOverBothPhases) {
   LoadLp(pl, {{1, 2, 0}, {1, 0, 1}}, {1, 1}, {-1, 0, 0});
   PivotLog log;
   log.Watch(pl, false);
-  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(PlatformProgress()), 1);
   int firstPhase = 0;
   for (const auto& p : log.pivots) firstPhase += p.firstPhase;
   ASSERT_EQ(firstPhase, 1);
@@ -136,7 +136,7 @@ TEST_P(StopRequest, AsksForEveryClickAndStopsOnYes) {
   Tableau pl;
   // At least two pivots: a stop request can arrive at the first poll or after the second pivot.
   LoadLp(pl, {{1, 1, 0}, {1, -1, 0}, {0, 1, 1}}, {1, 0, 2}, {-1, 0, 0});
-  EXPECT_EQ(pl.Solve(&owner, nullptr), s.result);
+  EXPECT_EQ(pl.Solve(PlatformProgress(&owner)), s.result);
   ASSERT_EQ(static_cast<int>(fake.messages.size()), s.questions);
   for (const auto& m : fake.messages) {
     EXPECT_EQ(m.text, "Stop calculation?");
@@ -183,7 +183,7 @@ TEST(Simplex, ACycleOfDegeneratePivotsIsBrokenOnceItsBasisComesBack) {
     breaking.push_back(p.BreakingCycle());
     p.TRTransformAll();
   };
-  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(PlatformProgress()), 1);
   EXPECT_FLOAT_EQ(pl.TakeGoalValue(), -1.25f);
   const std::vector<float> x = SolutionOf(pl, 7);
   EXPECT_FLOAT_EQ(x[0], 0.75f);
@@ -200,7 +200,7 @@ TEST(Simplex, AllZeroObjectiveMakesNoPivot) {
   Tableau pl;
   LoadLp(pl, {{1, 1}, {1, -1}}, {1, 0}, {0, 0});
   const std::vector<float> before(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2);
-  EXPECT_EQ(pl.Solve(nullptr, nullptr), 0);
+  EXPECT_EQ(pl.Solve(PlatformProgress()), 0);
   EXPECT_EQ(pl.PivotCount(), 0);
   EXPECT_EQ(std::vector<float>(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2), before);
 }
@@ -218,8 +218,8 @@ void ExpectSameSolve(const std::vector<std::vector<float>>& a, const std::vector
   PivotLog skipLog, denseLog;
   skipLog.Watch(skipping, false);
   denseLog.Watch(dense, true);
-  const int r1 = skipping.Solve(nullptr, nullptr);
-  const int r2 = dense.Solve(nullptr, nullptr);
+  const int r1 = skipping.Solve(PlatformProgress());
+  const int r2 = dense.Solve(PlatformProgress());
   ASSERT_EQ(r1, r2) << label;
   ASSERT_EQ(skipLog.pivots.size(), denseLog.pivots.size()) << label;
   for (size_t k = 0; k < skipLog.pivots.size(); ++k) {
@@ -249,7 +249,7 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnRandomLps) {
     Tableau pl;
     LoadLp(pl, a, b, c);
     // A random LP need not have a solution; what matters here is that both pivots do the same.
-    if (pl.Solve(nullptr, nullptr) == 1) ++solved;
+    if (pl.Solve(PlatformProgress()) == 1) ++solved;
   }
   // The generator must give the comparison real work, not only failed first phases.
   EXPECT_GT(solved, 100);
@@ -264,7 +264,7 @@ TEST(Simplex, ASolutionIsCheckedAgainstTheLpAsGiven) {
   Tableau pl;
   // x1 + x2 = 1, x1 - x2 + x3 = 0.5.
   LoadLp(pl, {{1, 1, 0}, {1, -1, 1}}, {1, 0.5f}, {0, 0, 1});
-  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(PlatformProgress()), 1);
   struct Row {
     std::vector<double> x;
     bool holds;
@@ -295,7 +295,7 @@ TEST(Simplex, ASolutionThatFailsItsCheckIsSolvedAgainCarefully) {
     p.TRTransformAll();
     if (!p.NeededSecondAttempt()) p.RightV[p.CenR] += 1.0;
   };
-  ASSERT_EQ(pl.Solve(nullptr, nullptr), 1);
+  ASSERT_EQ(pl.Solve(PlatformProgress()), 1);
   EXPECT_EQ(pl.NeededSecondAttempt(), 1);
   const std::vector<float> x = SolutionOf(pl, 2);
   EXPECT_FLOAT_EQ(x[0], 0.5f);
@@ -309,7 +309,7 @@ TEST(Simplex, APivotSequenceThatNeverEndsIsCutOffByTheCap) {
   LoadLp(pl, {{1, 1, 0}, {1, -1, 0}, {0, 1, 1}}, {1, 0, 2}, {-1, 0, 0});
   // Pivots that change nothing: the same pivot is chosen again and again.
   pl.PivotHook = [](Tableau&) {};
-  EXPECT_EQ(pl.Solve(nullptr, nullptr), 0);
+  EXPECT_EQ(pl.Solve(PlatformProgress()), 0);
   EXPECT_EQ(pl.NeededSecondAttempt(), 1);
   // Each of the two attempts stops at its cap, far below any endless count.
   EXPECT_GT(pl.PivotCount(), 2);

@@ -6,7 +6,7 @@
 
 #include "solver/dense_reference.h"
 #include "solver/solve_driver.h"
-#include "solver/solve_run.h"
+#include "solve_support.h"
 #include "solver/solver_fixtures.h"
 #include "support/fake_platform.h"
 
@@ -16,7 +16,7 @@ using kor::MessageKind;
 
 // a0 and a1 are evaluated alike, so no function can put a0 strictly before a1;
 // a2 before a4 is easy to reproduce.
-void FiveAlternatives(Problem& problem) {
+void FiveAlternatives(WorkingProblem& problem) {
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{5, 5}, {5, 5}, {1, 9}, {9, 1}, {2, 2}});
 }
 const std::vector<std::vector<int>> kImpossible = {{0}, {1}, {2}};
@@ -77,12 +77,12 @@ class SearchRun : public ::testing::TestWithParam<SearchRunCase> {};
 TEST_P(SearchRun, TriesEveryThresholdThenThePostOptimalityTolerances) {
   const SearchRunCase& c = GetParam();
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   problem.useIdeal = c.ide;
   problem.useAntiIdeal = c.anti;
-  EXPECT_EQ(problem.SolveAutomatic(nullptr, nullptr), 0);
+  EXPECT_EQ(problem.SolveAutomatic(), 0);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_TRUE(Has(fake.progress, "PrepPost"));
   // The ranking is back to its own three entries.
@@ -114,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P(SolveDriver, SearchRun,
 
 TEST(SolveDriver, AFunctionThatFitsAtOnceEndsTheSearch) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   int bar = 0;
-  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, &bar, {})), 1);
+  EXPECT_EQ(Accepted(SolveAndStore(problem, nullptr, &bar, {})), 1);
   EXPECT_EQ(problem.modelAccepted, 1);
   // Two classes and two open ends: 1/3.
   EXPECT_EQ(problem.threshold, static_cast<float>(1.0 / 3));
@@ -201,11 +201,13 @@ TEST_P(AutomaticVerdict, AcceptsByTheCoefficient) {
   const VerdictCase& c = GetParam();
   FakePlatform fake;
   fake.answers = {c.answer};
-  Problem problem;
+  WorkingProblem problem;
   problem.useIntensities = c.usescale;
   problem.beepAtEnd = 1;
   int bar = 0;
-  EXPECT_EQ(AcceptAutomatic(problem, c.kendall, &bar), c.accepted);
+  const SolveControl control = PlatformSolveControl(&bar, &bar);
+  problem.SetControl(&control);
+  EXPECT_EQ(AcceptAutomatic(problem, c.kendall), c.accepted);
   EXPECT_EQ(fake.Texts(), c.texts);
   for (const auto& m : fake.messages) EXPECT_EQ(m.owner, &bar);
   // The sound comes before each message.
@@ -245,9 +247,11 @@ TEST_P(ModeVerdict, ReportsTheModesResult) {
   FakePlatform fake;
   fake.answers = {c.answer};
   int bar = 0;
-  Problem problem;
-  const int result = c.intensity ? IntensityVerdict(c.a, c.kendall, c.error, &bar)
-                                 : UserThresholdVerdict(problem, c.a, c.kendall, &bar);
+  WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl(&bar, &bar);
+  problem.SetControl(&control);
+  const int result = c.intensity ? IntensityVerdict(problem, c.a, c.kendall, c.error)
+                                 : UserThresholdVerdict(problem, c.a, c.kendall);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
 }
@@ -287,9 +291,9 @@ class GlobalCheck : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
   const CheckCase& c = GetParam();
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   MakeProblem(problem, c.criteria, c.alternatives);
-  EXPECT_EQ(problem.CheckSolvable(), c.result);
+  EXPECT_EQ(CheckSolvable(problem) ? 1 : 0, c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
   for (const auto& m : fake.messages) EXPECT_EQ(m.kind, MessageKind::SystemInfo);
 }
@@ -306,21 +310,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"Enough", {{1, 2}, {0, 2}}, {{1, 3}, {2, 4}}, 1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SolveDriver, TooFewAlternativesEndTheAutomaticModeWithItsMessage) {
+TEST(SolveDriver, TooFewAlternativesAreToldOnceByTheCheckAndSolveNothing) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{1, 2}});
   int bar = 0;
-  EXPECT_EQ(problem.SolveAutomatic(nullptr, &bar), 0);
+  const SolveControl control = PlatformSolveControl(&bar, &bar);
+  EXPECT_FALSE(CheckSolvable(problem, control));
+  // A session on the problem all the same ends without a second message.
+  EXPECT_EQ(SolveSession(problem, {}, control).Run().outcome, SolveOutcome::Failed);
   ASSERT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(fake.messages[0].text, "Too small number of alternatives ");
-  EXPECT_EQ(fake.messages[0].owner, &bar);
   EXPECT_TRUE(NextSteps(fake).empty());
 }
 
 TEST(SolveDriver, UnusableEntriesLeaveTheRankingBeforeSolving) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, {{2}, {0, 3}, {4}});
   // a2 and a3 lie outside the use range of the first criterion.
@@ -348,23 +354,23 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
   int firstPollOfPassTwo = 0;
   {
     PollWatch watch;
-    Problem problem;
+    WorkingProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kImpossible);
     problem.useIdeal = problem.useAntiIdeal = 1;
-    SolveRun(problem, nullptr, nullptr, {});
+    SolveAndStore(problem, nullptr, nullptr, {});
     ASSERT_GE(watch.pollsAtStep.size(), 2u);
     firstPollOfPassTwo = watch.pollsAtStep[1] + 1;
   }
   FakePlatform fake;
   fake.clickAtPoll = firstPollOfPassTwo;
   fake.answers = {1};
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   problem.useIdeal = problem.useAntiIdeal = 1;
   problem.modelAccepted = 1;
-  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), 0);
+  EXPECT_EQ(Accepted(SolveAndStore(problem, nullptr, nullptr, {})), 0);
   EXPECT_EQ(problem.modelAccepted, 0);
   EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"Stop calculation?"}));
   EXPECT_EQ(NextSteps(fake).size(), 2u);
@@ -377,13 +383,13 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
 
 TEST(SolveDriver, WithoutItsFunctionSetTheSearchSolvesNothing) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   // No criterion in use: the set has no layout to be produced with.
   problem.criteriaInUse = 0;
   float K = -5, delta = -5, F = -5;
-  EXPECT_EQ(problem.FindFirstFunction(K, delta, F, nullptr, nullptr), 0);
+  EXPECT_EQ(problem.FindFirstFunction(K, delta, F), 0);
   EXPECT_EQ(fake.polls, 0);
   EXPECT_TRUE(fake.progress.empty());
   EXPECT_EQ(K, -5);
@@ -405,14 +411,14 @@ class UserThresholdRun : public ::testing::TestWithParam<UserRunCase> {};
 TEST_P(UserThresholdRun, SolvesWithTheGivenThreshold) {
   const UserRunCase& c = GetParam();
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, c.ranking);
-  problem.CheckSolvable();
-  SolveRunOptions options;
+  CheckSolvable(problem);
+  RunMode options;
   options.userThreshold = true;
   options.threshold = 0.05f;
-  EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, options)), c.funcOK);
+  EXPECT_EQ(Accepted(SolveAndStore(problem, nullptr, nullptr, options)), c.funcOK);
   EXPECT_EQ(problem.threshold, 0.05f);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_EQ(fake.Texts(), c.texts);
@@ -434,17 +440,17 @@ INSTANTIATE_TEST_SUITE_P(SolveRun, UserThresholdRun,
 TEST(SolveRun, ModesThatKeepTheRankingRefuseAnEntryWithoutItsAlternative) {
   for (int intensities : {0, 1}) {
     FakePlatform fake;
-    Problem problem;
+    WorkingProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kReproducible);
     // An alternative deleted after ranking leaves its entry behind, beyond the last alternative.
     problem.ranking.alternativeIndex[1] = 7;
     problem.useIntensities = intensities;
-    problem.CheckSolvable();
-    SolveRunOptions options;
+    CheckSolvable(problem);
+    RunMode options;
     options.userThreshold = !intensities;
     options.threshold = 0.05f;
-    EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, options)), 0);
+    EXPECT_EQ(Accepted(SolveAndStore(problem, nullptr, nullptr, options)), 0);
     EXPECT_EQ(fake.polls, 0);
     EXPECT_EQ(fake.Texts(), intensities ? std::vector<std::string>{"No function fits your preferences!"}
                                         : std::vector<std::string>{kNotSolvedReliably});
@@ -470,15 +476,15 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
   for (const Row& r : rows) {
     FakePlatform fake;
     fake.answers = {r.answer};
-    Problem problem;
+    WorkingProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, {{r.better}, {4}});
     problem.ranking.intensity[0] = r.high;
     problem.ranking.intensity[1] = r.low;
     problem.ranking.intensitiesOn = 1;
     problem.useIntensities = 1;
-    problem.CheckSolvable();
-    EXPECT_EQ(Accepted(SolveRun(problem, nullptr, nullptr, {})), r.funcOK) << r.high << " " << r.low;
+    CheckSolvable(problem);
+    EXPECT_EQ(Accepted(SolveAndStore(problem, nullptr, nullptr, {})), r.funcOK) << r.high << " " << r.low;
     EXPECT_EQ(fake.Texts(), r.texts) << r.high << " " << r.low;
     EXPECT_EQ(NextSteps(fake), (std::vector<std::string>{"NextStep -1"}));
   }
@@ -486,14 +492,14 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
 
 TEST(SolveRun, IntensityModeBeforeAnyThresholdSearchAsksForTheStartingThreshold) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   // No confirmed intensities: the preference row asks for the threshold itself.
   problem.useIntensities = 1;
-  problem.CheckSolvable();
+  CheckSolvable(problem);
   float E = -1, K = -1;
-  ASSERT_EQ(problem.SolveWithIntensities(E, K, nullptr, nullptr), 1);
+  ASSERT_EQ(problem.SolveWithIntensities(E, K), 1);
   EXPECT_EQ(problem.threshold, 0.1f);
   problem.ComputeUtilities();
   EXPECT_FLOAT_EQ(problem.ranking.utility[0] - problem.ranking.utility[1], 0.1f);
@@ -510,13 +516,13 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnWholeSolves) {
     float delta[2];
     for (int dense = 0; dense < 2; ++dense) {
       FakePlatform fake;
-      Problem problem;
+      WorkingProblem problem;
       std::mt19937 problemRandom(seed);
       RandomProblem(problemRandom, problem, 14, 4);
       problem.concaveFunctions = round % 2;
       problem.useIdeal = round % 3 == 0;
       if (dense) UseDenseReference(problem.tableau);
-      SolveRun(problem, nullptr, nullptr, {});
+      SolveAndStore(problem, nullptr, nullptr, {});
       bits[dense] = FunctionBits(problem);
       progress[dense] = fake.progress;
       texts[dense] = fake.Texts();
@@ -543,13 +549,13 @@ TEST(SolveRun, TheUserThresholdModeAlwaysEndsWithAVerdict) {
   for (int round = 0; round < 300; ++round) {
     FakePlatform fake;
     fake.defaultAnswer = 1;
-    Problem problem;
+    WorkingProblem problem;
     RandomProblem(random, problem, 4 + round % 9, 2 + round % 3);
-    if (!problem.CheckSolvable() || !problem.CleanRanking()) continue;
-    SolveRunOptions options;
+    if (!CheckSolvable(problem) || !problem.CleanRanking()) continue;
+    RunMode options;
     options.userThreshold = true;
     options.threshold = thresholds[round % 3];
-    SolveRun(problem, nullptr, nullptr, options);
+    SolveAndStore(problem, nullptr, nullptr, options);
     const std::vector<std::string> texts = fake.Texts();
     ASSERT_EQ(texts.size(), 1u) << "round " << round;
     EXPECT_NE(texts[0], kPostoptFailed) << "round " << round;
@@ -566,14 +572,14 @@ namespace {
 
 // The problem solved with the threshold search's first threshold, as the
 // function the post-optimality analysis starts from; returns its sum of errors.
-float SolvedStart(Problem& problem, const std::vector<std::vector<int>>& ranking) {
+float SolvedStart(WorkingProblem& problem, const std::vector<std::vector<int>>& ranking) {
   FiveAlternatives(problem);
   SetRanking(problem, ranking);
-  problem.CheckSolvable();
+  CheckSolvable(problem);
   problem.PlaceAllBreakpoints();
   problem.threshold = 0.1f;
   EXPECT_EQ(problem.FormRankingLp(), 1);
-  EXPECT_EQ(problem.SolveLp(nullptr, nullptr), 1);
+  EXPECT_EQ(problem.SolveLp(), 1);
   problem.TakeSolution(problem.firstSurplusColumn);
   problem.ComputeUtilities();
   return problem.lpRunner.GoalValue();
@@ -594,11 +600,11 @@ class PostoptAnalysis : public ::testing::TestWithParam<PostoptCase> {};
 TEST_P(PostoptAnalysis, RunsItsPassesUntilAFunctionFits) {
   const PostoptCase& c = GetParam();
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   const float F = SolvedStart(problem, c.ranking);
   fake.progress.clear();
   float Kend = -5, fNewError = -5;
-  EXPECT_EQ(problem.RunPostOptimality(F, c.startKendall, Kend, nullptr, fNewError, nullptr), 1);
+  EXPECT_EQ(problem.RunPostOptimality(F, c.startKendall, Kend, fNewError), 1);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_EQ(Kend == 1.0f, c.reachesOne) << Kend;
   EXPECT_GE(Kend, c.startKendall);
@@ -624,14 +630,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolveDriver, PostoptimalityWithoutItsSlotsFindsNothing) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   const float F = SolvedStart(problem, kImpossible);
   const std::vector<uint32_t> before = FunctionBits(problem);
   fake.progress.clear();
   // No criterion in use: the set of functions has no layout to be produced with.
   problem.criteriaInUse = 0;
   float Kend = -5, fNewError = -5;
-  EXPECT_EQ(problem.RunPostOptimality(F, 0.5f, Kend, nullptr, fNewError, nullptr), 1);
+  EXPECT_EQ(problem.RunPostOptimality(F, 0.5f, Kend, fNewError), 1);
   EXPECT_EQ(Kend, -5);
   EXPECT_EQ(fNewError, -5);
   EXPECT_TRUE(NextSteps(fake).empty());
@@ -652,11 +658,11 @@ class StepCount : public FakePlatform {
 
 TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   StepCount fake;
-  Problem problem;
+  WorkingProblem problem;
   // Two criteria, five alternatives in three classes: a smaller threshold fits better.
   MakeProblem(problem, {{0, 2}, {1, 5}}, {{2, 3.5f}, {9.5f, 10}, {5, 0.5f}, {6, 4}, {8, 3.5f}});
   SetRanking(problem, {{2, 3}, {0, 1}, {4}});
-  ASSERT_EQ(problem.CheckSolvable(), 1);
+  ASSERT_TRUE(CheckSolvable(problem));
   ASSERT_EQ(problem.CleanRanking(), 1);
   problem.PlaceAllBreakpoints();
   // The LPs of passes 2 and 4 are corrupted at every pivot: their solutions fail
@@ -667,7 +673,7 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
     if (fake.steps == 2 || fake.steps == 4) p.RightV[p.CenR] += 1.0;
   };
   float K = -5, delta = -5, F = -5;
-  ASSERT_EQ(problem.FindFirstFunction(K, delta, F, nullptr, nullptr), 1);
+  ASSERT_EQ(problem.FindFirstFunction(K, delta, F), 1);
   float t[kSearchSteps];
   SearchThresholds(3, 0, t);
   // Two functions were stored, from passes 1 and 3; the second is the better one
@@ -685,7 +691,7 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   problem.tableau.PivotHook = nullptr;
   problem.threshold = t[2];
   ASSERT_EQ(problem.FormRankingLp(), 1);
-  ASSERT_EQ(problem.SolveLp(nullptr, nullptr), 1);
+  ASSERT_EQ(problem.SolveLp(), 1);
   ASSERT_EQ(problem.TakeSolution(problem.firstSurplusColumn), 1);
   EXPECT_EQ(FunctionBits(problem), chosen);
   EXPECT_EQ(problem.lpRunner.GoalValue(), F);

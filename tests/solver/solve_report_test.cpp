@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "solver/lp_runner.h"
-#include "solver/solve_run.h"
+#include "solve_support.h"
 #include "solver/solver_fixtures.h"
 #include "support/fake_platform.h"
 
@@ -17,7 +17,7 @@ constexpr const char* kFits = "The function found fits your ranking ";
 constexpr const char* kUnreliable = "The problem could not be solved reliably";
 
 // a2 before a4 is easy to reproduce; a0 before a1 before a2 is not, they are evaluated alike.
-void FiveAlternatives(Problem& problem) {
+void FiveAlternatives(WorkingProblem& problem) {
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{5, 5}, {5, 5}, {1, 9}, {9, 1}, {2, 2}});
 }
 const std::vector<std::vector<int>> kReproducible = {{2}, {4}};
@@ -65,15 +65,16 @@ class Fallback : public ::testing::TestWithParam<FallbackCase> {};
 TEST_P(Fallback, TakesTheOtherEngineWhenASolutionFailsItsCheck) {
   const FallbackCase& c = GetParam();
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   problem.engineKind = c.option;
-  problem.lpRunner.OpenWith([&c](EngineKind engine, const LpData& lp, Tableau* tableau) {
+  RunMode mode;
+  mode.opener = [&c](EngineKind engine, const LpData& lp, Tableau* tableau) {
     return std::make_unique<FaultySession>(LpRunner::OpenEngine(engine, lp, tableau),
                                            engine == EngineKind::Tableau ? c.tableau : c.library);
-  });
-  const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
+  };
+  const SolveReport report = SolveAndStore(problem, nullptr, nullptr, mode);
   EXPECT_EQ(report.outcome, c.outcome);
   EXPECT_EQ(problem.modelAccepted, c.outcome == SolveOutcome::Accepted ? 1 : 0);
   EXPECT_EQ(fake.Texts(), c.texts);
@@ -113,16 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LpRunner, AnUnreliablePostOptimalityLpEndsTheRunWithoutAModel) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   // Only the post-optimality LPs (their objective is the largest error alone) go wrong.
-  problem.lpRunner.OpenWith([](EngineKind engine, const LpData& lp, Tableau* tableau) {
+  RunMode mode;
+  mode.opener = [](EngineKind engine, const LpData& lp, Tableau* tableau) {
     const bool postopt = std::count(lp.cost.begin(), lp.cost.end(), 1.0) == 1;
     return std::make_unique<FaultySession>(LpRunner::OpenEngine(engine, lp, tableau),
                                            postopt ? Fault::WrongSolution : Fault::None);
-  });
-  const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
+  };
+  const SolveReport report = SolveAndStore(problem, nullptr, nullptr, mode);
   EXPECT_EQ(report.outcome, SolveOutcome::Failed);
   EXPECT_EQ(problem.modelAccepted, 0);
   EXPECT_EQ(fake.Texts(), std::vector<std::string>{kUnreliable});
@@ -134,10 +136,10 @@ TEST(LpRunner, AnUnreliablePostOptimalityLpEndsTheRunWithoutAModel) {
 // Every row of the automatic mode, as the progress display shows it.
 TEST(SolveReport, HasARowPerPassAndPerPostOptimalityLp) {
   FakePlatform fake;
-  Problem problem;
+  WorkingProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
-  const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
+  const SolveReport report = SolveAndStore(problem, nullptr, nullptr, {});
   EXPECT_EQ(report.outcome, fake.Texts() == std::vector<std::string>{"No function found!"} ? SolveOutcome::Rejected
                                                                                              : SolveOutcome::Accepted);
   const float thresholds[] = {0.25f, 0.125f, static_cast<float>(1.0 / 12), 0.01f, 0.001f, 0.041f, 0.081f};
@@ -196,15 +198,15 @@ TEST(SolveReport, RowsOfTheUserThresholdAndIntensityModesAndOfAStop) {
     FakePlatform fake;
     fake.clickAtPoll = r.clickAt;
     fake.answers = {1};
-    Problem problem;
+    WorkingProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kImpossible);
     problem.useIntensities = r.intensities;
-    problem.CheckSolvable();
-    SolveRunOptions options;
+    CheckSolvable(problem);
+    RunMode options;
     options.userThreshold = r.user;
     options.threshold = 0.05f;
-    const SolveReport report = SolveRun(problem, nullptr, nullptr, options);
+    const SolveReport report = SolveAndStore(problem, nullptr, nullptr, options);
     EXPECT_EQ(report.outcome, r.outcome);
     std::vector<float> passes, postopt;
     for (const auto& row : report.passes) passes.push_back(row.threshold);
@@ -224,7 +226,7 @@ TEST(SolveReport, RowsOfTheUserThresholdAndIntensityModesAndOfAStop) {
 }
 
 // A random problem of 6 to 10 alternatives on 3 criteria.
-void SmallRandomProblem(unsigned seed, Problem& problem) {
+void SmallRandomProblem(unsigned seed, WorkingProblem& problem) {
   std::mt19937 random(seed);
   RandomProblem(random, problem, 6 + static_cast<int>(seed % 5), 3);
 }
@@ -235,9 +237,9 @@ TEST(SolveReport, TheErrorIsThatOfTheFunctionChosen) {
   int postoptChosen = 0, errorMoved = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     FakePlatform fake;
-    Problem problem;
+    WorkingProblem problem;
     SmallRandomProblem(seed, problem);
-    const SolveReport report = SolveRun(problem, nullptr, nullptr, {});
+    const SolveReport report = SolveAndStore(problem, nullptr, nullptr, {});
     if (!report.chosen) continue;
     const SolveStepReport* pass = nullptr;
     float passBest = -2;  // below every coefficient
@@ -273,13 +275,13 @@ TEST(SolveReport, WarmReSolvesFindTheColdOptima) {
   int compared = 0;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     FakePlatform fake;
-    Problem problem;
+    WorkingProblem problem;
     SmallRandomProblem(seed, problem);
     problem.engineKind = EngineKind::Library;
     std::vector<std::pair<std::string, LpData>> lps;
-    SolveRunOptions options;
+    RunMode options;
     options.lpWatcher = [&lps](const std::string& name, const LpData& lp) { lps.emplace_back(name, lp); };
-    const SolveReport report = SolveRun(problem, nullptr, nullptr, options);
+    const SolveReport report = SolveAndStore(problem, nullptr, nullptr, options);
     auto coldObjective = [&lps](const std::string& name) {
       for (const auto& [n, lp] : lps)
         if (n == name) return OpenLp(lp, EngineKind::Library)->Solve({}).objective;

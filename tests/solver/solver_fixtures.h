@@ -3,13 +3,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "model/problem.h"
+#include "solver/working_problem.h"
 #include "solver/dense_reference.h"
 #include "solver/simplex.h"
+#include "solver/solve_control.h"
+
+// The progress of an LP solve as a run shows it through the installed
+// platform: the iterations on the progress display, the platform's stop
+// polls, each click confirmed by the stop question owned by stopOwner.
+inline LpProgress PlatformProgress(kor::Owner stopOwner = nullptr) {
+  const auto control = std::make_shared<SolveControl>(PlatformSolveControl(nullptr, nullptr, stopOwner));
+  LpProgress progress;
+  progress.iterated = [control](int iteration) { control->progress.iteration(iteration); };
+  progress.stop = [control](bool first) { return control->ShouldStop(first); };
+  return progress;
+}
 
 // Loads min c·x subject to a·x = b into pl.
 inline void LoadLp(Tableau& pl, const std::vector<std::vector<float>>& a, const std::vector<float>& b,
@@ -142,14 +155,14 @@ inline void SetRanking(Problem& problem, const std::vector<std::vector<int>>& cl
 }
 
 // Row row of the LP formed last, every column written out.
-inline std::vector<float> RowOf(Problem& problem, int row) {
+inline std::vector<float> RowOf(WorkingProblem& problem, int row) {
   std::vector<float> dense(static_cast<size_t>(problem.Lp.cols), 0.0f);
   for (const LpEntry& e : problem.Lp.entries)
     if (e.row == row) dense[e.col] = static_cast<float>(e.value);
   return dense;
 }
 
-inline std::vector<float> GoalOf(Problem& problem) {
+inline std::vector<float> GoalOf(WorkingProblem& problem) {
   return std::vector<float>(problem.Lp.cost.begin(), problem.Lp.cost.end());
 }
 

@@ -9,7 +9,7 @@
 #include "model/problem.h"
 #include "port/platform.h"
 #include "solver/lp_engine.h"
-#include "solver/solve_run.h"
+#include "solve_support.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ Options OptionsOf(int k) {
 // Evaluations on a coarse grid, so that alternatives share values and
 // breakpoints, ranked by a hidden additive model, with noise in every second
 // problem so that some rankings cannot be reproduced, in classes of random sizes.
-void RandomProblem(std::mt19937& random, Problem& problem, bool noisy) {
+void RandomProblem(std::mt19937& random, WorkingProblem& problem, bool noisy) {
   std::uniform_int_distribution<int> criteria(2, 4), alternatives(4, 12), breaks(2, 5), kind(0, 1), value(0, 20),
       classBreak(0, 2);
   std::uniform_real_distribution<float> weight(0.1f, 1.0f), noise(-20.0f, 20.0f);
@@ -149,13 +149,13 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
   for (int k = 0; k < count; ++k) {
     const Options o = OptionsOf(k);
     CheckPlatform platform;
-    Problem problem;
+    WorkingProblem problem;
     RandomProblem(random, problem, (k / 72) % 2 == 1);
-    if (!problem.CheckSolvable() || !problem.CleanRanking()) continue;
+    if (!CheckSolvable(problem) || !problem.CleanRanking()) continue;
     ++figures.problems;
     problem.concaveFunctions = o.concave;
     problem.engineKind = o.engine;
-    SolveRunOptions options;
+    RunMode options;
     if (o.mode == 0) {
       problem.useIdeal = o.ideal;
       problem.useAntiIdeal = o.antiIdeal;
@@ -170,7 +170,7 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
     }
     std::vector<WatchedLp> watched;
     options.lpWatcher = [&watched](const std::string& name, const LpData& lp) { watched.push_back({name, lp}); };
-    const SolveReport report = SolveRun(problem, nullptr, nullptr, options);
+    const SolveReport report = SolveAndStore(problem, nullptr, nullptr, options);
     figures.indexErrors += platform.indexErrors;
     if (platform.indexErrors > 0) onFault(Describe(k, o, "an index error"));
 

@@ -1,6 +1,6 @@
-# A time limit that has passed at the solver's first poll stops the solve there.
+# A time limit that has passed at the solver's first poll stops the solve there, as a stop.
 run 1 solve "$FLAT" --order "$OFFERED" --time-limit 0.000001
-expect_output 'time limit of 1e-06 s is reached' 'Question: Stop calculation\? \[yes\]' 'Result: not accepted'
+expect_output 'the time limit of 1e-06 s was reached: the solve stopped' 'Result: not accepted'
 reject_output 'Do you accept' 'No function found' 'Pass 2'
 run 1 solve "$FLAT" --order "$OFFERED" --time-limit 0.000001 --json
 expect_output '"outcome": *"stopped"'
