@@ -222,6 +222,7 @@ RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatfo
   // The main window's Solve command checks the problem before the progress dialog opens.
   if (CheckSolvable(problem, control)) {
     result.report = SolveSession(problem, options, control).Run();
+    platform.EndProgress();
     if (result.report.outcome == SolveOutcome::Stopped && control.deadline &&
         std::chrono::steady_clock::now() >= *control.deadline)
       platform.Note("korplus-cli solve", FormatMessage("the time limit of %g s was reached: the solve stopped", args.timeLimit));

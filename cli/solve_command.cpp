@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
@@ -193,6 +195,8 @@ bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& pla
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
   SetAnswers(platform, args, false);
+  // A long solve shows where it is on a terminal; the text and JSON outputs stay as they are.
+  platform.showProgress = !args.json && isatty(fileno(stderr));
 
   Problem problem;
   if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) {
