@@ -8,6 +8,7 @@
 #include "desktop/file_chooser.h"
 #include "desktop/owner.h"
 #include "files/csv_file.h"
+#include "files/file_formats.h"
 #include "files/file_names.h"
 #include "files/xmcda_file.h"
 #include "functions/workspace.h"
@@ -50,17 +51,18 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, MainWindow* wi
 
 void ImportCsvCommand(MainWindow& window) {
   if (!window.Desk().MaySetAside()) return;
-  const auto path = CurrentFileChooser().Open(&window, "*.csv");
+  const auto path = CurrentFileChooser().Open(&window, FormatById(FormatId::kCsv).filter);
   if (!path || !ImportCsvProblem(window.MyProblem, *path)) return;
   Adopted(window, *path, false, "Problem imported.");
 }
 
 void ImportXmcdaCommand(MainWindow& window) {
   if (!window.Desk().MaySetAside()) return;
-  const auto path = CurrentFileChooser().Open(&window, "*.xml");
+  const auto path = CurrentFileChooser().Open(&window, FormatById(FormatId::kXmcda).filter);
   if (!path) return;
+  // A folder stands for its XMCDA files, read as one document.
   XmcdaFound found;
-  if (!ImportXmcda(window.MyProblem, {*path}, &found)) return;
+  if (!ImportXmcda(window.MyProblem, XmcdaFilesOf(*path), &found)) return;
   const char* message = found.model     ? "Problem, ranking and model imported."
                         : found.ranking ? "Problem and ranking imported."
                                         : "Problem imported.";
@@ -68,12 +70,12 @@ void ImportXmcdaCommand(MainWindow& window) {
 }
 
 void ExportCsvCommand(MainWindow& window) {
-  const auto path = ExportTarget(window, ".csv");
+  const auto path = ExportTarget(window, FormatById(FormatId::kCsv).extension);
   if (path && SaveCsvProblem(window.MyProblem, *path)) ShowInfo(OwnerOf(&window), "Problem exported.");
 }
 
 void ExportXmcdaCommand(MainWindow& window) {
-  const auto path = ExportTarget(window, ".xml");
+  const auto path = ExportTarget(window, FormatById(FormatId::kXmcda).extension);
   if (!path) return;
   const XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
   if (!SaveXmcda(window.MyProblem, *path, parts)) return;

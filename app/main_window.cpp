@@ -434,7 +434,7 @@ void MainWindow::UseF() { ShowUTValues(0); }
 void MainWindow::ShowUTValues(int mode) {
   // The list always ranks all alternatives.
   (void)mode;
-  if (MyProblem.modelAccepted) RunFinalRanking(this, MyProblem, FileName(), &model);
+  if (MyProblem.modelAccepted) RunFinalRanking(this, *document_, &model);
 }
 
 void MainWindow::Printer() {

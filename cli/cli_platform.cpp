@@ -3,6 +3,46 @@
 #include <cstdio>
 #include <string>
 
+#include "files/binary_io.h"
+
+std::string TerminalText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto escape = [&out](unsigned char c) {
+    static const char* digits = "0123456789abcdef";
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    // A character of several bytes is kept when it is valid UTF-8 and not a C1 control.
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const std::string character = text.substr(i, length);
+    const bool c1 = c == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) < 0xA0;
+    if (length > 1 && character.size() == length && IsValidUtf8(character) && !c1) {
+      out += character;
+      i += length;
+    } else {
+      escape(c);
+      ++i;
+    }
+  }
+  return out;
+}
+
+void PrintSafe(std::FILE* stream, const std::string& text) { std::fputs(TerminalText(text).c_str(), stream); }
+
 
 CliPlatform::CliPlatform() : previous_(kor::InstallPlatform(this)) {}
 
@@ -18,7 +58,7 @@ int CliPlatform::Message(kor::MessageKind kind, kor::Owner, const std::string& t
   }
   messages.push_back({kor::CaptionOf(kind), text, answer});
   if (echo) {
-    std::fprintf(stderr, "%s: %s", kor::CaptionOf(kind), text.c_str());
+    std::fprintf(stderr, "%s: %s", kor::CaptionOf(kind), TerminalText(text).c_str());
     if (question) std::fprintf(stderr, " [%s]", answer == 1 ? "yes" : "no");
     std::fputc('\n', stderr);
   }
@@ -27,7 +67,7 @@ int CliPlatform::Message(kor::MessageKind kind, kor::Owner, const std::string& t
 
 void CliPlatform::Note(const std::string& caption, const std::string& text) {
   messages.push_back({caption, text, -1});
-  if (echo) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (echo) std::fprintf(stderr, "%s: %s\n", caption.c_str(), TerminalText(text).c_str());
 }
 
 int CliPlatform::PollStopRequests(bool) {
@@ -36,7 +76,6 @@ int CliPlatform::PollStopRequests(bool) {
   stopRequested_ = true;
   return 1;
 }
-
 
 void CliPlatform::NextStep(kor::Owner, float) {
   ++step_;

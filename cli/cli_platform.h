@@ -2,6 +2,7 @@
 // The command line's platform: messages on standard error as "CAPTION: text",
 // questions answered by the choice given on the command line.
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@ struct CliMessage {
   std::string text;
   int answer;  // 1 yes, 0 no, -1 not a question
 };
+
+// text as it may reach a terminal: every byte that is not printable (control
+// characters but the line break, DEL, the C1 controls, bytes that are not
+// UTF-8) written as \xNN, so that no file can send escape sequences to it.
+std::string TerminalText(const std::string& text);
+// printf of a text that came from a file, escaped as above.
+void PrintSafe(std::FILE* stream, const std::string& text);
 
 class CliPlatform : public kor::Platform {
  public:

@@ -1,5 +1,5 @@
 // korplus-cli convert: reads a problem in one format and writes it in another,
-// each chosen by the file's extension.
+// each chosen by the file's extension (a folder of XMCDA files is read as one).
 #include <string>
 
 #include "cli/commands.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-int Convert(const std::string& input, const std::string& output) {
+int Convert(const std::string& input, const std::string& output, int xmcdaVersion) {
   Problem problem;
   // On the command line an input that cannot be opened is an error, whatever
   // kind of box the import shows for it.
@@ -20,16 +20,24 @@ int Convert(const std::string& input, const std::string& output) {
     return kExitFailed;
   }
   if (!ReadProblemFile(problem, input)) return kExitFailed;
-  return WriteProblemFile(problem, output) ? kExitOk : kExitFailed;
+  return WriteProblemFile(problem, output, xmcdaVersion) ? kExitOk : kExitFailed;
 }
 
 }  // namespace
+
+void AddXmcdaVersionOption(CLI::App* command, int& version) {
+  command->add_option("--xmcda-version", version, "the XMCDA version an .xml output is written in: 3 (3.1.1) or 2 (2.2.1)")
+      ->check(CLI::IsMember({2, 3}))
+      ->capture_default_str();
+}
 
 void AddConvertCommand(CLI::App& app, CommandResult& result) {
   auto* command = app.add_subcommand("convert", "Convert a problem between the .kor, .pc (read only), .csv and .xml (XMCDA) formats");
   auto input = std::make_shared<std::string>();
   auto output = std::make_shared<std::string>();
-  command->add_option("INPUT", *input, "the problem to read (.kor, .pc, .csv or .xml)")->required();
+  auto version = std::make_shared<int>(3);
+  command->add_option("INPUT", *input, "the problem to read (.kor, .pc, .csv, .xml, or a folder of XMCDA files)")->required();
   command->add_option("OUTPUT", *output, "the problem to write (.kor, .csv or .xml)")->required();
-  command->callback([input, output, &result] { result.exitCode = Convert(*input, *output); });
+  AddXmcdaVersionOption(command, *version);
+  command->callback([input, output, version, &result] { result.exitCode = Convert(*input, *output, *version); });
 }

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   AddSolveCommand(app, result, platform);
   AddRankCommand(app, result, platform);
   AddExplainCommand(app, result, platform);
+  AddXmcdaRunCommand(app, result, platform);
 
   try {
     app.parse(argc, argv);

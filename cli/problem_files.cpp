@@ -1,57 +1,48 @@
 #include "cli/problem_files.h"
 
-#include <cctype>
 #include <cstdio>
 
-#include "files/pc_import.h"
+#include "files/atomic_file.h"
+#include "files/file_formats.h"
 #include "files/problem_file.h"
-#include "files/csv_file.h"
-#include "files/xmcda_file.h"
 #include "model/problem.h"
-
-namespace {
-
-bool EndsWith(const std::string& path, const char* extension) {
-  const std::string wanted(extension);
-  if (path.size() < wanted.size()) return false;
-  for (size_t k = 0; k < wanted.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(path[path.size() - wanted.size() + k])) != wanted[k]) return false;
-  return true;
-}
-
-}  // namespace
+#include "port/messages.h"
 
 ProblemFormat FormatOf(const std::string& path) {
-  if (EndsWith(path, ".pc")) return ProblemFormat::kPc;
-  if (EndsWith(path, ".csv")) return ProblemFormat::kCsv;
-  if (EndsWith(path, ".xml")) return ProblemFormat::kXmcda;
-  return ProblemFormat::kKor;
+  switch (FormatOfName(path).id) {
+    case FormatId::kPc: return ProblemFormat::kPc;
+    case FormatId::kCsv: return ProblemFormat::kCsv;
+    case FormatId::kXmcda: return ProblemFormat::kXmcda;
+    default: return ProblemFormat::kKor;
+  }
+}
+
+void ReportRecoveryFile(const std::string& path) {
+  const std::string recovery = FindRecoveryFile(path);
+  if (!recovery.empty())
+    ShowWarning(nullptr, RecoveryNotice(path, recovery) + " Copy it over " + path + " to take them back, or remove it.");
 }
 
 int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking) {
   if (hasRanking) *hasRanking = false;
-  switch (FormatOf(path)) {
-    case ProblemFormat::kPc: return ImportPcProblem(problem, path);
-    case ProblemFormat::kCsv: return ImportCsvProblem(problem, path);
-    case ProblemFormat::kXmcda: {
-      XmcdaFound found;
-      const int read = ImportXmcda(problem, {path}, &found);
-      if (hasRanking) *hasRanking = found.ranking;
-      return read;
-    }
-    case ProblemFormat::kKor: break;
-  }
-  return LoadProblem(problem, path);
+  ReportRecoveryFile(path);
+  const FileFormat& format = FormatOfName(path);
+  // Only a problem format is a problem: any other file is read as a problem file, which refuses it.
+  const FileFormat& problemFormat = format.holds == FormatHolds::kProblem ? format : FormatById(FormatId::kKor);
+  FormatOptions options;
+  const int read = problemFormat.read(problem, path, options);
+  if (hasRanking) *hasRanking = options.found.ranking;
+  return read;
 }
 
-int WriteProblemFile(Problem& problem, const std::string& path) {
-  switch (FormatOf(path)) {
-    case ProblemFormat::kPc:
-      std::fprintf(stderr, "korplus-cli: a .pc file can be read, not written: %s\n", path.c_str());
-      return 0;
-    case ProblemFormat::kCsv: return SaveCsvProblem(problem, path);
-    case ProblemFormat::kXmcda: return SaveXmcda(problem, path, AvailableXmcdaParts(problem));
-    case ProblemFormat::kKor: break;
+int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion) {
+  const FileFormat& format = FormatOfName(path);
+  if (format.holds != FormatHolds::kProblem) return SaveProblem(problem, path);
+  if (!format.write) {
+    std::fprintf(stderr, "korplus-cli: a %s file can be read, not written: %s\n", format.extension, path.c_str());
+    return 0;
   }
-  return SaveProblem(problem, path);
+  FormatOptions options;
+  options.xmcdaVersion = xmcdaVersion;
+  return format.write(problem, path, options);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The problem formats korplus-cli reads and writes, chosen by the file's
-// extension: ".kor" (the problem file), ".pc" (read only), ".csv" and ".xml" (XMCDA).
+// The problem formats korplus-cli reads and writes, as the table of formats
+// has them: chosen by the file's extension (".kor", ".pc" read only, ".csv",
+// ".xml"), a folder standing for its XMCDA files.
 #include <string>
 
 class Problem;
@@ -10,10 +11,15 @@ enum class ProblemFormat { kKor, kPc, kCsv, kXmcda };
 ProblemFormat FormatOf(const std::string& path);
 
 // Reads path into problem; an XMCDA file also brings its reference ranking and
-// model when it holds them (hasRanking tells). 1 on success; the messages of a
-// refusal have been shown.
+// model when it holds them (hasRanking tells). A recovery file that an
+// interrupted save left beside path is reported. 1 on success; the messages
+// of a refusal have been shown.
 int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking = nullptr);
 
-// Writes the problem in the format of path (an XMCDA file with the ranking and
-// the model the problem has). A ".pc" path is refused: that format is read only.
-int WriteProblemFile(Problem& problem, const std::string& path);
+// Writes the problem in the format of path (an XMCDA file, of xmcdaVersion 3
+// or 2, with the ranking and the model the problem has). A ".pc" path is
+// refused: that format is read only.
+int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion = 3);
+
+// Tells, as a warning, of the recovery file an interrupted save left for path.
+void ReportRecoveryFile(const std::string& path);

@@ -1,11 +1,15 @@
-// korplus-cli show: prints a problem, ranking, function or final-ranking file,
-// recognised by the tag it starts with.
+// korplus-cli show: prints a file of any format the program reads (a problem
+// in any of its formats, a folder of XMCDA files, a ranking, function or
+// final-ranking file), recognised by the tag it starts with or else by its
+// name. Names are printed with their unprintable bytes escaped.
 #include <cstdio>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/cli_platform.h"
 #include "cli/final_ranking_output.h"
-#include "files/problem_file.h"
+#include "cli/problem_files.h"
+#include "files/file_formats.h"
 #include "files/file_text.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
@@ -17,15 +21,19 @@ int ShowProblem(const std::string& path);
 
 namespace {
 
+// A name from a file, safe to print, or the placeholder for none.
+std::string Shown(const std::string& name, const char* none = "(no name)") {
+  return name.empty() ? std::string(none) : TerminalText(name);
+}
+
 void PrintCriterion(int position, const Criterion& c) {
   std::printf("  %2d. %-24s %-10s %-4s %d breakpoints  %s\n", position + 1,
-              c.CritName.empty() ? "(no name)" : c.CritName.c_str(),
-              c.CritUnit.empty() ? "-" : c.CritUnit.c_str(), c.CrKind == 1 ? "gain" : "cost", c.Breaks,
+              Shown(c.CritName).c_str(), Shown(c.CritUnit, "-").c_str(), c.CrKind == 1 ? "gain" : "cost", c.Breaks,
               c.Active ? "in use" : "not in use");
 }
 
 void PrintAlternative(const Problem& problem, const Alternative& a) {
-  std::printf("  %-24s", a.Name.empty() ? "(no name)" : a.Name.c_str());
+  std::printf("  %-24s", Shown(a.Name).c_str());
   for (int j = 0; j < a.CritNumber && j < static_cast<int>(a.Value.size()); ++j) {
     const int digits = j < problem.criterionCount ? problem.criteria[j].decimals : 2;
     std::printf(" %12.*f", digits, a.Value[j]);
@@ -41,14 +49,14 @@ void PrintRankingEntries(const RankingFileData& ranking) {
   for (size_t k = 0; k < ranking.entries.size(); ++k) {
     const RankingFileEntry& e = ranking.entries[k];
     if (k == 0 || e.classFlag != ranking.entries[k - 1].classFlag) ++rankClass;
-    std::printf("  class %2d  %-24s", rankClass, e.name.empty() ? "(no name)" : e.name.c_str());
+    std::printf("  class %2d  %-24s", rankClass, Shown(e.name).c_str());
     if (ranking.scale) std::printf("  intensity %s", FloatText(e.intensity).c_str());
     std::printf("\n");
   }
 }
 
 void PrintFunction(const FunctionFileCriterion& c) {
-  std::printf("  %-24s %-4s %d breakpoints  %d decimals  range %s .. %s", c.name.c_str(),
+  std::printf("  %-24s %-4s %d breakpoints  %d decimals  range %s .. %s", Shown(c.name).c_str(),
               c.direction == 1 ? "gain" : "cost", c.breaks, c.decimals, FloatText(c.minValue).c_str(),
               FloatText(c.maxValue).c_str());
   if (c.minInUse) std::printf("  used from %s", FloatText(c.minUseValue).c_str());
@@ -60,17 +68,17 @@ void PrintFunction(const FunctionFileCriterion& c) {
 
 // Names the file that could not be shown and the kind it was read as.
 int Unreadable(const std::string& path, const char* kind) {
-  std::fprintf(stderr, "korplus-cli show: %s cannot be read as a %s file\n", path.c_str(), kind);
+  std::fprintf(stderr, "korplus-cli show: %s cannot be read as a %s file\n", TerminalText(path).c_str(), kind);
   return kExitFailed;
 }
 
 int ShowRanking(std::FILE* file, const std::string& path) {
   RankingFileData ranking;
   if (ReadRankingPart(file, ranking) != RankingPartRead::kOk) {
-    ShowError("Bad file format");
+    ShowError(RankLoadReport(RankLoad::kBadFormat, path));
     return Unreadable(path, "ranking");
   }
-  std::printf("Ranking file %s\n", path.c_str());
+  std::printf("Ranking file %s\n", TerminalText(path).c_str());
   PrintRankingEntries(ranking);
   return kExitOk;
 }
@@ -78,10 +86,10 @@ int ShowRanking(std::FILE* file, const std::string& path) {
 int ShowFunction(std::FILE* file, const std::string& path) {
   FunctionFileData data;
   if (ReadFunctionFile(file, kMaxFunctionRecords, data) != FunctionLoad::kLoaded) {
-    ShowError("Bad file format");
+    ShowError(FunctionLoadReport(FunctionLoad::kBadFormat, path));
     return Unreadable(path, "function");
   }
-  std::printf("Function file %s\n", path.c_str());
+  std::printf("Function file %s\n", TerminalText(path).c_str());
   std::printf("Criteria (%d):\n", static_cast<int>(data.criteria.size()));
   for (const FunctionFileCriterion& c : data.criteria) PrintFunction(c);
   PrintRankingEntries(data.ranking);
@@ -91,46 +99,55 @@ int ShowFunction(std::FILE* file, const std::string& path) {
 int ShowFinalRanking(const std::string& path) {
   std::vector<std::string> lines;
   if (LoadFinalRankingFile(path, lines, nullptr) != FinalRankingLoad::kDone) return Unreadable(path, "final ranking");
-  std::printf("Final ranking file %s\n", path.c_str());
-  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  std::printf("Final ranking file %s\n", TerminalText(path).c_str());
+  for (const std::string& line : lines) std::printf("%s\n", TerminalText(line).c_str());
   return kExitOk;
 }
 
 }  // namespace
 
 int ShowFile(const std::string& path) {
-  std::string tag;
-  {
-    InputFile file = OpenForReading(path, read_cap::kFunction);
-    if (file && ReadFileText(file.get(), tag)) {
-      if (SameIgnoringCase(tag, kRankingTag)) {
-        std::rewind(file.get());
-        return ShowRanking(file.get(), path);
+  const FileFormat& format = FormatOfContent(path);
+  switch (format.holds) {
+    case FormatHolds::kRanking:
+    case FormatHolds::kFunction: {
+      std::string why;
+      InputFile file = OpenForReading(path, read_cap::kFunction, &why);
+      if (!file) {
+        ShowError(CannotOpenMessage("Unable to open a file", path, read_cap::kFunction));
+        return Unreadable(path, format.holds == FormatHolds::kRanking ? "ranking" : "function");
       }
-      if (SameIgnoringCase(tag, kFunctionTag)) {
-        std::rewind(file.get());
-        return ShowFunction(file.get(), path);
-      }
+      return format.holds == FormatHolds::kRanking ? ShowRanking(file.get(), path) : ShowFunction(file.get(), path);
     }
+    case FormatHolds::kFinalRanking: return ShowFinalRanking(path);
+    case FormatHolds::kProblem: break;
   }
-  if (SameIgnoringCase(tag, kFinalRankingTag)) return ShowFinalRanking(path);
   return ShowProblem(path);
 }
 
 int ShowProblem(const std::string& path) {
   Problem problem;
-  // A file that no other tag claims is read as a problem file.
-  if (!LoadProblem(problem, path)) return Unreadable(path, "problem");
-  std::printf("Problem %s\n", path.c_str());
+  if (!ReadProblemFile(problem, path)) return Unreadable(path, "problem");
+  std::printf("Problem %s\n", TerminalText(path).c_str());
   std::printf("Criteria (%d):\n", problem.criterionCount);
   for (int j = 0; j < problem.criterionCount; ++j) PrintCriterion(j, problem.criteria[j]);
   std::printf("Alternatives (%d):\n", problem.alternativeCount);
   for (int i = 0; i < problem.alternativeCount; ++i) PrintAlternative(problem, problem.alternatives[i]);
+  // An XMCDA problem may bring its reference ranking.
+  if (problem.ranking.entryCount > 0) {
+    RankingFileData ranking;
+    ranking.scale = problem.useIntensities;
+    for (int k = 0; k < problem.ranking.entryCount; ++k)
+      ranking.entries.push_back({problem.alternatives[problem.ranking.alternativeIndex[k]].Name,
+                                 problem.ranking.classFlag[k], problem.ranking.intensity[k]});
+    PrintRankingEntries(ranking);
+  }
   return kExitOk;
 }
 
 void AddShowCommand(CLI::App& app, CommandResult& result) {
-  auto* command = app.add_subcommand("show", "Print a problem, ranking, function or final-ranking file");
+  auto* command = app.add_subcommand(
+      "show", "Print a problem (.kor, .pc, .csv, .xml or a folder of XMCDA files), ranking, function or final-ranking file");
   auto path = std::make_shared<std::string>();
   command->add_option("FILE", *path, "the file to show")->required();
   command->callback([path, &result] { result.exitCode = ShowFile(*path); });

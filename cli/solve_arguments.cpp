@@ -43,12 +43,12 @@ std::string Trimmed(const std::string& text) {
 // An XMCDA file (".xml") gives its ranks instead.
 bool LoadRankingFile(Problem& problem, const std::string& path, bool& hasIntensities) {
   if (FormatOf(path) == ProblemFormat::kXmcda) {
-    if (!LoadXmcdaRanking(problem, {path})) return false;
+    if (!LoadXmcdaRanking(problem, XmcdaFilesOf(path))) return false;
   } else {
     RankLoad status = RankLoad::kCannotOpen;
     RankingFileReader(&problem, path, &status);
     if (status != RankLoad::kLoaded) {
-      ShowError(RankLoadMessage(status));
+      ShowError(RankLoadReport(status, path));
       return false;
     }
   }
@@ -128,7 +128,7 @@ void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool ec
 }
 
 void PrintMessagesOnly(const CliPlatform& platform) {
-  for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+  for (const auto& m : platform.messages) std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), TerminalText(m.text).c_str());
 }
 
 namespace {
@@ -136,7 +136,8 @@ namespace {
 // Ends a command before it solves: the messages go to standard error, or
 // with --json stay for the caller's JSON.
 int EndEarly(const SolveOptionArguments& args, const CliPlatform& platform, int code) {
-  if (!args.json) PrintMessagesOnly(platform);
+  // Messages that were echoed as they came are not printed a second time.
+  if (!args.json && !platform.echo) PrintMessagesOnly(platform);
   return code;
 }
 

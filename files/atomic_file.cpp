@@ -192,6 +192,10 @@ std::string RecoveryNotice(const std::string& target, const std::string& recover
   return "A save of " + target + " was interrupted; its previous contents are kept in " + recovery + ".";
 }
 
+std::string RecoveryQuestion(const std::string& target, const std::string& recovery) {
+  return RecoveryNotice(target, recovery) + "\nRestore the previous contents?";
+}
+
 int RestoreFromRecovery(const std::string& target, std::string* cause) {
   const std::string recovery = FindRecoveryFile(target);
   if (recovery.empty()) {

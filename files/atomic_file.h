@@ -74,6 +74,9 @@ int RemoveStaleTemporaries(const std::string& target);
 std::string FindRecoveryFile(const std::string& target);
 // What the program tells the user who opens target while recovery exists.
 std::string RecoveryNotice(const std::string& target, const std::string& recovery);
+// The question the desktop asks then: Yes restores the previous contents
+// (RestoreFromRecovery), No opens the file as it is and keeps the copy.
+std::string RecoveryQuestion(const std::string& target, const std::string& recovery);
 // Puts the recovery file's contents back into target (in place, so that its
 // other names see them) and removes the recovery file; 1 on success, else 0
 // with the reason in *cause.

@@ -22,6 +22,10 @@ FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector
   // The count names exactly the texts that follow it, so empty lines are not counted.
   const auto stored = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& s) { return !s.empty(); }));
   if (stored == 0) return FinalRankingSave::kEmpty;
+  if (stored > kMaxFileCount) {
+    ShowError(owner, kFinalRankingCreateError + path + "\n" + FormatMessage("%d lines, more than the %d a file can hold", stored, kMaxFileCount));
+    return FinalRankingSave::kFailed;
+  }
   AtomicFile out(path);
   std::FILE* file = out.get();
   int ok = file && WriteText(file, kFinalRankingTag) && WriteAsInt(file, stored);

@@ -66,51 +66,51 @@ std::string UnsafeName(Problem& loaded) {
 
 }  // namespace
 
-int Criterion::Write(std::FILE* file) const {
-  return WriteText(file, CritName) && WriteText(file, CritUnit) && WriteAsByte(file, Breaks) &&
-         WriteAsByte(file, CrKind);
+int WriteCriterion(std::FILE* file, const Criterion& c) {
+  return WriteText(file, c.CritName) && WriteText(file, c.CritUnit) && WriteAsByte(file, c.Breaks) &&
+         WriteAsByte(file, c.CrKind);
 }
 
-int Criterion::Read(std::FILE* file) {
-  Defined = 0;
+int ReadCriterion(std::FILE* file, Criterion& c) {
+  c.Defined = 0;
   std::string name, unit;
   int nameLength = 0, unitLength = 0;
   if (!ReadText(file, name, &nameLength) || !ReadText(file, unit, &unitLength)) return 0;
-  CritName.clear();
-  CritUnit.clear();
-  KeepIfFits(name, nameLength, kMaxNameLength, CritName);
-  KeepIfFits(unit, unitLength, kMaxUnitLength, CritUnit);
+  c.CritName.clear();
+  c.CritUnit.clear();
+  KeepIfFits(name, nameLength, kMaxNameLength, c.CritName);
+  KeepIfFits(unit, unitLength, kMaxUnitLength, c.CritUnit);
   int breaks = 0, kind = 0;
   if (!ReadFromByte(file, &breaks)) return 0;
-  Breaks = breaks;
+  c.Breaks = breaks;
   // A function needs at least two breakpoints, and a file holds at most nine.
   if (breaks > kMaxBreaks || breaks < 2) return 0;
   if (!ReadFromByte(file, &kind) || (kind != 0 && kind != 1)) return 0;
-  CrKind = kind;
+  c.CrKind = kind;
   return 1;
 }
 
-int Alternative::Write(std::FILE* file) const {
-  if (!WriteText(file, Name) || !WriteAsInt(file, CritNumber)) return 0;
-  if (CritNumber <= 0) return 1;
-  if (static_cast<int>(Value.size()) < CritNumber) return 0;
-  return WriteFloats(file, Value.data(), CritNumber);
+int WriteAlternative(std::FILE* file, const Alternative& a) {
+  if (!WriteText(file, a.Name) || !WriteAsInt(file, a.CritNumber)) return 0;
+  if (a.CritNumber <= 0) return 1;
+  if (static_cast<int>(a.Value.size()) < a.CritNumber) return 0;
+  return WriteFloats(file, a.Value.data(), a.CritNumber);
 }
 
-int Alternative::Read(std::FILE* file) {
+int ReadAlternative(std::FILE* file, Alternative& a) {
   std::string name;
   int nameLength = 0;
   if (!ReadText(file, name, &nameLength)) return 0;
-  KeepIfFits(name, nameLength, kMaxNameLength, Name);
+  KeepIfFits(name, nameLength, kMaxNameLength, a.Name);
   int k = 0;
   if (!ReadFromInt(file, &k)) return 0;
-  Value.clear();
-  CritNumber = 0;
+  a.Value.clear();
+  a.CritNumber = 0;
   if (k <= 0) return 0;
   std::vector<float> values(static_cast<size_t>(k));
   if (!ReadFloats(file, values.data(), k)) return 0;
-  Value = std::move(values);
-  CritNumber = k;
+  a.Value = std::move(values);
+  a.CritNumber = k;
   return 1;
 }
 
@@ -130,9 +130,9 @@ int SaveProblem(const Problem& problem, const std::string& path) {
     return 0;
   }
   int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, problem.criterionCount);
-  for (int j = 0; ok && j < problem.criterionCount; ++j) ok = problem.criteria[j].Write(file);
+  for (int j = 0; ok && j < problem.criterionCount; ++j) ok = WriteCriterion(file, problem.criteria[j]);
   ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, problem.alternativeCount);
-  for (int i = 0; ok && i < problem.alternativeCount; ++i) ok = problem.alternatives[i].Write(file);
+  for (int i = 0; ok && i < problem.alternativeCount; ++i) ok = WriteAlternative(file, problem.alternatives[i]);
   ok = ok && WriteText(file, kEndTag);
   if (ok && out.Commit()) {
     if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
@@ -177,7 +177,7 @@ int LoadProblem(Problem& problem, const std::string& path) {
   }
   loaded.criterionCount = n;
   for (int j = 0; j < n; ++j)
-    if (!loaded.criteria[j].Read(file.get())) return RefuseProblemFile(kBadCriteria, path);
+    if (!ReadCriterion(file.get(), loaded.criteria[j])) return RefuseProblemFile(kBadCriteria, path);
   int m = 0;
   if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m))
     return RefuseProblemFile(kBadAlternatives, path);
@@ -190,7 +190,7 @@ int LoadProblem(Problem& problem, const std::string& path) {
     }
     loaded.alternativeCount = m;
     for (int i = 0; i < m; ++i)
-      if (!loaded.alternatives[i].Read(file.get())) return RefuseProblemFile(kBadAlternatives, path);
+      if (!ReadAlternative(file.get(), loaded.alternatives[i])) return RefuseProblemFile(kBadAlternatives, path);
     if (!ReadTag(file.get(), kEndTag)) return RefuseProblemFile(kBadAlternatives, path);
     const std::string unusable = UnusableEvaluations(loaded);
     if (!unusable.empty()) return RefuseProblemFile(unusable.c_str(), path);

@@ -1,7 +1,10 @@
 #pragma once
 // The problem file (.kor): its tags, and reading and writing a problem.
+#include <cstdio>
 #include <string>
 
+class Alternative;
+class Criterion;
 class Problem;
 
 // Tags of the problem file.
@@ -18,3 +21,10 @@ int SaveProblem(const Problem& problem, const std::string& path);
 // replace problem's, its ranking and model are forgotten. A file that fails
 // half way leaves problem as it was. 1, or 0 after telling the user why not.
 int LoadProblem(Problem& problem, const std::string& path);
+
+// The records of one criterion and one alternative: 1, or 0 when the file
+// ends or holds what no record may (a read criterion is not defined yet).
+int WriteCriterion(std::FILE* file, const Criterion& criterion);
+int ReadCriterion(std::FILE* file, Criterion& criterion);
+int WriteAlternative(std::FILE* file, const Alternative& alternative);
+int ReadAlternative(std::FILE* file, Alternative& alternative);

@@ -107,6 +107,8 @@ RankingFileWriter::RankingFileWriter(Problem* problem, const std::string& path, 
     *status = RankSave::kNothingToSave;
     return;
   }
+  // N is stored in 16 bits: a longer ranking would be written with a count that wraps.
+  if (SavableRankEntries(*problem) > kMaxFileCount) return;
   AtomicFile out(path);
   if (!out.get()) return;
   if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = RankSave::kSaved;

@@ -31,8 +31,6 @@ namespace {
 
 // ---------------------------------------------------------------- writing
 
-std::string AlternativeId(int i) { return "a" + std::to_string(i + 1); }
-std::string CriterionId(int j) { return "g" + std::to_string(j + 1); }
 
 pugi::xml_node AddText(pugi::xml_node parent, const char* name, const std::string& text) {
   pugi::xml_node node = parent.append_child(name);
@@ -40,9 +38,20 @@ pugi::xml_node AddText(pugi::xml_node parent, const char* name, const std::strin
   return node;
 }
 
-// The version being written: 3 (3.1.1) or 2 (2.2.1).
+// The version being written: 3 (3.1.1) or 2 (2.2.1), and the ids the
+// alternatives and criteria get (a1, g1, ... unless the files they came from
+// gave them others).
 struct Dialect {
   int version = 3;
+  const XmcdaIds* ids = nullptr;
+  std::string Alternative(int i) const {
+    if (ids && i >= 0 && i < static_cast<int>(ids->alternatives.size())) return ids->alternatives[i];
+    return "a" + std::to_string(i + 1);
+  }
+  std::string Criterion(int j) const {
+    if (ids && j >= 0 && j < static_cast<int>(ids->criteria.size())) return ids->criteria[j];
+    return "g" + std::to_string(j + 1);
+  }
 };
 
 // <values><value><real>v</real></value></values>, the form every XMCDA v3 value
@@ -63,7 +72,7 @@ void WriteAlternatives(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node list = root.append_child("alternatives");
   for (int i = 0; i < problem.alternativeCount; ++i) {
     pugi::xml_node a = list.append_child("alternative");
-    a.append_attribute("id").set_value(AlternativeId(i).c_str());
+    a.append_attribute("id").set_value(d.Alternative(i).c_str());
     a.append_attribute("name").set_value(problem.alternatives[i].Name.c_str());
     if (d.version != 2) AddText(a, "type", "real");
     AddActive(a, problem.alternatives[i].IsUsed != 0);
@@ -86,7 +95,7 @@ void WriteCriteria(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node list = root.append_child("criteria");
   for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node c = list.append_child("criterion");
-    c.append_attribute("id").set_value(CriterionId(j).c_str());
+    c.append_attribute("id").set_value(d.Criterion(j).c_str());
     c.append_attribute("name").set_value(problem.criteria[j].CritName.c_str());
     AddActive(c, problem.criteria[j].Active != 0);
     // XMCDA 2 keeps the scale inside the criterion.
@@ -99,11 +108,11 @@ void WritePerformanceTable(pugi::xml_node root, Problem& problem, Dialect d) {
   for (int i = 0; i < problem.alternativeCount; ++i) {
     const Alternative& alt = problem.alternatives[i];
     pugi::xml_node row = table.append_child("alternativePerformances");
-    AddText(row, "alternativeID", AlternativeId(i));
+    AddText(row, "alternativeID", d.Alternative(i));
     const int count = std::min({alt.CritNumber, problem.criterionCount, static_cast<int>(alt.Value.size())});
     for (int j = 0; j < count; ++j) {
       pugi::xml_node performance = row.append_child("performance");
-      AddText(performance, "criterionID", CriterionId(j));
+      AddText(performance, "criterionID", d.Criterion(j));
       AddValue(performance, "real", FloatText(alt.Value[j]), d);
     }
   }
@@ -128,11 +137,11 @@ void EvaluatedRange(Problem& problem, int j, float& bottom, float& top) {
   if (c.MaxInUse) top = c.MaxUseVal;
 }
 
-void WriteScales(pugi::xml_node root, Problem& problem) {
+void WriteScales(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node list = root.append_child("criteriaScales");
   for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node scale = list.append_child("criterionScale");
-    AddText(scale, "criterionID", CriterionId(j));
+    AddText(scale, "criterionID", d.Criterion(j));
     AddQuantitativeScale(scale.append_child("scales").append_child("scale"), problem, j);
   }
 }
@@ -143,7 +152,7 @@ void WriteCriteriaValues(pugi::xml_node root, Problem& problem, const char* mcda
   list.append_attribute("mcdaConcept").set_value(mcdaConcept);
   for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node entry = list.append_child("criterionValue");
-    AddText(entry, "criterionID", CriterionId(j));
+    AddText(entry, "criterionID", d.Criterion(j));
     AddValue(entry, kind, value(problem.criteria[j]), d);
   }
 }
@@ -154,7 +163,7 @@ void WriteAlternativesValues(pugi::xml_node root, const char* mcdaConcept, const
   list.append_attribute("mcdaConcept").set_value(mcdaConcept);
   for (const auto& [alternative, text] : values) {
     pugi::xml_node entry = list.append_child("alternativeValue");
-    AddText(entry, "alternativeID", AlternativeId(alternative));
+    AddText(entry, "alternativeID", d.Alternative(alternative));
     AddValue(entry, kind, text, d);
   }
 }
@@ -189,16 +198,16 @@ void WriteFinalRanking(pugi::xml_node root, Problem& problem, Dialect d) {
 
 // One piecewise-linear function per criterion in use: segment i runs from
 // breakpoint i (its head) to breakpoint i+1 (its tail), the worst value first.
-void WriteModelAsPoints(pugi::xml_node root, Problem& problem);
+void WriteModelAsPoints(pugi::xml_node root, Problem& problem, Dialect d);
 
 void WriteModel(pugi::xml_node root, Problem& problem, Dialect d) {
-  if (d.version == 2) return WriteModelAsPoints(root, problem);
+  if (d.version == 2) return WriteModelAsPoints(root, problem, d);
   pugi::xml_node list = root.append_child("criteriaFunctions");
   for (int j = 0; j < problem.criterionCount; ++j) {
     Criterion& c = problem.criteria[j];
     if (!c.Active || c.breakpoints.VarNumber < 2 || c.utilities.VarNumber != c.breakpoints.VarNumber) continue;
     pugi::xml_node entry = list.append_child("criterionFunction");
-    AddText(entry, "criterionID", CriterionId(j));
+    AddText(entry, "criterionID", d.Criterion(j));
     pugi::xml_node linear = entry.append_child("functions").append_child("function").append_child("piecewiseLinear");
     for (int t = 0; t + 1 < c.breakpoints.VarNumber; ++t) {
       pugi::xml_node segment = linear.append_child("segment");
@@ -209,14 +218,14 @@ void WriteModel(pugi::xml_node root, Problem& problem, Dialect d) {
 }
 
 // XMCDA 2: the value functions as criteria whose functions list their points.
-void WriteModelAsPoints(pugi::xml_node root, Problem& problem) {
+void WriteModelAsPoints(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node list = root.append_child("criteria");
   list.append_attribute("mcdaConcept").set_value(C::kValueFunctions);
   for (int j = 0; j < problem.criterionCount; ++j) {
     Criterion& c = problem.criteria[j];
     if (!c.Active || c.breakpoints.VarNumber < 2 || c.utilities.VarNumber != c.breakpoints.VarNumber) continue;
     pugi::xml_node criterion = list.append_child("criterion");
-    criterion.append_attribute("id").set_value(CriterionId(j).c_str());
+    criterion.append_attribute("id").set_value(d.Criterion(j).c_str());
     pugi::xml_node points = criterion.append_child("criterionFunction").append_child("points");
     for (int t = 0; t < c.breakpoints.VarNumber; ++t) AddPoint(points.append_child("point"), c.breakpoints[t], c.utilities[t]);
   }
@@ -233,6 +242,29 @@ class FileWriter : public pugi::xml_writer {
  private:
   std::FILE* file_;
 };
+
+// Writes doc to path crash-safely; 1, or 0 with the message shown.
+int SaveDocument(const pugi::xml_document& doc, const std::string& path) {
+  AtomicFile out(path);
+  bool ok = out.get() != nullptr;
+  if (ok) {
+    FileWriter writer(out.get());
+    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    ok = !writer.failed && out.Commit();
+  }
+  if (!ok) ShowError(CannotWriteMessage(path, out.Cause()));
+  else if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
+  return ok ? 1 : 0;
+}
+
+// The root element of a document of the version d writes.
+pugi::xml_node AddRoot(pugi::xml_document& doc, Dialect d) {
+  pugi::xml_node root = doc.append_child("xmcda:XMCDA");
+  root.append_attribute("xmlns:xmcda").set_value(d.version == 2 ? kXmcda2Namespace : kXmcdaNamespace);
+  root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
+  root.append_attribute("xsi:schemaLocation").set_value(d.version == 2 ? kXmcda2SchemaLocation : kXmcdaSchemaLocation);
+  return root;
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -343,37 +375,43 @@ constexpr std::uint64_t kTreeBudget = 640ull * 1024 * 1024;
 // What the parser allocates per node and per attribute (64-bit build), with its page overhead.
 constexpr std::uint64_t kNodeBytes = 72, kAttributeBytes = 48;
 
-// Counts what the tree of bytes would hold, and finds a character reference
+// Counts the nodes the tree of bytes would hold, and finds a character reference
 // to NUL (which no XML document may hold, and which would cut a name). 0 when
 // the bytes are fine, else the offset of the reference, or -1 when the tree
 // is over the budget.
 ptrdiff_t ScanBeforeParsing(const std::string& bytes) {
   std::uint64_t nodes = 0, attributes = 0;
   const size_t size = bytes.size();
+  bool inTag = false;
   for (size_t i = 0; i < size; ++i) {
     const char c = bytes[i];
     if (c == '<') {
-      ++nodes;
-    } else if (c == '=') {
+      // An opening tag makes an element; a closing tag, a comment or a declaration makes none.
+      inTag = true;
+      if (i + 1 < size && bytes[i + 1] != '/' && bytes[i + 1] != '!' && bytes[i + 1] != '?') ++nodes;
+    } else if (c == '>') {
+      inTag = false;
+      // Text after a tag (other than blanks) makes a text node.
+      size_t next = i + 1;
+      while (next < size && (bytes[next] == ' ' || bytes[next] == '\n' || bytes[next] == '\r' || bytes[next] == '\t')) ++next;
+      if (next < size && bytes[next] != '<') ++nodes;
+    } else if (c == '=' && inTag) {
       ++attributes;
     } else if (c == '&' && i + 2 < size && bytes[i + 1] == '#') {
       size_t k = i + 2;
       const bool hex = bytes[k] == 'x' || bytes[k] == 'X';
       if (hex) ++k;
-      size_t digits = k;
-      unsigned long value = 0;
-      while (digits < size && digits < k + 8 && std::isxdigit(static_cast<unsigned char>(bytes[digits]))) {
-        if (!hex && !std::isdigit(static_cast<unsigned char>(bytes[digits]))) break;
-        value = value * (hex ? 16 : 10) + static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(bytes[digits]))
-                                                                      ? bytes[digits] - '0'
-                                                                      : (std::tolower(static_cast<unsigned char>(bytes[digits])) - 'a' + 10));
-        ++digits;
+      size_t end = k;
+      bool zero = true;
+      while (end < size && end < k + 8 && (hex ? std::isxdigit(static_cast<unsigned char>(bytes[end])) != 0
+                                               : std::isdigit(static_cast<unsigned char>(bytes[end])) != 0)) {
+        zero = zero && bytes[end] == '0';
+        ++end;
       }
-      if (digits > k && digits < size && bytes[digits] == ';' && value == 0) return static_cast<ptrdiff_t>(i);
+      if (end > k && end < size && bytes[end] == ';' && zero) return static_cast<ptrdiff_t>(i);
     }
   }
-  // Every '<' opens at most one element and the text after it.
-  if (2 * nodes * kNodeBytes + attributes * kAttributeBytes > kTreeBudget) return -1;
+  if (nodes * kNodeBytes + attributes * kAttributeBytes > kTreeBudget) return -1;
   return 0;
 }
 
@@ -912,6 +950,8 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
   if (!ReadFunctions(reader, values, criteria, functions)) return false;
   if (!ReplaceRanking(loaded, ranking, ranked)) return false;
   found.ranking = !ranked.empty();
+  for (size_t i = 0; i < alternatives.ids.size(); ++i) found.alternatives.emplace_back(altNames[i], alternatives.ids[i]);
+  for (size_t j = 0; j < criteria.ids.size(); ++j) found.criteria.emplace_back(critNames[j], criteria.ids[j]);
   found.model = !functions.empty();
   return !found.model || ApplyFunctions(loaded, functions);
 }
@@ -943,10 +983,7 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
   }
   const Dialect d{parts.version == 2 ? 2 : 3};
   pugi::xml_document doc;
-  pugi::xml_node root = doc.append_child("xmcda:XMCDA");
-  root.append_attribute("xmlns:xmcda").set_value(d.version == 2 ? kXmcda2Namespace : kXmcdaNamespace);
-  root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
-  root.append_attribute("xsi:schemaLocation").set_value(d.version == 2 ? kXmcda2SchemaLocation : kXmcdaSchemaLocation);
+  pugi::xml_node root = AddRoot(doc, d);
   // The elements in the order the schema lists them.
   WriteAlternatives(root, problem, d);
   WriteCriteria(root, problem, d);
@@ -954,21 +991,12 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
   if (parts.ranking) WriteRanking(root, problem, d);
   if (parts.finalRanking) WriteFinalRanking(root, problem, d);
   if (parts.model) WriteModel(root, problem, d);
-  if (d.version != 2) WriteScales(root, problem);
+  if (d.version != 2) WriteScales(root, problem, d);
   WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const Criterion& c) { return std::to_string(c.Breaks); }, d);
   WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; }, d);
   WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); }, d);
 
-  AtomicFile out(path);
-  bool ok = out.get() != nullptr;
-  if (ok) {
-    FileWriter writer(out.get());
-    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    ok = !writer.failed && out.Commit();
-  }
-  if (!ok) ShowError(CannotWriteMessage(path, out.Cause()));
-  else if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
-  return ok ? 1 : 0;
+  return SaveDocument(doc, path);
 }
 
 int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found) {
@@ -1035,4 +1063,122 @@ std::vector<std::string> XmcdaFilesOf(const std::string& path) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found) {
+  // Each name takes the first id of that name not taken yet.
+  const auto match = [](const std::vector<std::pair<std::string, std::string>>& named, const std::vector<std::string>& names) {
+    std::vector<bool> taken(named.size(), false);
+    std::vector<std::string> ids;
+    for (const std::string& name : names) {
+      std::string id;
+      for (size_t k = 0; k < named.size() && id.empty(); ++k)
+        if (!taken[k] && named[k].first == name) {
+          taken[k] = true;
+          id = named[k].second;
+        }
+      ids.push_back(id);
+    }
+    return ids;
+  };
+  std::vector<std::string> alternatives, criteria;
+  for (int i = 0; i < problem.alternativeCount; ++i) alternatives.push_back(problem.alternatives[i].Name);
+  for (int j = 0; j < problem.criterionCount; ++j) criteria.push_back(problem.criteria[j].CritName);
+  XmcdaIds ids{match(found.alternatives, alternatives), match(found.criteria, criteria)};
+  // An object the files did not name keeps the id this program gives it.
+  for (size_t i = 0; i < ids.alternatives.size(); ++i)
+    if (ids.alternatives[i].empty()) ids.alternatives[i] = "a" + std::to_string(i + 1);
+  for (size_t j = 0; j < ids.criteria.size(); ++j)
+    if (ids.criteria[j].empty()) ids.criteria[j] = "g" + std::to_string(j + 1);
+  return ids;
+}
+
+int SaveXmcdaResult(Problem& problem, const std::string& path, XmcdaResult result, const XmcdaIds& ids, int version) {
+  const Dialect d{version == 2 ? 2 : 3, &ids};
+  pugi::xml_document doc;
+  pugi::xml_node root = AddRoot(doc, d);
+  std::vector<std::pair<int, std::string>> values;
+  switch (result) {
+    case XmcdaResult::kValueFunctions: WriteModel(root, problem, d); break;
+    case XmcdaResult::kUtilities:
+      for (const FinalRankingLine& line : ComputeFinalRanking(problem)) values.emplace_back(line.alternative, FloatText(line.utility));
+      WriteAlternativesValues(root, C::kUtilities, "real", values, d);
+      break;
+    case XmcdaResult::kRanks:
+      for (const FinalRankingLine& line : ComputeFinalRanking(problem)) values.emplace_back(line.alternative, std::to_string(line.rank));
+      WriteAlternativesValues(root, C::kFinalRanks, "integer", values, d);
+      break;
+  }
+  return SaveDocument(doc, path);
+}
+
+int SaveXmcdaCriteriaIntervals(Problem&, const std::string& path, const char* mcdaConcept,
+                               const std::vector<XmcdaInterval>& ranges, const XmcdaIds& ids, int version) {
+  const Dialect d{version == 2 ? 2 : 3, &ids};
+  pugi::xml_document doc;
+  pugi::xml_node list = AddRoot(doc, d).append_child("criteriaValues");
+  list.append_attribute("mcdaConcept").set_value(mcdaConcept);
+  for (const XmcdaInterval& range : ranges) {
+    pugi::xml_node entry = list.append_child("criterionValue");
+    AddText(entry, "criterionID", d.Criterion(range.criterion));
+    pugi::xml_node interval = (d.version == 2 ? entry : entry.append_child("values")).append_child("value").append_child("interval");
+    AddText(interval.append_child("lowerBound"), "real", FloatText(static_cast<float>(range.lower)));
+    AddText(interval.append_child("upperBound"), "real", FloatText(static_cast<float>(range.upper)));
+  }
+  return SaveDocument(doc, path);
+}
+
+int SaveXmcdaAlternativePairs(Problem&, const std::string& path, const char* mcdaConcept,
+                              const std::vector<std::pair<int, int>>& pairs, const XmcdaIds& ids, int version) {
+  const Dialect d{version == 2 ? 2 : 3, &ids};
+  pugi::xml_document doc;
+  pugi::xml_node root = AddRoot(doc, d);
+  if (d.version == 2) {
+    pugi::xml_node list = root.append_child("alternativesComparisons");
+    list.append_attribute("mcdaConcept").set_value(mcdaConcept);
+    pugi::xml_node listed = list.append_child("pairs");
+    for (const auto& [a, b] : pairs) {
+      pugi::xml_node pair = listed.append_child("pair");
+      AddText(pair.append_child("initial"), "alternativeID", d.Alternative(a));
+      AddText(pair.append_child("terminal"), "alternativeID", d.Alternative(b));
+    }
+    return SaveDocument(doc, path);
+  }
+  pugi::xml_node matrix = root.append_child("alternativesMatrix");
+  matrix.append_attribute("mcdaConcept").set_value(mcdaConcept);
+  // One row per alternative that is at least as good as some other, 1 for each such other.
+  for (size_t k = 0; k < pairs.size();) {
+    const int a = pairs[k].first;
+    pugi::xml_node row = matrix.append_child("row");
+    AddText(row, "alternativeID", d.Alternative(a));
+    for (; k < pairs.size() && pairs[k].first == a; ++k) {
+      pugi::xml_node column = row.append_child("column");
+      AddText(column, "alternativeID", d.Alternative(pairs[k].second));
+      AddValue(column, "integer", "1", d);
+    }
+  }
+  return SaveDocument(doc, path);
+}
+
+int SaveXmcdaMessages(const std::string& path, const std::string& status, const std::vector<XmcdaMessage>& messages,
+                      int version) {
+  const Dialect d{version == 2 ? 2 : 3};
+  pugi::xml_document doc;
+  pugi::xml_node root = AddRoot(doc, d);
+  if (d.version == 2) {
+    // XMCDA 2 has no status of its own: an error message says the step failed.
+    pugi::xml_node list = root.append_child("methodMessages");
+    AddText(list.append_child("logMessage"), "text", "status: " + status);
+    for (const XmcdaMessage& m : messages) AddText(list.append_child(m.error ? "errorMessage" : "logMessage"), "text", m.text);
+    return SaveDocument(doc, path);
+  }
+  pugi::xml_node result = root.append_child("programExecutionResult");
+  AddText(result, "status", status);
+  pugi::xml_node list = result.append_child("messages");
+  for (const XmcdaMessage& m : messages) {
+    pugi::xml_node message = list.append_child("message");
+    message.append_attribute("level").set_value(m.error ? "error" : "info");
+    AddText(message, "text", m.text);
+  }
+  return SaveDocument(doc, path);
 }

@@ -8,6 +8,7 @@
 // services keep one element per file) and matches everything by id; a file
 // that is refused leaves the problem as it was.
 #include <string>
+#include <utility>
 #include <vector>
 
 class Problem;
@@ -33,6 +34,12 @@ inline constexpr const char* kFinalRanks = "finalRanks";
 inline constexpr const char* kValueFunctions = "valueFunctions";
 }  // namespace xmcda_concept
 
+// The ids the alternatives and criteria have in the files (in the problem's
+// order), so that results refer to them as the files do.
+struct XmcdaIds {
+  std::vector<std::string> alternatives, criteria;
+};
+
 // What a save writes beside the problem.
 struct XmcdaParts {
   bool ranking = false;       // the reference ranking (and its intensities when they are used)
@@ -53,7 +60,40 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
 struct XmcdaFound {
   bool ranking = false;
   bool model = false;
+  // The name every alternative and criterion was given, with its id, in the files' order.
+  std::vector<std::pair<std::string, std::string>> alternatives, criteria;
 };
+
+// The ids of found for the alternatives and criteria of problem as they stand
+// now (a solve may have moved the criteria in use to the front), matched by name.
+XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found);
+
+// The results a program step writes, each a file of its own: the value
+// functions of the accepted model, the utilities and the ranks of its final ranking.
+enum class XmcdaResult { kValueFunctions, kUtilities, kRanks };
+int SaveXmcdaResult(Problem& problem, const std::string& path, XmcdaResult result, const XmcdaIds& ids, int version);
+
+// A range per criterion (criteria given by their position in problem), as
+// criteriaValues of intervals under mcdaConcept.
+struct XmcdaInterval {
+  int criterion;
+  double lower, upper;
+};
+int SaveXmcdaCriteriaIntervals(Problem& problem, const std::string& path, const char* mcdaConcept,
+                               const std::vector<XmcdaInterval>& ranges, const XmcdaIds& ids, int version);
+// Pairs of alternatives (positions in problem), as an alternatives matrix
+// (XMCDA 3) or alternativesComparisons (XMCDA 2) under mcdaConcept.
+int SaveXmcdaAlternativePairs(Problem& problem, const std::string& path, const char* mcdaConcept,
+                              const std::vector<std::pair<int, int>>& pairs, const XmcdaIds& ids, int version);
+
+// The messages of a program step and its status ("ok", "error": the data were
+// refused), as XMCDA 3's programExecutionResult or XMCDA 2's methodMessages.
+struct XmcdaMessage {
+  bool error = false;
+  std::string text;
+};
+int SaveXmcdaMessages(const std::string& path, const std::string& status, const std::vector<XmcdaMessage>& messages,
+                      int version);
 
 // The files a path names: a folder stands for its ".xml" files (in the order
 // of their names), read as one document; a file stands for itself.

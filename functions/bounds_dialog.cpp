@@ -18,8 +18,8 @@ BoundsDialog::BoundsDialog(QWidget* parent, BoundsValues* data)
       firstMax_(FloorHundredths(data->Max)),
       firstMin_(FloorHundredths(data->Min)) {
   ui_->setupUi(this);
-  MaxCB = ui_->id106;
-  MinCB = ui_->id107;
+  MaxCB = ui_->mostCombo;
+  MinCB = ui_->leastCombo;
   for (int j = firstMax_; j <= kAllHundredths; ++j) MaxCB->addItem(Entry(j));
   for (int j = firstMin_; j >= 0; --j) MinCB->addItem(Entry(j));
   // A bound the utilities have moved past is not among the entries: no selection.
@@ -27,9 +27,9 @@ BoundsDialog::BoundsDialog(QWidget* parent, BoundsValues* data)
   const int minAt = firstMin_ - NearestHundredths(data->ActMin);
   MaxCB->setCurrentIndex(maxAt >= 0 && maxAt < MaxCB->count() ? maxAt : -1);
   MinCB->setCurrentIndex(minAt >= 0 && minAt < MinCB->count() ? minAt : -1);
-  connect(ui_->id103, &QPushButton::clicked, this, &BoundsDialog::Set);
-  connect(ui_->id104, &QPushButton::clicked, this, &BoundsDialog::Canc);
-  connect(ui_->id108, &QPushButton::clicked, this, &BoundsDialog::HLP);
+  connect(ui_->setButton, &QPushButton::clicked, this, &BoundsDialog::Set);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &BoundsDialog::Canc);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &BoundsDialog::HLP);
 }
 
 BoundsDialog::~BoundsDialog() = default;

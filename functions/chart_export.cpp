@@ -17,6 +17,7 @@
 #include "files/atomic_file.h"
 #include "files/file_names.h"
 #include "files/xmcda_file.h"
+#include "functions/chart_image_dialog.h"
 #include "functions/utility_chart_painter.h"
 #include "functions/workspace.h"
 #include "model/problem.h"
@@ -45,9 +46,11 @@ void PaintChart(QPainter& painter, const Criterion& criterion, const QRect& cell
   painter.restore();
 }
 
-// Paints with paint on a white canvas of size and returns the image file's bytes.
+// Paints with paint on a white canvas of size and returns the image file's
+// bytes; a PNG of more than the screen's resolution has more pixels, the
+// drawing scaled up to them.
 template <class Paint>
-QByteArray Render(QSize size, ChartImageFormat format, const QString& title, Paint paint) {
+QByteArray Render(QSize size, ChartImageFormat format, const QString& title, int dpi, Paint paint) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -62,11 +65,17 @@ QByteArray Render(QSize size, ChartImageFormat format, const QString& title, Pai
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     paint(painter);
   } else {
-    QImage image(size, QImage::Format_RGB32);
+    const double factor = static_cast<double>(dpi) / kScreenDpi;
+    QImage image(size * dpi / kScreenDpi, QImage::Format_RGB32);
     image.fill(Qt::white);
+    constexpr double kInchesPerMetre = 1.0 / 0.0254;
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpi * kInchesPerMetre)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi * kInchesPerMetre)));
     {
       QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.setRenderHint(QPainter::Antialiasing, factor != 1.0);
+      painter.setRenderHint(QPainter::TextAntialiasing, true);
+      painter.scale(factor, factor);
       paint(painter);
     }
     image.save(&buffer, "PNG");
@@ -123,17 +132,22 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, FunctionWorksp
 
 }  // namespace
 
-QByteArray ChartImage(const Criterion& criterion, ChartImageFormat format, QSize size) {
-  return Render(size, format, QString::fromStdString(criterion.CritName),
+QSize PageGrid(int charts) {
+  const int n = std::max(charts, 1);
+  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  return {columns, (n + columns - 1) / columns};
+}
+
+QByteArray ChartImage(const Criterion& criterion, ChartImageFormat format, QSize size, int dpi) {
+  return Render(size, format, QString::fromStdString(criterion.CritName), dpi,
                 [&](QPainter& painter) { PaintChart(painter, criterion, QRect(QPoint(0, 0), size)); });
 }
 
-QByteArray PageImage(const std::vector<const Criterion*>& criteria, ChartImageFormat format, QSize cell) {
-  const int n = std::max(static_cast<int>(criteria.size()), 1);
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  const int rows = (n + columns - 1) / columns;
-  const QSize size(columns * cell.width(), rows * cell.height());
-  return Render(size, format, QStringLiteral("Marginal utility functions"), [&](QPainter& painter) {
+QByteArray PageImage(const std::vector<const Criterion*>& criteria, ChartImageFormat format, QSize cell, int dpi) {
+  const QSize grid = PageGrid(static_cast<int>(criteria.size()));
+  const int columns = grid.width();
+  const QSize size(columns * cell.width(), grid.height() * cell.height());
+  return Render(size, format, QStringLiteral("Marginal utility functions"), dpi, [&](QPainter& painter) {
     for (int k = 0; k < static_cast<int>(criteria.size()); ++k)
       PaintChart(painter, *criteria[k], QRect(QPoint((k % columns) * cell.width(), (k / columns) * cell.height()), cell));
   });
@@ -166,39 +180,48 @@ std::vector<const Criterion*> ChartedCriteria(const Problem& problem) {
 void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   const auto path = Target(workspace, ".xml");
   if (!path || !MayReplace(workspace, {*path})) return;
-  if (SaveXmcda(*workspace.DataM, *path, AvailableXmcdaParts(*workspace.DataM)))
+  if (SaveXmcda(workspace.Model(), *path, AvailableXmcdaParts(workspace.Model())))
     ShowInfo(OwnerOf(&workspace), "Functions exported.");
 }
 
-void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage) {
-  const std::vector<const Criterion*> criteria = ChartedCriteria(*workspace.DataM);
+void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage,
+                  const ChartImageOptions& options) {
+  const std::vector<const Criterion*> criteria = ChartedCriteria(workspace.Model());
   if (criteria.empty()) return;
   const auto path = Target(workspace, ExtensionOf(format));
   if (!path) return;
   if (wholePage) {
-    if (MayReplace(workspace, {*path}) && WriteFileBytes(*path, PageImage(criteria, format)))
+    if (MayReplace(workspace, {*path}) && WriteFileBytes(*path, PageImage(criteria, format, options.size, options.dpi)))
       ShowInfo(OwnerOf(&workspace), "Charts exported.");
     return;
   }
   const std::vector<std::string> files = ChartFileNames(*path, criteria);
   if (!MayReplace(workspace, files)) return;
   for (size_t k = 0; k < criteria.size(); ++k)
-    if (!WriteFileBytes(files[k], ChartImage(*criteria[k], format))) return;
+    if (!WriteFileBytes(files[k], ChartImage(*criteria[k], format, options.size, options.dpi))) return;
   ShowInfo(OwnerOf(&workspace), FormatMessage("%zu charts exported.", criteria.size()));
 }
 
-void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenuBar* bar) {
+void AskAndExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage) {
+  const std::vector<const Criterion*> criteria = ChartedCriteria(workspace.Model());
+  if (criteria.empty()) return;
+  const QSize grid = wholePage ? PageGrid(static_cast<int>(criteria.size())) : QSize(1, 1);
+  const auto options = AskChartImageOptions(&workspace, format == ChartImageFormat::kSvg, grid);
+  if (options) ExportCharts(workspace, format, wholePage, *options);
+}
+
+void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenu* into) {
   using namespace chart_export;
-  QMenu* menu = bar->addMenu(QStringLiteral("E&xport"));
+  QMenu* menu = into->addMenu(QStringLiteral("E&xport"));
   menu->setObjectName(QStringLiteral("exportMenu"));
   AddItem(menu, kFunctionsXmcda, "&Functions as XMCDA...", workspace, [workspace] { ExportFunctionsXmcda(*workspace); });
   menu->addSeparator();
   AddItem(menu, kChartsSvg, "Each chart as &SVG...", workspace,
-          [workspace] { ExportCharts(*workspace, ChartImageFormat::kSvg, false); });
+          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kSvg, false); });
   AddItem(menu, kChartsPng, "Each chart as &PNG...", workspace,
-          [workspace] { ExportCharts(*workspace, ChartImageFormat::kPng, false); });
+          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kPng, false); });
   AddItem(menu, kPageSvg, "The whole page as S&VG...", workspace,
-          [workspace] { ExportCharts(*workspace, ChartImageFormat::kSvg, true); });
+          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kSvg, true); });
   AddItem(menu, kPagePng, "The whole page as P&NG...", workspace,
-          [workspace] { ExportCharts(*workspace, ChartImageFormat::kPng, true); });
+          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kPng, true); });
 }

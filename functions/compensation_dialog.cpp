@@ -4,7 +4,8 @@
 
 #include "desktop/help.h"
 #include "functions/utility_chart.h"
-#include "functions/workspace.h"
+#include "functions/dialog_place.h"
+#include "functions/edit_session.h"
 #include "model/criterion.h"
 #include "solver/function_edit.h"
 #include "ui_compensation_dialog.h"
@@ -19,17 +20,17 @@ CompensationDialog::CompensationDialog(QWidget* parent, UtilityChart* chart, Cri
       DIR(dir),
       St(answer) {
   ui_->setupUi(this);
-  LB = ui_->id101;
+  LB = ui_->candidateList;
   for (int a : Tab) {
     const std::string& name = DataC[a].CritName;
     LB->addItem(name.empty() ? QString::asprintf("Crit %d", a) : QString::fromStdString(name));
   }
   if (LB->count() > 0) LB->setCurrentRow(0);
-  MyP->MyPar->PlaceDialog(this);
-  connect(ui_->id104, &QPushButton::clicked, this, &CompensationDialog::Show);
-  connect(ui_->id105, &QPushButton::clicked, this, &CompensationDialog::Change);
-  connect(ui_->id106, &QPushButton::clicked, this, &CompensationDialog::Canc);
-  connect(ui_->id107, &QPushButton::clicked, this, &CompensationDialog::HLP);
+  PlaceNearPoint(this, MyP, MyP->EditedPoint());
+  connect(ui_->showButton, &QPushButton::clicked, this, &CompensationDialog::Show);
+  connect(ui_->changeButton, &QPushButton::clicked, this, &CompensationDialog::Change);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &CompensationDialog::Canc);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &CompensationDialog::HLP);
 }
 
 CompensationDialog::~CompensationDialog() = default;
@@ -37,7 +38,7 @@ CompensationDialog::~CompensationDialog() = default;
 void CompensationDialog::Show() {
   const int row = LB->currentRow();
   if (row < 0) return;
-  FunctionWorkspace* frame = MyP->MyPar;
+  FunctionEditSession* frame = MyP->Session;
   frame->HideBesideActive();
   if (shown_) shown_->StopPreview();
   shown_ = frame->PlaceBeside(Tab[static_cast<size_t>(row)], this);
@@ -47,7 +48,7 @@ void CompensationDialog::Show() {
 
 void CompensationDialog::Finish() {
   if (shown_) shown_->StopPreview();
-  MyP->MyPar->HideBesideActive();
+  MyP->Session->HideBesideActive();
 }
 
 void CompensationDialog::Change() {

@@ -20,6 +20,11 @@ class ControlPanel : public QDialog {
 
   void SetUT(float u);
   void ShowKendall(float k);
+  // The step the next press of Up or Down makes; the user may type another.
+  void ShowStep(float step);
+  float Step() const;
+  // The maximum's steps are transfers of a fixed amount.
+  void SetStepEditable(bool editable);
   // The edited breakpoint's current utility and the workspace's Kendall reference.
   void Refresh();
   void HLP();

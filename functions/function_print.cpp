@@ -22,14 +22,16 @@
 namespace {
 
 constexpr std::array<FunctionLayout, 6> kLayouts = {{{1, 2}, {1, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}}};
-constexpr int kFirstLayoutButton = 102;
 constexpr int kDefaultLayout = 6;  // " 2x4"
+// The layout buttons, in the order of kLayouts.
+constexpr const char* kLayoutButtons[] = {"layout1x2Button", "layout1x3Button", "layout1x4Button",
+                                          "layout2x2Button", "layout2x3Button", "layout2x4Button"};
 
 // The page picture: the groove lines that divide the page for each layout
-// (160 to 164 across, 165 down the middle).
-const std::array<std::vector<int>, 6> kPageLines = {{
-    {162}, {161, 163}, {160, 162, 164}, {162, 165}, {161, 163, 165}, {160, 162, 164, 165}}};
-constexpr int kPageLineIds[] = {160, 161, 162, 163, 164, 165};
+// (five across the page, one down the middle).
+constexpr const char* kPageLineNames[] = {"acrossLine1", "acrossLine2", "acrossLine3",
+                                          "acrossLine4", "acrossLine5", "downLine"};
+const std::array<std::vector<int>, 6> kPageLines = {{{2}, {1, 3}, {0, 2, 4}, {2, 5}, {1, 3, 5}, {0, 2, 4, 5}}};
 
 constexpr int kThin = 300;
 constexpr int kBold = 800;
@@ -64,6 +66,49 @@ QFont NarrowedToFit(QFont font, const QString& text, int room, QPaintDevice* dev
   return font;
 }
 
+
+// A printed chart is never taller than wide nor flatter than this: within
+// these proportions it takes all the room of its cell.
+constexpr double kNarrowestChart = 1.0;
+constexpr double kWidestChart = 1.6;
+constexpr int kRoomBelowChart = kCellHeightKept - kChartsTop;  // its values and title
+
+// The box of the chart at (column, row) of a page in layout: as large as its
+// cell allows within the chart's proportions, centred in it.
+QRect ChartBox(QSize page, FunctionLayout layout, int column, int row, int sideMargin) {
+  const int cellWidth = page.width() / layout.columns;
+  const int cellHeight = (page.height() - kChartsTop) / layout.rows;
+  int width = std::max(cellWidth - 2 * sideMargin, 1);
+  int height = std::max(cellHeight - kRoomBelowChart, 1);
+  const double room = static_cast<double>(width) / height;
+  const double aspect = std::clamp(room, kNarrowestChart, kWidestChart);
+  if (room > aspect) width = static_cast<int>(height * aspect);
+  if (room < aspect) height = static_cast<int>(width / aspect);
+  const int left = column * cellWidth + (cellWidth - width) / 2;
+  const int top = kChartsTop + row * cellHeight + (cellHeight - kRoomBelowChart - height) / 2;
+  return {left, top, width, height};
+}
+
+}  // namespace
+
+FunctionLayout PageLayout(FunctionLayout chosen, int charts, QSize page, int sideMargin) {
+  if (charts >= chosen.columns * chosen.rows) return chosen;
+  FunctionLayout best = chosen;
+  long long bestArea = -1;
+  for (int columns = 1; columns <= chosen.columns; ++columns)
+    for (int rows = 1; rows <= chosen.rows; ++rows) {
+      if (columns * rows < charts) continue;
+      const QRect box = ChartBox(page, {columns, rows}, 0, 0, sideMargin);
+      const long long area = static_cast<long long>(box.width()) * box.height();
+      if (area > bestArea) {
+        bestArea = area;
+        best = {columns, rows};
+      }
+    }
+  return best;
+}
+
+namespace {
 }  // namespace
 
 ChartPrintStyle PrintStyleOf(const PrinterCalibration& calibration, QPaintDevice* device) {
@@ -84,12 +129,12 @@ FunctionLayout LayoutOf(int answer) { return kLayouts.at(static_cast<size_t>(ans
 FunctionPrintDialog::FunctionPrintDialog(QWidget* parent, int* answer) : QDialog(parent), ui_(std::make_unique<Ui::D_PRN>()), Answer(answer) {
   ui_->setupUi(this);
   for (int layout = 1; layout <= 6; ++layout) {
-    auto* button = findChild<QRadioButton*>(QStringLiteral("id%1").arg(kFirstLayoutButton + layout - 1));
+    auto* button = findChild<QRadioButton*>(QString::fromLatin1(kLayoutButtons[layout - 1]));
     connect(button, &QRadioButton::clicked, this, &FunctionPrintDialog::ShowPage);
   }
-  connect(ui_->id109, &QPushButton::clicked, this, &FunctionPrintDialog::Print);
-  connect(ui_->id110, &QPushButton::clicked, this, &FunctionPrintDialog::Cancel);
-  ui_->id107->setChecked(true);
+  connect(ui_->printButton, &QPushButton::clicked, this, &FunctionPrintDialog::Print);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &FunctionPrintDialog::Cancel);
+  ui_->layout2x4Button->setChecked(true);
   ShowPage();
 }
 
@@ -97,15 +142,15 @@ FunctionPrintDialog::~FunctionPrintDialog() = default;
 
 int FunctionPrintDialog::Selected() const {
   for (int layout = 1; layout <= 6; ++layout)
-    if (findChild<QRadioButton*>(QStringLiteral("id%1").arg(kFirstLayoutButton + layout - 1))->isChecked())
+    if (findChild<QRadioButton*>(QString::fromLatin1(kLayoutButtons[layout - 1]))->isChecked())
       return layout;
   return kDefaultLayout;
 }
 
 void FunctionPrintDialog::ShowPage() {
-  for (int id : kPageLineIds) findChild<QWidget*>(QStringLiteral("id%1").arg(id))->hide();
-  for (int id : kPageLines.at(static_cast<size_t>(Selected() - 1)))
-    findChild<QWidget*>(QStringLiteral("id%1").arg(id))->show();
+  for (const char* name : kPageLineNames) findChild<QWidget*>(QString::fromLatin1(name))->hide();
+  for (int line : kPageLines.at(static_cast<size_t>(Selected() - 1)))
+    findChild<QWidget*>(QString::fromLatin1(kPageLineNames[line]))->show();
 }
 
 void FunctionPrintDialog::Print() {
@@ -158,21 +203,16 @@ int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, co
   if (!painter.begin(device)) return 0;
 
   ChartPrintStyle style = PrintStyleOf(calibration, device);
-  const int nXSize = device->width() / nHorPic;
-  const int nYSize = device->height() / nVerPic;
   const int prnHor =
       2 * (style.ndist1 + style.nV1 + style.ndist2 + ReadableHeight(calibration.nV2, kReadablePoints, device));
   style.titleRoom = prnHor;
-  int nActX = 0;
-  int nActY = 0;
-  bool pageOpen = true;  // the painter opened the first page
+  const QSize page(device->width(), device->height());
+  const FunctionLayout chosen{nHorPic, nVerPic};
+  const int perPage = nHorPic * nVerPic;
   bool printed = true;
-  for (size_t i = 0; i < charts.size() && printed; ++i) {
-    if (!pageOpen) {
-      printed = document->NewPage();
-      pageOpen = true;
-    }
-    if (i == 0) {
+  for (size_t first = 0; first < charts.size() && printed; first += static_cast<size_t>(perPage)) {
+    if (first > 0) printed = document->NewPage();
+    if (first == 0) {
       // The heading names the problem's file, without the folders it lies in.
       const std::string shownName = std::filesystem::path(cFile).filename().string();
       const QString heading = QString::fromStdString(FormatMessage(kFunctionHeading, shownName.c_str()));
@@ -180,18 +220,13 @@ int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, co
       painter.setPen(Qt::black);
       TextAt(painter, kHeadingLeft, kHeadingTop, heading);
     }
-    if (nActX == nHorPic) {
-      nActX = 1;
-      ++nActY;
-    } else {
-      ++nActX;
-    }
-    const int nLeft = (nActX - 1) * nXSize + prnHor;
-    const int nTop = nActY * nYSize + kChartsTop;
-    prnDrawScale(painter, *charts[i], nLeft, nTop, nXSize - 2 * prnHor, nYSize - kCellHeightKept, nLeft, style);
-    if (nActX == nHorPic && nActY == nVerPic - 1) {
-      pageOpen = false;
-      nActX = nActY = 0;
+    // A last page that is not full shares the page among the charts it holds.
+    const int onPage = static_cast<int>(std::min(charts.size() - first, static_cast<size_t>(perPage)));
+    const FunctionLayout layout = PageLayout(chosen, onPage, page, prnHor);
+    for (int k = 0; k < onPage; ++k) {
+      const QRect box = ChartBox(page, layout, k % layout.columns, k / layout.columns, prnHor);
+      prnDrawScale(painter, *charts[first + static_cast<size_t>(k)], box.left(), box.top(), box.width(), box.height(),
+                   box.left(), style);
     }
   }
   printed = painter.end() && printed;

@@ -4,6 +4,7 @@
 // each drawn like the chart on the screen, scaled to its cell, with the fonts,
 // line widths and distances of the printer calibration.
 #include <QDialog>
+#include <QSize>
 #include <QFont>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ struct FunctionLayout {
   int rows;
 };
 FunctionLayout LayoutOf(int answer);
+// The layout of a page that holds charts charts of a printout in layout
+// chosen: chosen itself for a full page; for the last page, the columns and
+// rows (no more than chosen's) that give its charts the largest boxes.
+FunctionLayout PageLayout(FunctionLayout chosen, int charts, QSize page, int sideMargin);
 
 // The layout dialog: answer receives 1 to 6 for Print, 0 for Cancel.
 class FunctionPrintDialog : public QDialog {

@@ -17,15 +17,15 @@ JumpDialog::JumpDialog(QWidget* parent, float fOld, float fNew, int nPix, int lD
       nComplete(static_cast<int>(afTab.size()) - 1) {
   ui_->setupUi(this);
   setWindowTitle(lDir == 1 ? QStringLiteral("Increase ") : QStringLiteral("Decrease "));
-  SB = ui_->id100;
+  SB = ui_->valueScroll;
   SB->setRange(0, std::max(nComplete, 0));
   SB->setPageStep(1);
   SB->setValue(lDir == 1 ? 0 : std::max(nComplete, 0));
   if (parent) move(parent->mapToGlobal(QPoint(X, Y)));
   ShowValue(SB->value());
   connect(SB, &QScrollBar::valueChanged, this, &JumpDialog::ShowValue);
-  connect(ui_->id102, &QPushButton::clicked, this, &JumpDialog::Change);
-  connect(ui_->id103, &QPushButton::clicked, this, &JumpDialog::Canc);
+  connect(ui_->changeButton, &QPushButton::clicked, this, &JumpDialog::Change);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &JumpDialog::Canc);
 }
 
 JumpDialog::~JumpDialog() = default;
@@ -42,7 +42,7 @@ float JumpDialog::ValueAt(int p) const {
 }
 
 void JumpDialog::ShowValue(int p) {
-  if (!afTab.empty()) ui_->id101->setText(QString::asprintf("%.3f", ValueAt(p)));
+  if (!afTab.empty()) ui_->valueShown->setText(QString::asprintf("%.3f", ValueAt(p)));
 }
 
 void JumpDialog::Change() {

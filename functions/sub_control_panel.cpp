@@ -13,14 +13,14 @@ SubControlPanel::SubControlPanel(UtilityChart* chart, int X, int Y)
   setAutoFillBackground(true);
   adjustSize();
   move(X, Y);
-  ui_->id101->setToolTip(tr("The highest utility that keeps Kendall's coefficient and the bounds"));
-  ui_->id102->setToolTip(tr("The lowest utility that keeps Kendall's coefficient and the bounds"));
-  ui_->id105->setToolTip(tr("Back to the control panel"));
-  ui_->id106->setToolTip(tr("Help on the sub-control panel"));
-  connect(ui_->id101, &QPushButton::clicked, this, &SubControlPanel::CalcMax);
-  connect(ui_->id102, &QPushButton::clicked, this, &SubControlPanel::CalcMin);
-  connect(ui_->id105, &QPushButton::clicked, chart, &UtilityChart::HideControl);
-  connect(ui_->id106, &QPushButton::clicked, this, &SubControlPanel::HLP);
+  ui_->calcMaxButton->setToolTip(tr("The highest utility that keeps Kendall's coefficient and the bounds"));
+  ui_->calcMinButton->setToolTip(tr("The lowest utility that keeps Kendall's coefficient and the bounds"));
+  ui_->mainButton->setToolTip(tr("Back to the control panel"));
+  ui_->helpButton->setToolTip(tr("Help on the sub-control panel"));
+  connect(ui_->calcMaxButton, &QPushButton::clicked, this, &SubControlPanel::CalcMax);
+  connect(ui_->calcMinButton, &QPushButton::clicked, this, &SubControlPanel::CalcMin);
+  connect(ui_->mainButton, &QPushButton::clicked, chart, &UtilityChart::HideControl);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &SubControlPanel::HLP);
 }
 
 SubControlPanel::~SubControlPanel() = default;

@@ -6,7 +6,8 @@
 
 #include "desktop/help.h"
 #include "functions/utility_chart.h"
-#include "functions/workspace.h"
+#include "functions/dialog_place.h"
+#include "functions/edit_session.h"
 #include "model/criterion.h"
 #include "ui_transfer_dialog.h"
 
@@ -23,8 +24,8 @@ TransferDialog::TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* 
       St(answer),
       MyP(chart) {
   ui_->setupUi(this);
-  LB = ui_->id101;
-  SB = ui_->id106;
+  LB = ui_->candidateList;
+  SB = ui_->amountScroll;
   SB->setPageStep(1);
   for (int i = 0; i < Tab->Count(); ++i) {
     const int r = Tab->alternativeIndex[static_cast<size_t>(i)];
@@ -33,7 +34,7 @@ TransferDialog::TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* 
     LB->addItem(name.empty() ? QStringLiteral("%1 for Crit%2").arg(amount).arg(r)
                              : QStringLiteral("%1 for %2").arg(amount, QString::fromStdString(name)));
   }
-  MyP->MyPar->PlaceDialog(this);
+  PlaceNearPoint(this, MyP, MyP->EditedPoint());
   {
     const QSignalBlocker blocker(LB);
     LB->setCurrentRow(0);
@@ -43,9 +44,9 @@ TransferDialog::TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* 
   ShowCandidate(0);
   connect(LB, &QListWidget::currentRowChanged, this, &TransferDialog::SelectionChanged);
   connect(SB, &QScrollBar::valueChanged, this, &TransferDialog::Scrolled);
-  connect(ui_->id103, &QPushButton::clicked, this, &TransferDialog::Change);
-  connect(ui_->id104, &QPushButton::clicked, this, &TransferDialog::Canc);
-  connect(ui_->id102, &QPushButton::clicked, this, &TransferDialog::HLP);
+  connect(ui_->changeButton, &QPushButton::clicked, this, &TransferDialog::Change);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &TransferDialog::Canc);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &TransferDialog::HLP);
 }
 
 TransferDialog::~TransferDialog() = default;
@@ -63,13 +64,13 @@ void TransferDialog::ResetScroll() {
 }
 
 void TransferDialog::ShowCandidate(int k) {
-  FunctionWorkspace* frame = MyP->MyPar;
+  FunctionEditSession* frame = MyP->Session;
   frame->HideBesideActive();
   ActWindow = frame->PlaceBeside(Tab->alternativeIndex[static_cast<size_t>(k)], this);
   if (ActWindow) ActWindow->ShowMODYFMAX(DIR, Tab->DeltaUT[static_cast<size_t>(k)]);
   const QString amount = Amount(Tab->DeltaUT[static_cast<size_t>(k)]);
-  ui_->id108->setText(DIR == 1 ? amount : QString(kNoAmount));
-  ui_->id109->setText(DIR == 1 ? QString(kNoAmount) : amount);
+  ui_->increaseAmount->setText(DIR == 1 ? amount : QString(kNoAmount));
+  ui_->decreaseAmount->setText(DIR == 1 ? QString(kNoAmount) : amount);
 }
 
 void TransferDialog::SelectionChanged(int row) {
@@ -94,7 +95,7 @@ void TransferDialog::Scrolled(int p) {
 
 void TransferDialog::Finish() {
   if (ActWindow) ActWindow->StopPreview();
-  MyP->MyPar->HideBesideActive();
+  MyP->Session->HideBesideActive();
 }
 
 void TransferDialog::Change() {

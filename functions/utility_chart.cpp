@@ -1,6 +1,7 @@
 #include "functions/utility_chart.h"
 
 #include <QHelpEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,10 +13,12 @@
 #include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
 #include "functions/control_panel.h"
+#include "functions/dialog_place.h"
+#include "functions/function_steps.h"
 #include "functions/jump_dialog.h"
 #include "functions/sub_control_panel.h"
 #include "functions/transfer_dialog.h"
-#include "functions/workspace.h"
+#include "functions/edit_session.h"
 #include "model/problem.h"
 #include "port/messages.h"
 #include "port/platform.h"
@@ -69,15 +72,17 @@ void ClosePanel(QPointer<Panel>& panel) {
 
 }  // namespace
 
-UtilityChart::UtilityChart(QWidget* parent, Criterion* criterion, FunctionWorkspace* frame, int Nr, int lMouse)
-    : QWidget(parent), DataC(criterion), MyPar(frame), Breaks(criterion->Breaks), CritNr(Nr), lDblMouse(lMouse) {
+UtilityChart::UtilityChart(QWidget* parent, Criterion* criterion, FunctionEditSession* session, int Nr, int lMouse)
+    : QWidget(parent), DataC(criterion), Session(session), Breaks(criterion->Breaks), CritNr(Nr), lDblMouse(lMouse) {
   MemUT.assign(static_cast<size_t>(std::max(Breaks, 0)), 0.0f);
   setObjectName(QStringLiteral("utilityChart%1").arg(Nr));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab reaches the chart, whose keys select and step its breakpoints.
+  setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(120, 100);
   setCursor(ChartCursor());
   resize(200, 200);
+  UpdateAccessibleText();
 }
 
 UtilityChart::~UtilityChart() = default;
@@ -92,11 +97,25 @@ ChartStyle UtilityChart::Style() const {
   return style;
 }
 
+// What a screen reader says of the chart: the criterion and each breakpoint's
+// value and utility.
+void UtilityChart::UpdateAccessibleText() {
+  setAccessibleName(tr("Marginal utility of %1").arg(QString::fromStdString(DataC->CritName)));
+  QStringList points;
+  for (int j = 0; j < Breaks; ++j)
+    points << tr("%1: %2").arg(QString::asprintf("%.*f", DataC->decimals, DataC->breakpoints[j]))
+                  .arg(DataC->utilities[j], 0, 'f', 3);
+  QString text = tr("Breakpoints and utilities: %1.").arg(points.join(QStringLiteral("; ")));
+  if (ButDown) text += QLatin1Char(' ') + tr("Editing breakpoint %1.").arg(BreakToMove);
+  if (accessibleDescription() != text) setAccessibleDescription(text);
+}
+
 void UtilityChart::paintEvent(QPaintEvent*) {
+  UpdateAccessibleText();
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   DrawUtilityChart(painter, rect(), *DataC, Style());
-  if (MyPar->ZoneON) {
+  if (Session->ZoneON) {
     ShowZONES(painter);
     ShowZoneLegend(painter);
   }
@@ -149,7 +168,7 @@ void UtilityChart::ShowZoneLegend(QPainter& painter) {
 
 QString UtilityChart::TipAt(const QPoint& at) const {
   const ChartGeometry g = Geometry();
-  if (MyPar->ZoneON) {
+  if (Session->ZoneON) {
     const int reach = Scaled(5, g.scale);
     for (const ZoneMark& mark : ZoneMarks(*DataC, g, MaxUT(), MaxZONE, MinZONE))
       if (mark.y >= 0 && std::abs(at.y() - mark.y) < reach && at.x() >= mark.left - reach && at.x() <= mark.right + reach)
@@ -160,7 +179,8 @@ QString UtilityChart::TipAt(const QPoint& at) const {
   QString value = QString::asprintf("%.*f", DataC->decimals, DataC->breakpoints[B]);
   if (!DataC->CritUnit.empty()) value += QLatin1Char(' ') + QString::fromStdString(DataC->CritUnit);
   QString tip = tr("Breakpoint %1: %2, U = %3").arg(B).arg(value).arg(DataC->utilities[B], 0, 'f', 3);
-  if (B != 0 && InModification()) tip += QLatin1Char('\n') + tr("Click to edit; Left/Right select, Up/Down step");
+  if (B != 0 && InModification())
+    tip += QLatin1Char('\n') + tr("Click to edit, drag to move, double-click to type; Left/Right select, Up/Down step");
   return tip;
 }
 
@@ -192,20 +212,133 @@ void UtilityChart::DrawFUN(QPainter& painter) {
 }
 
 void UtilityChart::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) WMLButtonDown(event->position().toPoint().x(), event->position().toPoint().y());
+  if (event->button() == Qt::LeftButton) {
+    const QPoint at = event->position().toPoint();
+    int B = 0;
+    const bool onInner = InModification() && CalcBreak(*DataC, Geometry(), at.x(), at.y(), B) && B > 0 && B < Breaks - 1;
+    if (onInner && (!ButDown || B == BreakToMove)) {
+      // A press on a breakpoint that can move may start a drag; a press on the
+      // edited breakpoint that does not move still closes the edit when it is released.
+      closeOnRelease_ = ButDown == 1;
+      if (!ButDown) WMLButtonDown(at.x(), at.y());
+      BeginDrag(B, at.y());
+    } else {
+      WMLButtonDown(at.x(), at.y());
+    }
+  }
   QWidget::mousePressEvent(event);
 }
 
-void UtilityChart::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) DblClk();
+void UtilityChart::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_ && (event->buttons() & Qt::LeftButton)) DragTo(event->position().toPoint().y());
+  QWidget::mouseMoveEvent(event);
 }
 
+void UtilityChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && drag_) {
+    const bool moved = EndDrag();
+    if (!moved && closeOnRelease_) WMLButtonDown(0, 0);  // a click: the open edit closes
+    closeOnRelease_ = false;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void UtilityChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  closeOnRelease_ = false;
+  const QPoint at = event->position().toPoint();
+  int B = 0;
+  if (InModification() && CalcBreak(*DataC, Geometry(), at.x(), at.y(), B) && B > 0 && B < Breaks - 1) {
+    if (drag_) EndDrag();
+    if (!ButDown || BreakToMove != B) OpenEdit(B, at.x());
+    TypeUtility();
+    return;
+  }
+  DblClk();
+}
+
+float UtilityChart::UtilityAtY(int y) const {
+  const ChartGeometry g = Geometry();
+  const int height = g.YSize - 10;
+  return height > 0 ? static_cast<float>(g.BottomY - y) / static_cast<float>(height) : 0.0f;
+}
+
+void UtilityChart::BeginDrag(int B, int pressY) {
+  drag_ = DragState{B, FunctionSnapshot::Of(*Session->DataM), pressY, DataC->utilities[B]};
+}
+
+// The breakpoint follows the mouse's way from where it was pressed: a press
+// beside the point does not make it jump, and a press that does not move
+// leaves it exactly where it was.
+void UtilityChart::DragTo(int y) {
+  if (!drag_ || !ButDown || BreakToMove != drag_->breakpoint) return;
+  Place(drag_->startUtility + (UtilityAtY(y) - UtilityAtY(drag_->pressY)), !drag_->warned);
+  drag_->moved = true;
+}
+
+bool UtilityChart::EndDrag() {
+  if (!drag_) return false;
+  DragState drag = std::move(*drag_);
+  drag_.reset();
+  return drag.moved && Session->RecordMade(tr("Drag breakpoint"), std::move(drag.before));
+}
+
+void UtilityChart::Place(float value, bool mayBeep) {
+  const StepResult result = PlaceBreakpoint(*Session->DataM, Session->Bounds, CritNr, BreakToMove, value);
+  if (!result.moved) return;
+  if (result.warned && mayBeep) kor::CurrentPlatform().Beep(0);
+  if (result.warned && drag_) drag_->warned = true;
+  update();
+  if (Button) {
+    Button->SetUT(DataC->utilities[BreakToMove]);
+    Button->ShowKendall(result.kendall);
+    Button->ShowStep(StepSize(kUp));
+  }
+}
+
+void UtilityChart::TypeUtility() {
+  if (!ButDown || BreakToMove <= 0 || BreakToMove >= Breaks - 1) return;
+  const int B = BreakToMove;
+  const float* u = DataC->utilities.Row;
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("utilityInput"));
+  dialog.setWindowTitle(tr("Utility of breakpoint %1").arg(B));
+  dialog.setLabelText(tr("&Utility between %1 and %2:").arg(u[B - 1], 0, 'f', 3).arg(u[B + 1], 0, 'f', 3));
+  dialog.setInputMode(QInputDialog::DoubleInput);
+  dialog.setDoubleDecimals(4);
+  dialog.setDoubleRange(std::max(0.0f, u[B - 1]), std::min(1.0f, u[B + 1]));
+  dialog.setDoubleValue(u[B]);
+  PlaceNearPoint(&dialog, this, EditedPoint());
+  if (dialog.exec() != QDialog::Accepted) return;
+  const float value = static_cast<float>(dialog.doubleValue());
+  Session->RecordFunctions(tr("Set utility"), [&] { Place(value, true); });
+}
+
+QPoint UtilityChart::EditedPoint() const {
+  return PointOfBreak(*DataC, Geometry(), BreakToMove, DataC->utilities[BreakToMove], MaxUT());
+}
+
+float UtilityChart::StepSize(int dir) const {
+  const int B = BreakToMove;
+  // A step of the maximum is a transfer of a fixed amount.
+  if (B == Breaks - 1) return kFixedTransfer;
+  if (customStep_ > 0) return customStep_;
+  if (B <= 0 || B >= Breaks - 1) return 0;
+  int pix = 0;
+  float ut = 0;
+  MaxDelta(dir, B, pix, ut);
+  if (pix == 0) MaxDelta(1 - dir, B, pix, ut);
+  return pix > 0 ? ut / static_cast<float>(pix) : 0.0f;
+}
+
+void UtilityChart::SetStep(float step) { customStep_ = step > 0 ? step : 0; }
+
 void UtilityChart::focusInEvent(QFocusEvent* event) {
-  MyPar->ActChild = CritNr;
+  Session->ActChild = CritNr;
   QWidget::focusInEvent(event);
 }
 
-bool UtilityChart::InModification() const { return MyPar->CritToChange == CritNr && MyPar->ChangeOn == 1; }
+bool UtilityChart::InModification() const { return Session->CritToChange == CritNr && Session->ChangeOn == 1; }
 
 void UtilityChart::WMLButtonDown(int x, int y) {
   if (ButDown) {
@@ -234,8 +367,10 @@ void UtilityChart::OpenEdit(int B, int clickX) {
   }
   setFocus();
   Button->SetUT(DataC->utilities[B]);
-  MyPar->Bounds.ActKK = CurrentKendall(*MyPar->DataM);
-  Button->ShowKendall(MyPar->Bounds.ActKK);
+  Button->ShowKendall(Session->ResetKendallReference());
+  customStep_ = 0;
+  Button->ShowStep(StepSize(kUp));
+  Button->SetStepEditable(B < Breaks - 1);
   update();
 }
 
@@ -266,6 +401,16 @@ void UtilityChart::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
       if (ButDown) MoveDown();
       break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The keyboard's double click: type the edited breakpoint's utility.
+      if (ButDown) TypeUtility();
+      break;
+    case Qt::Key_Escape:
+      if (!ButDown) return QWidget::keyPressEvent(event);
+      if (MoreOn) HideControl();
+      HideDial();
+      break;
     default: QWidget::keyPressEvent(event); return;
   }
   event->accept();
@@ -273,7 +418,7 @@ void UtilityChart::keyPressEvent(QKeyEvent* event) {
 
 void UtilityChart::DblClk() {
   if (lDblMouse)
-    MyPar->Change();
+    Session->Change();
   else
     ShowInfo(kLoadedNotCalculated);
 }
@@ -288,56 +433,66 @@ void UtilityChart::MaxDelta(int dir, int B, int& pix, float& ut) const {
 }
 
 void UtilityChart::Step(int dir) {
-  if (!ButDown || MyPar->CritToChange != CritNr) return;
+  if (!ButDown || Session->CritToChange != CritNr) return;
   const int B = BreakToMove;
   if (B == Breaks - 1) {
     TryToChangeUT(dir);
     // The panel shows the transfer's result: the new maximum and its coefficient.
     if (Button) {
       Button->SetUT(DataC->utilities[B]);
-      Button->ShowKendall(CurrentKendall(*MyPar->DataM));
+      Button->ShowKendall(CurrentKendall(*Session->DataM));
     }
     return;
   }
   if (!CanMove(dir, B)) return;
+  if (customStep_ > 0) {
+    // The user's step, held between the neighbours as the pixel's step is.
+    const float u = DataC->utilities[B];
+    Place(dir == kUp ? u + customStep_ : u - customStep_, true);
+    return;
+  }
   int pix = 0;
   float ut = 0;
   MaxDelta(dir, B, pix, ut);
-  const StepResult step = StepBreakpoint(*MyPar->DataM, MyPar->Bounds, CritNr, B, dir, pix);
+  const StepResult step = StepBreakpoint(*Session->DataM, Session->Bounds, CritNr, B, dir, pix);
   if (!step.moved) return;
   update();
   if (Button) {
     Button->SetUT(DataC->utilities[B]);
     Button->ShowKendall(step.kendall);
+    Button->ShowStep(StepSize(dir));
   }
 }
 
+// Steps of an inner breakpoint that follow one another are one undo step; a
+// step of the maximum is a transfer of its own.
+int UtilityChart::StepKey() const {
+  return BreakToMove > 0 && BreakToMove < Breaks - 1 ? FunctionEditSession::StepKey(CritNr, BreakToMove) : kNoMerge;
+}
+
 void UtilityChart::MoveUp() {
-  MyPar->RecordFunctions(tr("Step up"), [this] { Step(kUp); });
+  Session->RecordFunctions(tr("Step up"), [this] { Step(kUp); }, StepKey());
 }
 
 void UtilityChart::MoveDown() {
-  MyPar->RecordFunctions(tr("Step down"), [this] { Step(kDown); });
+  Session->RecordFunctions(tr("Step down"), [this] { Step(kDown); }, StepKey());
 }
 
-float UtilityChart::CalcKendall() { return MyPar->DataM->ranking.Kendall(); }
+float UtilityChart::CalcKendall() { return Session->DataM->ranking.Kendall(); }
 
 int UtilityChart::FindRange(int dir, float& value, int& pix) {
   pix = 0;
   const int B = BreakToMove;
   if (B == Breaks - 1) {
     int moved = 0;
-    MyPar->RecordFunctions(tr("Transfer"), [&] { moved = MoveMAX(dir); });
-    if (moved && MyPar->ZoneON) {
-      MyPar->update();
-      MyPar->CalcZONES();
-    }
+    Session->RecordFunctions(tr("Transfer"), [&] { moved = MoveMAX(dir); });
+    if (moved && Session->ZoneON) Session->CalcZONES();
     return 0;
   }
   if (!CanMove(dir, B)) return 0;
   float ut = 0;
   MaxDelta(dir, B, pix, ut);
-  return ::FindRange(*MyPar->DataM, MyPar->Bounds, CritNr, B, dir, pix, value);
+  return ::FindRange(*Session->DataM, Session->Bounds, CritNr, B, dir, pix, value);
 }
 
 int UtilityChart::FindMAXUt(float& value, int& pix) { return FindRange(kUp, value, pix); }
@@ -345,7 +500,7 @@ int UtilityChart::FindMAXUt(float& value, int& pix) { return FindRange(kUp, valu
 int UtilityChart::FindMINUt(float& value, int& pix) { return FindRange(kDown, value, pix); }
 
 void UtilityChart::ChangeFunction(float value) {
-  MyPar->RecordFunctions(tr("Set utility"), [&] { DataC->utilities[BreakToMove] = value; });
+  Session->RecordFunctions(tr("Set utility"), [&] { DataC->utilities[BreakToMove] = value; });
   update();
   if (SC) SC->show();
 }
@@ -391,30 +546,30 @@ void UtilityChart::RefreshPanel() {
 void UtilityChart::AfterTransfer(bool madeOne) {
   if (!madeOne) return;
   // The other criterion's chart changed as well.
-  MyPar->GlobalUpdate();
+  Session->GlobalUpdate();
   if (ButDown && Button) Button->SetUT(DataC->utilities[BreakToMove]);
 }
 
 int UtilityChart::TryToChangeUT(int dir) {
-  Problem& problem = *MyPar->DataM;
-  const std::vector<int> candidates = FixedTransferCandidates(problem, MyPar->Bounds, CritNr, dir);
+  Problem& problem = *Session->DataM;
+  const std::vector<int> candidates = FixedTransferCandidates(problem, Session->Bounds, CritNr, dir);
   if (candidates.empty()) return 1;
   int chosen = -1;
-  CompensationDialog dialog(MyPar, this, problem.criteria.data(), candidates, dir, &chosen);
+  CompensationDialog dialog(this, this, problem.criteria.data(), candidates, dir, &chosen);
   dialog.exec();
   if (chosen >= 0) {
     TransferMax(problem, CritNr, chosen, dir, kFixedTransfer);
-    MyPar->GlobalUpdate();
+    Session->GlobalUpdate();
   }
   return 1;
 }
 
 int UtilityChart::MoveMAX(int dir) {
-  Problem& problem = *MyPar->DataM;
-  MaximumTransfer table = SearchTransfers(problem, MyPar->Bounds, CritNr, dir, MyPar->CritNumber);
+  Problem& problem = *Session->DataM;
+  MaximumTransfer table = SearchTransfers(problem, Session->Bounds, CritNr, dir, Session->CritNumber);
   if (table.Count() == 0) return 0;
   int chosen = -1;
-  TransferDialog dialog(MyPar, this, problem.criteria.data(), &table, &chosen, 1 - dir);
+  TransferDialog dialog(this, this, problem.criteria.data(), &table, &chosen, 1 - dir);
   dialog.exec();
   if (chosen < 0) return 0;
   const int made = TransferMax(problem, CritNr, table.alternativeIndex[chosen], dir, table.DeltaUT[chosen]);
@@ -423,7 +578,7 @@ int UtilityChart::MoveMAX(int dir) {
 }
 
 int UtilityChart::MoveAVE() {
-  const int made = AverageCriterion(*MyPar->DataM, MyPar->Bounds, CritNr, MyPar->CritNumber);
+  const int made = AverageCriterion(*Session->DataM, Session->Bounds, CritNr, Session->CritNumber);
   AfterTransfer(made == 1);
   return made;
 }

@@ -4,13 +4,15 @@
 // panels, and the workspace's extra drawings (sensitivity zones, previews).
 // The chart works on its criterion's utilities in place.
 #include <QPointer>
+#include <optional>
 #include <QWidget>
 #include <vector>
 
 #include "functions/utility_chart_painter.h"
+#include "model/problem_snapshot.h"
 
 class Criterion;
-class FunctionWorkspace;
+class FunctionEditSession;
 class ControlPanel;
 class SubControlPanel;
 
@@ -18,7 +20,7 @@ class UtilityChart : public QWidget {
   Q_OBJECT
 
  public:
-  UtilityChart(QWidget* parent, Criterion* criterion, FunctionWorkspace* frame, int Nr, int lMouse);
+  UtilityChart(QWidget* parent, Criterion* criterion, FunctionEditSession* session, int Nr, int lMouse);
   ~UtilityChart() override;
 
   ChartGeometry Geometry() const { return ScreenGeometry(size()); }
@@ -48,6 +50,17 @@ class UtilityChart : public QWidget {
   int FindMAXUt(float& value, int& pix);
   int FindMINUt(float& value, int& pix);
   void ChangeFunction(float value);
+  // The utility one press of Up (dir 1) or Down moves the edited breakpoint:
+  // the user's step when one is set, else one pixel's worth of the gap.
+  float StepSize(int dir) const;
+  // The step of the presses that follow; 0 goes back to one pixel's worth.
+  void SetStep(float step);
+  // Asks the edited inner breakpoint's utility and puts it there (one undo step).
+  void TypeUtility();
+  // Where the edited breakpoint stands in the chart.
+  QPoint EditedPoint() const;
+  // The utility at height y of the chart.
+  float UtilityAtY(int y) const;
   void HideDial();
   void HideControl();
   void More();
@@ -65,7 +78,7 @@ class UtilityChart : public QWidget {
   void StopPreview();
 
   Criterion* DataC;
-  FunctionWorkspace* MyPar;
+  FunctionEditSession* Session;
   int Breaks;
   int CritNr;
   int CompMaxON = 0;
@@ -85,12 +98,22 @@ class UtilityChart : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   void Step(int dir);
+  int StepKey() const;
+  // A drag of the edited breakpoint: the functions before it, one undo step after it.
+  void BeginDrag(int B, int pressY);
+  void DragTo(int y);
+  bool EndDrag();
+  // Puts the edited breakpoint at value under the rule of a step.
+  void Place(float value, bool mayBeep);
+  void UpdateAccessibleText();
   int FindRange(int dir, float& value, int& pix);
   void OpenEdit(int B, int clickX);
   bool InModification() const;
@@ -100,4 +123,16 @@ class UtilityChart : public QWidget {
   void DrawFUN(QPainter& painter);
   void RefreshPanel();
   void AfterTransfer(bool madeOne);
+
+  struct DragState {
+    int breakpoint;
+    FunctionSnapshot before;
+    int pressY;          // where the mouse took it
+    float startUtility;  // its utility then
+    bool moved = false;
+    bool warned = false;  // a drag beeps once
+  };
+  std::optional<DragState> drag_;
+  bool closeOnRelease_ = false;
+  float customStep_ = 0;
 };

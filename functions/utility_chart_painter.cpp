@@ -63,13 +63,26 @@ void DrawAxes(QPainter& painter, const ChartGeometry& g) {
   DrawHorArrow(painter, g.LeftX + g.XSize + 20, g.BottomY, 1);
 }
 
+// The dots of a utility's grid line, one every kGridDotSpacing pixels: one
+// dashed line, not a shape per dot (an SVG of the charts stays small).
+constexpr int kGridDotSpacing = 5;
+
+QPen GridDots(int width) {
+  QPen pen(Qt::red, width, Qt::CustomDashLine);
+  pen.setCapStyle(Qt::FlatCap);
+  const int w = std::max(width, 1);
+  pen.setDashPattern({1.0, std::max(static_cast<double>(kGridDotSpacing) / w - 1.0, 1.0)});
+  return pen;
+}
+
 void DrawGrid(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
-  painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DashDotDotLine));
   const int right = g.LeftX + GetXForBreak(c.Breaks, c.Breaks - 1, g.XSize);
   for (float u = 0.25f; u <= 1.0f; u = u + 0.25f) {
     const int y = g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
+    painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DashDotDotLine));
     painter.drawLine(g.LeftX - 2, y, g.LeftX + 3, y);
-    for (int t = g.LeftX; t < right; t += 5) painter.drawPoint(t, y);
+    painter.setPen(GridDots(style.gridWidth));
+    if (right > g.LeftX) painter.drawLine(g.LeftX, y, right - 1, y);
   }
   painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DotLine));
   for (int i = 1; i < c.Breaks; ++i) {
@@ -92,7 +105,7 @@ void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const Criterion
   }
 }
 
-// 0, .5 and 1 left of the vertical axis, each centred on its height; 0 stands
+// 0, 0.5 and 1 left of the vertical axis, each centred on its height; 0 stands
 // on the axis's level so that it keeps clear of the values under it.
 void DrawUtilityLabels(QPainter& painter, const ChartGeometry& g, const ChartStyle& style) {
   const QFontMetrics metrics(painter.font());

@@ -35,11 +35,11 @@ ChartGeometry ScreenGeometry(const QSize& client);
 int Scaled(int pixels, double scale);
 
 struct ChartStyle {
-  QFont font;               // the breakpoints' values, ".5", the maximum and the unit
+  QFont font;               // the breakpoints' values, "0.5", the maximum and the unit
   int gridWidth = 1;        // pens of the grid (the axes are always one pixel wide)
   int curveWidth = 2;       // pen of the function
   int labelDistance = 4;    // from the horizontal axis to the top of the values, and
-                            // from the vertical axis to the right end of 0, .5 and 1
+                            // from the vertical axis to the right end of 0, 0.5 and 1
   bool screenParts = true;  // the margin panels, "U*=..." and the unit (the screen's chart)
   int handleSize = 0;       // side of the breakpoints' handles; 0: none
   int selected = -1;        // the breakpoint whose handle is highlighted; -1: none
@@ -50,7 +50,7 @@ QFont ChartFont(double scale = 1.0);
 // How a chart of the given client area is drawn on the screen.
 ChartStyle ScreenChartStyle(const QSize& client);
 // The texts of the vertical axis, bottom to top, and the utilities they stand at.
-inline constexpr const char* kUtilityLabels[] = {"0", ".5", "1"};
+inline constexpr const char* kUtilityLabels[] = {"0", "0.5", "1"};
 inline constexpr float kUtilityLabelValues[] = {0.0f, 0.5f, 1.0f};
 
 // Horizontal offset of position i from the vertical axis.

@@ -44,39 +44,33 @@ struct Item {
   const char* text;
 };
 
-// MENU_2: the items of the menu bar, in order; the Window popup stands between
-// Sensitivity and Save, Help stands at the right.
-constexpr Item kBarBefore[] = {{menu2::kExit, "&Exit"},
-                               {menu2::kModify, menu2::kModifyText},
-                               {menu2::kRanking, "&Ranking"},
-                               {menu2::kAdvanced, "&Advanced"},
-                               {menu2::kSensitivity, menu2::kSensitivityOnText}};
-constexpr Item kWindowItems[] = {{menu2::kTile, "Tile"}, {menu2::kCascade, "Cascade"},
-                                 {menu2::kArrangeIcons, "Arrange icons"}};
-constexpr Item kBarAfter[] = {{menu2::kSave, "Sa&ve"}, {menu2::kLoad, "&Load"}, {menu2::kPrint, "&Print"},
-                              {menu2::kAnalysis, "A&nalysis"}};
+// The menus, file commands at the left and Exit last in File.
+constexpr Item kFileItems[] = {{menu2::kLoad, "&Load"}, {menu2::kSave, "Sa&ve"}, {menu2::kPrint, "&Print"}};
+constexpr Item kModelItems[] = {{menu2::kModify, menu2::kModifyText},
+                                {menu2::kSensitivity, menu2::kSensitivityOnText},
+                                {menu2::kAdvanced, menu2::kAdvancedText}};
+constexpr Item kResultItems[] = {{menu2::kRanking, "&Ranking"}, {menu2::kAnalysis, "A&nalysis"}};
+constexpr Item kWindowItems[] = {{menu2::kTile, "&Tile"}, {menu2::kCascade, "&Cascade"},
+                                 {menu2::kArrangeIcons, "&Arrange icons"}};
 
 // Items greyed for a model that was loaded and not computed.
 constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave};
+
+// The room between iconized charts.
+constexpr int kIconGap = 2;
 
 }  // namespace
 
 FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent,
                                      const FittedModel& model)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      CritNumber(problem->criteriaInUse),
-      DataM(problem),
-      model_(model),
       cFile(fileName),
-      FS(status),
+      session_(new FunctionEditSession(*problem, status, model, this)),
       actions_(this) {
   setObjectName(QStringLiteral("functionWorkspace"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kCaption));
-  Bounds.ActTresh = ThresholdForStatus(FS, model_.threshold);
-  Bounds.MINUT = 0.0f;
-  Bounds.MAXUT = 1.0f;
-  Bounds.ActKK = 1.0f;
+  session_->SetArrangement(this);
   client_ = new QMdiArea(this);
   client_->setObjectName(QStringLiteral("MDIClient"));
   client_->setBackground(QApplication::palette().color(QPalette::Dark));
@@ -85,40 +79,67 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
   client_->viewport()->installEventFilter(this);
   BuildMenu();
   connect(client_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-    for (int i = 0; i < static_cast<int>(Tab.size()); ++i)
-      if (window && WindowOf(i) == window) ActChild = i;
+    for (int i = 0; i < session_->ChartCount(); ++i)
+      if (window && WindowOf(i) == window) session_->ActChild = i;
   });
   OpenAll();
-  if (model_.options.compensation && FS != ModelStatus::Loaded) DoAverage();
+  if (session_->Fitted.options.compensation && session_->FS != ModelStatus::Loaded) session_->DoAverage();
   // Tiled again once the frame is on the screen and has its size.
-  QTimer::singleShot(0, this, &FunctionWorkspace::TestDoTile);
-  if (FS == ModelStatus::Loaded) GreyForLoadedModel();
+  QTimer::singleShot(0, this, &FunctionWorkspace::DoTile);
+  if (session_->FS == ModelStatus::Loaded) GreyForLoadedModel();
 }
 
-FunctionWorkspace::~FunctionWorkspace() = default;
+FunctionWorkspace::~FunctionWorkspace() {
+  // The charts go with the area; the session must not reach them after.
+  session_->SetArrangement(nullptr);
+}
 
 void FunctionWorkspace::BuildMenu() {
   QMenuBar* bar = menuBar();
   auto add = [this](QWidget* where, const Item& item) {
-    return actions_.Add(where, item.id, QString::fromLatin1(item.text));
+    return actions_.Add(where, item.id, QString::fromUtf8(item.text));
   };
-  for (const Item& item : kBarBefore) add(bar, item);
-  AddEditMenu(bar);
-  QMenu* window = bar->addMenu(QStringLiteral("&Window"));
-  for (const Item& item : kWindowItems) add(window, item);
-  for (const Item& item : kBarAfter) add(bar, item);
-  AddWorkspaceExportMenu(this, bar);
-  auto* helpBar = new QMenuBar(bar);
-  add(helpBar, {menu2::kHelp, "&Help"});
-  bar->setCornerWidget(helpBar, Qt::TopRightCorner);
+  QMenu* file = bar->addMenu(tr("&File"));
+  file->setObjectName(QStringLiteral("fileMenu"));
+  for (const Item& item : kFileItems) add(file, item);
+  AddWorkspaceExportMenu(this, file);
+  file->addSeparator();
+  add(file, {menu2::kExit, "&Exit"});
 
-  // The keys every desktop program has: print, save, help.
-  for (const auto& [key, id] : {std::pair{QKeySequence(QKeySequence::Print), menu2::kPrint},
-                                std::pair{QKeySequence(QKeySequence::Save), menu2::kSave},
-                                std::pair{QKeySequence(Qt::Key_F1), menu2::kHelp}}) {
-    auto* shortcut = new QShortcut(key, this);
-    connect(shortcut, &QShortcut::activated, Command(id), &QAction::trigger);
-  }
+  QMenu* edit = bar->addMenu(tr("&Edit"));
+  edit->setObjectName(QStringLiteral("editMenu"));
+  QAction* undo = FunctionSteps().createUndoAction(this, tr("&Undo"));
+  undo->setObjectName(QStringLiteral("undo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = FunctionSteps().createRedoAction(this, tr("&Redo"));
+  redo->setObjectName(QStringLiteral("redo"));
+  // Both keys the desktops use for redo, each once.
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  edit->addAction(undo);
+  edit->addAction(redo);
+  edit->addSeparator();
+  for (const Item& item : kModelItems) add(edit, item);
+
+  QMenu* results = bar->addMenu(tr("&Results"));
+  results->setObjectName(QStringLiteral("resultsMenu"));
+  for (const Item& item : kResultItems) add(results, item);
+  QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+  window->setObjectName(QStringLiteral("windowMenu"));
+  for (const Item& item : kWindowItems) add(window, item);
+  QMenu* help = bar->addMenu(tr("&Help"));
+  help->setObjectName(QStringLiteral("helpMenu"));
+  add(help, {menu2::kHelp, "&Help"});
+
+  // The keys every desktop program has, shown in the menus.
+  Command(menu2::kLoad)->setShortcut(QKeySequence::Open);
+  Command(menu2::kSave)->setShortcut(QKeySequence::Save);
+  Command(menu2::kPrint)->setShortcut(QKeySequence::Print);
+  Command(menu2::kExit)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  Command(menu2::kHelp)->setShortcut(QKeySequence(Qt::Key_F1));
+  Command(menu2::kModify)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  Command(menu2::kRanking)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  for (QAction* action : findChildren<QAction*>()) addAction(action);
+
   connect(Command(menu2::kExit), &QAction::triggered, this, &FunctionWorkspace::Exit);
   connect(Command(menu2::kModify), &QAction::triggered, this, &FunctionWorkspace::Change);
   connect(Command(menu2::kRanking), &QAction::triggered, this, &FunctionWorkspace::Ranking);
@@ -138,74 +159,80 @@ QAction* FunctionWorkspace::Command(int id) const { return actions_.Command(id);
 
 void FunctionWorkspace::SetItem(int id, bool enabled) { actions_.SetEnabled(id, enabled); }
 
-void FunctionWorkspace::SetText(int id, const char* text) { actions_.SetText(id, QString::fromLatin1(text)); }
+void FunctionWorkspace::SetText(int id, const char* text) { actions_.SetText(id, QString::fromUtf8(text)); }
 
 void FunctionWorkspace::GreyForLoadedModel() {
   for (int id : kComputedOnly) SetItem(id, false);
 }
 
-QString FunctionWorkspace::TitleOf(int n) const { return QString::fromStdString(DataM->criteria[static_cast<size_t>(n)].CritName); }
+QString FunctionWorkspace::TitleOf(int n) const { return QString::fromStdString(Model().criteria[static_cast<size_t>(n)].CritName); }
 
 QMdiSubWindow* FunctionWorkspace::WindowOf(int n) const {
   UtilityChart* chart = Chart(n);
   return chart ? qobject_cast<QMdiSubWindow*>(chart->parentWidget()) : nullptr;
 }
 
-UtilityChart* FunctionWorkspace::Chart(int n) const { return n >= 0 && n < static_cast<int>(Tab.size()) ? Tab[static_cast<size_t>(n)].Ptr : nullptr; }
-
 void FunctionWorkspace::OpenAll() {
-  Tab.assign(static_cast<size_t>(std::max(CritNumber, 0)), ChartSlot{});
-  for (int i = 0; i < CritNumber; ++i) {
-    CritToOpen = i;
-    CreateChild();
-  }
+  for (int i = 0; i < session_->CritNumber; ++i) CreateChild(i);
   DoTile();
 }
 
-void FunctionWorkspace::CreateChild() {
-  if (CritToOpen >= DataM->criteriaInUse) return;
-  Criterion& criterion = DataM->criteria[static_cast<size_t>(CritToOpen)];
+void FunctionWorkspace::CreateChild(int n) {
+  if (n >= Model().criteriaInUse) return;
+  Criterion& criterion = Model().criteria[static_cast<size_t>(n)];
   if (criterion.Breaks < 2 || criterion.utilities.VarNumber < criterion.Breaks ||
       criterion.breakpoints.VarNumber < criterion.Breaks) {
     // A criterion without a function cannot be charted.
     kor::CurrentPlatform().Beep(0);
     return;
   }
-  auto* chart = new UtilityChart(nullptr, &criterion, this, CritToOpen, FS != ModelStatus::Loaded ? 1 : 0);
+  auto* chart = new UtilityChart(nullptr, &criterion, session_, n, session_->FS != ModelStatus::Loaded ? 1 : 0);
+  // No close button: a chart closes with the workspace.
   QMdiSubWindow* window = client_->addSubWindow(
-      chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  window->setObjectName(QStringLiteral("chart%1").arg(CritToOpen));
-  window->setWindowTitle(TitleOf(CritToOpen));
+      chart, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+  // Nor a system menu, whose Close would do nothing either.
+  window->setSystemMenu(nullptr);
+  window->setObjectName(QStringLiteral("chart%1").arg(n));
+  window->setWindowTitle(TitleOf(n));
   window->setWindowIcon(ChartIcon());
   window->installEventFilter(this);
   window->setGeometry(400, 200, 200, 200);
-  Tab[static_cast<size_t>(CritToOpen)].Ptr = chart;
+  session_->AddChart(n, chart);
   window->show();
 }
 
-void FunctionWorkspace::TestDoTile() { DoTile(); }
+int FunctionWorkspace::IconRows(bool place) {
+  const QRect area = client_->viewport()->rect();
+  int x = 0, rowTop = area.height(), rowHeight = 0, used = 0;
+  for (int i = 0; i < session_->ChartCount(); ++i) {
+    QMdiSubWindow* window = WindowOf(i);
+    if (!window || !window->isMinimized()) continue;
+    const QSize size = window->size();
+    // A row that is full starts the next one above it.
+    if (x > 0 && x + size.width() > area.width()) {
+      rowTop -= rowHeight + kIconGap;
+      x = 0;
+      rowHeight = 0;
+    }
+    rowHeight = std::max(rowHeight, size.height());
+    if (place) window->move(x, rowTop - size.height());
+    x += size.width() + kIconGap;
+    used = area.height() - rowTop + rowHeight;
+  }
+  return used;
+}
 
 void FunctionWorkspace::DoTile() {
   std::vector<QMdiSubWindow*> open;
-  bool icons = false;
-  int iconRow = 0;  // the charts leave the row of icons free
-  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    QMdiSubWindow* window = WindowOf(i);
-    if (!window) continue;
-    if (window->isMinimized()) {
-      icons = true;
-      iconRow = std::max(iconRow, window->height());
-    } else {
-      open.push_back(window);
-    }
-  }
+  for (int i = 0; i < session_->ChartCount(); ++i)
+    if (QMdiSubWindow* window = WindowOf(i); window && !window->isMinimized()) open.push_back(window);
+  const int iconRows = IconRows(false);  // the charts leave the rows of icons free
   const QRect area = client_->viewport()->rect();
   const int n = static_cast<int>(open.size());
   if (n > 0) {
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     const int rows = (n + columns - 1) / columns;
-    const int height = std::max(1, (area.height() - iconRow) / rows);
+    const int height = std::max(1, (area.height() - iconRows) / rows);
     for (int k = 0; k < n; ++k) {
       const int row = k / columns;
       // The last row shares the whole width among the charts it holds.
@@ -215,86 +242,54 @@ void FunctionWorkspace::DoTile() {
       open[static_cast<size_t>(k)]->setGeometry(column * width, row * height, width, height);
     }
   }
-  if (icons) ArrangeIcons();
+  if (iconRows > 0) ArrangeIcons();
 }
 
-void FunctionWorkspace::ArrangeIcons() {
-  const QRect area = client_->viewport()->rect();
-  int x = 0;
-  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    QMdiSubWindow* window = WindowOf(i);
-    if (!window || !window->isMinimized()) continue;
-    const QSize size = window->size();
-    window->move(x, area.height() - size.height());
-    x += size.width();
-  }
-}
+void FunctionWorkspace::ArrangeIcons() { IconRows(true); }
 
 void FunctionWorkspace::HideCrit(int n) {
-  if (n >= CritNumber) return;
+  if (n >= session_->CritNumber) return;
   if (QMdiSubWindow* window = WindowOf(n); window && !window->isMinimized()) window->showMinimized();
 }
 
 void FunctionWorkspace::ShowCrit(int n) {
-  if (n >= CritNumber) return;
+  if (n >= session_->CritNumber) return;
   if (QMdiSubWindow* window = WindowOf(n); window && window->isMinimized()) window->showNormal();
 }
 
-void FunctionWorkspace::HideBesideActive() {
-  for (int i = 0; i < CritNumber; ++i)
-    if (i != CritToChange) HideCrit(i);
+void FunctionWorkspace::HideBesideModified() {
+  for (int i = 0; i < session_->CritNumber; ++i)
+    if (i != session_->CritToChange) HideCrit(i);
 }
 
-UtilityChart* FunctionWorkspace::PlaceBeside(int n, QWidget* dialog) {
+UtilityChart* FunctionWorkspace::ShowBeside(int n, QWidget* dialog) {
   QMdiSubWindow* window = WindowOf(n);
   if (!window) return nullptr;
   if (window->isMinimized()) window->showNormal();
   const QRect area = client_->viewport()->rect();
-  const int left = std::min(dialog->frameGeometry().width(), area.width() / 2);
-  window->setGeometry(left, 0, area.width() - left, area.height());
+  // The chart takes the wider side of the area that the dialog leaves free.
+  const QRect covered(client_->viewport()->mapFromGlobal(dialog->frameGeometry().topLeft()),
+                      dialog->frameGeometry().size());
+  const int leftRoom = std::clamp(covered.left(), 0, area.width());
+  const int rightRoom = std::clamp(area.width() - covered.right() - 1, 0, area.width());
+  const int minimum = area.width() / 3;
+  if (rightRoom >= leftRoom && rightRoom >= minimum)
+    window->setGeometry(area.width() - rightRoom, 0, rightRoom, area.height());
+  else if (leftRoom >= minimum)
+    window->setGeometry(0, 0, leftRoom, area.height());
+  else
+    window->setGeometry(area.width() / 2, 0, area.width() - area.width() / 2, area.height());
   window->raise();
   Chart(n)->update();
   return Chart(n);
 }
 
-void FunctionWorkspace::PlaceDialog(QWidget* dialog) {
-  dialog->adjustSize();
-  dialog->move(client_->viewport()->mapToGlobal(QPoint(3, 3)));
-}
-
-void FunctionWorkspace::GlobalUpdate() {
-  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    QMdiSubWindow* window = WindowOf(i);
-    if (window && !window->isMinimized()) Chart(i)->update();
-  }
-}
-
-int FunctionWorkspace::AllowedFunction() { return ::AllowedFunction(*DataM, Bounds); }
-
-void FunctionWorkspace::DoAverage() {
-  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    UtilityChart* chart = Chart(i);
-    if (chart && chart->MaxUT() < kAverageBelow) chart->MoveAVE();
-  }
-}
-
-void FunctionWorkspace::CalcZONES() {
-  std::vector<float> maxZone, minZone;
-  ::CalcZones(*DataM, Bounds, CritNumber, maxZone, minZone);
-  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    if (UtilityChart* chart = Chart(i)) {
-      chart->MaxZONE = maxZone[static_cast<size_t>(i)];
-      chart->MinZONE = minZone[static_cast<size_t>(i)];
-    }
-  }
-  GlobalUpdate();
-}
-
 void FunctionWorkspace::Change() {
-  if (CritNumber > 0 && !ChangeOn) {
+  FunctionEditSession& s = *session_;
+  if (s.CritNumber > 0 && !s.ChangeOn) {
     // Iconizing the others moves the activation on: the chart is the one active now.
-    const int active = ActChild;
-    for (int i = 0; i < CritNumber; ++i) {
+    const int active = s.ActChild;
+    for (int i = 0; i < s.CritNumber; ++i) {
       if (i != active)
         HideCrit(i);
       else if (QMdiSubWindow* window = WindowOf(i); window && window->isMinimized())
@@ -302,71 +297,73 @@ void FunctionWorkspace::Change() {
     }
     ArrangeIcons();
     DoTile();
-    ChangeOn = 1;
-    CritToChange = ActChild = active;
+    s.ChangeOn = 1;
+    s.CritToChange = s.ActChild = active;
     if (QMdiSubWindow* window = WindowOf(active)) client_->setActiveSubWindow(window);
     // The chart takes the keys that select and step its breakpoints.
     if (UtilityChart* chart = Chart(active)) chart->setFocus();
     SetText(menu2::kModify, menu2::kDoneText);
-    if (QMdiSubWindow* window = WindowOf(CritToChange))
-      window->setWindowTitle(QString::fromLatin1(kModifiedCaption).arg(TitleOf(CritToChange)));
-  } else if (CritNumber > 0 && ChangeOn) {
+    if (QMdiSubWindow* window = WindowOf(s.CritToChange))
+      window->setWindowTitle(QString::fromLatin1(kModifiedCaption).arg(TitleOf(s.CritToChange)));
+  } else if (s.CritNumber > 0 && s.ChangeOn) {
     EndModification();
   }
   menuBar()->update();
 }
 
 void FunctionWorkspace::EndModification() {
-  if (UtilityChart* chart = Chart(CritToChange)) chart->EndSession();
-  for (int i = 0; i < CritNumber; ++i) ShowCrit(i);
+  FunctionEditSession& s = *session_;
+  if (UtilityChart* chart = Chart(s.CritToChange)) chart->EndSession();
+  for (int i = 0; i < s.CritNumber; ++i) ShowCrit(i);
   DoTile();
-  ChangeOn = 0;
+  s.ChangeOn = 0;
   SetText(menu2::kModify, menu2::kModifyAgainText);
-  if (QMdiSubWindow* window = WindowOf(CritToChange)) window->setWindowTitle(TitleOf(CritToChange));
-  CritToChange = -1;
+  if (QMdiSubWindow* window = WindowOf(s.CritToChange)) window->setWindowTitle(TitleOf(s.CritToChange));
+  s.CritToChange = -1;
 }
 
 void FunctionWorkspace::Ranking() {
-  if (!DataM->modelAccepted) return;
-  if (FS != ModelStatus::Loaded) DataM->ComputeUtilities();
-  RunFinalRanking(this, *DataM, cFile, &model_);
+  if (!Model().modelAccepted) return;
+  if (session_->FS != ModelStatus::Loaded) Model().ComputeUtilities();
+  RunFinalRanking(this, Model(), cFile, &session_->Fitted);
 }
 
 void FunctionWorkspace::Analysis() {
-  if (!DataM->modelAccepted) return;
-  if (RunAnalysis(this, *DataM, ModelWithFunctionsOf(model_, *DataM))) GlobalUpdate();
+  if (!Model().modelAccepted) return;
+  if (RunAnalysis(this, Model(), ModelWithFunctionsOf(session_->Fitted, Model()))) session_->GlobalUpdate();
 }
 
 void FunctionWorkspace::TakeTresh() {
-  Bounds.ActKK = CurrentKendall(*DataM);
+  FunctionBounds& bounds = session_->Bounds;
+  session_->ResetKendallReference();
   float Min = 0, Max = 0;
-  DataM->ranking.UtilityRange(Min, Max);
-  BoundsValues answer{Max, Min, Bounds.MINUT, Bounds.MAXUT, Bounds.ActKK, 0};
+  Model().ranking.UtilityRange(Min, Max);
+  BoundsValues answer{Max, Min, bounds.MINUT, bounds.MAXUT, bounds.ActKK, 0};
   BoundsDialog dialog(this, &answer);
   dialog.exec();
   if (answer.STAT == 0) return;
   update();
   bool set = false;
   if (NearestHundredths(answer.ActMin) <= FloorHundredths(Min)) {
-    Bounds.MINUT = answer.ActMin;
+    bounds.MINUT = answer.ActMin;
     set = true;
   }
   if (NearestHundredths(answer.ActMax) >= FloorHundredths(Max)) {
-    Bounds.MAXUT = answer.ActMax;
+    bounds.MAXUT = answer.ActMax;
     set = true;
   }
-  if (set && ZoneON) CalcZONES();
+  if (set && session_->ZoneON) session_->CalcZONES();
 }
 
 void FunctionWorkspace::Sensibility() {
-  if (ZoneON) {
-    ZoneON = 0;
+  if (session_->ZoneON) {
+    session_->ZoneON = 0;
     SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
-    GlobalUpdate();
+    session_->GlobalUpdate();
   } else {
-    ZoneON = 1;
+    session_->ZoneON = 1;
     SetText(menu2::kSensitivity, menu2::kSensitivityOffText);
-    CalcZONES();
+    session_->CalcZONES();
   }
 }
 
@@ -379,43 +376,16 @@ bool FunctionWorkspace::SaveFunctions() {
   if (!path) return false;
   if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return false;
   FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(DataM, *path, &status);
+  FunctionFileWriter(&Model(), *path, &status);
   // A failed write has shown its own message.
   if (status != FunctionSave::kSaved) return false;
   ShowInfo(OwnerOf(this), "Function saved");
-  steps_.setClean();
+  FunctionSteps().setClean();
   return true;
 }
 
-void FunctionWorkspace::AddEditMenu(QMenuBar* bar) {
-  QAction* undo = steps_.createUndoAction(this, tr("&Undo"));
-  undo->setObjectName(QStringLiteral("undo"));
-  undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = steps_.createRedoAction(this, tr("&Redo"));
-  redo->setObjectName(QStringLiteral("redo"));
-  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
-  QMenu* edit = bar->addMenu(tr("&Edit"));
-  edit->addAction(undo);
-  edit->addAction(redo);
-  addAction(undo);
-  addAction(redo);
-}
-
-bool FunctionWorkspace::RecordFunctions(const QString& text, const std::function<void()>& change) {
-  return RecordStep<FunctionSnapshot>(steps_, text, *DataM, change, [this] { FunctionsRestored(); });
-}
-
-void FunctionWorkspace::FunctionsRestored() {
-  DataM->ComputeUtilities();
-  for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-    UtilityChart* chart = Chart(i);
-    if (chart && chart->Button && !chart->MoreOn) chart->Button->Refresh();
-  }
-  GlobalUpdate();
-}
-
 bool FunctionWorkspace::MaySetFunctionsAside() {
-  if (steps_.isClean()) return true;
+  if (FunctionSteps().isClean()) return true;
   switch (AskUnsavedChanges(this, tr("The functions have changed.\nSave them?"))) {
     case UnsavedAnswer::Save: return SaveFunctions();
     case UnsavedAnswer::Discard: return true;
@@ -429,26 +399,17 @@ void FunctionWorkspace::LoadF() {
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
   if (!path) return;
   FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(DataM, *path, &status);
+  FunctionFileReader(&Model(), *path, &status);
   switch (status) {
     case FunctionLoad::kLoaded: {
       ShowInfo("Function Loaded");
-      ZoneON = 0;
       SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
-      if (ChangeOn) EndModification();
-      AdoptLoadedModel(*DataM);
+      if (session_->ChangeOn) EndModification();
+      AdoptLoadedModel(Model());
       GreyForLoadedModel();
-      FS = ModelStatus::Loaded;
-      for (int i = 0; i < static_cast<int>(Tab.size()); ++i) {
-        if (UtilityChart* chart = Chart(i)) {
-          chart->lDblMouse = 0;
-          // The file may give a criterion other breakpoints.
-          chart->Breaks = chart->DataC->Breaks;
-          chart->MemUT.assign(static_cast<size_t>(chart->Breaks), 0.0f);
-          WindowOf(i)->setWindowTitle(TitleOf(i));
-        }
-      }
-      GlobalUpdate();
+      session_->AdoptLoaded();
+      for (int i = 0; i < session_->ChartCount(); ++i)
+        if (QMdiSubWindow* window = WindowOf(i)) window->setWindowTitle(TitleOf(i));
       break;
     }
     case FunctionLoad::kCannotOpen: ShowError(OwnerOf(this), "Unable to open a file"); break;
@@ -461,7 +422,7 @@ void FunctionWorkspace::LoadF() {
   }
 }
 
-void FunctionWorkspace::PrintFunction() { ::PrintFunction(this, *DataM, cFile); }
+void FunctionWorkspace::PrintFunction() { ::PrintFunction(this, Model(), cFile); }
 
 void FunctionWorkspace::Exit() {
   if (!MaySetFunctionsAside()) return;

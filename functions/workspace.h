@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "solver/fitted_model.h"
 #include "desktop/command_table.h"
+#include "functions/edit_session.h"
 #include "solver/function_edit.h"
 
 class Problem;
@@ -42,13 +42,12 @@ inline constexpr const char* kModifyAgainText = "&Modify";
 inline constexpr const char* kDoneText = "&Done  ";
 inline constexpr const char* kSensitivityOnText = "&Sensitivity on ";
 inline constexpr const char* kSensitivityOffText = "&Sensitivity off";
+inline constexpr const char* kAdvancedText = "Set &values for sensitivity analysis...";
 }  // namespace menu2
 
-struct ChartSlot {
-  UtilityChart* Ptr = nullptr;
-};
-
-class FunctionWorkspace : public QMainWindow {
+// The frame of a function workspace: its menus and the layout of its charts,
+// one per criterion in use. What the charts edit and how is the session's.
+class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   Q_OBJECT
 
  public:
@@ -58,24 +57,22 @@ class FunctionWorkspace : public QMainWindow {
                     const FittedModel& model = {});
   ~FunctionWorkspace() override;
 
+  FunctionEditSession& Session() { return *session_; }
+  const FunctionEditSession& Session() const { return *session_; }
+  Problem& Model() const { return *session_->DataM; }
+
   void OpenAll();
-  void CreateChild();
   void DoTile();
   void HideCrit(int n);
   void ShowCrit(int n);
-  void HideBesideActive();
-  void GlobalUpdate();
-  void CalcZONES();
-  int AllowedFunction();
-  void DoAverage();
   void ArrangeIcons();
-  // Restores chart n and places it to the right of dialog, over the rest of
-  // the client area (a candidate shown by a transfer dialog).
-  UtilityChart* PlaceBeside(int n, QWidget* dialog);
-  // Places a dialog of the workspace at the top left of the client area.
-  void PlaceDialog(QWidget* dialog);
 
-  // The commands of MENU_2.
+  // ChartArrangement: modification mode and the charts beside a dialog.
+  void ToggleModification() override { Change(); }
+  void HideBesideModified() override;
+  UtilityChart* ShowBeside(int n, QWidget* dialog) override;
+
+  // The commands of the menus.
   void Exit();
   void Change();
   void Ranking();
@@ -86,33 +83,18 @@ class FunctionWorkspace : public QMainWindow {
   void LoadF();
   void HLP();
 
-  // A breakpoint step or a transfer, one step of the undo stack: change runs
-  // on the functions, and undo puts them back exactly.
-  bool RecordFunctions(const QString& text, const std::function<void()>& change);
-  QUndoStack& FunctionSteps() { return steps_; }
+  QUndoStack& FunctionSteps() { return session_->FunctionSteps(); }
   // Save's work once the user has chosen to save: true when the functions were written.
   bool SaveFunctions();
 
   QAction* Command(int id) const;
   QMdiArea* Client() const { return client_; }
   QMdiSubWindow* WindowOf(int n) const;
-  UtilityChart* Chart(int n) const;
+  UtilityChart* Chart(int n) const { return session_->Chart(n); }
+  int CritNumber() const { return session_->CritNumber; }
 
-  int CritToOpen = 0;
-  int CritToChange = -1;
-  int CritNumber;
-  Problem* DataM;
-  FittedModel model_;
-  int ChangeOn = 0;
-  int ZoneON = 0;
-  // ActTresh, MINUT, MAXUT and ActKK: the acceptability bounds and the Kendall
-  // reference value of the current breakpoint edit.
-  FunctionBounds Bounds;
-  std::vector<ChartSlot> Tab;
   std::string cFile;
-  ModelStatus FS;
   int CanExit = 0;
-  int ActChild = 0;
 
  public slots:
   // The print command of the workspace: prints the charts.
@@ -123,20 +105,19 @@ class FunctionWorkspace : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CreateChild(int n);
   void BuildMenu();
   void SetItem(int id, bool enabled);
   void SetText(int id, const char* text);
   void GreyForLoadedModel();
   void EndModification();
-  void TestDoTile();
   QString TitleOf(int n) const;
-  void AddEditMenu(QMenuBar* bar);
-  // After an undo or a redo: the utilities, the charts and an open panel follow.
-  void FunctionsRestored();
   // Before Exit: false when the user keeps the workspace open.
   bool MaySetFunctionsAside();
+  // The height the rows of iconized charts take at the bottom of the area.
+  int IconRows(bool place);
 
+  FunctionEditSession* session_;
   QMdiArea* client_;
-  QUndoStack steps_;
   CommandTable actions_;
 };

@@ -71,10 +71,6 @@ class Criterion {
   // Exchanges everything but the decimals and the two bookkeeping flags.
   void ExchangeWith(Criterion& other);
 
-  // Problem-file records.
-  int Read(std::FILE* file);
-  int Write(std::FILE* file) const;
-
  private:
   // What UtilitiesAt computed last, and from what.
   struct UtilityCache {
@@ -112,9 +108,6 @@ class Alternative {
   int DeleteCriterion(int j);
   int Active() const { return IsUsed; }
   void Destroy();
-
-  int Read(std::FILE* file);
-  int Write(std::FILE* file) const;
 
  private:
   // Reports the index error and gives a stand-in element.

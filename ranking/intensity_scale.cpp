@@ -11,6 +11,7 @@
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
 #include "port/platform.h"
+#include "ranking/class_lines.h"
 #include "ui_intensity_scale.h"
 
 namespace {
@@ -40,11 +41,15 @@ IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, Problem
   if (R->Count == 0) return;
   {
     const QSignalBlocker quiet(LB);
+    // The lines read as in the ranking editor: "2. = Garden flat".
+    const std::vector<int> classes = ClassNumbers(R->Class.Row, R->Count);
     for (int k = 0; k < R->Count; ++k) {
       // A ranking that names no alternative of the problem shows an empty line rather than reading past it.
       const int a = R->alternativeIndex[k];
       const QString name = a >= 0 && a < M->alternativeCount ? QString::fromStdString(M->alternatives[a].Name) : QString();
-      LB->addItem(R->Class[k] == 1 ? QStringLiteral(" ") + name : name);
+      const size_t p = static_cast<size_t>(k);
+      const bool tied = (p > 0 && classes[p - 1] == classes[p]) || (p + 1 < classes.size() && classes[p + 1] == classes[p]);
+      ShowClassLine(new QListWidgetItem(LB), classes[p], tied, name, LB->palette());
     }
     LB->setCurrentRow(0);
   }

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -14,6 +13,7 @@
 
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
+#include "ranking/class_lines.h"
 #include "ranking/ranking_list_widget.h"
 #include "ui_ranking_editor.h"
 
@@ -25,20 +25,6 @@ const char* const kKeepQuestion = "Keep the changes to the reference ranking?";
 constexpr int kPreferenceIndex = 0;
 constexpr int kIndifferenceIndex = 1;
 constexpr int kRelationTextLength = 20;
-// The problem index of the alternative a ranking line shows.
-constexpr int kAlternativeRole = Qt::UserRole;
-
-// The shade of every second class: the list's base tinted towards the
-// selection colour, plain enough to read on, clear enough to see, in light and
-// dark palettes alike.
-QBrush ClassBand(const QPalette& palette) {
-  const QColor base = palette.color(QPalette::Base);
-  const QColor tint = palette.color(QPalette::Highlight);
-  constexpr float kTint = 0.15f;
-  return QColor::fromRgbF(base.redF() + (tint.redF() - base.redF()) * kTint,
-                          base.greenF() + (tint.greenF() - base.greenF()) * kTint,
-                          base.blueF() + (tint.blueF() - base.blueF()) * kTint);
-}
 
 bool IsKey(const QKeyEvent* key, std::initializer_list<int> keys) {
   if (key->modifiers() & ~Qt::KeypadModifier) return false;
@@ -89,27 +75,15 @@ QString RankingEditor::NameAt(int pos) const {
   return QString::fromStdString(Global->alternatives[TmpOrd.RIndexOut.Row[pos]].Name);
 }
 
-int RankingEditor::ClassNumber(int pos) const {
-  int klass = 1;
-  for (int k = 1; k <= pos; ++k)
-    if (!TmpOrd.SameClass(k - 1)) ++klass;
-  return klass;
-}
-
 bool RankingEditor::Tied(int pos) const {
   return (pos > 0 && TmpOrd.SameClass(pos - 1)) || (pos + 1 < TmpOrd.SizeOut && TmpOrd.SameClass(pos));
 }
 
-// "2. = Garden flat": the class number, "=" for the members of a class of
-// several, and every other class on a shaded band, so that ties show at a glance.
-void RankingEditor::ShowLine(QListWidgetItem* item, int pos) const {
-  const int klass = ClassNumber(pos);
-  const bool tied = Tied(pos);
-  item->setText(QStringLiteral("%1. %2%3").arg(klass).arg(tied ? QStringLiteral("= ") : QString(), NameAt(pos)));
-  item->setData(kAlternativeRole, TmpOrd.RIndexOut.Row[pos]);
-  item->setBackground(klass % 2 == 0 ? ClassBand(palette()) : palette().base());
-  item->setToolTip(tied ? QStringLiteral("Class %1: indifferent to the other alternatives marked %1.").arg(klass)
-                        : QStringLiteral("Class %1").arg(klass));
+// One line per position, "2. = Garden flat", so that ties show at a glance.
+void RankingEditor::AddLines() {
+  const std::vector<int> classes = ClassNumbers(TmpOrd.Class.Row, TmpOrd.SizeOut);
+  for (int k = 0; k < TmpOrd.SizeOut; ++k)
+    ShowClassLine(new QListWidgetItem(LBRank), classes[static_cast<size_t>(k)], Tied(k), NameAt(k), palette());
 }
 
 void RankingEditor::TakeRanking() {
@@ -151,10 +125,7 @@ void RankingEditor::TakeRanking() {
   TmpOrd.SizeOut = out;
   {
     const QSignalBlocker quiet(LBRank);
-    for (int k = 0; k < out; ++k) {
-      auto* item = new QListWidgetItem(LBRank);
-      ShowLine(item, k);
-    }
+    AddLines();
     if (out > 0) LBRank->setCurrentRow(out - 1);
   }
   if (LBAlt->count() > 0) LBAlt->setCurrentRow(0);
@@ -166,10 +137,7 @@ void RankingEditor::FillRanking() {
   const QSignalBlocker quiet(LBRank);
   const int selected = LBRank->currentRow();
   LBRank->clear();
-  for (int k = 0; k < TmpOrd.SizeOut; ++k) {
-    auto* item = new QListWidgetItem(LBRank);
-    ShowLine(item, k);
-  }
+  AddLines();
   if (selected >= 0 && selected < LBRank->count()) LBRank->setCurrentRow(selected);
 }
 

@@ -58,10 +58,10 @@ class RankingEditor : public QDialog {
   void UpdateComboSection();
   void UpdateRanking();
   QString NameAt(int pos) const;
-  // The class of position pos counted from 1, and whether it holds others too.
-  int ClassNumber(int pos) const;
+  // Whether the class of position pos holds others too.
   bool Tied(int pos) const;
-  void ShowLine(QListWidgetItem* item, int pos) const;
+  // Adds a line for every position of the working copy to the ranking list.
+  void AddLines();
   QString Relation(int upper) const;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void SelectRanking(int line);

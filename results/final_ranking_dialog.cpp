@@ -1,5 +1,8 @@
 #include "results/final_ranking_dialog.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +18,7 @@
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
 #include "desktop/owner.h"
+#include "desktop/problem_document.h"
 #include "files/file_names.h"
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
@@ -130,6 +134,13 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
   header->setSectionResizeMode(static_cast<int>(FinalRankingColumn::kName), QHeaderView::Stretch);
   header->setSortIndicatorShown(true);
   LB->setItemDelegateForColumn(static_cast<int>(FinalRankingColumn::kUtility), new UtilityBarDelegate(LB));
+  // Ctrl+C copies the selected rows, with the column heads, for a spreadsheet.
+  auto* copy = new QAction(tr("&Copy"), LB);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  LB->addAction(copy);
+  LB->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(copy, &QAction::triggered, this, &FinalRankingDialog::CopyRows);
   connect(ui_->okButton, &QPushButton::clicked, this, &FinalRankingDialog::OK);
   connect(ui_->helpButton, &QPushButton::clicked, this, &FinalRankingDialog::HLP);
   connect(ui_->saveButton, &QPushButton::clicked, this, &FinalRankingDialog::Save);
@@ -140,10 +151,24 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
   connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
     // Without a fitted model the functions are taken as loaded, with the default options.
     const FittedModel model = model_ ? *model_ : ModelOfProblem(*Data, {}, ModelStatus::Loaded);
-    if (RunAnalysis(this, *Data, model)) FillLB();
+    if (!RunAnalysis(this, *Data, model)) return;
+    // A new model: every window that shows it follows, this list with them.
+    if (document_)
+      document_->ModelChanged();
+    else
+      FillLB();
   });
   FillLB();
   FitToScreen(this);
+}
+
+FinalRankingDialog::FinalRankingDialog(QWidget* parent, ProblemDocument& document, const FittedModel* model)
+    : FinalRankingDialog(parent, &document.problem(), 0, document.FileName(), model) {
+  document_ = &document;
+  connect(&document, &ProblemDocument::changed, this, [this] {
+    cFileName = document_->FileName();
+    FillLB();
+  });
 }
 
 FinalRankingDialog::~FinalRankingDialog() = default;
@@ -197,6 +222,24 @@ void FinalRankingDialog::ShowFit() {
   ui_->fitLine->setText(fit ? QString::fromStdString(FitSummaryText(*fit)) : QString());
 }
 
+QString FinalRankingDialog::SelectedRows() const {
+  QStringList lines;
+  QStringList heads;
+  for (int c = 0; c < LB->columnCount(); ++c) heads << LB->horizontalHeaderItem(c)->text();
+  lines << heads.join(u'\t');
+  for (int row = 0; row < LB->rowCount(); ++row) {
+    if (!LB->selectionModel()->isRowSelected(row, QModelIndex())) continue;
+    QStringList cells;
+    for (int c = 0; c < LB->columnCount(); ++c) cells << LB->item(row, c)->text();
+    lines << cells.join(u'\t');
+  }
+  return lines.join(u'\n') + u'\n';
+}
+
+void FinalRankingDialog::CopyRows() {
+  if (LB->selectionModel()->hasSelection()) QGuiApplication::clipboard()->setText(SelectedRows());
+}
+
 void FinalRankingDialog::OK() { accept(); }
 
 void FinalRankingDialog::HLP() { ShowHelp(this, kFinalRankingHelp); }
@@ -242,5 +285,10 @@ void FinalRankingDialog::Load() {
 
 void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath, const FittedModel* model) {
   FinalRankingDialog dialog(parent, &problem, 0, problemPath, model);
+  dialog.exec();
+}
+
+void RunFinalRanking(QWidget* parent, ProblemDocument& document, const FittedModel* model) {
+  FinalRankingDialog dialog(parent, document, model);
   dialog.exec();
 }

@@ -16,6 +16,7 @@
 namespace Ui {
 class FinalRankingDialog;
 }
+class ProblemDocument;
 class QTableWidget;
 
 // Help page of the final ranking.
@@ -33,6 +34,9 @@ class FinalRankingDialog : public QDialog {
   // model, when given, is how the problem's model was fitted: the Analysis button analyses its LP.
   FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName,
                      const FittedModel* model = nullptr);
+  // The ranking of the document's current model, refreshed whenever the
+  // document says its model or data changed while the dialog is open.
+  FinalRankingDialog(QWidget* parent, ProblemDocument& document, const FittedModel* model = nullptr);
   ~FinalRankingDialog() override;
 
   void FillLB();
@@ -44,6 +48,9 @@ class FinalRankingDialog : public QDialog {
   void SaveTXT();
   void SaveCsv();
   void Print();
+  // Puts the selected rows on the clipboard as tab-separated text under the column heads.
+  void CopyRows();
+  QString SelectedRows() const;
 
   // The lines as they are saved: "r.  1. U=0.800    Car A", in ranking order
   // whatever column the table is sorted by.
@@ -58,6 +65,7 @@ class FinalRankingDialog : public QDialog {
   void ShowLines(const std::vector<std::string>& lines, const std::vector<int>& classes);
 
   std::unique_ptr<Ui::FinalRankingDialog> ui_;
+  ProblemDocument* document_ = nullptr;
   Problem* Data;
   std::optional<FittedModel> model_;
   int Mode;
@@ -70,3 +78,4 @@ class FinalRankingDialog : public QDialog {
 // model is accepted (Problem::modelAccepted).
 void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath,
                      const FittedModel* model = nullptr);
+void RunFinalRanking(QWidget* parent, ProblemDocument& document, const FittedModel* model = nullptr);

@@ -147,8 +147,17 @@ int PrintFinalRanking(QWidget* parent, Problem& problem, const std::string& file
   TextAt(painter, TableOn(document->Device()).left, kTitleTop,
          QString::fromStdString(FormatMessage(kFinalRankingTitle, shownName.c_str())));
   painter.setFont(TableFont(nChar_H, QFont::Normal, document->Device()));
-  // Under the title: when it was printed and how the model fits the reference ranking.
-  TextAt(painter, TableOn(document->Device()).left, kLinesTop, QString::fromStdString(PrintoutSubtitle(problem)));
+  // Under the title: when it was printed and how the model fits the reference
+  // ranking, smaller when a large calibrated font would take it past the margin.
+  const RankingTable page = TableOn(document->Device());
+  const QString subtitle = QString::fromStdString(PrintoutSubtitle(problem));
+  const qreal wide = QFontMetricsF(painter.font(), document->Device()).horizontalAdvance(subtitle);
+  const QFont rows = painter.font();
+  if (wide > page.width) {
+    painter.setFont(TableFont(static_cast<int>(nChar_H * page.width / wide), QFont::Normal, document->Device()));
+  }
+  TextAt(painter, page.left, kLinesTop, subtitle);
+  painter.setFont(rows);
   bool printed = prnFillLB(painter, *document, problem, kLinesTop, linesPerPage, nChar_H + nChar_D, 1);
   printed = painter.end() && printed;
   printed = document->Finish() && printed;

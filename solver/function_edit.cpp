@@ -128,6 +128,25 @@ StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, in
   return result;
 }
 
+StepResult PlaceBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, float value) {
+  StepResult result;
+  Criterion& c = problem.criteria[crit];
+  if (B <= 0 || B >= Last(c)) return result;
+  float& u = c.utilities.Row[B];
+  const float low = std::max(0.0f, c.utilities.Row[B - 1]);
+  const float high = std::max(low, std::min(1.0f, c.utilities.Row[B + 1]));
+  const float held = std::clamp(value, low, high);
+  if (held == u) return result;
+  u = held;
+  result.moved = 1;
+  result.kendall = CurrentKendall(problem);
+  if (bounds.ActKK > result.kendall || AllowedFunction(problem, bounds) == 0) {
+    bounds.ActKK = result.kendall;
+    result.warned = 1;
+  }
+  return result;
+}
+
 int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value) {
   kor::WaitCursor wait;
   Criterion& c = problem.criteria[crit];

@@ -58,6 +58,12 @@ struct StepResult {
 // coefficient reached and beeps. The step stays in every case.
 StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix);
 
+// Puts inner breakpoint B at value, held between its neighbours and within
+// [0, 1] (a drag or a typed utility); moved is 0 when the breakpoint stays. The
+// rule of a step applies: a result that lowers the coefficient or leaves the
+// bounds lowers bounds.ActKK and sets warned, and the caller gives the warning.
+StepResult PlaceBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, float value);
+
 // The widest move of inner breakpoint B in direction dir that keeps the
 // coefficient exactly and the bounds; pix is the gap to the neighbour in
 // pixels, the precision of the search. 1 with value = the far end when the

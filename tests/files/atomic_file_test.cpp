@@ -169,7 +169,7 @@ TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
     }
     const std::string now = ReadBytes(target);
     ASSERT_TRUE(now == oldContents || now == newContents) << "run " << run << ": " << now.size() << " bytes";
-    EXPECT_EQ(ReadBytes(other), now) << "both names see the same contents";
+    EXPECT_TRUE(ReadBytes(other) == now) << "both names see the same contents";
     EXPECT_TRUE(FindRecoveryFile(target).empty());
   }
   // The next save clears what the killed ones left.

@@ -13,6 +13,7 @@
 #include "files/problem_file.h"
 #include "files/pc_import.h"
 #include "files/csv_file.h"
+#include "files/file_text.h"
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
 #include "files/input_file.h"
@@ -190,6 +191,44 @@ TEST_F(BoundedReading, NamesWithControlCharactersAreRefusedWithTheFieldNamed) {
   ASSERT_EQ(ImportCsvProblem(p, dir.File("tab.csv")), 1);
   EXPECT_EQ(p.criteria[0].CritName, "Floor area");
   EXPECT_EQ(p.alternatives[0].Name, "A one");
+}
+
+}  // namespace
+
+namespace {
+
+// Every writer refuses a count its format cannot hold, instead of writing one
+// that wraps to a negative number and reads back empty; no file is made.
+TEST_F(BoundedReading, WritersRefuseCountsTheirFormatCannotHold) {
+  Problem p;
+  p.AppendCriterion("Price");
+  p.alternatives = std::vector<Alternative>(static_cast<size_t>(kMaxFileCount) + 1);
+  for (int i = 0; i <= kMaxFileCount; ++i) p.alternatives[i].Produce("a" + std::to_string(i), 1);
+  p.alternativeCount = kMaxFileCount + 1;
+  ASSERT_EQ(p.alternativeCount, 32768);
+  ASSERT_TRUE(p.ranking.Allocate(p.alternativeCount));
+  for (int k = 0; k < p.alternativeCount; ++k) {
+    p.ranking.alternativeIndex[k] = k;
+    p.ranking.classFlag[k] = k % 2;
+  }
+  const std::vector<std::string> lines(32768, "a line");
+  const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
+      {"big.kor", [&](const std::string& path) { return SaveProblem(p, path) == 1; }},
+      {"big.csv", [&](const std::string& path) { return SaveCsvProblem(p, path) == 1; }},
+      {"big.xml", [&](const std::string& path) { return SaveXmcda(p, path, {}) == 1; }},
+      {"big.r01",
+       [&](const std::string& path) {
+         RankSave status;
+         RankingFileWriter(&p, path, &status);
+         return status == RankSave::kSaved;
+       }},
+      {"big.z01",
+       [&](const std::string& path) { return SaveFinalRankingFile(path, lines, nullptr) == FinalRankingSave::kDone; }},
+  };
+  for (const auto& [name, write] : writers) {
+    EXPECT_FALSE(write(dir.File(name))) << name;
+    EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +13,8 @@
 
 #include "files/problem_file.h"
 #include "files/function_file.h"
+#include "functions/chart_export.h"
+#include "functions/chart_image_dialog.h"
 #include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
 #include "functions/control_panel.h"
@@ -73,7 +76,7 @@ FunctionWorkspace* OpenModifying(Problem& problem, int n) {
   frame->resize(900, 600);
   frame->show();
   QTest::qWait(20);
-  frame->ActChild = n;
+  frame->Session().ActChild = n;
   frame->Change();
   return frame;
 }
@@ -87,7 +90,7 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // An edit of breakpoint b of chart n, as a click on it opens one.
 UtilityChart* EditBreakpoint(FunctionWorkspace& frame, int n, int b) {
-  frame.ActChild = n;
+  frame.Session().ActChild = n;
   frame.Change();
   UtilityChart* chart = frame.Chart(n);
   chart->ButDown = 1;
@@ -113,6 +116,10 @@ class ChartWindowTest : public QObject {
   void panelShowsTheTransfersResult();
   void exitAsksWhenTheFunctionsChanged_data();
   void exitAsksWhenTheFunctionsChanged();
+  void chartImagesTakeTheSizeAndResolutionPicked_data();
+  void chartImagesTakeTheSizeAndResolutionPicked();
+  void svgGridIsDrawnAsLines();
+  void iconizedChartsWrapIntoRowsThatFit();
 };
 
 void ChartWindowTest::chartsCarryTheirIconAndCursor() {
@@ -124,7 +131,7 @@ void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   frame->show();
   QTest::qWait(20);
   const QImage programIcon = ImageOf(QIcon(":/icons/korplus.png").pixmap(16));
-  for (int i = 0; i < frame->CritNumber; ++i) {
+  for (int i = 0; i < frame->CritNumber(); ++i) {
     QMdiSubWindow* window = frame->WindowOf(i);
     const QImage icon = ImageOf(window->windowIcon().pixmap(16));
     QCOMPARE(icon, ImageOf(ChartIconPixmap(16)));
@@ -175,7 +182,7 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   frame->LoadF();
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking"});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
-  QCOMPARE(frame->FS, ModelStatus::DefaultThreshold);
+  QCOMPARE(frame->Session().FS, ModelStatus::DefaultThreshold);
   frame->Exit();
 }
 
@@ -191,14 +198,14 @@ void ChartWindowTest::workspaceFillsItsArea() {
     const QRect area = frame->Client()->viewport()->rect();
     QRect covered;
     int surface = 0;
-    for (int i = 0; i < frame->CritNumber; ++i) {
+    for (int i = 0; i < frame->CritNumber(); ++i) {
       const QRect g = frame->WindowOf(i)->geometry();
       covered |= g;
       surface += g.width() * g.height();
     }
     // Six charts in two rows of three, edge to edge: a pixel or two of rounding at most.
     QVERIFY2(covered.topLeft() == QPoint(0, 0), qPrintable(QString("size %1").arg(size.width())));
-    QVERIFY(area.width() - covered.width() < frame->CritNumber);
+    QVERIFY(area.width() - covered.width() < frame->CritNumber());
     QVERIFY(area.height() - covered.height() < 2);
     QVERIFY(surface > area.width() * area.height() * 98 / 100);
   }
@@ -230,12 +237,12 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   int steps = 1;
   if (edit == "up" || edit == "down") {
     UtilityChart* chart = EditBreakpoint(*frame, 1, 1);
-    steps = 10;
-    for (int i = 0; i < steps; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
+    // Ten presses on one breakpoint are one step to undo.
+    for (int i = 0; i < 10; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
   } else if (edit == "transfer") {
     UtilityChart* chart = EditBreakpoint(*frame, 1, 2);
     ModalAnswerer answerer;
-    answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "id105"); });
+    answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "changeButton"); });
     chart->MoveUp();
     QVERIFY2(answerer.Pending().isEmpty(), "the compensation dialog was not asked");
   } else {
@@ -275,7 +282,7 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   QTest::keyClick(chart, Qt::Key_Down);
   QTest::keyClick(chart, Qt::Key_Down);
   QVERIFY(problem.criteria[1].utilities[1] < before);
-  QCOMPARE(frame->FunctionSteps().count(), 3);
+  QCOMPARE(frame->FunctionSteps().count(), 1);  // the steps of one breakpoint merge
   QTest::keyClick(chart, Qt::Key_Right);
   QCOMPARE(chart->BreakToMove, 2);
   QTest::keyClick(chart, Qt::Key_Right);  // no breakpoint further right
@@ -308,13 +315,13 @@ void ChartWindowTest::panelShowsTheTransfersResult() {
   const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.criteria[1].utilities[2], chart->MaxUT());
   chart->WMLButtonDown(p.x(), p.y());
   QVERIFY(chart->Button);
-  QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.500"));
+  QCOMPARE(chart->Button->findChild<QLabel*>("utilityValue")->text(), QString("0.500"));
   ModalAnswerer answerer;
-  answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "id105"); });
-  chart->Button->findChild<QPushButton*>("id101")->click();
+  answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "changeButton"); });
+  chart->Button->findChild<QPushButton*>("upButton")->click();
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(chart->Button->findChild<QLabel*>("id105")->text(), QString("0.510"));
-  QCOMPARE(chart->Button->findChild<QLabel*>("id106")->text(), QString("1.000"));
+  QCOMPARE(chart->Button->findChild<QLabel*>("utilityValue")->text(), QString("0.510"));
+  QCOMPARE(chart->Button->findChild<QLabel*>("kendallValue")->text(), QString("1.000"));
   frame->FunctionSteps().setClean();
   frame->Exit();
 }
@@ -354,6 +361,97 @@ void ChartWindowTest::exitAsksWhenTheFunctionsChanged() {
     frame->FunctionSteps().setClean();
     frame->Exit();
   }
+}
+
+void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("dpi");
+  QTest::addColumn<QSize>("pixels");
+  QTest::newRow("as on the screen") << QSize(360, 280) << 96 << QSize(360, 280);
+  QTest::newRow("larger") << QSize(800, 500) << 96 << QSize(800, 500);
+  QTest::newRow("for print, twice the resolution") << QSize(600, 400) << 192 << QSize(1200, 800);
+  QTest::newRow("300 dpi") << QSize(480, 320) << 300 << QSize(1500, 1000);
+}
+
+// The export's dialog hands on the size and resolution picked; a PNG has the
+// pixels they make and records its resolution; the whole page is as many
+// charts of that size as its grid holds.
+void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked() {
+  QFETCH(QSize, size);
+  QFETCH(int, dpi);
+  QFETCH(QSize, pixels);
+  ModalAnswerer answerer;
+  answerer.OnWidget("ChartImageDialog", [&](QWidget* dialog) {
+    dialog->findChild<QSpinBox*>("widthEdit")->setValue(size.width());
+    dialog->findChild<QSpinBox*>("heightEdit")->setValue(size.height());
+    dialog->findChild<QSpinBox*>("resolutionEdit")->setValue(dpi);
+    PressButton(dialog, "okButton");
+  });
+  const auto options = AskChartImageOptions(nullptr, false, QSize(3, 2));
+  QVERIFY(options);
+  QCOMPARE(options->size, size);
+  QCOMPARE(options->dpi, dpi);
+  Problem problem;
+  LoadModel(problem);
+  QImage image;
+  QVERIFY(image.loadFromData(ChartImage(problem.criteria[0], ChartImageFormat::kPng, options->size, options->dpi), "PNG"));
+  QCOMPARE(image.size(), pixels);
+  QVERIFY(std::abs(image.dotsPerMeterX() * 0.0254 - dpi) < 1);
+  const std::vector<const Criterion*> charts = ChartedCriteria(problem);
+  QVERIFY(image.loadFromData(PageImage(charts, ChartImageFormat::kPng, options->size, options->dpi), "PNG"));
+  const QSize grid = PageGrid(static_cast<int>(charts.size()));
+  QCOMPARE(image.size(), QSize(pixels.width() * grid.width(), pixels.height() * grid.height()));
+  // Offered again the next time; cancelled, nothing is exported.
+  QSize offered;
+  answerer.OnWidget("ChartImageDialog", [&](QWidget* dialog) {
+    offered = QSize(dialog->findChild<QSpinBox*>("widthEdit")->value(), dialog->findChild<QSpinBox*>("heightEdit")->value());
+    PressButton(dialog, "cancelButton");
+  });
+  QVERIFY(!AskChartImageOptions(nullptr, false, QSize(1, 1)));
+  QCOMPARE(offered, size);
+}
+
+// The dotted grid lines of a chart are one line each in an SVG, not a shape per dot.
+void ChartWindowTest::svgGridIsDrawnAsLines() {
+  Problem problem;
+  LoadModel(problem);
+  const std::vector<const Criterion*> charts = ChartedCriteria(problem);
+  const QByteArray svg = PageImage(charts, ChartImageFormat::kSvg, QSize(720, 560));
+  int shapes = 0;
+  for (const char* tag : {"<path", "<rect", "<polyline", "<line", "<circle", "<ellipse", "<polygon"}) shapes += svg.count(tag);
+  // Per chart: margins, axes, arrowheads, ticks, four grid lines and a line per breakpoint, the curve and handles.
+  QVERIFY2(shapes < 80 * static_cast<int>(charts.size()), qPrintable(QString::number(shapes)));
+  QVERIFY2(svg.size() < 200 * 1024, qPrintable(QString::number(svg.size())));
+  QVERIFY(svg.contains("stroke-dasharray"));
+}
+
+// In a workspace too narrow for one row of icons (as at 2x scaling), the
+// charts iconized by Modify still lie inside it, in as many rows as they need,
+// and the chart being modified keeps clear of them.
+void ChartWindowTest::iconizedChartsWrapIntoRowsThatFit() {
+  Problem problem;
+  LoadModel(problem);
+  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
+  frame->resize(500, 600);
+  frame->show();
+  QTest::qWait(20);
+  frame->Session().ActChild = 0;
+  frame->Change();
+  QTest::qWait(20);
+  const QRect area = frame->Client()->viewport()->rect();
+  int icons = 0;
+  for (int i = 1; i < frame->CritNumber(); ++i) {
+    QMdiSubWindow* window = frame->WindowOf(i);
+    QVERIFY(window->isMinimized());
+    QVERIFY2(area.contains(window->geometry()), qPrintable(QString::number(i)));
+    QVERIFY(!window->geometry().intersects(frame->WindowOf(0)->geometry()));
+    for (int j = 1; j < i; ++j) QVERIFY(!window->geometry().intersects(frame->WindowOf(j)->geometry()));
+    ++icons;
+  }
+  QCOMPARE(icons, 5);
+  QVERIFY(frame->WindowOf(1)->y() != frame->WindowOf(5)->y());  // more than one row
+  frame->FunctionSteps().setClean();
+  frame->Exit();
 }
 
 QTEST_MAIN(ChartWindowTest)

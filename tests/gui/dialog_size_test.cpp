@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "desktop/screen_fit.h"
 #include "files/problem_file.h"
 #include "files/function_file.h"
 #include "model/intensity_table.h"
@@ -63,6 +67,7 @@ class DialogSizeTest : public QObject {
   void initTestCase();
   void fitsTheScreen_data();
   void fitsTheScreen();
+  void aDialogLargerThanTheScreenScrolls();
 };
 
 void DialogSizeTest::initTestCase() {
@@ -130,6 +135,34 @@ void DialogSizeTest::fitsTheScreen() {
                            .arg(screen_.width)
                            .arg(screen_.height)
                            .arg(screen_.scale));
+}
+
+void DialogSizeTest::aDialogLargerThanTheScreenScrolls() {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* page = new QWidget;
+  page->setMinimumSize(2000, 1500);
+  layout->addWidget(page);
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  ok->setObjectName(QStringLiteral("okButton"));
+  layout->addWidget(ok);
+  FitToScreen(&dialog);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+  auto* scroll = dialog.findChild<QScrollArea*>();
+  QVERIFY(scroll);
+  QVERIFY(scroll->widget()->isAncestorOf(ok));
+  // What does not fit is a scroll away.
+  scroll->ensureWidgetVisible(ok);
+  QVERIFY(!ok->visibleRegion().isEmpty());
+  // A dialog that fits is left as it was.
+  QDialog small;
+  auto* smallLayout = new QVBoxLayout(&small);
+  smallLayout->addWidget(new QPushButton(QStringLiteral("OK")));
+  FitToScreen(&small);
+  QVERIFY(!small.findChild<QScrollArea*>());
+  QCOMPARE(small.size(), small.sizeHint());
 }
 
 // The screen must be set before the application starts.

@@ -1,6 +1,8 @@
 // The final ranking dialog: the listed lines with their dense ranks, and Save,
 // Load and Save as text through a chooser that hands in paths.
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "ranking/ranking_editor.h"
+#include "desktop/problem_document.h"
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
 #include "dialog_probes.h"
@@ -100,6 +103,8 @@ class FinalRankingTest : public QObject {
   void sorting();
   void fitLine_data();
   void fitLine();
+  void followsTheDocument();
+  void copiesTheSelectedRows();
   void saveThenLoadShowsTheSameLines();
   void loadRefusals_data();
   void loadRefusals();
@@ -260,6 +265,47 @@ void FinalRankingTest::fitLine() {
   problem.modelAccepted = accepted;
   FinalRankingDialog dialog(nullptr, &problem, 0, "");
   QCOMPARE(dialog.findChild<QLabel*>("fitLine")->text(), line);
+}
+
+// Opened on the document, the list shows its current model and follows every
+// change the document announces while it is open.
+void FinalRankingTest::followsTheDocument() {
+  ProblemDocument document;
+  Problem& problem = document.problem();
+  MakeUtilityProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.2f});
+  RankText(problem, "A | B | C");
+  FinalRankingDialog dialog(nullptr, document);
+  QCOMPARE(Rows(dialog), (QStringList{"1|A|0.800|1", "2|B|0.500|2", "3|C|0.200|3"}));
+  auto* fit = dialog.findChild<QLabel*>("fitLine");
+  QCOMPARE(fit->text(), QString("Kendall 1.000: 0 pairs inverted, 0 ties broken"));
+  // Reshaped elsewhere (the workspace, the Analysis window): C now leads.
+  problem.alternatives[2][0] = 0.9f;
+  QCOMPARE(Rows(dialog).first(), QString("1|A|0.800|1"));  // nothing announced yet
+  document.ModelChanged();
+  QCOMPARE(Rows(dialog), (QStringList{"1|C|0.900|3", "2|A|0.800|1", "3|B|0.500|2"}));
+  QCOMPARE(fit->text(), QString("Kendall -0.333: 2 pairs inverted, 0 ties broken"));
+  QCOMPARE(Lines(dialog).first(), QString("r.  1. U=0.900    C"));
+}
+
+// Ctrl+C in the table puts the selected rows, as shown, on the clipboard for a spreadsheet.
+void FinalRankingTest::copiesTheSelectedRows() {
+  Problem problem;
+  MakeUtilityProblem(problem, {"A", "B", "C"}, {0.2f, 0.8f, 0.5f});
+  RankText(problem, "B | A");
+  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  QGuiApplication::clipboard()->setText("before");
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));  // nothing selected, nothing copied
+  table->selectRow(0);
+  table->selectionModel()->select(table->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("Rank\tAlternative\tUtility\tReference class\n"
+                                                         "1\tB\t0.800\t1\n"
+                                                         "3\tA\t0.200\t2\n"));
 }
 
 void FinalRankingTest::saveThenLoadShowsTheSameLines() {

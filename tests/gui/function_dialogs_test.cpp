@@ -22,25 +22,25 @@ void FunctionDialogsTest::valueDialogOffersTheRange() {
   int status = 0;
   float value = -1;
   JumpDialog up(nullptr, 0.2f, 0.25f, 5, 1, &status, &value, 0, 0);
-  auto* bar = up.findChild<QScrollBar*>("id100");
+  auto* bar = up.findChild<QScrollBar*>("valueScroll");
   QCOMPARE(bar->maximum(), 4);
   QCOMPARE(bar->value(), 0);
-  QCOMPARE(up.findChild<QLabel*>("id101")->text(), QString("0.250"));
+  QCOMPARE(up.findChild<QLabel*>("valueShown")->text(), QString("0.250"));
   QStringList offered;
   for (int p = 0; p <= bar->maximum(); ++p) offered << QString::asprintf("%.3f", up.ValueAt(p));
   QCOMPARE(offered, (QStringList{"0.250", "0.230", "0.220", "0.210", "0.200"}));
   bar->setValue(bar->maximum());
-  Press(&up, "id102");
+  Press(&up, "changeButton");
   QCOMPARE(status, 1);
   QCOMPARE(value, 0.2f);
 
   JumpDialog down(nullptr, 0.3f, 0.2f, 2, 2, &status, &value, 0, 0);
   QCOMPARE(down.windowTitle(), QString("Decrease "));
-  auto* downBar = down.findChild<QScrollBar*>("id100");
+  auto* downBar = down.findChild<QScrollBar*>("valueScroll");
   QCOMPARE(downBar->value(), downBar->maximum());
-  QCOMPARE(down.findChild<QLabel*>("id101")->text(), QString("0.200"));
+  QCOMPARE(down.findChild<QLabel*>("valueShown")->text(), QString("0.200"));
   QCOMPARE(down.ValueAt(0), 0.3f);
-  Press(&down, "id103");
+  Press(&down, "cancelButton");
   QCOMPARE(status, 0);
 }
 
@@ -71,13 +71,13 @@ void FunctionDialogsTest::boundsDialogListsHundredths() {
   BoundsValues data{maximum, minimum, lower, upper, 1.0f, 0};
   BoundsDialog dialog(nullptr, &data);
   QCOMPARE(dialog.windowTitle(), QString("Set values for sensitivity analysis"));
-  auto* most = dialog.findChild<QComboBox*>("id106");
-  auto* least = dialog.findChild<QComboBox*>("id107");
+  auto* most = dialog.findChild<QComboBox*>("mostCombo");
+  auto* least = dialog.findChild<QComboBox*>("leastCombo");
   QCOMPARE(most->itemText(0), firstUpper);
   QCOMPARE(most->itemText(most->count() - 1), QString("1.00"));
   QCOMPARE(least->itemText(0), firstLower);
   QCOMPARE(least->itemText(least->count() - 1), QString("0.00"));
-  Press(&dialog, "id103");
+  Press(&dialog, "setButton");
   QCOMPARE(data.STAT, 1.0f);
   QCOMPARE(data.ActMax, setUpper);
   QCOMPARE(data.ActMin, setLower);
@@ -88,24 +88,24 @@ void FunctionDialogsTest::advancedTakesOnlyBoundsBeyondTheUtilities() {
   // Reference utilities 0.75 (A) and 0.25 (B).
   MakeModel(problem, {{"X", 1, {0, 0.5f}}, {"Y", 1, {0, 0.5f}}}, {{10, 5}, {0, 5}}, {0, 1});
   Workspace w(problem);
-  w.frame->Bounds.ActKK = 0.5f;
+  w.frame->Session().Bounds.ActKK = 0.5f;
   ModalAnswerer answerer;
   OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
-    dialog.findChild<QComboBox*>("id107")->setCurrentText("0.10");
-    Press(&dialog, "id103");
+    dialog.findChild<QComboBox*>("leastCombo")->setCurrentText("0.10");
+    Press(&dialog, "setButton");
   });
   w.frame->TakeTresh();
-  QCOMPARE(w.frame->Bounds.MINUT, 0.10f);
-  QCOMPARE(w.frame->Bounds.MAXUT, 1.0f);
-  QCOMPARE(w.frame->Bounds.ActKK, 1.0f);  // refreshed from the functions
+  QCOMPARE(w.frame->Session().Bounds.MINUT, 0.10f);
+  QCOMPARE(w.frame->Session().Bounds.MAXUT, 1.0f);
+  QCOMPARE(w.frame->Session().Bounds.ActKK, 1.0f);  // refreshed from the functions
   OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
-    dialog.findChild<QComboBox*>("id106")->setCurrentText("0.90");
-    dialog.findChild<QComboBox*>("id107")->setCurrentText("0.00");
-    Press(&dialog, "id104");
+    dialog.findChild<QComboBox*>("mostCombo")->setCurrentText("0.90");
+    dialog.findChild<QComboBox*>("leastCombo")->setCurrentText("0.00");
+    Press(&dialog, "cancelButton");
   });
   w.frame->TakeTresh();
-  QCOMPARE(w.frame->Bounds.MINUT, 0.10f);
-  QCOMPARE(w.frame->Bounds.MAXUT, 1.0f);
+  QCOMPARE(w.frame->Session().Bounds.MINUT, 0.10f);
+  QCOMPARE(w.frame->Session().Bounds.MAXUT, 1.0f);
   QVERIFY(answerer.unexpected.isEmpty());
   QVERIFY(answerer.Pending().isEmpty());
 }
@@ -130,25 +130,25 @@ void FunctionDialogsTest::transferDialogAmounts() {
   Problem problem;
   MakeModel(problem, {{"Weight", 1, {0, 0.5f}}, {"Price", 1, {0, 0.5f}}}, {{10, 10}, {0, 0}}, {0, 1});
   Workspace w(problem);
-  w.frame->ActChild = 0;
+  w.frame->Session().ActChild = 0;
   w.frame->Change();
   MaximumTransfer table;
   table.DeltaUT = {0.237f};
   table.alternativeIndex = {1};
   int chosen = -1;
   TransferDialog dialog(w.frame, w.frame->Chart(0), problem.criteria.data(), &table, &chosen, dir);
-  QCOMPARE(dialog.findChild<QListWidget*>("id101")->item(0)->text(),
+  QCOMPARE(dialog.findChild<QListWidget*>("candidateList")->item(0)->text(),
            dir == 1 ? QString("+0.23 for Price") : QString("-0.23 for Price"));
-  QCOMPARE(TextOf(&dialog, "id108"), dir == 1 ? QString("+0.23") : QString("----"));
-  QCOMPARE(TextOf(&dialog, "id109"), dir == 1 ? QString("----") : QString("-0.23"));
+  QCOMPARE(TextOf(&dialog, "increaseAmount"), dir == 1 ? QString("+0.23") : QString("----"));
+  QCOMPARE(TextOf(&dialog, "decreaseAmount"), dir == 1 ? QString("----") : QString("-0.23"));
   UtilityChart& shown = *w.frame->Chart(1);
   QCOMPARE(shown.CompMaxON, 1);
   QVERIFY(!w.frame->WindowOf(1)->isMinimized());
   QCOMPARE(shown.MemUT.back(), dir == 1 ? 0.5f + 0.237f : 0.5f - 0.237f);
-  auto* bar = dialog.findChild<QScrollBar*>("id106");
+  auto* bar = dialog.findChild<QScrollBar*>("amountScroll");
   QCOMPARE(bar->maximum(), 23);
   if (scrollTo >= 0) bar->setValue(scrollTo);
-  Press(&dialog, "id103");
+  Press(&dialog, "changeButton");
   QCOMPARE(chosen, answer);
   QCOMPARE(table.DeltaUT[0], amount);
   QCOMPARE(shown.CompMaxON, 0);
@@ -164,13 +164,13 @@ void FunctionDialogsTest::compensationNamesUnnamedCriteria() {
   Workspace w(problem);
   int chosen = -2;
   CompensationDialog dialog(w.frame, w.frame->Chart(0), problem.criteria.data(), {1, 3}, 1, &chosen);
-  auto* list = dialog.findChild<QListWidget*>("id101");
+  auto* list = dialog.findChild<QListWidget*>("candidateList");
   QCOMPARE(list->item(0)->text(), QString("B"));
   QCOMPARE(list->item(1)->text(), QString("Crit 3"));
   list->setCurrentRow(1);
-  Press(&dialog, "id104");  // Show: the candidate's maximum would fall by 0.01
+  Press(&dialog, "showButton");  // Show: the candidate's maximum would fall by 0.01
   QCOMPARE(w.frame->Chart(3)->Modified.back(), 0.25f - 0.01f);
-  Press(&dialog, "id105");
+  Press(&dialog, "changeButton");
   QCOMPARE(chosen, 3);
   QVERIFY(w.frame->Chart(3)->Modified.empty());
 }
@@ -185,12 +185,12 @@ void FunctionDialogsTest::fixedTransferOnTheLastBreakpoint() {
   ModalAnswerer answerer;
   QStringList offered;
   OnDialog<CompensationDialog>(answerer, "compensation", [&offered](CompensationDialog& dialog) {
-    auto* list = dialog.findChild<QListWidget*>("id101");
+    auto* list = dialog.findChild<QListWidget*>("candidateList");
     for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
     list->setCurrentRow(1);
-    Press(&dialog, "id105");
+    Press(&dialog, "changeButton");
   });
-  Press(chart.Button, "id101");
+  Press(chart.Button, "upButton");
   QCOMPARE(offered, (QStringList{"Crit 1", "Comfort"}));
   QCOMPARE(problem.criteria[0].utilities[2], 0.3f + 0.01f);
   QCOMPARE(problem.criteria[2].utilities[1], 0.2f - 0.01f);

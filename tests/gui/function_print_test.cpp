@@ -88,7 +88,7 @@ QStringList VerticalAxes(const Printout& out) {
 QStringList UtilityLabels(const Printout& out, int page, int right) {
   QStringList labels;
   for (const RecordedText& text : out.texts) {
-    if (text.page != page || !QStringList{"0", ".5", "1"}.contains(text.text)) continue;
+    if (text.page != page || !QStringList{"0", "0.5", "1"}.contains(text.text)) continue;
     const QFontMetricsF metrics(text.font);
     if (qAbs(text.baseline.x() + metrics.horizontalAdvance(text.text) - right) > 1) continue;
     // The chart places texts by whole-pixel metrics.
@@ -116,6 +116,8 @@ class FunctionPrintTest : public QObject {
   void layoutDialog();
   void chartsFillTheCellsRowByRow_data();
   void chartsFillTheCellsRowByRow();
+  void chartsKeepTheirProportions_data();
+  void chartsKeepTheirProportions();
   void oneChartOnPaper();
   void breakpointValues_data();
   void breakpointValues();
@@ -133,12 +135,12 @@ void FunctionPrintTest::layoutDialog_data() {
   QTest::addColumn<QString>("button");  // the layout clicked; empty: none
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<int>("answer");
-  QTest::newRow("as it opens: 2x4") << "" << QStringList{"id160", "id162", "id164", "id165"} << 6;
-  QTest::newRow("1x2") << "id102" << QStringList{"id162"} << 1;
-  QTest::newRow("1x3") << "id103" << QStringList{"id161", "id163"} << 2;
-  QTest::newRow("1x4") << "id104" << QStringList{"id160", "id162", "id164"} << 3;
-  QTest::newRow("2x2") << "id105" << QStringList{"id162", "id165"} << 4;
-  QTest::newRow("2x3") << "id106" << QStringList{"id161", "id163", "id165"} << 5;
+  QTest::newRow("as it opens: 2x4") << "" << QStringList{"acrossLine1", "acrossLine3", "acrossLine5", "downLine"} << 6;
+  QTest::newRow("1x2") << "layout1x2Button" << QStringList{"acrossLine3"} << 1;
+  QTest::newRow("1x3") << "layout1x3Button" << QStringList{"acrossLine2", "acrossLine4"} << 2;
+  QTest::newRow("1x4") << "layout1x4Button" << QStringList{"acrossLine1", "acrossLine3", "acrossLine5"} << 3;
+  QTest::newRow("2x2") << "layout2x2Button" << QStringList{"acrossLine3", "downLine"} << 4;
+  QTest::newRow("2x3") << "layout2x3Button" << QStringList{"acrossLine2", "acrossLine4", "downLine"} << 5;
 }
 
 void FunctionPrintTest::layoutDialog() {
@@ -150,23 +152,23 @@ void FunctionPrintTest::layoutDialog() {
   dialog.show();
   QCOMPARE(dialog.windowTitle(), QString("Function layout"));
   const QStringList texts = {" 1x2", " 1x3", " 1x4", " 2x2", " 2x3", " 2x4"};
-  for (int i = 0; i < 6; ++i)
-    QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(102 + i))->text(), texts[i]);
+  const QStringList buttons = {"layout1x2Button", "layout1x3Button", "layout1x4Button",
+                               "layout2x2Button", "layout2x3Button", "layout2x4Button"};
+  for (int i = 0; i < 6; ++i) QCOMPARE(dialog.findChild<QRadioButton*>(buttons[i])->text(), texts[i]);
   if (!button.isEmpty()) dialog.findChild<QRadioButton*>(button)->click();
   QStringList shown;
-  for (int id = 160; id <= 165; ++id)
-    if (dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isVisible())
-      shown << QStringLiteral("id%1").arg(id);
+  for (const QString& line : {"acrossLine1", "acrossLine2", "acrossLine3", "acrossLine4", "acrossLine5", "downLine"})
+    if (dialog.findChild<QWidget*>(line)->isVisible()) shown << line;
   QCOMPARE(shown, lines);
-  QCOMPARE(dialog.findChild<QPushButton*>("id109")->text(), QString("&Print"));
-  dialog.findChild<QPushButton*>("id109")->click();
+  QCOMPARE(dialog.findChild<QPushButton*>("printButton")->text(), QString("&Print"));
+  dialog.findChild<QPushButton*>("printButton")->click();
   QCOMPARE(got, answer);
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   const FunctionLayout layout = LayoutOf(answer);
   QCOMPARE(QStringLiteral(" %1x%2").arg(layout.columns).arg(layout.rows), texts[answer - 1]);
 
   FunctionPrintDialog cancelled(nullptr, &got);
-  cancelled.findChild<QPushButton*>("id110")->click();
+  cancelled.findChild<QPushButton*>("cancelButton")->click();
   QCOMPARE(got, 0);
 }
 
@@ -178,15 +180,19 @@ void FunctionPrintTest::chartsFillTheCellsRowByRow_data() {
   QTest::addColumn<QStringList>("titles");
   // A page of 2400 x 3300 at 300 pixels per inch and the default calibration,
   // its fonts of 18 and 24 pixels raised to 8 points (33 pixels): side margin
-  // 2 x (4 + 33 + 8 + 33) = 156, the title 45 pixels below the axis, the axis
-  // 200 pixels above the cell's foot less the 100 of the page's head.
+  // 2 x (4 + 33 + 8 + 33) = 156, the title 45 pixels below the axis. Below the
+  // page's head of 100 each cell keeps 100 for the values and the title; the
+  // chart takes the rest within its proportions (square at the narrowest),
+  // centred. A last page that is not full shares its room among its charts.
+  // 2x2: cells of 1200 x 1600, charts of 888 x 888 with their axes at 1294 and 2894.
   QTest::newRow("five in 2x2")
       << 5 << 2 << 2 << 2
-      << QStringList{"1: 161,1595", "1: 1361,1595", "1: 161,3245", "1: 1361,3245", "2: 161,1595"};
+      << QStringList{"1: 161,1339", "1: 1361,1339", "1: 161,2939", "1: 1361,2939", "2: 161,2739"};
   QTest::newRow("four in 2x2: one page") << 4 << 2 << 2 << 1
-                                         << QStringList{"1: 161,1595", "1: 1361,1595", "1: 161,3245", "1: 1361,3245"};
-  QTest::newRow("three in 1x2") << 3 << 1 << 2 << 2 << QStringList{"1: 161,1595", "1: 161,3245", "2: 161,1595"};
-  QTest::newRow("two in 2x4: one row") << 2 << 2 << 4 << 1 << QStringList{"1: 161,770", "1: 1361,770"};
+                                         << QStringList{"1: 161,1339", "1: 1361,1339", "1: 161,2939", "1: 1361,2939"};
+  // 1x2: charts of 2088 x 1500, axes at 1600 and 3200; alone on a page, 2088 x 2088 with its axis at 2694.
+  QTest::newRow("three in 1x2") << 3 << 1 << 2 << 2 << QStringList{"1: 161,1645", "1: 161,3245", "2: 161,2739"};
+  QTest::newRow("two in 2x4: the page shared as 1x2") << 2 << 2 << 4 << 1 << QStringList{"1: 161,1645", "1: 161,3245"};
 }
 
 void FunctionPrintTest::chartsFillTheCellsRowByRow() {
@@ -222,6 +228,57 @@ void FunctionPrintTest::chartsFillTheCellsRowByRow() {
   QVERIFY(platform.messages.empty());
 }
 
+void FunctionPrintTest::chartsKeepTheirProportions_data() {
+  QTest::addColumn<int>("layout");
+  for (int layout = 1; layout <= 6; ++layout) {
+    const FunctionLayout l = LayoutOf(layout);
+    QTest::addRow("%dx%d", l.columns, l.rows) << layout;
+  }
+}
+
+// Whatever the layout, no printed chart is taller than wide or more than 1.6
+// times as wide as high, and each fills its cell in one direction; a last page
+// with one chart gives it more room than a full page gives each of its charts.
+void FunctionPrintTest::chartsKeepTheirProportions() {
+  QFETCH(int, layout);
+  const FunctionLayout l = LayoutOf(layout);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "printButton");
+  Charts set(l.columns * l.rows + 1);
+  QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", l.columns, l.rows), 1);
+  const Printout& out = printer.printouts.at(0);
+  QCOMPARE(out.pages, 2);
+  struct Plot {
+    int page;
+    double width, height;
+  };
+  QList<Plot> plots;
+  for (const RecordedLine& line : out.lines) {
+    const QLineF& a = line.line;
+    if (line.pen.color() != Qt::black || line.pen.style() != Qt::SolidLine || a.x1() != a.x2() || a.y1() >= a.y2() - 10)
+      continue;
+    // The horizontal axis from the vertical one's foot runs 20 pixels past the plot.
+    for (const RecordedLine& other : out.lines)
+      if (other.page == line.page && other.line.y1() == a.y2() && other.line.y2() == a.y2() && other.line.x1() == a.x1() &&
+          other.line.x2() > a.x1() + 20)
+        plots << Plot{line.page, other.line.x2() - a.x1() - 20, a.y2() - a.y1()};
+  }
+  QCOMPARE(plots.size(), l.columns * l.rows + 1);
+  const double cellWidth = 2400.0 / l.columns, cellHeight = 3200.0 / l.rows;
+  for (const Plot& plot : plots) {
+    QVERIFY2(plot.width >= plot.height && plot.width <= 1.6 * plot.height + 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(plot.width).arg(plot.height)));
+    if (plot.page == 1) QVERIFY(plot.width <= cellWidth && plot.height <= cellHeight);
+  }
+  const Plot full = plots.front();
+  QVERIFY(full.width >= cellWidth - 2 * 156 - 1 || full.height >= cellHeight - 100 - 1);
+  QCOMPARE(plots.back().page, 2);
+  QVERIFY(plots.back().width * plots.back().height > full.width * full.height);
+}
+
 void FunctionPrintTest::oneChartOnPaper() {
   InFolder folder;
   FakePlatform platform;
@@ -234,49 +291,49 @@ void FunctionPrintTest::oneChartOnPaper() {
   QCOMPARE(ProcessPrint(nullptr, {&criteria[0], &criteria[1]}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
   QCOMPARE(out.pages, 1);
-  // 2400 - 312 pixels wide, 1650 - 200 high; tops at 100 and 1750.
-  QCOMPARE(VerticalAxes(out), (QStringList{"1: 156,100-1550", "1: 156,1750-3200"}));
-  for (const QLineF& axis : {QLineF(156, 1550, 2264, 1550), QLineF(156, 3200, 2264, 3200)}) {
+  // 2400 - 312 pixels wide, 1600 - 100 high; tops at 100 and 1700.
+  QCOMPARE(VerticalAxes(out), (QStringList{"1: 156,100-1600", "1: 156,1700-3200"}));
+  for (const QLineF& axis : {QLineF(156, 1600, 2264, 1600), QLineF(156, 3200, 2264, 3200)}) {
     const RecordedLine* line = FindLine(out, axis);
     QVERIFY(line);
     QCOMPARE(line->pen.width(), 1);
   }
   // The curves: positions 0, 1044 and 2088 right of the axis, a utility of 1
-  // 1440 pixels up; a zero utility one pixel above the axis, breakpoint 0 one
+  // 1490 pixels up; a zero utility one pixel above the axis, breakpoint 0 one
   // pixel right of its position. The cost criterion falls from left to right.
   QCOMPARE(out.polylines.size(), size_t(2));
-  QCOMPARE(out.polylines[0].points, QPolygonF(QList<QPointF>{{157, 1549}, {1200, 1550 - 288}, {2244, 1550 - 720}}));
+  QCOMPARE(out.polylines[0].points, QPolygonF(QList<QPointF>{{157, 1599}, {1200, 1600 - 298}, {2244, 1600 - 745}}));
   QCOMPARE(out.polylines[1].points,
-           QPolygonF(QList<QPointF>{{2245, 3199}, {1548, 3200 - 144}, {852, 3200 - 144}, {156, 3200 - 576}}));
+           QPolygonF(QList<QPointF>{{2245, 3199}, {1548, 3200 - 149}, {852, 3200 - 149}, {156, 3200 - 596}}));
   for (const RecordedPolyline& curve : out.polylines) {
     QCOMPARE(curve.pen.width(), 3);  // three grid pens
     QCOMPARE(curve.pen.color(), QColor(Qt::black));
     QCOMPARE(curve.pen.style(), Qt::SolidLine);
   }
   // The grid: red dash-dot-dot ticks at the quarters, dotted red lines up from every breakpoint but the first.
-  for (int y : {1550 - 360, 1550 - 720, 1550 - 1080, 1550 - 1440}) {
+  for (int y : {1600 - 372, 1600 - 745, 1600 - 1117, 1600 - 1490}) {
     const RecordedLine* tick = FindLine(out, QLineF(154, y, 159, y));
     QVERIFY2(tick, qPrintable(QString::number(y)));
     QCOMPARE(tick->pen.color(), QColor(Qt::red));
     QCOMPARE(tick->pen.style(), Qt::DashDotDotLine);
   }
   for (int x : {156 + 1044, 156 + 2088}) {
-    const RecordedLine* up = FindLine(out, QLineF(x, 1550, x, 100));
+    const RecordedLine* up = FindLine(out, QLineF(x, 1600, x, 100));
     QVERIFY(up);
     QCOMPARE(up->pen.style(), Qt::DotLine);
   }
-  QVERIFY(!FindLine(out, QLineF(156, 1550, 156, 100)));
+  QVERIFY(!FindLine(out, QLineF(156, 1600, 156, 100)));
   // 0, .5 and 1 left of the axis, 4 pixels from it: 0 on the axis's level,
   // the others centred on their grid lines.
-  QCOMPARE(UtilityLabels(out, 1, 156 - 4), (QStringList{"0 on 1550", ".5 at 830", "1 at 110", "0 on 3200",
-                                                         ".5 at 2480", "1 at 1760"}));
-  QCOMPARE(TitlePlaces(out), (QStringList{"1: 161,1595", "1: 161,3245"}));
+  QCOMPARE(UtilityLabels(out, 1, 156 - 4), (QStringList{"0 on 1600", "0.5 at 855", "1 at 110", "0 on 3200",
+                                                         "0.5 at 2455", "1 at 1710"}));
+  QCOMPARE(TitlePlaces(out), (QStringList{"1: 161,1645", "1: 161,3245"}));
   QVERIFY(out.Find(QString::fromUtf8("vélocité  [km/h]   U max=(0.500)")));
   QVERIFY(out.Find("price   U max=(0.400)"));
   // The values under the axis, 4 pixels below it, increasing from left to right.
   QStringList values;
   for (const RecordedText& text : out.texts)
-    if (TextTop(text) == 1554.0 || TextTop(text) == 3204.0) values << text.text;
+    if (TextTop(text) == 1604.0 || TextTop(text) == 3204.0) values << text.text;
   QCOMPARE(values, (QStringList{"100.00", "150.00", "200.00", "10.00", "20.00", "30.00", "40.00"}));
   QVERIFY(platform.messages.empty());
 }
@@ -284,8 +341,8 @@ void FunctionPrintTest::oneChartOnPaper() {
 void FunctionPrintTest::breakpointValues_data() {
   QTest::addColumn<int>("breaks");
   QTest::addColumn<QStringList>("labels");
-  // One column leaves charts 2400 - 312 = 2088 pixels wide; characters of the
-  // value font are 24 pixels wide.
+  // Alone on its page the chart is 2400 - 312 = 2088 pixels wide (and as high,
+  // its axis at 2694); characters of the value font are 24 pixels wide.
   QTest::newRow("room for 6 characters") << 13 << QStringList{"1234.5", "2345.6"};  // 2088 / 12 - 8 = 166
   QTest::newRow("room for 5: the point goes") << 15 << QStringList{"1234", "2345"};  // 2088 / 14 - 8 = 141
   QTest::newRow("room for all") << 2 << QStringList{"1234.57", "2345.68"};
@@ -309,7 +366,7 @@ void FunctionPrintTest::breakpointValues() {
   const Printout& out = printer.printouts.at(0);
   QStringList under;
   for (const RecordedText& text : out.texts)
-    if (TextTop(text) == 1554.0) under << text.text;
+    if (TextTop(text) == 2698.0) under << text.text;
   QCOMPARE(under.mid(0, 2), labels);
   // Each label is centred on its breakpoint.
   const RecordedText* first = out.Find(labels[1]);
@@ -355,15 +412,20 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   Charts set(1);
   QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
-  // Side margin 2 x (10 + values + 12 + title); the title 10 + 12 + values below the axis.
+  // Side margin 2 x (10 + values + 12 + title); the title 10 + 12 + values
+  // below the axis. Alone on its page the chart is square, as wide as the page
+  // less its margins, in the middle of the room below the page's head.
   const int axis = 2 * (10 + valueHeight + 12 + titleHeight);
-  QCOMPARE(VerticalAxes(out), QStringList{QStringLiteral("1: %1,100-1550").arg(axis)});
-  QCOMPARE(TitlePlaces(out), QStringList{QStringLiteral("1: %1,%2").arg(axis + 5).arg(1550 + 22 + valueHeight)});
+  const int side = 2400 - 2 * axis;
+  const int bottom = 100 + (3100 - side) / 2 + side;
+  const int half = static_cast<int>(0.5f * static_cast<float>(side - 10));
+  QCOMPARE(VerticalAxes(out), QStringList{QStringLiteral("1: %1,%2-%3").arg(axis).arg(bottom - side).arg(bottom)});
+  QCOMPARE(TitlePlaces(out), QStringList{QStringLiteral("1: %1,%2").arg(axis + 5).arg(bottom + 22 + valueHeight)});
   QCOMPARE(out.polylines.at(0).pen.width(), curve);
   QVERIFY(out.polylines.at(0).pen.width() >= 3 * npixA);
-  QCOMPARE(FindLine(out, QLineF(axis - 2, 1550 - 720, axis + 3, 1550 - 720))->pen.width(), npixA);
+  QCOMPARE(FindLine(out, QLineF(axis - 2, bottom - half, axis + 3, bottom - half))->pen.width(), npixA);
   const RecordedText* value = out.Find("10.00");
-  QCOMPARE(TextTop(*value), 1560.0);
+  QCOMPARE(TextTop(*value), bottom + 10.0);
   QVERIFY(qAbs(CellHeight(*value) - valueHeight) <= 1);
   QVERIFY(qAbs(CharWidth(*value) - 14) <= 1);
   QCOMPARE(int(value->font.weight()), 300);
@@ -371,7 +433,9 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   QVERIFY(qAbs(CellHeight(*title) - titleHeight) <= 1);
   QVERIFY(qAbs(CharWidth(*title) - 20) <= 1);
   QCOMPARE(int(title->font.weight()), 800);
-  QCOMPARE(UtilityLabels(out, 1, axis - 10), (QStringList{"0 on 1550", ".5 at 830", "1 at 110"}));
+  QCOMPARE(UtilityLabels(out, 1, axis - 10),
+           (QStringList{QStringLiteral("0 on %1").arg(bottom), QStringLiteral("0.5 at %1").arg(bottom - half),
+                        QStringLiteral("1 at %1").arg(bottom - (side - 10))}));
 }
 
 void FunctionPrintTest::stops_data() {
@@ -414,8 +478,8 @@ void FunctionPrintTest::stops() {
 void FunctionPrintTest::printCommandRunsTheLayoutDialog_data() {
   QTest::addColumn<QString>("layout");  // empty: Cancel
   QTest::addColumn<int>("pages");       // -1: nothing printed
-  QTest::newRow("1x2") << "id102" << 2;
-  QTest::newRow("2x4") << "id107" << 1;
+  QTest::newRow("1x2") << "layout1x2Button" << 2;
+  QTest::newRow("2x4") << "layout2x4Button" << 1;
   QTest::newRow("cancelled") << "" << -1;
 }
 
@@ -427,11 +491,11 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
   ModalAnswerer answerer;
   OnDialog<FunctionPrintDialog>(answerer, "the layout dialog", [layout](FunctionPrintDialog& dialog) {
     if (layout.isEmpty()) {
-      dialog.findChild<QPushButton*>("id110")->click();
+      dialog.findChild<QPushButton*>("cancelButton")->click();
       return;
     }
     dialog.findChild<QRadioButton*>(layout)->click();
-    dialog.findChild<QPushButton*>("id109")->click();
+    dialog.findChild<QPushButton*>("printButton")->click();
   });
   if (pages > 0) ConfirmPrinter(answerer, "printButton");
   // Three criteria in use, a fourth not: the workspace shows three charts.
@@ -501,8 +565,8 @@ void FunctionPrintTest::workspacePrintCommand() {
   QVERIFY(print->isEnabled());
   ModalAnswerer answerer;
   OnDialog<FunctionPrintDialog>(answerer, "the layout dialog", [](FunctionPrintDialog& dialog) {
-    dialog.findChild<QRadioButton*>("id105")->click();
-    dialog.findChild<QPushButton*>("id109")->click();
+    dialog.findChild<QRadioButton*>("layout2x2Button")->click();
+    dialog.findChild<QPushButton*>("printButton")->click();
   });
   ConfirmPrinter(answerer, "printButton");
   print->trigger();
@@ -510,7 +574,8 @@ void FunctionPrintTest::workspacePrintCommand() {
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(printer.printouts.size(), size_t(1));
   QCOMPARE(printer.printouts[0].TextsOn(1).first(), QString("KOR+ functions for problem CARS.kor"));
-  QCOMPARE(TitlePlaces(printer.printouts[0]), (QStringList{"1: 161,1595", "1: 1361,1595"}));
+  // Two charts in 2x2 share the page one above the other.
+  QCOMPARE(TitlePlaces(printer.printouts[0]), (QStringList{"1: 161,1645", "1: 161,3245"}));
   QVERIFY(printer.printouts[0].Find("Price  [EUR]   U max=(0.600)"));
   QVERIFY(printer.printouts[0].Find("Comfort   U max=(0.400)"));
   frame->Exit();

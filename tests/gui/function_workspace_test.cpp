@@ -1,5 +1,6 @@
 // The function workspace: its frame and menu, modification, sensitivity, saving
 // and loading, and how the main window opens it.
+#include <QSet>
 #include <QtTest>
 
 #include "results/final_ranking_dialog.h"
@@ -51,13 +52,34 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
       QVERIFY(!w.frame->WindowOf(i)->geometry().intersects(w.frame->WindowOf(j)->geometry()));
   QCOMPARE(w.frame->Chart(1)->CritNr, 1);
   QCOMPARE(w.frame->Chart(1)->DataC, &problem.criteria[1]);
-  QStringList items;
-  for (int id : {menu2::kExit, menu2::kModify, menu2::kRanking, menu2::kAdvanced, menu2::kSensitivity, menu2::kTile,
-                 menu2::kCascade, menu2::kArrangeIcons, menu2::kSave, menu2::kLoad, menu2::kPrint, menu2::kHelp})
-    items << w.frame->Command(id)->text();
-  QCOMPARE(items, (QStringList{"&Exit", "&Modify ", "&Ranking", "&Advanced", "&Sensitivity on ", "Tile", "Cascade",
-                               "Arrange icons", "Sa&ve", "&Load", "&Print", "&Help"}));
-  QCOMPARE(w.frame->Bounds.ActTresh, 0.001f);
+  // Real menus: the file commands at the left with Exit last, every item with an access key.
+  const auto menuItems = [&](QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) texts << action->text();
+    return texts;
+  };
+  QStringList menus;
+  for (QAction* action : w.frame->menuBar()->actions()) menus << action->text();
+  QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Results", "&Window", "&Help"}));
+  const QList<QStringList> expected = {
+      {"&Load", "Sa&ve", "&Print", "E&xport", "&Exit"},
+      {"&Undo", "&Redo", "&Modify ", "&Sensitivity on ", "Set &values for sensitivity analysis..."},
+      {"&Ranking", "A&nalysis"},
+      {"&Tile", "&Cascade", "&Arrange icons"},
+      {"&Help"}};
+  for (int m = 0; m < menus.size(); ++m) {
+    const QStringList texts = menuItems(w.frame->menuBar()->actions()[m]->menu());
+    QCOMPARE(texts, expected[m]);
+    QSet<QChar> keys;
+    for (const QString& text : texts) {
+      const int at = text.indexOf(QLatin1Char('&'));
+      QVERIFY2(at >= 0, qPrintable(text));
+      QVERIFY2(!keys.contains(text[at + 1].toLower()), qPrintable(text));
+      keys.insert(text[at + 1].toLower());
+    }
+  }
+  QCOMPARE(w.frame->Session().Bounds.ActTresh, 0.001f);
 }
 
 void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
@@ -69,10 +91,10 @@ void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
   QCOMPARE(problem.criteria[0].utilities[1], 0.005f);  // no averaging for a loaded model
-  QCOMPARE(w.frame->Bounds.ActTresh, 0.0f);
+  QCOMPARE(w.frame->Session().Bounds.ActTresh, 0.0f);
   w.frame->Chart(0)->DblClk();
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Function loaded, not calculated. Option is not supported."});
-  QCOMPARE(w.frame->ChangeOn, 0);
+  QCOMPARE(w.frame->Session().ChangeOn, 0);
 }
 
 void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth_data() {
@@ -96,10 +118,10 @@ void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
   Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
-  w.frame->ActChild = 2;
+  w.frame->Session().ActChild = 2;
   w.frame->Change();
-  QCOMPARE(w.frame->ChangeOn, 1);
-  QCOMPARE(w.frame->CritToChange, 2);
+  QCOMPARE(w.frame->Session().ChangeOn, 1);
+  QCOMPARE(w.frame->Session().CritToChange, 2);
   QVERIFY(w.frame->WindowOf(0)->isMinimized());
   QVERIFY(w.frame->WindowOf(1)->isMinimized());
   QVERIFY(!w.frame->WindowOf(2)->isMinimized());
@@ -111,8 +133,8 @@ void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
   QVERIFY(chart.width() >= w.frame->Client()->viewport()->width() - 1);
 
   w.frame->Change();
-  QCOMPARE(w.frame->ChangeOn, 0);
-  QCOMPARE(w.frame->CritToChange, -1);
+  QCOMPARE(w.frame->Session().ChangeOn, 0);
+  QCOMPARE(w.frame->Session().CritToChange, -1);
   for (int i = 0; i < 3; ++i) QVERIFY(!w.frame->WindowOf(i)->isMinimized());
   QCOMPARE(Titles(*w.frame), (QStringList{"Price", "", "Comfort"}));
   QCOMPARE(w.frame->Command(menu2::kModify)->text(), QString("&Modify"));
@@ -135,7 +157,7 @@ void FunctionWorkspaceTest::sensitivityShowsZones() {
   MakeModel(problem, {{"X", 1, {0, 0.3f}}, {"Y", 1, {0, 0.7f}}}, {{10, 10}, {0, 0}}, {0, 1});
   Workspace w(problem);
   w.frame->Sensibility();
-  QCOMPARE(w.frame->ZoneON, 1);
+  QCOMPARE(w.frame->Session().ZoneON, 1);
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity off"));
   QCOMPARE(w.frame->Chart(0)->MaxZONE, 0.7f);
   QCOMPARE(w.frame->Chart(0)->MinZONE, 0.3f);
@@ -150,7 +172,7 @@ void FunctionWorkspaceTest::sensitivityShowsZones() {
   const QStringList texts = TextsPainted(*w.frame->Chart(0));
   QVERIFY2(texts.contains("U* up to 1.000") && texts.contains("U* down to 0.000"), qPrintable(texts.join(", ")));
   w.frame->Sensibility();
-  QCOMPARE(w.frame->ZoneON, 0);
+  QCOMPARE(w.frame->Session().ZoneON, 0);
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity on "));
   QVERIFY(w.frame->Chart(0)->grab().toImage().pixelColor(g.LeftX + g.XSize + 7, y) != QColor(Qt::blue));
   QVERIFY(!TextsPainted(*w.frame->Chart(0)).contains("U* up to 1.000"));
@@ -195,15 +217,15 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
   problem.criteria[1].utilities[2] = 0.45f;
   w.frame->Sensibility();
   w.OpenEdit(1, 2);
-  QCOMPARE(w.frame->ChangeOn, 1);
+  QCOMPARE(w.frame->Session().ChangeOn, 1);
   chooser.answers.push_back(path.toStdString());
   w.frame->LoadF();
   QCOMPARE(platform.Texts().back(), std::string("Function Loaded"));
   QCOMPARE(problem.criteria[1].utilities[2], 0.4f);
-  QCOMPARE(w.frame->ChangeOn, 0);
-  QCOMPARE(w.frame->ZoneON, 0);
-  QCOMPARE(w.frame->CritToChange, -1);
-  QCOMPARE(w.frame->FS, ModelStatus::Loaded);
+  QCOMPARE(w.frame->Session().ChangeOn, 0);
+  QCOMPARE(w.frame->Session().ZoneON, 0);
+  QCOMPARE(w.frame->Session().CritToChange, -1);
+  QCOMPARE(w.frame->Session().FS, ModelStatus::Loaded);
   QVERIFY(!w.frame->Chart(1)->Button);
   QCOMPARE(Titles(*w.frame), (QStringList{"Price", "", "Comfort"}));
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
@@ -237,8 +259,8 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
   chooser.answers.push_back(path.toStdString());
   w.frame->LoadF();
   QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
-  QCOMPARE(w.frame->ChangeOn, 1);  // a failed load leaves the mode and the status
-  QCOMPARE(w.frame->FS, ModelStatus::DefaultThreshold);
+  QCOMPARE(w.frame->Session().ChangeOn, 1);  // a failed load leaves the mode and the status
+  QCOMPARE(w.frame->Session().FS, ModelStatus::DefaultThreshold);
   QVERIFY(w.frame->Command(menu2::kModify)->isEnabled());
 }
 
@@ -273,7 +295,7 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
   QVERIFY(frame);
   QCOMPARE(window.MDIActive, 1);
-  QCOMPARE(frame->Bounds.ActTresh, 0.05f);
+  QCOMPARE(frame->Session().Bounds.ActTresh, 0.05f);
   window.ShowF();
   QCOMPARE(window.findChildren<FunctionWorkspace*>().size(), 1);
   // No command of the main window may change the problem under the charts.

@@ -205,7 +205,7 @@ void IntensityScaleTest::opening() {
   auto* list = Control<QListWidget>(dialog, "alternativesList");
   QStringList lines;
   for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-  QCOMPARE(lines, QStringList({"A", "B", " C", "D"}));
+  QCOMPARE(lines, QStringList({"1. = A", "1. = B", "2. C", "3. D"}));
   QCOMPARE(list->currentRow(), 0);
   auto* bar = Control<QScrollBar>(dialog, "utilityScrollBar");
   QCOMPARE(bar->minimum(), 0);

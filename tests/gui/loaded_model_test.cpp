@@ -81,8 +81,8 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
   QCOMPARE(frame->frameGeometry().size(), window.screen()->availableGeometry().size());
   const QRect area = frame->Client()->viewport()->rect();
   QRect covered;
-  for (int i = 0; i < frame->CritNumber; ++i) covered |= frame->WindowOf(i)->geometry();
-  QVERIFY(area.width() - covered.width() < frame->CritNumber);
+  for (int i = 0; i < frame->CritNumber(); ++i) covered |= frame->WindowOf(i)->geometry();
+  QVERIFY(area.width() - covered.width() < frame->CritNumber());
   QVERIFY(area.height() - covered.height() < 2);
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty())

@@ -427,6 +427,18 @@ void PrintingTest::rankingSaysWhenAndHowItFits() {
   const QDateTime printed = QDateTime::fromString(line->text.mid(8, 16), "yyyy-MM-dd HH:mm");
   QVERIFY2(printed.isValid(), qPrintable(line->text));
   QVERIFY(printed >= before.addSecs(-before.time().second() - 1) && printed <= after);
+
+  // With the largest calibrated font on a narrow page the line keeps inside the margins.
+  PrinterCalibration calibration;
+  calibration.nV3 = 64;
+  QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
+  printer.pageSize = QSize(1200, 3300);
+  ConfirmPrinter(answerer, "printButton");
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  for (const RecordedText& text : printer.printouts.at(1).texts) {
+    if (!text.text.startsWith("Printed ")) continue;
+    QVERIFY(text.baseline.x() + QFontMetricsF(text.font).horizontalAdvance(text.text) <= 1200 * 0.94 + 1);
+  }
   QVERIFY(platform.messages.empty());
 }
 

@@ -138,7 +138,7 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
   QVERIFY(frame);
   // Comfort's middle breakpoint, B's value, raised from 0.1 to 0.15.
-  frame->ActChild = 1;
+  frame->Session().ActChild = 1;
   frame->Change();
   UtilityChart* chart = frame->Chart(1);
   chart->ButDown = 1;

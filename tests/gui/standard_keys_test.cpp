@@ -92,7 +92,7 @@ void StandardKeysTest::workspaceKeys() {
   chooser.answers.push_back(std::nullopt);
   ModalAnswerer answerer;
   answerer.When("the layout dialog", [](QWidget* w) { return w->windowTitle() == "Function layout"; },
-                [](QWidget* w) { PressButton(w, "id110"); });
+                [](QWidget* w) { PressButton(w, "cancelButton"); });
   QTest::keySequence(frame, keys);
   QCoreApplication::processEvents();
   QStringList effects = EffectsOf(chooser, answerer, frame, kWorkspaceHelp);

@@ -120,7 +120,7 @@ void UtilityChartTest::utilityAxisLabels() {
   const ChartStyle style = ScreenChartStyle(client);
   QStringList labels;
   for (const RecordedText& text : TextsOfChart(problem.criteria[0], client)) {
-    if (!QStringList{"0", ".5", "1"}.contains(text.text)) continue;
+    if (!QStringList{"0", "0.5", "1"}.contains(text.text)) continue;
     const QFontMetricsF metrics(text.font);
     QCOMPARE(qRound(text.baseline.x() + metrics.horizontalAdvance(text.text)), g.LeftX - style.labelDistance);
     const int top = static_cast<int>(TextTop(text));
@@ -128,7 +128,7 @@ void UtilityChartTest::utilityAxisLabels() {
                                                                            : top + CellHeight(text) / 2);
   }
   const auto at = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
-  const QStringList expected{QStringLiteral("0 %1").arg(g.BottomY), QStringLiteral(".5 %1").arg(at(0.5f)),
+  const QStringList expected{QStringLiteral("0 %1").arg(g.BottomY), QStringLiteral("0.5 %1").arg(at(0.5f)),
                              QStringLiteral("1 %1").arg(at(1.0f))};
   QCOMPARE(labels.size(), 3);
   for (int k = 0; k < 3; ++k) {
@@ -167,7 +167,7 @@ void UtilityChartTest::keysSelectABreakpoint() {
   UtilityChart& c = *w.frame->Chart(chart);
   QTest::keyClick(&c, Qt::Key_Right);
   QCOMPARE(c.ButDown, 0);  // not in modification mode: the keys do nothing
-  w.frame->ActChild = chart;
+  w.frame->Session().ActChild = chart;
   w.frame->Change();
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&c));
   for (const QChar key : keys) QTest::keyClick(&c, key == 'R' ? Qt::Key_Right : Qt::Key_Left);
@@ -177,7 +177,7 @@ void UtilityChartTest::keysSelectABreakpoint() {
   if (selected < 0) return;
   // The selection is an open edit: its panel shows the breakpoint.
   QVERIFY(c.Button && c.Button->isVisible());
-  QCOMPARE(TextOf(c.Button, "id105"), QString::asprintf("%.3f", problem.criteria[chart].utilities[selected]));
+  QCOMPARE(TextOf(c.Button, "utilityValue"), QString::asprintf("%.3f", problem.criteria[chart].utilities[selected]));
   // A click closes it as it closes any edit.
   c.WMLButtonDown(0, 0);
   QCOMPARE(c.ButDown, 0);
@@ -218,11 +218,11 @@ void UtilityChartTest::keysStepLikeTheButtons() {
       if (keys)
         QTest::keyClick(&chart, up ? Qt::Key_Up : Qt::Key_Down);
       else
-        Press(chart.Button, up ? "id101" : "id102");
+        Press(chart.Button, up ? "upButton" : "downButton");
     }
     problem.ComputeUtilities();
-    Outcome o{problem.criteria[1].utilities[1], problem.ranking.Kendall(), TextOf(chart.Button, "id105"),
-              TextOf(chart.Button, "id106"), platform.beeps, w.frame->FunctionSteps().count() - before};
+    Outcome o{problem.criteria[1].utilities[1], problem.ranking.Kendall(), TextOf(chart.Button, "utilityValue"),
+              TextOf(chart.Button, "kendallValue"), platform.beeps, w.frame->FunctionSteps().count() - before};
     w.frame->Change();  // Done
     return o;
   };
@@ -261,13 +261,13 @@ void UtilityChartTest::tooltipsNameHandlesAndZones() {
   QCOMPARE(tipAt(QPoint(chart.width() / 2, 3)), QString());
   chart.MaxZONE = 0.25f;
   chart.MinZONE = 0.125f;
-  w.frame->ZoneON = 1;
+  w.frame->Session().ZoneON = 1;
   const ChartGeometry g = chart.Geometry();
   const auto markY = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
   // A gain criterion's marks stand at its right end, at 0.5 + 0.25 and 0.5 - 0.125.
   QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.75f))), QString("U* up to 0.750"));
   QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.375f))), QString("U* down to 0.375"));
-  w.frame->ZoneON = 0;
+  w.frame->Session().ZoneON = 0;
 }
 
 void UtilityChartTest::costCriterionRunsRightToLeft() {
@@ -315,7 +315,7 @@ void UtilityChartTest::clicksOpenAndCloseAnEdit() {
   const QPoint p = PointOf(chart, 2);
   chart.WMLButtonDown(p.x(), p.y());
   QCOMPARE(chart.ButDown, 0);  // not in modification mode
-  w.frame->ActChild = 1;
+  w.frame->Session().ActChild = 1;
   w.frame->Change();
   // The reach of a click is 5 pixels in a chart of scale 1 and grows with the chart.
   const QPoint q = PointOf(chart, 2);
@@ -327,8 +327,8 @@ void UtilityChartTest::clicksOpenAndCloseAnEdit() {
   QCOMPARE(chart.ButDown, 1);
   QCOMPARE(chart.BreakToMove, 2);
   QVERIFY(chart.Button && chart.Button->isVisible());
-  QCOMPARE(TextOf(chart.Button, "id105"), QString("0.400"));
-  QCOMPARE(TextOf(chart.Button, "id106"), QString("1.000"));
+  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString("0.400"));
+  QCOMPARE(TextOf(chart.Button, "kendallValue"), QString("1.000"));
   // A click anywhere closes the edit, even on another breakpoint.
   const QPoint other = PointOf(chart, 3);
   chart.WMLButtonDown(other.x(), other.y());
@@ -351,8 +351,8 @@ void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
   UtilityChart& chart = *w.frame->Chart(2);
   // A double click away from the breakpoints switches modification mode on for this chart, and off again.
   QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
-  QCOMPARE(w.frame->ChangeOn, 1);
-  QCOMPARE(w.frame->CritToChange, 2);
+  QCOMPARE(w.frame->Session().ChangeOn, 1);
+  QCOMPARE(w.frame->Session().CritToChange, 2);
   QCOMPARE(chart.ButDown, 0);
   QTest::mouseClick(&chart, Qt::LeftButton, {}, PointOf(chart, 1));
   QCOMPARE(chart.ButDown, 1);
@@ -363,7 +363,7 @@ void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
   QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(5, 5));
   QCOMPARE(chart.ButDown, 0);
   QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
-  QCOMPARE(w.frame->ChangeOn, 0);
+  QCOMPARE(w.frame->Session().ChangeOn, 0);
 }
 
 void UtilityChartTest::panelStepsTheBreakpointAndShowsIt() {
@@ -375,16 +375,16 @@ void UtilityChartTest::panelStepsTheBreakpointAndShowsIt() {
   UtilityChart& chart = *w.frame->Chart(1);
   QVERIFY(chart.Button);
   const float before = problem.criteria[1].utilities[2];
-  Press(chart.Button, "id101");
+  Press(chart.Button, "upButton");
   const float up = problem.criteria[1].utilities[2];
   QVERIFY(up > before);
   QVERIFY(up <= 0.5f);
-  QCOMPARE(TextOf(chart.Button, "id105"), QString::asprintf("%.3f", up));
-  Press(chart.Button, "id102");
-  Press(chart.Button, "id102");
+  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString::asprintf("%.3f", up));
+  Press(chart.Button, "downButton");
+  Press(chart.Button, "downButton");
   QVERIFY(problem.criteria[1].utilities[2] < up);
   QCOMPARE(platform.beeps, 0);  // A stays above B
-  Press(chart.Button, "id103");  // OK closes the edit
+  Press(chart.Button, "okButton");  // OK closes the edit
   QCOMPARE(chart.ButDown, 0);
 }
 
@@ -394,23 +394,23 @@ void UtilityChartTest::rangeSearchJumpsThroughTheValueDialog() {
   Workspace w(problem);
   w.OpenEdit(1, 2);
   UtilityChart& chart = *w.frame->Chart(1);
-  Press(chart.Button, "id107");
+  Press(chart.Button, "minMaxButton");
   QCOMPARE(chart.MoreOn, 1);
   QVERIFY(chart.SC && chart.SC->isVisible());
   QVERIFY(!chart.Button->isVisible());
   ModalAnswerer answerer;
   QString shown;
   OnDialog<JumpDialog>(answerer, "value dialog", [&shown](JumpDialog& dialog) {
-    shown = dialog.windowTitle() + dialog.findChild<QLabel*>("id101")->text();
-    Press(&dialog, "id102");
+    shown = dialog.windowTitle() + dialog.findChild<QLabel*>("valueShown")->text();
+    Press(&dialog, "changeButton");
   });
-  Press(chart.SC, "id101");  // up to the neighbour: nothing reorders A and B
+  Press(chart.SC, "calcMaxButton");  // up to the neighbour: nothing reorders A and B
   QCOMPARE(shown, QString("Increase 0.500"));
   QCOMPARE(problem.criteria[1].utilities[2], 0.5f);
-  Press(chart.SC, "id105");  // Main: back to the control panel, refreshed
+  Press(chart.SC, "mainButton");  // Main: back to the control panel, refreshed
   QCOMPARE(chart.MoreOn, 0);
   QVERIFY(chart.Button->isVisible());
-  QCOMPARE(TextOf(chart.Button, "id105"), QString("0.500"));
+  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString("0.500"));
   QVERIFY(answerer.unexpected.isEmpty());
 }
 

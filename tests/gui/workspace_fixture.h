@@ -77,7 +77,7 @@ inline void ThreeCriteria(Problem& problem) {
 
 inline QStringList Titles(FunctionWorkspace& frame) {
   QStringList titles;
-  for (int i = 0; i < frame.CritNumber; ++i) titles << frame.WindowOf(i)->windowTitle();
+  for (int i = 0; i < frame.CritNumber(); ++i) titles << frame.WindowOf(i)->windowTitle();
   return titles;
 }
 
@@ -116,7 +116,7 @@ struct Workspace {
     }
   }
   void OpenEdit(int chart, int breakpoint) {
-    frame->ActChild = chart;
+    frame->Session().ActChild = chart;
     frame->Change();
     UtilityChart& c = *frame->Chart(chart);
     const QPoint p = PointOf(c, breakpoint);

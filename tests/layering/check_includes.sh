@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a folder above it. Every folder of the
-# program has a row: the folders its files may include (itself always).
-# A new folder needs its row here before its files may include anything.
+# program has a row: the folders its files may include (itself always), all
+# of them below it. A new folder needs its row here before its files may
+# include anything. The CMake libraries (kor_<folder>) link the same way.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
 core="model solver files port analysis"
 declare -A allowed=(
   [port]=""
-  [model]="port solver"
+  [model]="port"
   [solver]="port model"
   [files]="port model solver"
-  [analysis]="port model solver files"
+  [analysis]="port model solver"
   [cli]="$core"
   [desktop]="$core"
   [ranking]="$core desktop"

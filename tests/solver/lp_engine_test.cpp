@@ -112,6 +112,39 @@ TEST(engineKind, AStopRequestAnsweredNoLetsTheSolveGoOn) {
   }
 }
 
+// The engines report through their progress callbacks alone: with none they
+// poll nobody and show nothing, whatever the installed platform would say.
+TEST(engineKind, EnginesReportByCallbackOnly) {
+  for (EngineKind kind : kEngines) {
+    SCOPED_TRACE(NameOf(kind));
+    FakePlatform fake;
+    fake.clickAtPoll = 1;
+    fake.answers = {1};
+    const LpData lp = RankingLikeLp(3, 40);
+    EXPECT_EQ(OpenLp(lp, kind)->Solve({}).status, LpStatus::Optimal);
+    EXPECT_EQ(fake.polls, 0);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(fake.progress.empty());
+
+    std::vector<int> shown;
+    std::vector<bool> polls;
+    LpProgress progress;
+    progress.iterated = [&shown](int iteration) { shown.push_back(iteration); };
+    progress.stop = [&polls](bool first) {
+      polls.push_back(first);
+      return polls.size() == 2;  // the second poll, after the first iterations, asks to stop
+    };
+    EXPECT_EQ(OpenLp(lp, kind)->Solve(progress).status, LpStatus::Stopped);
+    ASSERT_EQ(polls.size(), 2u);
+    EXPECT_TRUE(polls[0]);
+    EXPECT_FALSE(polls[1]);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 1);
+    EXPECT_EQ(fake.polls, 0);
+    EXPECT_TRUE(fake.messages.empty());
+  }
+}
+
 // Each step changes the LP and solves it again in the same session; a fresh
 // session on the changed LP must find the same optimum.
 TEST(engineKind, ReSolvesAfterNewRightHandSidesAndCostsMatchColdSolves) {

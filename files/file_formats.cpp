@@ -1,0 +1,143 @@
+#include "files/file_formats.h"
+
+#include <cctype>
+
+#include "files/csv_file.h"
+#include "files/file_text.h"
+#include "files/final_ranking_file.h"
+#include "files/function_file.h"
+#include "files/pc_import.h"
+#include "files/problem_file.h"
+#include "files/ranking_file.h"
+#include "model/problem.h"
+#include "port/messages.h"
+
+namespace {
+
+int ReadKor(Problem& problem, const std::string& path, FormatOptions&) { return LoadProblem(problem, path); }
+int WriteKor(Problem& problem, const std::string& path, const FormatOptions&) { return SaveProblem(problem, path); }
+
+int ReadPc(Problem& problem, const std::string& path, FormatOptions&) { return ImportPcProblem(problem, path); }
+
+int ReadCsv(Problem& problem, const std::string& path, FormatOptions&) { return ImportCsvProblem(problem, path); }
+int WriteCsv(Problem& problem, const std::string& path, const FormatOptions&) { return SaveCsvProblem(problem, path); }
+
+int ReadXmcda(Problem& problem, const std::string& path, FormatOptions& options) {
+  options.found = {};
+  const std::vector<std::string> files = XmcdaFilesOf(path);
+  if (files.empty()) {
+    ShowError(path + " is a folder that holds no XMCDA (.xml) file.");
+    return 0;
+  }
+  return ImportXmcda(problem, files, &options.found);
+}
+int WriteXmcda(Problem& problem, const std::string& path, const FormatOptions& options) {
+  XmcdaParts parts = AvailableXmcdaParts(problem);
+  parts.version = options.xmcdaVersion;
+  return SaveXmcda(problem, path, parts);
+}
+
+int ReadRanking(Problem& problem, const std::string& path, FormatOptions&) {
+  RankLoad status = RankLoad::kCannotOpen;
+  RankingFileReader(&problem, path, &status);
+  if (status == RankLoad::kLoaded) return 1;
+  ShowError(RankLoadReport(status, path));
+  return 0;
+}
+int WriteRanking(Problem& problem, const std::string& path, const FormatOptions&) {
+  RankSave status = RankSave::kFailed;
+  RankingFileWriter(&problem, path, &status);
+  if (status == RankSave::kSaved) return 1;
+  ShowError(std::string(RankSaveMessage(status)) + "\n" + path);
+  return 0;
+}
+
+int ReadFunction(Problem& problem, const std::string& path, FormatOptions&) {
+  FunctionLoad status = FunctionLoad::kCannotOpen;
+  FunctionFileReader(&problem, path, &status);
+  if (status != FunctionLoad::kLoaded) {
+    ShowError(FunctionLoadReport(status, path));
+    return 0;
+  }
+  AdoptLoadedModel(problem);
+  return 1;
+}
+int WriteFunction(Problem& problem, const std::string& path, const FormatOptions&) {
+  FunctionSave status = FunctionSave::kFailed;
+  FunctionFileWriter(&problem, path, &status);
+  return status == FunctionSave::kSaved ? 1 : 0;
+}
+
+int WriteFinalRanking(Problem& problem, const std::string& path, const FormatOptions&) {
+  return SaveFinalRankingText(path, problem, nullptr) == FinalRankingSave::kDone ? 1 : 0;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// ".r01" to ".r99" and the like: a letter and two digits.
+bool IsNumberedExtension(const std::string& extension, char letter) {
+  return extension.size() == 4 && extension[0] == '.' && extension[1] == letter && std::isdigit(static_cast<unsigned char>(extension[2])) &&
+         std::isdigit(static_cast<unsigned char>(extension[3]));
+}
+
+}  // namespace
+
+const std::vector<FileFormat>& FileFormats() {
+  static const std::vector<FileFormat> formats = {
+      {FormatId::kKor, "KOR+ problem", "*.kor", ".kor", FormatHolds::kProblem, ReadKor, WriteKor},
+      {FormatId::kPc, "PC problem", "*.pc", ".pc", FormatHolds::kProblem, ReadPc, nullptr},
+      {FormatId::kCsv, "CSV spreadsheet", "*.csv", ".csv", FormatHolds::kProblem, ReadCsv, WriteCsv},
+      {FormatId::kXmcda, "XMCDA", "*.xml", ".xml", FormatHolds::kProblem, ReadXmcda, WriteXmcda},
+      {FormatId::kRanking, "Ranking", "*.r??", ".r", FormatHolds::kRanking, ReadRanking, WriteRanking},
+      {FormatId::kFunction, "Utility functions", "*.f??", ".f", FormatHolds::kFunction, ReadFunction, WriteFunction},
+      // The final ranking is shown from its file, and written as its text export.
+      {FormatId::kFinalRanking, "Final ranking", "*.z??", ".z", FormatHolds::kFinalRanking, nullptr, WriteFinalRanking},
+  };
+  return formats;
+}
+
+const FileFormat& FormatById(FormatId id) {
+  for (const FileFormat& format : FileFormats())
+    if (format.id == id) return format;
+  return FileFormats().front();
+}
+
+const FileFormat& FormatOfName(const std::string& path) {
+  if (IsFolder(path)) return FormatById(FormatId::kXmcda);
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FormatById(FormatId::kKor);
+  const std::string extension = Lower(path.substr(dot));
+  for (const FileFormat& format : FileFormats())
+    if (extension == format.extension) return format;
+  if (IsNumberedExtension(extension, 'r')) return FormatById(FormatId::kRanking);
+  if (IsNumberedExtension(extension, 'f')) return FormatById(FormatId::kFunction);
+  if (IsNumberedExtension(extension, 'z')) return FormatById(FormatId::kFinalRanking);
+  return FormatById(FormatId::kKor);
+}
+
+const FileFormat& FormatOfContent(const std::string& path) {
+  if (IsFolder(path)) return FormatById(FormatId::kXmcda);
+  InputFile file = OpenForReading(path, read_cap::kProblem);
+  std::string tag;
+  if (file && ReadFileText(file.get(), tag)) {
+    if (SameIgnoringCase(tag, kRankingTag)) return FormatById(FormatId::kRanking);
+    if (SameIgnoringCase(tag, kFunctionTag)) return FormatById(FormatId::kFunction);
+    if (SameIgnoringCase(tag, kFinalRankingTag)) return FormatById(FormatId::kFinalRanking);
+    if (tag == kProblemVersionTag) return FormatById(FormatId::kKor);
+  }
+  return FormatOfName(path);
+}
+
+std::string DialogFilter(FormatHolds holds, bool reading) {
+  std::string filter;
+  for (const FileFormat& format : FileFormats()) {
+    if (format.holds != holds || !(reading ? format.read != nullptr : format.write != nullptr)) continue;
+    if (!filter.empty()) filter += ";;";
+    filter += std::string(format.name) + " (" + format.filter + ")";
+  }
+  return filter;
+}
