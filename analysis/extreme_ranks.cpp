@@ -19,15 +19,6 @@
 
 namespace {
 
-struct ProblemDeleter {
-  void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
-};
-using GlpProblem = std::unique_ptr<glp_prob, ProblemDeleter>;
-
-void Terminate(glp_tree* tree, void* info) {
-  if (static_cast<const AnalysisControl*>(info)->Cancelled()) glp_ios_terminate(tree);
-}
-
 // The bounded ranking LP as a GLPK problem: equality rows, non-negative columns.
 GlpProblem LoadLp(const LpData& lp) {
   GlpProblem g(glp_create_prob());
@@ -94,7 +85,7 @@ class RankProgram {
     parm.presolve = GLP_ON;
     parm.msg_lev = GLP_MSG_OFF;
     parm.tm_lim = static_cast<int>(std::max(10.0, seconds * 1000.0));
-    parm.cb_func = Terminate;
+    parm.cb_func = TerminateWhenCancelled;
     parm.cb_info = const_cast<AnalysisControl*>(&control);
     const int ret = glp_intopt(g_.get(), &parm);
     if (ret == GLP_ESTOP || control.Cancelled()) return -1;
