@@ -9,12 +9,25 @@
 // Results keep the system's numbers: 1 done, 0 failed, -1 cancelled.
 enum class AnalysisStatus { Done = 1, Failed = 0, Cancelled = -1 };
 
-// The fitting models' sum of errors may exceed the optimum by this much unless told otherwise.
+// The compatible models' sum of errors may exceed the optimum by this much unless told otherwise.
 inline constexpr double kDefaultMargin = 0.001;
+// A ranking whose statements no model reproduces with gaps above this is inconsistent.
+inline constexpr double kDefaultDiscrimination = 0.001;
+// The search for statements to give up stops after this long (seconds); the
+// extreme ranks, one program per alternative and direction, share this many
+// times as long.
+inline constexpr double kDefaultTimeLimit = 2.0;
+inline constexpr double kExtremeRankTimeFactor = 10.0;
+inline constexpr int kDefaultSamples = 10000;
+inline constexpr unsigned long long kDefaultSeed = 1;
 
 struct AnalysisControl {
   EngineKind engine = EngineKind::Library;
   double margin = kDefaultMargin;
+  double discrimination = kDefaultDiscrimination;
+  double timeLimit = kDefaultTimeLimit;  // seconds
+  int samples = kDefaultSamples;
+  unsigned long long seed = kDefaultSeed;
   const std::atomic<bool>* cancel = nullptr;
   std::function<void(int done, int total)> progress;  // called on the analysing thread
 

@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/reference_ranking.h"
+
+const char* DisagreementKindText(DisagreementKind kind) {
+  switch (kind) {
+    case DisagreementKind::Inverted: return "inverted";
+    case DisagreementKind::Tied: return "tied";
+    case DisagreementKind::TieBroken: return "tie broken";
+  }
+  return "";
+}
+
 std::vector<Disagreement> FindDisagreements(const AnalysisProblem& p) {
   std::vector<Disagreement> found;
   const int n = static_cast<int>(p.entries.size());
@@ -16,12 +27,15 @@ std::vector<Disagreement> FindDisagreements(const AnalysisProblem& p) {
       d.utilityFirst = p.entries[i].utility;
       d.utilitySecond = p.entries[j].utility;
       const double difference = static_cast<double>(d.utilityFirst) - d.utilitySecond;
+      const bool tie = UtilitiesTie(d.utilityFirst, d.utilitySecond);
       if (p.entryClass[i] != p.entryClass[j]) {
-        if (d.utilityFirst > d.utilitySecond) continue;
+        if (!tie && difference > 0) continue;
+        d.kind = tie ? DisagreementKind::Tied : DisagreementKind::Inverted;
         d.gap = -difference;
       } else {
-        if (!(std::fabs(difference) > p.threshold)) continue;
+        if (tie) continue;
         d.relation = Relation::Indifferent;
+        d.kind = DisagreementKind::TieBroken;
         d.gap = std::fabs(difference);
       }
       found.push_back(d);

@@ -1,14 +1,13 @@
 #pragma once
-// The models that fit as well as the one at hand: those whose sum of errors
-// stays within the margin of the optimum (or of the current model's own sum,
-// when that is larger, so that the current model is always among them). Over
-// them: the range of every criterion's weight, and which alternatives are
-// necessarily or possibly at least as good as which.
+// Over the compatible models (compatible_models.h): the range of every
+// criterion's weight, and which alternatives are necessarily or possibly at
+// least as good as which.
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_control.h"
 #include "analysis/analysis_problem.h"
+#include "analysis/compatible_models.h"
 
 struct WeightRange {
   int criterion = 0;
@@ -20,6 +19,7 @@ struct WeightRange {
 
 struct WeightReport {
   AnalysisStatus status = AnalysisStatus::Failed;
+  CompatibleSummary compatible;
   double optimum = 0;   // the smallest sum of errors
   double bound = 0;     // the fitting models' sum of errors stays at most this
   std::vector<WeightRange> ranges;
@@ -30,10 +30,11 @@ struct WeightReport {
 
 struct PreferenceReport {
   AnalysisStatus status = AnalysisStatus::Failed;
+  CompatibleSummary compatible;
   int alternatives = 0;           // n; the matrices are n x n, row a, column b
   std::vector<char> necessary;    // a is at least as good as b in every fitting model
   std::vector<char> possible;     // ... in at least one
-  int lpsSolved = 0;
+  int lpsSolved = 0;               // pairs settled by dominance or transitivity need none
   bool Necessary(int a, int b) const { return necessary[a * alternatives + b] != 0; }
   bool Possible(int a, int b) const { return possible[a * alternatives + b] != 0; }
 };

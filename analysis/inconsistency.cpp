@@ -7,11 +7,15 @@
 #include <cmath>
 #include <memory>
 
+#include "analysis/consistency.h"
+#include "analysis/glpk_problem.h"
+
 // The mixed-integer program. Every statement s between entries k and k+1 is
-// the row d_s·w ≥ r_s (a preference, r_s the threshold or the intensity
-// asked) or d_s·w = 0 (an indifference), where d_s = coef(k) - coef(k+1) and w
-// are the increments. One binary y_s per statement of the user relaxes its
-// row by M_s·y_s; the program minimises Σ y_s.
+// the row d_s·w ≥ r_s (a preference, r_s the discrimination) or d_s·w = 0 (an
+// indifference), where d_s = coef(k) - coef(k+1) and w are the increments.
+// One binary y_s per statement of the user relaxes its own row by M_s·y_s, and
+// no other: the errors of the entries take no part, so the relaxation stays as
+// tight as the statements themselves. The program minimises Σ y_s.
 //
 // The bound M_s: the increments are non-negative and add up to 1, so d_s·w is
 // an average of the coefficients of d_s and lies in [lo_s, hi_s], the least and
@@ -19,25 +23,17 @@
 // The concavity rows only narrow the set of models, so these bounds still hold.
 // A relaxed row must hold for any model:
 //   d_s·w + M_s ≥ r_s   needs  M_s ≥ r_s - lo_s;
-//   d_s·w - M'_s ≤ r_s  (an exact intensity, or an indifference with r_s = 0)
+//   d_s·w - M'_s ≤ r_s  (an indifference, with r_s = 0)
 //                       needs  M'_s ≥ hi_s - r_s.
 // These smallest bounds are taken (never below 0; at most 1 + r_s and 1 - r_s):
 // a larger M only weakens the relaxation the branch and bound works on.
 
 namespace {
 
-struct ProblemDeleter {
-  void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
-};
-using GlpProblem = std::unique_ptr<glp_prob, ProblemDeleter>;
-
-void Terminate(glp_tree* tree, void* info) {
-  if (static_cast<const AnalysisControl*>(info)->Cancelled()) glp_ios_terminate(tree);
-}
-
 class ResolutionMip {
  public:
-  explicit ResolutionMip(const AnalysisProblem& p) : p_(p), lp_(glp_create_prob()) {
+  ResolutionMip(const AnalysisProblem& p, double discrimination)
+      : p_(p), discrimination_(discrimination), lp_(glp_create_prob()) {
     glp_set_obj_dir(lp_.get(), GLP_MIN);
     glp_add_cols(lp_.get(), p.increments);
     for (int t = 1; t <= p.increments; ++t) glp_set_col_bnds(lp_.get(), t, GLP_LO, 0.0, 0.0);
@@ -52,6 +48,7 @@ class ResolutionMip {
       binary_.push_back(col);
     }
     for (size_t s = 0; s < p.statements.size(); ++s) AddStatement(s);
+    ForceHopeless();
     AddNormalisation();
     if (p.concave) AddConcavity();
   }
@@ -68,7 +65,7 @@ class ResolutionMip {
     parm.clq_cuts = GLP_ON;
     parm.fp_heur = GLP_ON;
     parm.tm_lim = static_cast<int>(std::max(1.0, seconds * 1000.0));
-    parm.cb_func = Terminate;
+    parm.cb_func = TerminateWhenCancelled;
     parm.cb_info = const_cast<AnalysisControl*>(&control);
     const int ret = glp_intopt(lp_.get(), &parm);
     if (ret == GLP_ESTOP || control.Cancelled()) return -1;
@@ -80,6 +77,37 @@ class ResolutionMip {
       if (binary_[s] && glp_mip_col_val(lp_.get(), binary_[s]) > 0.5) set.push_back(static_cast<int>(s));
     ok = Verify(set);
     return 1;
+  }
+
+  // At least one statement goes: the ranking is known to be inconsistent.
+  void RequireOne() {
+    std::vector<int> index(1);
+    std::vector<double> value(1);
+    for (int col : binary_)
+      if (col) {
+        index.push_back(col);
+        value.push_back(1.0);
+      }
+    const int row = glp_add_rows(lp_.get(), 1);
+    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
+    glp_set_row_bnds(lp_.get(), row, GLP_LO, 1.0, 0.0);
+  }
+
+  // Not this set exactly: one the exact check refused, found only within the
+  // program's tolerances. Its subsets and supersets stay open.
+  void ExcludeExactly(const std::vector<int>& set) {
+    std::vector<bool> in(binary_.size(), false);
+    for (int s : set) in[s] = true;
+    std::vector<int> index(1);
+    std::vector<double> value(1);
+    for (size_t s = 0; s < binary_.size(); ++s)
+      if (binary_[s]) {
+        index.push_back(binary_[s]);
+        value.push_back(in[s] ? 1.0 : -1.0);
+      }
+    const int row = glp_add_rows(lp_.get(), 1);
+    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
+    glp_set_row_bnds(lp_.get(), row, GLP_UP, 0.0, static_cast<double>(set.size()) - 1.0);
   }
 
   // No later set contains all of this one's statements.
@@ -112,9 +140,9 @@ class ResolutionMip {
     const bool solved = glp_simplex(lp_.get(), &parm) == 0 && glp_get_status(lp_.get()) == GLP_OPT;
     std::vector<double> w(p_.increments);
     for (int t = 0; t < p_.increments; ++t) w[t] = glp_get_col_prim(lp_.get(), t + 1);
-    for (int col : binary_)
-      if (col) glp_set_col_bnds(lp_.get(), col, GLP_DB, 0.0, 1.0);
-    return solved && ReproducesStatements(p_, w, dropped);
+    for (size_t s = 0; s < binary_.size(); ++s)
+      if (binary_[s]) glp_set_col_bnds(lp_.get(), binary_[s], forced_[s] ? GLP_FX : GLP_DB, forced_[s] ? 1.0 : 0.0, 1.0);
+    return solved && KeepsStatements(p_, w, dropped, discrimination_);
   }
 
   int AddRow(const std::vector<double>& dense, int yCol, double yCoef, int type, double lo, double up) {
@@ -141,8 +169,8 @@ class ResolutionMip {
     for (int t = 0; t < p_.increments; ++t)
       d[t] = p_.entries[st.upper].coef[t] - p_.entries[st.upper + 1].coef[t];
     const int y = binary_[s];
-    const double r = st.relation == Relation::Preferred ? st.rhs : 0.0;
-    const bool twoSided = st.relation == Relation::Indifferent || st.exact;
+    const double r = st.relation == Relation::Preferred ? discrimination_ : 0.0;
+    const bool twoSided = st.relation == Relation::Indifferent;
     if (!y) {
       AddRow(d, 0, 0.0, twoSided ? GLP_FX : GLP_LO, r, r);
       return;
@@ -150,6 +178,24 @@ class ResolutionMip {
     const auto [lo, hi] = std::minmax_element(d.begin(), d.end());
     AddRow(d, y, std::max(0.0, r - *lo), GLP_LO, r, 0.0);
     if (twoSided) AddRow(d, y, -std::max(0.0, *hi - r), GLP_UP, 0.0, r);
+  }
+
+  // A statement no model can keep on its own goes in every set: a strict one
+  // whose row reaches the discrimination for no increment (d_s·w is an average
+  // of its coefficients), an indifference whose coefficients all lie on one
+  // side of 0. Fixing its binary spares the branch and bound the search.
+  void ForceHopeless() {
+    forced_.assign(binary_.size(), false);
+    for (size_t s = 0; s < binary_.size(); ++s) {
+      if (!binary_[s]) continue;
+      const std::vector<double> d = StatementRow(p_, static_cast<int>(s));
+      const auto [lo, hi] = std::minmax_element(d.begin(), d.end());
+      const bool hopeless = p_.statements[s].relation == Relation::Preferred ? *hi < discrimination_
+                                                                              : *lo > 0.0 || *hi < 0.0;
+      if (!hopeless) continue;
+      forced_[s] = true;
+      glp_set_col_bnds(lp_.get(), binary_[s], GLP_FX, 1.0, 1.0);
+    }
   }
 
   void AddNormalisation() { AddRow(std::vector<double>(p_.increments, 1.0), 0, 0.0, GLP_FX, 1.0, 1.0); }
@@ -165,8 +211,10 @@ class ResolutionMip {
   }
 
   const AnalysisProblem& p_;
+  double discrimination_;
   GlpProblem lp_;
   std::vector<int> binary_;  // per statement, its binary's column, 0 for none
+  std::vector<bool> forced_;  // per statement, in every set
 };
 
 }  // namespace
@@ -185,13 +233,25 @@ bool ReproducesStatements(const AnalysisProblem& p, const std::vector<double>& x
   return true;
 }
 
-ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets,
-                                      double seconds) {
+ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets) {
   glp_term_out(GLP_OFF);
   ResolutionReport report;
-  ResolutionMip mip(p);
+  const ConsistencyReport consistency = CheckConsistency(p, control);
+  if (consistency.status != AnalysisStatus::Done) {
+    report.status = consistency.status;
+    return report;
+  }
+  report.status = AnalysisStatus::Done;
+  if (consistency.consistent) return report;  // nothing needs to go
+  const double seconds = control.timeLimit;
+  ResolutionMip mip(p, std::max(0.0, control.discrimination));
+  mip.RequireOne();
   const auto start = std::chrono::steady_clock::now();
-  for (int found = 0; found < maxSets; ++found) {
+  // A set the exact check refuses costs a search but finds no set; this many
+  // in a row end it, as a failure.
+  constexpr int kRefusalsAllowed = 8;
+  int refusals = 0;
+  for (int found = 0; found < maxSets;) {
     control.Report(found, maxSets);
     const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (left <= 0) {
@@ -206,12 +266,20 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
       return report;
     }
     if (next == 0) {
-      report.proven = proven;
+      report.proven = report.proven && proven;
       break;
     }
-    if (!ok) return report;  // a set the exact check refused: Failed
-    if (set.empty()) break;  // nothing needs dropping
+    if (!ok) {
+      if (++refusals > kRefusalsAllowed) {
+        report.status = AnalysisStatus::Failed;
+        return report;
+      }
+      mip.ExcludeExactly(set);
+      continue;
+    }
+    refusals = 0;
     report.sets.push_back(set);
+    ++found;
     if (!proven) {
       report.proven = false;
       break;
@@ -219,6 +287,5 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
     mip.Exclude(set);
   }
   control.Report(maxSets, maxSets);
-  report.status = AnalysisStatus::Done;
   return report;
 }

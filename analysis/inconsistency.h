@@ -1,15 +1,14 @@
 #pragma once
-// The smallest sets of reference statements whose removal lets the model
-// reproduce all the others exactly (error 0 at the threshold).
+// The smallest sets of reference statements whose removal makes the rest
+// consistent: some model keeps every other strict statement by at least the
+// discrimination and every other indifference exactly. Meant for a ranking
+// CheckConsistency (consistency.h) found inconsistent.
 #include <vector>
 
 #include "analysis/analysis_control.h"
 #include "analysis/analysis_problem.h"
 
 inline constexpr int kMaxResolutions = 5;
-// The search for the sets gives up after this long: a ranking of many
-// statements that need to go can take the branch and bound far longer.
-inline constexpr double kResolutionSeconds = 20.0;
 
 struct ResolutionReport {
   AnalysisStatus status = AnalysisStatus::Failed;
@@ -21,8 +20,10 @@ struct ResolutionReport {
   bool proven = true;
 };
 
+// The search gives up after control.timeLimit seconds: a ranking of many
+// statements that need to go can take the branch and bound far longer.
 ResolutionReport ResolveInconsistency(const AnalysisProblem& problem, const AnalysisControl& control = {},
-                                      int maxSets = kMaxResolutions, double seconds = kResolutionSeconds);
+                                      int maxSets = kMaxResolutions);
 
 // Whether the increments x reproduce every statement not dropped with error 0 (within tol).
 bool ReproducesStatements(const AnalysisProblem& problem, const std::vector<double>& x,

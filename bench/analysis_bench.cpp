@@ -1,28 +1,28 @@
-// The analyses of a model on generated problems of 60 alternatives, 20 or all
-// 60 of them ranked (bench/generated_problem.h): the necessary and possible
-// preference of every ordered pair (the figure to keep under 10 s on one
-// core), the weight ranges, and the smallest sets of statements to give up
-// (of 20 or 30 ranked).
+// The analyses of a model on generated problems of 20, 60, 150 and 300
+// alternatives on 8 criteria, all of them ranked (bench/generated_problem.h),
+// each analysis alone and all of them as explain runs them. The figures to
+// keep: the whole at 60 under 5 s and at 150 under 30 s; at 300 it ends, the
+// necessary and possible preference under 20 s; the extreme ranks at 60 under
+// 10 s; 10,000 samples at 60 under 5 s.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <random>
-#include <string>
 #include <vector>
 
+#include "analysis/acceptability.h"
+#include "analysis/consistency.h"
+#include "analysis/extreme_ranks.h"
 #include "analysis/fitting_models.h"
 #include "analysis/inconsistency.h"
+#include "analysis/representative.h"
 #include "bench/generated_problem.h"
 #include "model/problem.h"
 
 namespace {
 
-constexpr int kAlternatives = 60;
-
 // The snapshot of a generated problem whose model is its least-error one.
-AnalysisProblem Analysed(Problem& problem, int ranked) {
-  GenerateProblem(problem, kAlternatives, ranked, 20261220u + ranked);
+AnalysisProblem Analysed(Problem& problem, int alternatives) {
+  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
@@ -37,47 +37,128 @@ AnalysisProblem Analysed(Problem& problem, int ranked) {
   return snapshot;
 }
 
-void BM_NecessaryAndPossible(benchmark::State& state) {
+void Check(benchmark::State& state, AnalysisStatus status) {
+  if (status != AnalysisStatus::Done) state.SkipWithError("the analysis failed");
+}
+
+void BM_Consistency(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
-  int lps = 0;
+  double epsilon = 0;
   for (auto _ : state) {
-    const PreferenceReport report = FindPreferences(snapshot);
-    if (report.status != AnalysisStatus::Done) state.SkipWithError("an LP failed");
-    lps = report.lpsSolved;
-    benchmark::DoNotOptimize(report.necessary.data());
+    const ConsistencyReport report = CheckConsistency(snapshot);
+    Check(state, report.status);
+    epsilon = report.epsilon;
   }
-  state.counters["lps"] = lps;
-  state.counters["pairs"] = kAlternatives * (kAlternatives - 1);
+  state.counters["epsilon"] = epsilon;
 }
-BENCHMARK(BM_NecessaryAndPossible)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
-void BM_WeightRanges(benchmark::State& state) {
-  Problem problem;
-  const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    const WeightReport report = FindWeightRanges(snapshot);
-    if (report.status != AnalysisStatus::Done) state.SkipWithError("an LP failed");
-    benchmark::DoNotOptimize(report.ranges.data());
-  }
-}
-BENCHMARK(BM_WeightRanges)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
-
-void BM_Resolution(benchmark::State& state) {
+void BM_Resolutions(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   int sets = 0, proven = 0;
   for (auto _ : state) {
     const ResolutionReport report = ResolveInconsistency(snapshot);
-    if (report.status != AnalysisStatus::Done) state.SkipWithError("the search failed");
+    Check(state, report.status);
     sets = static_cast<int>(report.sets.size());
     proven = report.proven;
   }
   state.counters["sets"] = sets;
   state.counters["proven"] = proven;
 }
-// 60 ranked alternatives with this much noise run into the search's time limit.
-BENCHMARK(BM_Resolution)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_WeightRanges(benchmark::State& state) {
+  Problem problem;
+  const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const WeightReport report = FindWeightRanges(snapshot);
+    Check(state, report.status);
+    benchmark::DoNotOptimize(report.ranges.data());
+  }
+}
+
+void BM_NecessaryAndPossible(benchmark::State& state) {
+  Problem problem;
+  const int n = static_cast<int>(state.range(0));
+  const AnalysisProblem snapshot = Analysed(problem, n);
+  int lps = 0;
+  for (auto _ : state) {
+    const PreferenceReport report = FindPreferences(snapshot);
+    Check(state, report.status);
+    lps = report.lpsSolved;
+    benchmark::DoNotOptimize(report.necessary.data());
+  }
+  state.counters["lps"] = lps;
+  state.counters["pairs"] = n * (n - 1);
+}
+
+// With the preferences first, as explain runs them; the figure includes them.
+void BM_ExtremeRanks(benchmark::State& state) {
+  Problem problem;
+  const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  int programs = 0, proven = 0;
+  for (auto _ : state) {
+    const PreferenceReport preferences = FindPreferences(snapshot);
+    const ExtremeRankReport report = FindExtremeRanks(snapshot, {}, &preferences);
+    Check(state, report.status);
+    programs = report.programsSolved;
+    proven = report.proven;
+  }
+  state.counters["programs"] = programs;
+  state.counters["proven"] = proven;
+}
+
+void BM_Acceptability(benchmark::State& state) {
+  Problem problem;
+  const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const AcceptabilityReport report = SampleAcceptability(snapshot);
+    Check(state, report.status);
+    benchmark::DoNotOptimize(report.rankShares.data());
+  }
+  state.counters["samples"] = kDefaultSamples;
+}
+
+void BM_Representative(benchmark::State& state) {
+  Problem problem;
+  const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const RepresentativeReport report = FindRepresentative(snapshot);
+    Check(state, report.status);
+    benchmark::DoNotOptimize(report.model.data());
+  }
+}
+
+// Everything explain runs, in its order.
+void BM_WholeExplain(benchmark::State& state) {
+  Problem problem;
+  const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const ConsistencyReport consistency = CheckConsistency(snapshot);
+    Check(state, consistency.status);
+    if (!consistency.consistent) Check(state, ResolveInconsistency(snapshot).status);
+    Check(state, FindWeightRanges(snapshot).status);
+    const PreferenceReport preferences = FindPreferences(snapshot);
+    Check(state, preferences.status);
+    Check(state, FindExtremeRanks(snapshot, {}, &preferences).status);
+    Check(state, SampleAcceptability(snapshot).status);
+    Check(state, FindRepresentative(snapshot).status);
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {20, 60, 150, 300}) b->Arg(n);
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+BENCHMARK(BM_Consistency)->Apply(Sizes);
+BENCHMARK(BM_Resolutions)->Apply(Sizes);
+BENCHMARK(BM_WeightRanges)->Apply(Sizes);
+BENCHMARK(BM_NecessaryAndPossible)->Apply(Sizes);
+BENCHMARK(BM_ExtremeRanks)->Apply(Sizes);
+BENCHMARK(BM_Acceptability)->Apply(Sizes);
+BENCHMARK(BM_Representative)->Apply(Sizes);
+BENCHMARK(BM_WholeExplain)->Apply(Sizes);
 
 }  // namespace
 

@@ -108,8 +108,6 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
   command->add_flag("--yes", args.yes, "answer Yes to every question (No by default)");
   command->add_option("--stop-after", args.stopAfter, "ask to stop at the N-th poll of the solver, and confirm")
       ->check(CLI::PositiveNumber);
-  command->add_option("--time-limit", args.timeLimit, "stop the solve after SECONDS (ends as a stop)")
-      ->check(CLI::PositiveNumber);
   command->add_flag("--json", args.json, "print one JSON object");
   const std::map<std::string, EngineKind> engines = {
       {EngineName(EngineKind::Auto), EngineKind::Auto},

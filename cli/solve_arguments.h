@@ -26,14 +26,14 @@ struct SolveOptionArguments {
   bool sound = false;
   bool yes = false;
   int stopAfter = 0;
-  double timeLimit = 0.0;  // --time-limit: seconds after which the solve is stopped; 0 for none
+  double timeLimit = 0.0;  // seconds after which the solve is stopped (solve's --time-limit); 0 for none
   bool json = false;
   EngineKind engine = EngineKind::Auto;
   std::string lpFolder;  // --write-lp: every LP the run solves is written there
 };
 
 // PROBLEM, --order, --ranking, --threshold, --intensities, --concave, --ideal,
-// --anti-ideal, --sound, --yes, --stop-after, --time-limit, --json, --engine and --write-lp. args must outlive the command.
+// --anti-ideal, --sound, --yes, --stop-after, --json, --engine and --write-lp. args must outlive the command.
 void AddSolveOptions(CLI::App* command, SolveOptionArguments& args);
 
 // The command line's answers to the questions and stop polls of a run; echo

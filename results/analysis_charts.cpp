@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -123,9 +124,9 @@ QColor PreferenceMatrix::ColourOf(Cell cell) {
 
 QString PreferenceMatrix::Meaning(Cell cell) {
   switch (cell) {
-    case Cell::Necessary: return QStringLiteral("at least as good in every fitting model (necessary)");
-    case Cell::Possible: return QStringLiteral("at least as good in some fitting models (possible)");
-    case Cell::Never: return QStringLiteral("worse in every fitting model");
+    case Cell::Necessary: return QStringLiteral("at least as good in every compatible model (necessary)");
+    case Cell::Possible: return QStringLiteral("at least as good in some compatible models (possible)");
+    case Cell::Never: return QStringLiteral("worse in every compatible model");
     case Cell::Same: break;
   }
   return QStringLiteral("the same alternative");
@@ -192,5 +193,131 @@ bool PreferenceMatrix::event(QEvent* e) {
     QToolTip::showText(help->globalPos(), QStringLiteral("%1 compared with %2: %3").arg(names_[a], names_[b], Meaning(At(a, b))), this);
   else
     QToolTip::hideText();
+  return true;
+}
+
+RankRangeChart::RankRangeChart(QWidget* parent) : QWidget(parent) {
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+}
+
+void RankRangeChart::SetRows(std::vector<Row> rows) {
+  rows_ = std::move(rows);
+  setMinimumHeight(kMargin * 3 + 20 * static_cast<int>(std::min<size_t>(rows_.size(), 12)));
+  update();
+}
+
+void RankRangeChart::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics fm = fontMetrics();
+  int labelWidth = 0;
+  for (const Row& r : rows_) labelWidth = std::max(labelWidth, fm.horizontalAdvance(r.alternative));
+  const int n = std::max(1, static_cast<int>(rows_.size()));
+  const int left = kMargin + labelWidth + 8;
+  const double across = std::max(1.0, static_cast<double>(width() - left - kMargin) / n);
+  const int top = kMargin + fm.height() + 4;
+  const int rowHeight = std::clamp((height() - top - kMargin) / n, 6, kRowHeight);
+  // The ranks along the top, 1 at the left.
+  p.setPen(Qt::black);
+  for (int r = 0; r < n; ++r)
+    if (across >= fm.horizontalAdvance(QString::number(r + 1)) + 2 || r == 0 || (r + 1) % 5 == 0)
+      p.drawText(QPointF(left + r * across + (across - fm.horizontalAdvance(QString::number(r + 1))) / 2, top - 4),
+                 QString::number(r + 1));
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const Row& r = rows_[i];
+    const int y = top + static_cast<int>(i) * rowHeight;
+    p.setPen(Qt::black);
+    if (rowHeight >= fm.height() - 2) p.drawText(kMargin, y + (rowHeight + fm.ascent()) / 2 - 1, r.alternative);
+    p.fillRect(QRectF(left, y + rowHeight / 2.0 - 0.5, n * across, 1), QColor(220, 220, 220));
+    const QRectF bar(left + (r.best - 1) * across + 1, y + 2, (r.worst - r.best + 1) * across - 2, rowHeight - 4);
+    p.fillRect(bar, WeightRangeChart::RangeColour());
+  }
+}
+
+ShareMatrix::ShareMatrix(QWidget* parent) : QWidget(parent) {
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+  setMouseTracking(true);
+}
+
+void ShareMatrix::SetShares(QStringList rows, int columns, std::vector<double> shares,
+                            std::function<QString(int, int, double)> hover) {
+  rows_ = std::move(rows);
+  columns_ = columns;
+  shares_ = std::move(shares);
+  hover_ = std::move(hover);
+  update();
+}
+
+QColor ShareMatrix::ColourOf(double share) {
+  // White for none, a deep blue for all.
+  const double s = std::clamp(share, 0.0, 1.0);
+  return QColor::fromRgbF(static_cast<float>(1.0 - 0.85 * s), static_cast<float>(1.0 - 0.6 * s), 1.0f);
+}
+
+QString ShareMatrix::HoverText(int row, int column) const {
+  if (row < 0 || column < 0 || row >= Rows() || column >= columns_) return {};
+  return hover_ ? hover_(row, column, At(row, column)) : QString::number(At(row, column), 'f', 3);
+}
+
+ShareMatrix::Geometry ShareMatrix::Layout() const {
+  Geometry g;
+  const QFontMetrics fm = fontMetrics();
+  for (int a = 0; a < rows_.size(); ++a)
+    g.labelWidth = std::max(g.labelWidth, fm.horizontalAdvance(QStringLiteral("%1. %2").arg(a + 1).arg(rows_[a])));
+  g.labelWidth += 8;
+  g.top = kMargin + fm.height() + 4;
+  const int across = (width() - 2 * kMargin - g.labelWidth) / std::max(1, columns_);
+  const int down = (height() - g.top - kMargin) / std::max(1, static_cast<int>(rows_.size()));
+  g.cell = std::clamp(std::min(across, down), 4, 28);
+  return g;
+}
+
+void ShareMatrix::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics fm = fontMetrics();
+  const Geometry g = Layout();
+  const int left = kMargin + g.labelWidth;
+  p.setPen(Qt::black);
+  for (int b = 0; b < columns_; ++b) {
+    const QString number = QString::number(b + 1);
+    if (g.cell >= fm.horizontalAdvance(number) || b % 5 == 4)
+      p.drawText(left + b * g.cell + (g.cell - fm.horizontalAdvance(number)) / 2, g.top - 4, number);
+  }
+  for (int a = 0; a < Rows(); ++a) {
+    const int y = g.top + a * g.cell;
+    p.setPen(Qt::black);
+    if (g.cell >= fm.height() - 4)
+      p.drawText(kMargin, y + (g.cell + fm.ascent()) / 2 - 1, QStringLiteral("%1. %2").arg(a + 1).arg(rows_[a]));
+    for (int b = 0; b < columns_; ++b) p.fillRect(left + b * g.cell, y, g.cell - 1, g.cell - 1, ColourOf(At(a, b)));
+  }
+  p.setPen(Qt::darkGray);
+  p.drawRect(left - 1, g.top - 1, columns_ * g.cell, Rows() * g.cell);
+}
+
+std::pair<int, int> ShareMatrix::CellAt(QPoint point) const {
+  const Geometry g = Layout();
+  const int x = point.x() - kMargin - g.labelWidth, y = point.y() - g.top;
+  if (x < 0 || y < 0) return {-1, -1};
+  const int row = y / std::max(1, g.cell), column = x / std::max(1, g.cell);
+  if (row >= Rows() || column >= columns_) return {-1, -1};
+  return {row, column};
+}
+
+void ShareMatrix::mousePressEvent(QMouseEvent* e) {
+  const auto [row, column] = CellAt(e->pos());
+  if (row >= 0) emit cellPicked(row, column);
+  QWidget::mousePressEvent(e);
+}
+
+bool ShareMatrix::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+  const auto* help = static_cast<QHelpEvent*>(e);
+  const auto [row, column] = CellAt(help->pos());
+  const QString text = row >= 0 ? HoverText(row, column) : QString();
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, this);
   return true;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class WeightRangeChart : public QWidget {
@@ -54,4 +56,61 @@ class PreferenceMatrix : public QWidget {
 
   QStringList names_;
   std::vector<Cell> cells_;
+};
+
+// The best and the worst rank of every alternative as a bar over the ranks 1 … n.
+class RankRangeChart : public QWidget {
+  Q_OBJECT
+ public:
+  struct Row {
+    QString alternative;
+    int best = 1, worst = 1;
+  };
+  explicit RankRangeChart(QWidget* parent = nullptr);
+  void SetRows(std::vector<Row> rows);
+  const std::vector<Row>& Rows() const { return rows_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<Row> rows_;
+};
+
+// Shares in [0, 1] as a heat map, row by row, the share of a cell on hover:
+// the rank acceptability (columns are ranks) or the pairwise winning (columns
+// are the alternatives, numbered as the rows).
+class ShareMatrix : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ShareMatrix(QWidget* parent = nullptr);
+  // shares holds rows.size() x columns values; hover(a, b) words a cell.
+  void SetShares(QStringList rows, int columns, std::vector<double> shares,
+                 std::function<QString(int row, int column, double share)> hover);
+  double At(int row, int column) const { return shares_[static_cast<size_t>(row * columns_ + column)]; }
+  int Rows() const { return static_cast<int>(rows_.size()); }
+  int Columns() const { return columns_; }
+  QString HoverText(int row, int column) const;
+  static QColor ColourOf(double share);
+  // The cell at a point of the widget, or (-1, -1).
+  std::pair<int, int> CellAt(QPoint point) const;
+
+ signals:
+  void cellPicked(int row, int column);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  struct Geometry {
+    int labelWidth = 0, top = 0, cell = 0;
+  };
+  Geometry Layout() const;
+
+  QStringList rows_;
+  int columns_ = 0;
+  std::vector<double> shares_;
+  std::function<QString(int, int, double)> hover_;
 };

@@ -1,14 +1,18 @@
 #pragma once
-// The analysis window: for the model at hand, the reference statements it
-// breaks, the smallest sets of statements to give up, the range of every
-// weight over the models that fit as well, and the necessary and possible
-// preference between the alternatives, one tab each. The analyses run off the
-// window thread, with a progress bar and Cancel.
+// The analysis window: over the models compatible with the one at hand
+// (stated above the tabs, with the margin and threshold as controls), whether
+// the reference ranking is consistent and what to give up when not, the
+// statements the model breaks, the range of every weight, the necessary and
+// possible preference, the ranks each alternative can take and how often, and
+// the pairwise winning shares, one tab each. The analyses run off the window
+// thread, with a progress bar and Cancel. Every tab's table copies to the
+// clipboard and saves as CSV; its chart exports as SVG or PNG.
 #include <QDialog>
 #include <QList>
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "solver/fitted_model.h"
 
@@ -18,9 +22,10 @@ namespace Ui {
 class AnalysisWindow;
 }
 
-// Help pages of the four tabs, in tab order.
-inline constexpr const char* kAnalysisHelpPages[] = {"analysis_disagreements.html", "analysis_resolutions.html",
-                                                     "analysis_weights.html", "analysis_preferences.html"};
+// Help pages of the six tabs, in tab order.
+inline constexpr const char* kAnalysisHelpPages[] = {"analysis_resolutions.html",  "analysis_disagreements.html",
+                                                     "analysis_weights.html",      "analysis_preferences.html",
+                                                     "analysis_ranks.html",        "analysis_winning.html"};
 
 class AnalysisWindow : public QDialog {
   Q_OBJECT
@@ -37,8 +42,19 @@ class AnalysisWindow : public QDialog {
   // Waits until the analyses ended (for tests and closing).
   void Wait();
 
+  // The current tab's table as rows of cells, the header first: what Copy
+  // and Save as CSV write.
+  QList<QStringList> TabTable(int tab) const;
+  // The current tab's chart, or null for a tab without one.
+  QWidget* TabChart(int tab) const;
+  // Writes a tab's table as CSV, or its chart as SVG (a path ending in .svg)
+  // or PNG, crash-safely; on failure shows why and returns false.
+  bool SaveTableCsv(int tab, const QString& path);
+  bool SaveChart(int tab, const QString& path);
+
  signals:
-  // The problem's numbers of the alternatives the user picked (a disagreement's two).
+  // The problem's numbers of the alternatives the user picked: a disagreement's
+  // two, a winning cell's two, a rank map row's one.
   void alternativesSelected(const QList<int>& alternatives);
   // The problem's criteria hold a new model (solved without some statements, or the average).
   void modelChanged();
@@ -56,7 +72,15 @@ class AnalysisWindow : public QDialog {
   void FillResolutions();
   void FillWeights();
   void FillPreferences();
+  void FillRanks();
+  void FillWinning();
+  void FillCompatible();
   void DisagreementPicked();
+  void CopyTable();
+  void SaveTableAsCsv();
+  void ExportChart();
+  void AdoptRepresentative();
+  void UndoAdopt();
   void SolveWithoutSelected();
   void AdoptAverage();
   void Adopt(const std::vector<double>& increments);
@@ -69,6 +93,7 @@ class AnalysisWindow : public QDialog {
   std::shared_ptr<Job> job_;
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> cancel_{false};
+  std::vector<double> beforeAdopt_;  // the model an adoption replaced, for Undo
 };
 
 // Announces every analysis window as it opens, so that a window that shows the

@@ -3,9 +3,12 @@
 // the next on every criterion, ranked as a test asks, with a model put in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "analysis/analysis_problem.h"
+#include "analysis/fitting_models.h"
 #include "model/problem.h"
 #include "solver/solver_fixtures.h"
 
@@ -47,3 +50,76 @@ inline AnalysisProblem WithModel(WorkingProblem& problem, const std::vector<doub
   TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   return snapshot;
 }
+
+// The snapshot of problem with the least-error model put in.
+inline AnalysisProblem WithBestModel(WorkingProblem& problem) {
+  AnalysisProblem snapshot;
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
+  const std::vector<double> x = SolveWithout(snapshot, {});
+  EXPECT_FALSE(x.empty());
+  return WithModel(problem, x);
+}
+
+// Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
+// alternatives with values on a grid (so that ties and dominance occur), all
+// or some of them ranked, and sometimes the concavity option.
+inline void RandomProblem(std::mt19937& random, WorkingProblem& problem) {
+  std::uniform_int_distribution<int> crits(2, 3), breaks(2, 4), alts(4, 8), value(0, 5), coin(0, 1);
+  std::vector<CritSpec> criteria;
+  for (int j = crits(random); j > 0; --j) criteria.push_back({coin(random), breaks(random)});
+  std::vector<std::vector<float>> values(alts(random));
+  for (auto& row : values)
+    for (size_t j = 0; j < criteria.size(); ++j) row.push_back(2.0f * value(random));
+  MakeProblem(problem, criteria, values);
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.concaveFunctions = coin(random);
+  problem.threshold = std::uniform_real_distribution<float>(0.02f, 0.2f)(random);
+}
+
+// Any order of two or more of the alternatives in random classes. An
+// alternative left out leaves increments that only the normalisation row
+// holds: equal unit columns, of which the tableau must keep the basic one.
+inline void RandomRanking(std::mt19937& random, WorkingProblem& problem) {
+  std::vector<int> order(problem.alternativeCount);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::shuffle(order.begin(), order.end(), random);
+  order.resize(std::uniform_int_distribution<size_t>(2, order.size())(random));
+  std::vector<std::vector<int>> classes;
+  for (int alt : order) {
+    if (classes.empty() || std::uniform_int_distribution<int>(0, 3)(random) > 0) classes.emplace_back();
+    classes.back().push_back(alt);
+  }
+  SetRanking(problem, classes);
+}
+
+// The order of a hidden model (concave when the option asks), with a threshold
+// below its smallest gap: a ranking reproduced exactly.
+inline void HiddenModelRanking(std::mt19937& random, WorkingProblem& problem) {
+  AnalysisProblem snapshot;
+  SetRanking(problem, {{0}, {1}});
+  TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
+  std::vector<double> x;
+  double total = 0;
+  for (const auto& c : snapshot.criteria) {
+    std::vector<double> w(c.increments);
+    for (double& v : w) total += v = std::uniform_real_distribution<double>(0.05, 1.0)(random);
+    if (problem.concaveFunctions) std::sort(w.rbegin(), w.rend());
+    x.insert(x.end(), w.begin(), w.end());
+  }
+  for (double& v : x) v /= total;
+  std::vector<std::pair<double, int>> utility;
+  for (const auto& a : snapshot.alternatives) utility.push_back({-AnalysisProblem::Utility(a.coef, x), a.alternative});
+  std::sort(utility.begin(), utility.end());
+  std::vector<std::vector<int>> classes;
+  double gap = 0.2;
+  for (size_t k = 0; k < utility.size(); ++k) {
+    const double d = k ? utility[k].first - utility[k - 1].first : 1.0;
+    if (d > 1e-9) classes.emplace_back();
+    if (k && d > 1e-9) gap = std::min(gap, d);
+    classes.back().push_back(utility[k].second);
+  }
+  SetRanking(problem, classes);
+  problem.threshold = static_cast<float>(0.9 * gap);
+}
+

@@ -2,9 +2,11 @@
 // to give up are.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "analysis/disagreements.h"
+#include "analysis/consistency.h"
 #include "analysis/inconsistency.h"
 #include "analysis_fixtures.h"
 #include "fake_platform.h"
@@ -21,6 +23,9 @@ struct Expected {
   int first, second;  // alternative numbers
   Relation relation;
   double gap;
+  DisagreementKind kind() const {
+    return relation == Relation::Preferred ? DisagreementKind::Inverted : DisagreementKind::TieBroken;
+  }
 };
 
 struct DisagreementCase {
@@ -55,6 +60,7 @@ TEST_P(DisagreementTest, ListsEveryBrokenPairLargestGapFirst) {
     EXPECT_EQ(snapshot.entries[found[i].first].alternative, e.first) << i;
     EXPECT_EQ(snapshot.entries[found[i].second].alternative, e.second) << i;
     EXPECT_EQ(found[i].relation, e.relation) << i;
+    EXPECT_EQ(found[i].kind, e.kind()) << i;
     EXPECT_NEAR(found[i].gap, e.gap, 1e-6) << i;
     EXPECT_NEAR(found[i].utilityFirst, 1.0 - 0.25 * e.first, 1e-6) << i;
     EXPECT_NEAR(found[i].utilitySecond, 1.0 - 0.25 * e.second, 1e-6) << i;
@@ -71,11 +77,33 @@ TEST(Disagreements, EqualUtilitiesBreakAPreference) {
   SetRanking(problem, {{0}, {1}, {2}});
   AnalysisProblem snapshot = WithModel(problem, {1.0, 0.0});
   EXPECT_TRUE(FindDisagreements(snapshot).empty());
-  // A model under which all three tie breaks every preference, by a gap of 0.
-  for (auto& e : snapshot.entries) e.utility = 0.5f;
+  // A model under which all three tie breaks every preference, by a gap of
+  // (nearly) 0: utilities a float unit apart tie, whichever lies higher.
+  snapshot.entries[0].utility = 0.11754828f;
+  snapshot.entries[1].utility = 0.11754829f;
+  snapshot.entries[2].utility = 0.11754828f;
   const auto found = FindDisagreements(snapshot);
   ASSERT_EQ(found.size(), 3u);
-  for (const auto& d : found) EXPECT_EQ(d.gap, 0.0);
+  for (const auto& d : found) {
+    EXPECT_EQ(d.kind, DisagreementKind::Tied);
+    EXPECT_NEAR(d.gap, 0.0, 1e-7);
+  }
+}
+
+TEST(Disagreements, AnIndifferenceCountsWheneverItsUtilitiesDoNotTie) {
+  WorkingProblem problem;
+  DominanceChain(problem, 3, 2, 0.2f);
+  SetRanking(problem, {{0, 1}, {2}});
+  AnalysisProblem snapshot = WithModel(problem, {0.5, 0.5});
+  // 0.05 apart, a quarter of the threshold: still a tie broken.
+  snapshot.entries[0].utility = 0.6f;
+  snapshot.entries[1].utility = 0.55f;
+  auto found = FindDisagreements(snapshot);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].kind, DisagreementKind::TieBroken);
+  EXPECT_NEAR(found[0].gap, 0.05, 1e-6);
+  snapshot.entries[1].utility = std::nextafter(0.6f, 1.0f);
+  EXPECT_TRUE(FindDisagreements(snapshot).empty());
 }
 
 struct ResolutionCase {
@@ -114,20 +142,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResolutionTest, ::testing::ValuesIn(kResolutionC
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Three breakpoints: a0 - a1 = a1 - a2 = W/2 and a2 - a3 = a3 - a4 = (1 - W)/2, W the
-// weight of the upper halves of the scales. A threshold of 0.3 keeps at most one
-// of the two halves: drop both statements of the other.
-TEST(Resolution, AThresholdTooLargeForTheChainDropsWholeHalves) {
+// weight of the upper halves of the scales. A threshold of 0.3 is more than the
+// chain's gaps can all reach, yet every statement holds by 0.25 at W = 1/2: the
+// ranking is consistent and there is nothing to give up.
+TEST(Resolution, AThresholdTooLargeForTheChainIsNoInconsistency) {
   WorkingProblem problem;
   DominanceChain(problem, 5, 3, 0.3f);
   SetRanking(problem, {{0}, {1}, {2}, {3}, {4}});
   const AnalysisProblem snapshot = WithModel(problem, {0.25, 0.25, 0.25, 0.25});
+  const ConsistencyReport consistency = CheckConsistency(snapshot);
+  ASSERT_EQ(consistency.status, AnalysisStatus::Done);
+  EXPECT_TRUE(consistency.consistent);
+  EXPECT_NEAR(consistency.epsilon, 0.25, 1e-7);
   const ResolutionReport report = ResolveInconsistency(snapshot);
   ASSERT_EQ(report.status, AnalysisStatus::Done);
-  ASSERT_EQ(report.sets.size(), 2u);
-  EXPECT_EQ(std::set(report.sets.begin(), report.sets.end()),
-            (std::set<std::vector<int>>{{0, 1}, {2, 3}}));
-  const ResolutionReport first = ResolveInconsistency(snapshot, {}, 1);
-  EXPECT_EQ(first.sets.size(), 1u);
+  EXPECT_TRUE(report.sets.empty());
 }
 
 TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
@@ -135,7 +164,9 @@ TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, {{0}, {1}, {3}, {2}, {4}});
   const ResolutionReport unhurried = ResolveInconsistency(snapshot);
   EXPECT_TRUE(unhurried.proven);
-  const ResolutionReport report = ResolveInconsistency(snapshot, {}, kMaxResolutions, 0.0);
+  AnalysisControl hurried;
+  hurried.timeLimit = 0.0;
+  const ResolutionReport report = ResolveInconsistency(snapshot, hurried);
   EXPECT_EQ(report.status, AnalysisStatus::Done);
   EXPECT_FALSE(report.proven);
   EXPECT_TRUE(report.sets.empty());

@@ -1,9 +1,16 @@
-// The analysis window on the example problem: the four tabs filled from the
-// analyses, which run off the window thread; a disagreement picked reaches the
-// performance table's signal, and "Solve without these" puts in a model that
-// reproduces the other statements. With KOR_SCREENSHOTS set to a folder, every
-// tab is saved there as a picture.
+// The analysis window on the example problem: the six tabs filled from the
+// analyses, which run off the window thread, each saying what it ranges over;
+// a disagreement picked reaches the performance table's signal; on a ranking
+// that states a dominated alternative better, "Solve without these" puts in a
+// model that keeps the other statements; tables copy and save, charts export.
+// With KOR_SCREENSHOTS set to a folder, every tab is saved there as a picture.
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -11,8 +18,13 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <memory>
 
+#include "analysis/compatible_models.h"
+#include "analysis/consistency.h"
+#include "analysis/fitting_models.h"
 #include "files/problem_file.h"
 #include "analysis/inconsistency.h"
 #include "app/main_window.h"
@@ -55,6 +67,39 @@ void RankAgainstTheModel(Problem& problem) {
     problem.ranking.alternativeIndex[k] = order[k];
     problem.ranking.classFlag[k] = k % 2;
   }
+}
+
+// Five alternatives on three gain criteria, ranked in their order, where the
+// third dominates the second: the statement "second > third" is the one to give up.
+FittedModel PlantedInversion(Problem& problem) {
+  const float values[5][3] = {{10, 2, 6}, {4, 6, 4}, {8, 6, 4}, {2, 10, 8}, {0, 0, 2}};
+  for (int j = 0; j < 3; ++j) {
+    problem.AppendCriterion("criterion " + std::to_string(j + 1));
+    problem.criteria[j].SetBreaks(3);
+    problem.criteria[j].SetDirection(1);
+  }
+  for (int i = 0; i < 5; ++i) {
+    problem.AppendAlternative("alternative " + std::to_string(i + 1));
+    for (int j = 0; j < 3; ++j) problem.alternatives[i][j] = values[i][j];
+  }
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.ranking.Allocate(5);
+  for (int k = 0; k < 5; ++k) {
+    problem.ranking.alternativeIndex[k] = k;
+    problem.ranking.classFlag[k] = k % 2;
+  }
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.MarkUsableAlternatives();
+  SolveOptions options;
+  options.mode = ThresholdMode::UserThreshold;
+  options.threshold = 0.05f;
+  const FittedModel unfitted = ModelOfProblem(problem, options, ModelStatus::Loaded);
+  AnalysisProblem snapshot;
+  TakeAnalysisProblem(problem, unfitted, snapshot);
+  AdoptModel(problem, snapshot, SolveWithout(snapshot, {}));
+  problem.modelAccepted = 1;
+  return ModelWithFunctionsOf(unfitted, problem);
 }
 
 bool Analysed(AnalysisWindow& window) {
@@ -100,21 +145,28 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(example.Open());
     AnalysisWindow& window = *example.window;
     auto* tabs = window.findChild<QTabWidget*>("tabs");
-    QCOMPARE(tabs->count(), 4);
-    QCOMPARE(tabs->tabText(0), QStringLiteral("&Disagreements"));
+    QCOMPARE(tabs->count(), 6);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("&Consistency && resolutions"));
+    QCOMPARE(tabs->tabText(5), QStringLiteral("&Pairwise winning"));
     QCOMPARE(window.findChild<QLabel*>("statusLabel")->text(), QStringLiteral("Done"));
-    // The accepted model keeps the ranking's order (Kendall 1) ...
+    // What every tab ranges over, stated above them.
+    const QString compatible = window.findChild<QLabel*>("compatibleLabel")->text();
+    QVERIFY2(compatible.contains(QStringLiteral("compatible models")) && compatible.contains(QStringLiteral("0.0010")),
+             qPrintable(compatible));
+    // The accepted model keeps the ranking (Kendall 1), and the ranking is
+    // consistent: nothing to give up.
     QCOMPARE(window.findChild<QTableWidget*>("disagreementTable")->rowCount(), 0);
-    // ... but not its threshold: three statements, any one of which may go.
-    auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
-    QCOMPARE(tree->topLevelItemCount(), 3);
-    for (int k = 0; k < 3; ++k) QCOMPARE(tree->topLevelItem(k)->childCount(), 1);
+    QCOMPARE(window.findChild<QTreeWidget*>("resolutionTree")->topLevelItemCount(), 0);
+    const QString consistency = window.findChild<QLabel*>("consistencyNote")->text();
+    QVERIFY2(consistency.contains(QStringLiteral("every statement can be reproduced, with gaps up to")),
+             qPrintable(consistency));
     const auto& rows = window.findChild<WeightRangeChart*>("weightChart")->Rows();
     QCOMPARE(static_cast<int>(rows.size()), 6);
     for (const auto& r : rows) {
       QVERIFY2(r.min <= r.current + 1e-6 && r.current <= r.max + 1e-6, qPrintable(r.criterion));
       QVERIFY(r.min <= r.average + 1e-6 && r.average <= r.max + 1e-6);
     }
+    QCOMPARE(window.findChild<QTableWidget*>("weightTable")->rowCount(), 6);
     auto* matrix = window.findChild<PreferenceMatrix*>("preferenceMatrix");
     QCOMPARE(matrix->Count(), 10);
     for (int a = 0; a < 10; ++a) {
@@ -122,8 +174,117 @@ class AnalysisWindowTest : public QObject {
       for (int b = 0; b < 10; ++b)
         if (a != b) QVERIFY(matrix->At(a, b) != PreferenceMatrix::Cell::Never || matrix->At(b, a) != PreferenceMatrix::Cell::Never);
     }
+    const auto& ranks = window.findChild<RankRangeChart*>("rankChart")->Rows();
+    QCOMPARE(static_cast<int>(ranks.size()), 10);
+    auto* map = window.findChild<ShareMatrix*>("acceptabilityMap");
+    QCOMPARE(map->Rows(), 10);
+    for (int a = 0; a < 10; ++a) {
+      QVERIFY(1 <= ranks[a].best && ranks[a].best <= ranks[a].worst && ranks[a].worst <= 10);
+      double sum = 0;
+      for (int r = 0; r < 10; ++r) {
+        sum += map->At(a, r);
+        // The sampled models keep within the extreme ranks.
+        if (r + 1 < ranks[a].best || r + 1 > ranks[a].worst) QCOMPARE(map->At(a, r), 0.0);
+      }
+      QVERIFY(std::abs(sum - 1.0) < 1e-9);
+    }
+    QVERIFY(map->HoverText(0, ranks[0].best - 1).contains(QStringLiteral("of the sampled models")));
+    auto* winning = window.findChild<ShareMatrix*>("winningMatrix");
+    QCOMPARE(winning->Rows(), 10);
+    QVERIFY(std::abs(winning->At(0, 1) + winning->At(1, 0) - 1.0) < 1e-9);
     SaveTabs(window, QStringLiteral("flat"));
     QVERIFY(example.platform.messages.empty());
+  }
+
+  void TheRanksTableCopiesAndTheChartTabsOfferTheExport() {
+    ExampleWindow example;
+    QVERIFY(example.Open());
+    AnalysisWindow& window = *example.window;
+    auto* tabs = window.findChild<QTabWidget*>("tabs");
+    tabs->setCurrentIndex(4);
+    window.findChild<QPushButton*>("copyButton")->click();
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 11);  // the header and one line per alternative
+    QVERIFY(lines[0].startsWith(QStringLiteral("Alternative\tBest rank\tWorst rank\tRank 1")));
+    const QList<QStringList> table = window.TabTable(4);
+    QCOMPARE(table.size(), 11);
+    QCOMPARE(table[0].size(), 13);
+    // The table as CSV, the charts as SVG and PNG.
+    QTemporaryDir dir;
+    QVERIFY(window.SaveTableCsv(4, dir.filePath("ranks.csv")));
+    QFile csv(dir.filePath("ranks.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> csvLines = csv.readAll().split('\n');
+    QCOMPARE(csvLines.size(), 12);  // eleven lines, each ended by CR LF
+    QVERIFY(csvLines[0].startsWith("Alternative,Best rank,Worst rank,Rank 1"));
+    QVERIFY(window.SaveChart(5, dir.filePath("winning.svg")));
+    QFile svg(dir.filePath("winning.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+    QVERIFY(window.SaveChart(2, dir.filePath("weights.png")));
+    QVERIFY(QImage(dir.filePath("weights.png")).width() > 0);
+    QVERIFY(!window.SaveChart(0, dir.filePath("none.png")));
+    QVERIFY(example.platform.messages.empty());
+    // Every tab with a chart has the export; the consistency tab has none.
+    QVERIFY(window.TabChart(0) == nullptr);
+    for (int t = 2; t < 6; ++t) QVERIFY(window.TabChart(t) != nullptr);
+    tabs->setCurrentIndex(0);
+    QVERIFY(!window.findChild<QPushButton*>("exportChartButton")->isEnabled());
+    tabs->setCurrentIndex(5);
+    QVERIFY(window.findChild<QPushButton*>("exportChartButton")->isEnabled());
+    // The window fits the screen it opens on.
+    const QSize room = window.screen()->availableSize();
+    QVERIFY(window.width() <= room.width() && window.height() <= room.height());
+  }
+
+  void AnInconsistentRankingOffersTheStatementToGiveUp() {
+    FakePlatform platform;
+    Problem problem;
+    const FittedModel model = PlantedInversion(problem);
+    AnalysisWindow window(nullptr, problem, model);
+    window.show();
+    QVERIFY(Analysed(window));
+    auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("alternative 2 > alternative 3"));
+    QVERIFY(window.findChild<QLabel*>("consistencyNote")->text().contains(QStringLiteral("inconsistent")));
+    // The dominating alternative comes first in every sampled model.
+    QCOMPARE(window.findChild<ShareMatrix*>("winningMatrix")->At(2, 1), 1.0);
+  }
+
+  void AdoptingTheRepresentativeModelCanBeUndone() {
+    ExampleWindow example;
+    QVERIFY(example.Open());
+    AnalysisWindow& window = *example.window;
+    Problem& problem = example.problem;
+    const float before = problem.criteria[2].utilities.Row[2];
+    auto* adopt = window.findChild<QPushButton*>("adoptRepresentativeButton");
+    auto* undo = window.findChild<QPushButton*>("undoAdoptButton");
+    QVERIFY(adopt->isEnabled());
+    QVERIFY(!undo->isEnabled());
+    QSignalSpy changed(&window, &AnalysisWindow::modelChanged);
+    QSignalSpy done(&window, &AnalysisWindow::analysed);
+    adopt->click();
+    QVERIFY(done.wait(30000));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(problem.criteria[2].utilities.Row[2] != before);
+    QVERIFY(undo->isEnabled());
+    undo->click();
+    QVERIFY(done.wait(30000));
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(std::abs(problem.criteria[2].utilities.Row[2] - before) < 1e-6);
+  }
+
+  void AThresholdGivenIsTheOneTheModelsAreHeldTo() {
+    ExampleWindow example;
+    QVERIFY(example.Open());
+    AnalysisWindow& window = *example.window;
+    window.findChild<QDoubleSpinBox*>("thresholdSpin")->setValue(0.05);
+    QSignalSpy done(&window, &AnalysisWindow::analysed);
+    window.findChild<QPushButton*>("analyseButton")->click();
+    QVERIFY(done.wait(30000));
+    QVERIFY(window.findChild<QLabel*>("compatibleLabel")->text().contains(QStringLiteral("threshold 0.0500")));
   }
 
   void APickedDisagreementNamesItsTwoAlternatives() {
@@ -144,10 +305,12 @@ class AnalysisWindowTest : public QObject {
   }
 
   void SolvingWithoutASetPutsInAModelThatKeepsTheRest() {
-    ExampleWindow example;
-    QVERIFY(example.Open());
-    AnalysisWindow& window = *example.window;
-    Problem& problem = example.problem;
+    FakePlatform platform;
+    Problem problem;
+    const FittedModel model = PlantedInversion(problem);
+    AnalysisWindow window(nullptr, problem, model);
+    window.show();
+    QVERIFY(Analysed(window));
     auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
     auto* solve = window.findChild<QPushButton*>("solveWithoutButton");
     QVERIFY(!solve->isEnabled());
@@ -158,15 +321,12 @@ class AnalysisWindowTest : public QObject {
     solve->click();
     QCOMPARE(changed.count(), 1);
     QVERIFY(done.wait(30000));
-    // The new model reproduces every other statement exactly.
+    // The new model keeps every other statement.
     AnalysisProblem snapshot;
-    QVERIFY(TakeAnalysisProblem(problem, LoadedModel(problem), snapshot));
-    const ResolutionReport report = ResolveInconsistency(snapshot);
-    std::vector<double> x;
-    for (const auto& c : snapshot.criteria) x.insert(x.end(), c.current.begin(), c.current.end());
+    QVERIFY(TakeAnalysisProblem(problem, ModelWithFunctionsOf(model, problem), snapshot));
     std::vector<bool> dropped(snapshot.statements.size(), false);
-    for (int s : report.sets[0]) dropped[s] = true;
-    QVERIFY(ReproducesStatements(snapshot, x, dropped, 1e-5));
+    dropped[1] = true;
+    QVERIFY(ReproducesStatements(snapshot, CurrentModel(snapshot), dropped, 1e-5));
     QCOMPARE(problem.modelAccepted, 1);
   }
 

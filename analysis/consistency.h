@@ -1,0 +1,27 @@
+#pragma once
+// Whether the reference ranking can be reproduced at all: the largest
+// discrimination ε* at which some model keeps every strict statement by at
+// least ε* and every indifference exactly. A ranking is consistent when ε*
+// exceeds the discrimination asked for; only then is nothing to be given up.
+#include <vector>
+
+#include "analysis/analysis_control.h"
+#include "analysis/analysis_problem.h"
+
+struct ConsistencyReport {
+  AnalysisStatus status = AnalysisStatus::Failed;
+  // ε*, in [-1, 1]; -1 as well when no model keeps the indifferences.
+  double epsilon = -1;
+  bool consistent = false;
+  std::vector<double> model;  // increments of a model reaching ε*, when one keeps the indifferences
+};
+
+ConsistencyReport CheckConsistency(const AnalysisProblem& problem, const AnalysisControl& control = {});
+
+// Whether the increments x keep every statement not dropped: each strict one
+// by at least the discrimination, each indifference exactly (both within tol).
+bool KeepsStatements(const AnalysisProblem& problem, const std::vector<double>& x, const std::vector<bool>& dropped,
+                     double discrimination, double tol = 1e-6);
+
+// The row d · w of statement s: the upper entry's coefficients less the lower one's.
+std::vector<double> StatementRow(const AnalysisProblem& problem, int s);
