@@ -6,6 +6,8 @@
 #include <chrono>
 #include <memory>
 
+#include "analysis/glpk_problem.h"
+
 // For alternative a, over the columns x of the bounded ranking LP (the
 // compatible models) and one binary per other alternative b whose place
 // relative to a is open:
