@@ -13,6 +13,7 @@
 #include "solver/function_edit.h"
 
 class Problem;
+class ProblemDocument;
 class QAction;
 class QMdiArea;
 class QMenuBar;
@@ -118,6 +119,8 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   int IconRows(bool place);
 
   FunctionEditSession* session_;
+  // The document of the problem when the main window opened the workspace; null for a bare problem.
+  ProblemDocument* document_;
   QMdiArea* client_;
   CommandTable actions_;
 };

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include "desktop/problem_document.h"
 #include "results/final_ranking_dialog.h"
 #include "support/recording_printer.h"
 #include "workspace_fixture.h"
@@ -36,6 +37,7 @@ class FunctionWorkspaceTest : public QObject {
   void loadFailuresAreReported_data();
   void loadFailuresAreReported();
   void rankingNeedsAnAcceptedModel();
+  void rankingFollowsTheDocument();
   void mainWindowOpensTheWorkspaceOnce();
 };
 
@@ -235,13 +237,16 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
 
 void FunctionWorkspaceTest::loadFailuresAreReported_data() {
   QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+  QTest::addColumn<bool>("folder");       // a folder of the file's name instead
   QTest::addColumn<QString>("message");
-  QTest::newRow("missing") << QByteArray() << "Unable to open a file";
-  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << "Bad file format";
+  QTest::newRow("missing") << QByteArray() << false << "Unable to open a file\nbad.f01: No such file or directory";
+  QTest::newRow("a folder") << QByteArray() << true << "Unable to open a file\n<path> is a folder, not a file.";
+  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << false << "Bad file format\nbad.f01";
 }
 
 void FunctionWorkspaceTest::loadFailuresAreReported() {
   QFETCH(QByteArray, bytes);
+  QFETCH(bool, folder);
   QFETCH(QString, message);
   FakePlatform platform;
   ScriptedFileChooser chooser;
@@ -252,13 +257,14 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
+  if (folder) QVERIFY(QDir(dir.path()).mkdir("bad.f01"));
   Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.OpenEdit(1, 2);
   chooser.answers.push_back(path.toStdString());
   w.frame->LoadF();
-  QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
+  QCOMPARE(platform.Texts(), std::vector<std::string>{message.replace("<path>", path).toStdString()});
   QCOMPARE(w.frame->Session().ChangeOn, 1);  // a failed load leaves the mode and the status
   QCOMPARE(w.frame->Session().FS, ModelStatus::DefaultThreshold);
   QVERIFY(w.frame->Command(menu2::kModify)->isEnabled());
@@ -281,6 +287,36 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
   });
   w.frame->Ranking();
   QCOMPARE(lines, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
+}
+
+void FunctionWorkspaceTest::rankingFollowsTheDocument() {
+  MainWindow window;
+  window.show();
+  ThreeCriteria(window.MyProblem);
+  window.UpdateCheck();
+  window.ShowF();
+  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
+  QVERIFY(frame);
+  QStringList before, after;
+  ModalAnswerer answerer;
+  answerer.OnWidget("FinalRankingDialog", [&](QWidget* dialog) {
+    auto* ranking = qobject_cast<FinalRankingDialog*>(dialog);
+    for (const std::string& line : ranking->Lines()) before << QString::fromStdString(line);
+    // Another window puts in a model that ranks B first.
+    Problem& problem = window.MyProblem;
+    for (int j = 0; j < problem.criteriaInUse; ++j) std::swap(problem.alternatives[0][j], problem.alternatives[1][j]);
+    problem.ComputeUtilities();
+    window.Document().ModelChanged();
+    for (const std::string& line : ranking->Lines()) after << QString::fromStdString(line);
+    Press(dialog, "okButton");
+  });
+  frame->Ranking();
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(before, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
+  QCOMPARE(after, (QStringList{"r.  1. U=1.000    B", "r.  2. U=0.000    A"}));
+  frame->FunctionSteps().setClean();
+  frame->Exit();
+  QTRY_VERIFY(!frame);
 }
 
 void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
