@@ -88,7 +88,7 @@ int WriteFileBytes(const std::string& path, const QByteArray& bytes) {
   const auto size = static_cast<size_t>(bytes.size());
   const bool ok = !bytes.isEmpty() && out.get() && std::fwrite(bytes.constData(), 1, size, out.get()) == size &&
                   out.Commit();
-  if (!ok) ShowError(FormatMessage("Can't write the file %s", path.c_str()));
+  if (!ok) ShowError(CannotWriteMessage(path, bytes.isEmpty() ? "the image could not be drawn" : out.Cause()));
   return ok ? 1 : 0;
 }
 

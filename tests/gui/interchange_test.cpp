@@ -53,6 +53,8 @@ class InterchangeTest : public QObject {
   void theFinalRankingSavesAsCsv();
   void theWorkspaceExportsItsFunctionsAndCharts_data();
   void theWorkspaceExportsItsFunctionsAndCharts();
+  void aChartThatCannotBeWrittenNamesTheFileAndTheCause_data();
+  void aChartThatCannotBeWrittenNamesTheFileAndTheCause();
 };
 
 void InterchangeTest::theFileMenuHoldsImportAndExport() {
@@ -219,6 +221,32 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   Problem back;
   QVERIFY(ImportXmcda(back, {functions}));
   for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(back.UtilityOf(i), problem.UtilityOf(i));
+  frame->Exit();
+  QTest::qWait(1);
+}
+
+void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause_data() {
+  QTest::addColumn<bool>("page");
+  QTest::addColumn<QString>("refused");  // the file named, in the missing folder
+  QTest::newRow("the page") << true << "gone/charts.svg";
+  QTest::newRow("the first chart") << false << "gone/charts-Rent.svg";
+}
+
+void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause() {
+  QFETCH(bool, page);
+  QFETCH(QString, refused);
+  Problem problem;
+  QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
+  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  frame->show();
+  ScriptedFileChooser chooser;
+  chooser.answers = {Path("gone/charts.svg")};
+  ModalAnswerer answerer;
+  answerer.Press("Error!: Can't write " + folder_.filePath(refused) + ": No such file or directory", "okButton");
+  ExportCharts(*frame, ChartImageFormat::kSvg, page);
+  // The error and nothing else: no confirmation follows a failed export.
+  QCOMPARE(answerer.unexpected, QStringList());
+  QCOMPARE(answerer.answered.size(), 1);
   frame->Exit();
   QTest::qWait(1);
 }
