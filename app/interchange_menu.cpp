@@ -28,9 +28,12 @@ std::string Proposed(const MainWindow& window, const char* extension) {
 void Adopted(MainWindow& window, const std::string& path, bool model, const char* message) {
   window.ShowFileCaption(path);
   window.Desk().ProblemReplaced(path);
-  if (model) window.FUNStatus = ModelStatus::Loaded;
+  if (model) {
+    window.FUNStatus = ModelStatus::Loaded;
+    window.model = ModelOfProblem(window.MyProblem, window.solveOptions, ModelStatus::Loaded);
+  }
   window.UpdateCheck();
-  ShowInfo(OwnerOf(&window), message);
+  window.Confirm(message);
 }
 
 std::optional<std::string> ExportTarget(MainWindow& window, const char* extension) {
@@ -71,7 +74,7 @@ void ImportXmcdaCommand(MainWindow& window) {
 
 void ExportCsvCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kCsv).extension);
-  if (path && SaveCsvProblem(window.MyProblem, *path)) ShowInfo(OwnerOf(&window), "Problem exported.");
+  if (path && SaveCsvProblem(window.MyProblem, *path)) window.Confirm("Problem exported.");
 }
 
 void ExportXmcdaCommand(MainWindow& window) {
@@ -82,7 +85,7 @@ void ExportXmcdaCommand(MainWindow& window) {
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."
                                         : "Problem exported.";
-  ShowInfo(OwnerOf(&window), message);
+  window.Confirm(message);
 }
 
 void AddInterchangeMenus(QMenu* file, MainWindow* window) {

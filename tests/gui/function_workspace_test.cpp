@@ -336,11 +336,13 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   QCOMPARE(window.findChildren<FunctionWorkspace*>().size(), 1);
   // No command of the main window may change the problem under the charts.
   QVERIFY(!window.menuBar()->isEnabled());
-  for (QShortcut* key : window.findChildren<QShortcut*>()) QVERIFY(!key->isEnabled());
+  // Nor any key: every command of the window is greyed, its keys with it.
+  for (QAction* action : window.actions()) QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
   frame->Exit();
   QTRY_VERIFY(!frame);
   QVERIFY(window.menuBar()->isEnabled());
-  for (QShortcut* key : window.findChildren<QShortcut*>()) QVERIFY(key->isEnabled());
+  QVERIFY(window.Command(menu1::kLoad)->isEnabled());
+  QVERIFY(window.Command(menu1::kFunction)->isEnabled());
   window.SetF();
   QCOMPARE(window.MDIActive, 0);
   window.ShowF();

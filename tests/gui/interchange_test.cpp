@@ -14,6 +14,7 @@
 
 #include "app/interchange_menu.h"
 #include "app/main_window.h"
+#include "app/ribbon.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
@@ -24,6 +25,7 @@
 #include "results/final_ranking_csv.h"
 #include "results/final_ranking_dialog.h"
 #include "support/modal_answerer.h"
+#include "support/notices.h"
 #include "support/scripted_file_chooser.h"
 
 namespace {
@@ -108,11 +110,12 @@ void InterchangeTest::importReplacesTheProblem() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
   ModalAnswerer answerer;
-  // The error box of a refused file has an OK button; the information dialog its okButton.
-  answerer.Press(message, file == "bad" ? "OK" : "okButton");
+  // The error box of a refused file has an OK button; a confirmation shows in the status line.
+  for (const QString& dialog : DialogsOf({message})) answerer.Press(dialog, "OK");
   xmcda ? ImportXmcdaCommand(window) : ImportCsvCommand(window);
   QCOMPARE(chooser.offered, std::vector<std::string>{xmcda ? "open *.xml" : "open *.csv"});
-  QCOMPARE(answerer.answered, QStringList{message});
+  QCOMPARE(answerer.answered, DialogsOf({message}));
+  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf({message}));
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(window.MyProblem.alternativeCount, alternatives);
   QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
@@ -142,11 +145,11 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
   ScriptedFileChooser chooser;
   chooser.answers = {csv, xml};
   ModalAnswerer answerer;
-  answerer.Press("Information: Problem exported.", "okButton").Press("Information: Problem exported.", "okButton");
   ExportCsvCommand(window);
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem exported."));
   ExportXmcdaCommand(window);
   QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
-  QCOMPARE(answerer.answered.size(), 2);
+  QVERIFY(answerer.answered.isEmpty());
   QCOMPARE(Content(csv), Content(Example("flat.csv")));
   Problem back;
   QVERIFY(ImportXmcda(back, {xml}));
