@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -60,6 +62,11 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 // The room between iconized charts.
 constexpr int kIconGap = 2;
 
+// The main window's setting that keeps confirmations in information boxes,
+// and how long its status line shows a confirmation: the workspace does the same.
+constexpr const char* kConfirmationBoxesKey = "messageBoxes";
+constexpr int kNoticeMs = 4000;
+
 // The document whose problem the workspace edits: the main window that opens
 // the workspace holds it among its children.
 ProblemDocument* DocumentOf(QWidget* parent, const Problem* problem) {
@@ -86,6 +93,7 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
   client_->setObjectName(QStringLiteral("MDIClient"));
   client_->setBackground(QApplication::palette().color(QPalette::Dark));
   setCentralWidget(client_);
+  statusBar()->setObjectName(QStringLiteral("workspaceStatus"));
   // The charts follow every change of the area: they fill it as it opens and as it is resized.
   client_->viewport()->installEventFilter(this);
   BuildMenu();
@@ -396,7 +404,7 @@ bool FunctionWorkspace::SaveFunctions() {
   FunctionFileWriter(&Model(), *path, &status);
   // A failed write has shown its own message.
   if (status != FunctionSave::kSaved) return false;
-  ShowInfo(OwnerOf(this), "Function saved");
+  Confirm("Function saved");
   FunctionSteps().setClean();
   return true;
 }
@@ -422,7 +430,7 @@ void FunctionWorkspace::LoadF() {
     ShowError(OwnerOf(this), FunctionLoadReport(status, *path));
     return;
   }
-  ShowInfo("Function Loaded");
+  Confirm("Function Loaded");
   SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
   if (session_->ChangeOn) EndModification();
   AdoptLoadedModel(Model());
@@ -430,6 +438,13 @@ void FunctionWorkspace::LoadF() {
   session_->AdoptLoaded();
   for (int i = 0; i < session_->ChartCount(); ++i)
     if (QMdiSubWindow* window = WindowOf(i)) window->setWindowTitle(TitleOf(i));
+}
+
+void FunctionWorkspace::Confirm(const std::string& text) {
+  if (QSettings().value(QString::fromLatin1(kConfirmationBoxesKey), false).toBool())
+    ShowInfo(OwnerOf(this), text);
+  else
+    statusBar()->showMessage(QString::fromStdString(text), kNoticeMs);
 }
 
 void FunctionWorkspace::PrintFunction() { ::PrintFunction(this, Model(), cFile); }

@@ -84,6 +84,11 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   void LoadF();
   void HLP();
 
+  // A confirmation that asks nothing ("Function saved"): a few seconds in the
+  // workspace's status line, or the old information box when the user keeps
+  // those, as the main window does.
+  void Confirm(const std::string& text);
+
   QUndoStack& FunctionSteps() { return session_->FunctionSteps(); }
   // Save's work once the user has chosen to save: true when the functions were written.
   bool SaveFunctions();

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
@@ -197,11 +198,11 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   const std::string functions = Path(QTest::currentDataTag()) + "-functions.xml";
   chooser.answers = {base, functions};
   ModalAnswerer answerer;
-  answerer.Press(page ? "Information: Charts exported." : "Information: 6 charts exported.", "okButton")
-      .Press("Information: Functions exported.", "okButton");
   ExportCharts(*frame, kind, page);
+  QCOMPARE(frame->statusBar()->currentMessage(), QString(page ? "Charts exported." : "6 charts exported."));
   ExportFunctionsXmcda(*frame);
-  QCOMPARE(answerer.answered.size(), 2);
+  QCOMPARE(frame->statusBar()->currentMessage(), QString("Functions exported."));
+  QVERIFY(answerer.unexpected.isEmpty());
 
   const std::vector<const Criterion*> charted = ChartedCriteria(problem);
   QCOMPARE(static_cast<int>(charted.size()), 6);
