@@ -268,6 +268,8 @@ void AnalysisWindow::Finished() {
   FillPreferences();
   FillRanks();
   FillWinning();
+  // The filled charts ask for room of their own: the window keeps to the screen.
+  FitToScreen(this);
   ui_->exportChartButton->setEnabled(TabChart(ui_->tabs->currentIndex()) != nullptr);
   if (job_->cancelled)
     ui_->statusLabel->setText(QStringLiteral("Cancelled"));
