@@ -369,7 +369,7 @@ class AnalysisWindowTest : public QObject {
     QTest::addColumn<int>("column");
     QTest::newRow("a disagreement") << "disagreementTable" << 1 << -1;
     QTest::newRow("a pairwise winning cell") << "winningMatrix" << 3 << 1;
-    QTest::newRow("a rank row") << "acceptabilityMap" << 2 << 4;
+    QTest::newRow("a rank row") << "acceptabilityMap" << 2 << 1;
   }
 
   void TheMainWindowsTableSelectsThePickedAlternatives() {
