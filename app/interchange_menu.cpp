@@ -63,6 +63,13 @@ void ImportXmcdaCommand(MainWindow& window) {
   // A folder stands for its XMCDA files, read as one document.
   XmcdaFound found;
   if (!ImportXmcda(window.MyProblem, XmcdaFilesOf(*path), &found)) return;
+  if (found.model) {
+    // The LP the file's model was fitted with, when the file keeps it, rather
+    // than the threshold the options hold for the next solve.
+    SolveOptions options = window.solveOptions;
+    if (found.fit) options.threshold = 0.0f;
+    window.model = ImportedModel(window.MyProblem, found, options);
+  }
   const char* message = found.model     ? "Problem, ranking and model imported."
                         : found.ranking ? "Problem and ranking imported."
                                         : "Problem imported.";
@@ -77,7 +84,8 @@ void ExportCsvCommand(MainWindow& window) {
 void ExportXmcdaCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kXmcda).extension);
   if (!path) return;
-  const XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
+  XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
+  parts.fit = XmcdaFitOf(window.model);
   if (!SaveXmcda(window.MyProblem, *path, parts)) return;
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."

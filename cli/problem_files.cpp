@@ -23,7 +23,7 @@ void ReportRecoveryFile(const std::string& path) {
     ShowWarning(nullptr, RecoveryNotice(path, recovery) + " Copy it over " + path + " to take them back, or remove it.");
 }
 
-int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking) {
+int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking, XmcdaFound* found) {
   if (hasRanking) *hasRanking = false;
   ReportRecoveryFile(path);
   const FileFormat& format = FormatOfName(path);
@@ -32,6 +32,7 @@ int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking)
   FormatOptions options;
   const int read = problemFormat.read(problem, path, options);
   if (hasRanking) *hasRanking = options.found.ranking;
+  if (found) *found = options.found;
   return read;
 }
 

@@ -5,16 +5,18 @@
 #include <string>
 
 class Problem;
+struct XmcdaFound;
 
 enum class ProblemFormat { kKor, kPc, kCsv, kXmcda };
 
 ProblemFormat FormatOf(const std::string& path);
 
 // Reads path into problem; an XMCDA file also brings its reference ranking and
-// model when it holds them (hasRanking tells). A recovery file that an
+// model when it holds them (hasRanking tells; found, when given, gets all an
+// XMCDA import found, and is left empty for other formats). A recovery file that an
 // interrupted save left beside path is reported. 1 on success; the messages
 // of a refusal have been shown.
-int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking = nullptr);
+int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking = nullptr, XmcdaFound* found = nullptr);
 
 // Writes the problem in the format of path (an XMCDA file, of xmcdaVersion 3
 // or 2, with the ranking and the model the problem has). A ".pc" path is

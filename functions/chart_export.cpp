@@ -180,7 +180,9 @@ std::vector<const Criterion*> ChartedCriteria(const Problem& problem) {
 void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   const auto path = Target(workspace, ".xml");
   if (!path || !MayReplace(workspace, {*path})) return;
-  if (SaveXmcda(workspace.Model(), *path, AvailableXmcdaParts(workspace.Model())))
+  XmcdaParts parts = AvailableXmcdaParts(workspace.Model());
+  parts.fit = XmcdaFitOf(workspace.Session().Fitted);
+  if (SaveXmcda(workspace.Model(), *path, parts))
     ShowInfo(OwnerOf(&workspace), "Functions exported.");
 }
 
