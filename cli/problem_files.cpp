@@ -36,7 +36,7 @@ int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking,
   return read;
 }
 
-int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion) {
+int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion, const std::optional<XmcdaFit>& fit) {
   const FileFormat& format = FormatOfName(path);
   if (format.holds != FormatHolds::kProblem) return SaveProblem(problem, path);
   if (!format.write) {
@@ -45,5 +45,6 @@ int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion
   }
   FormatOptions options;
   options.xmcdaVersion = xmcdaVersion;
+  options.found.fit = fit;
   return format.write(problem, path, options);
 }
