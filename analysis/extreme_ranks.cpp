@@ -6,6 +6,8 @@
 #include <chrono>
 #include <memory>
 
+#include "analysis/glpk_problem.h"
+
 // For alternative a, over the columns x of the bounded ranking LP (the
 // compatible models) and one binary per other alternative b whose place
 // relative to a is open:
@@ -18,15 +20,6 @@
 // least that holds for every model, so the relaxation stays tight.
 
 namespace {
-
-struct ProblemDeleter {
-  void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
-};
-using GlpProblem = std::unique_ptr<glp_prob, ProblemDeleter>;
-
-void Terminate(glp_tree* tree, void* info) {
-  if (static_cast<const AnalysisControl*>(info)->Cancelled()) glp_ios_terminate(tree);
-}
 
 // The bounded ranking LP as a GLPK problem: equality rows, non-negative columns.
 GlpProblem LoadLp(const LpData& lp) {
@@ -94,7 +87,7 @@ class RankProgram {
     parm.presolve = GLP_ON;
     parm.msg_lev = GLP_MSG_OFF;
     parm.tm_lim = static_cast<int>(std::max(10.0, seconds * 1000.0));
-    parm.cb_func = Terminate;
+    parm.cb_func = TerminateWhenCancelled;
     parm.cb_info = const_cast<AnalysisControl*>(&control);
     const int ret = glp_intopt(g_.get(), &parm);
     if (ret == GLP_ESTOP || control.Cancelled()) return -1;

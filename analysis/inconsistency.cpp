@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "analysis/consistency.h"
+#include "analysis/glpk_problem.h"
 
 // The mixed-integer program. Every statement s between entries k and k+1 is
 // the row d_s·w ≥ r_s (a preference, r_s the discrimination) or d_s·w = 0 (an
@@ -28,15 +29,6 @@
 // a larger M only weakens the relaxation the branch and bound works on.
 
 namespace {
-
-struct ProblemDeleter {
-  void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
-};
-using GlpProblem = std::unique_ptr<glp_prob, ProblemDeleter>;
-
-void Terminate(glp_tree* tree, void* info) {
-  if (static_cast<const AnalysisControl*>(info)->Cancelled()) glp_ios_terminate(tree);
-}
 
 class ResolutionMip {
  public:
@@ -73,7 +65,7 @@ class ResolutionMip {
     parm.clq_cuts = GLP_ON;
     parm.fp_heur = GLP_ON;
     parm.tm_lim = static_cast<int>(std::max(1.0, seconds * 1000.0));
-    parm.cb_func = Terminate;
+    parm.cb_func = TerminateWhenCancelled;
     parm.cb_info = const_cast<AnalysisControl*>(&control);
     const int ret = glp_intopt(lp_.get(), &parm);
     if (ret == GLP_ESTOP || control.Cancelled()) return -1;

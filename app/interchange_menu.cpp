@@ -28,9 +28,12 @@ std::string Proposed(const MainWindow& window, const char* extension) {
 void Adopted(MainWindow& window, const std::string& path, bool model, const char* message) {
   window.ShowFileCaption(path);
   window.Desk().ProblemReplaced(path);
-  if (model) window.FUNStatus = ModelStatus::Loaded;
+  if (model) {
+    window.FUNStatus = ModelStatus::Loaded;
+    window.model = ModelOfProblem(window.MyProblem, window.solveOptions, ModelStatus::Loaded);
+  }
   window.UpdateCheck();
-  ShowInfo(OwnerOf(&window), message);
+  window.Confirm(message);
 }
 
 std::optional<std::string> ExportTarget(MainWindow& window, const char* extension) {
@@ -63,22 +66,17 @@ void ImportXmcdaCommand(MainWindow& window) {
   // A folder stands for its XMCDA files, read as one document.
   XmcdaFound found;
   if (!ImportXmcda(window.MyProblem, XmcdaFilesOf(*path), &found)) return;
-  if (found.model) {
-    // The LP the file's model was fitted with, when the file keeps it, rather
-    // than the threshold the options hold for the next solve.
-    SolveOptions options = window.solveOptions;
-    if (found.fit) options.threshold = 0.0f;
-    window.model = ImportedModel(window.MyProblem, found, options);
-  }
   const char* message = found.model     ? "Problem, ranking and model imported."
                         : found.ranking ? "Problem and ranking imported."
                                         : "Problem imported.";
   Adopted(window, *path, found.model, message);
+  // The LP the file's model was fitted with, when the file keeps it.
+  if (found.model) window.model = ImportedModel(window.MyProblem, found, window.solveOptions);
 }
 
 void ExportCsvCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kCsv).extension);
-  if (path && SaveCsvProblem(window.MyProblem, *path)) ShowInfo(OwnerOf(&window), "Problem exported.");
+  if (path && SaveCsvProblem(window.MyProblem, *path)) window.Confirm("Problem exported.");
 }
 
 void ExportXmcdaCommand(MainWindow& window) {
@@ -90,7 +88,7 @@ void ExportXmcdaCommand(MainWindow& window) {
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."
                                         : "Problem exported.";
-  ShowInfo(OwnerOf(&window), message);
+  window.Confirm(message);
 }
 
 void AddInterchangeMenus(QMenu* file, MainWindow* window) {

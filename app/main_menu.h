@@ -14,6 +14,7 @@ namespace menu1 {
 inline constexpr int kLoad = 501;
 inline constexpr int kLoadPC = 505;
 inline constexpr int kSave = 502;
+inline constexpr int kSaveAs = 503;
 inline constexpr int kPrinter = 702;
 inline constexpr int kExit = 504;
 inline constexpr int kEdit = 506;
@@ -30,16 +31,17 @@ inline constexpr int kHelp = 700;
 inline constexpr int kAbout = 701;
 }  // namespace menu1
 
-inline constexpr std::array<MenuCommand, 17> kMenu1{{
-    {menu1::kLoad, "Load  ( *.KOR )     F3", Qt::Key_F3},
-    {menu1::kLoadPC, "Load  (*.PC)", Qt::Key_unknown},
-    {menu1::kSave, "Save Problem      F2", Qt::Key_F2},
-    {menu1::kPrinter, "Printer [Font and Line Calibration]     ", Qt::Key_unknown},
-    {menu1::kExit, "Exit                      F10", Qt::Key_F10},
-    {menu1::kEdit, "Edit     F4", Qt::Key_F4},
-    {menu1::kNew, "New", Qt::Key_unknown},
-    {menu1::kDefineRanking, "Define        F5", Qt::Key_F5},
-    {menu1::kDeleteRanking, "Delete ", Qt::Key_unknown},
+inline constexpr std::array<MenuCommand, 18> kMenu1{{
+    {menu1::kLoad, "&Load  ( *.KOR )     F3", Qt::Key_F3},
+    {menu1::kLoadPC, "Load  (*.&PC)", Qt::Key_unknown},
+    {menu1::kSave, "&Save Problem      F2", Qt::Key_F2},
+    {menu1::kSaveAs, "Save Problem &As...", Qt::Key_unknown},
+    {menu1::kPrinter, "P&rinter [Font and Line Calibration]     ", Qt::Key_unknown},
+    {menu1::kExit, "E&xit                      F10", Qt::Key_F10},
+    {menu1::kEdit, "&Edit     F4", Qt::Key_F4},
+    {menu1::kNew, "&New", Qt::Key_unknown},
+    {menu1::kDefineRanking, "&Define        F5", Qt::Key_F5},
+    {menu1::kDeleteRanking, "De&lete ", Qt::Key_unknown},
     {menu1::kLoadRanking, "&Load", Qt::Key_unknown},
     {menu1::kSaveRanking, "&Save", Qt::Key_unknown},
     {menu1::kSolve, "&Solve", Qt::Key_F9},
@@ -50,14 +52,5 @@ inline constexpr std::array<MenuCommand, 17> kMenu1{{
     {menu1::kAbout, "&About", Qt::Key_unknown},
 }};
 
-// The keys every desktop program has, beside the accelerators of ACC.
-struct StandardKey {
-  int id;
-  const char* keys;  // in QKeySequence's portable text
-};
-inline constexpr StandardKey kStandardKeys[] = {
-    {menu1::kLoad, "Ctrl+O"},
-    {menu1::kSave, "Ctrl+S"},
-    {menu1::kSave, "Ctrl+Shift+S"},
-    {menu1::kNew, "Ctrl+N"},
-};
+// How many files File > Recent Files lists.
+inline constexpr int kRecentFiles = 8;

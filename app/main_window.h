@@ -17,6 +17,7 @@ class ProblemDesk;
 class ProblemDocument;
 class QAction;
 class QMenu;
+class QToolBar;
 class StatusRibbon;
 
 class MainWindow : public QMainWindow {
@@ -29,6 +30,7 @@ class MainWindow : public QMainWindow {
   void Load();
   void LoadPC();
   void Save();
+  void SaveAs();
   void Printer();
   void Exit();
   void Edit();
@@ -46,6 +48,27 @@ class MainWindow : public QMainWindow {
 
   // Loads a problem file as Load does once the user has chosen it; 1 on success.
   int OpenProblem(const std::string& path);
+  // Opens any file the program reads, by its kind: a problem (.kor, .pc, .csv,
+  // .xml), a ranking (.r??) or a function file (.f??). true when it was read.
+  bool OpenAnyFile(const std::string& path);
+  // Reads a ranking or a function file into the problem, as Load ranking and
+  // Load function do once the file is chosen. true when it was read.
+  bool LoadRankingFile(const std::string& path);
+  bool LoadFunctionFile(const std::string& path);
+  // The Analysis window on the current model.
+  void Analysis();
+  // A confirmation that asks nothing: a few seconds in the status line, or the
+  // old information box when the user keeps those (UseMessageBoxes).
+  void Confirm(const char* text);
+  // The files opened or saved last, newest first (at most kRecentFiles).
+  QStringList RecentFiles() const;
+  QMenu* RecentMenu() const { return recentMenu_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  // Whether confirmations come as boxes, as they used to, instead of notices.
+  // Puts the window where it was when it last closed; false when it never closed.
+  bool RestorePlacement();
+  static bool UseMessageBoxes();
+  static void SetUseMessageBoxes(bool boxes);
   void UpdateCheck();
   void ShowFileCaption(const std::string& name);
   int ShowScale();
@@ -92,6 +115,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
 
@@ -99,6 +124,13 @@ class MainWindow : public QMainWindow {
   bool CanClose();
   void WMSize();
   void BuildMenu();
+  void BuildEditCommands();
+  void BuildToolBar();
+  void RememberFile(const std::string& path);
+  void ShowRecentFiles();
+  void ShowModelStale(bool stale);
+  void SavePlacement() const;
+  bool WriteProblemTo(const std::string& path);
   QAction* AddCommand(QWidget* menu, int id);
   void SetItem(int id, bool enabled);
   SolveMode RunSolveOptions();
@@ -106,6 +138,8 @@ class MainWindow : public QMainWindow {
   void TakeSolveReport(const SolveReport& report);
 
   ProblemDesk* desk_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   CommandTable commands_;
   SolveRunner runner_;
 };

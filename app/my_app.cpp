@@ -17,11 +17,17 @@ KorApplication::~KorApplication() = default;
 
 int KorApplication::Run() {
   window_ = std::make_unique<MainWindow>();
-  // Without a window manager (a bare X server) maximising is only a wish, so
-  // the window also takes the whole screen itself.
-  window_->setGeometry(window_->screen()->availableGeometry());
-  window_->showMaximized();
+  if (window_->RestorePlacement()) {
+    // Where the user left it.
+    window_->show();
+  } else {
+    // Without a window manager (a bare X server) maximising is only a wish, so
+    // the window also takes the whole screen itself.
+    window_->setGeometry(window_->screen()->availableGeometry());
+    window_->showMaximized();
+  }
   const QStringList args = arguments();
-  if (args.size() > 1) window_->OpenProblem(args.at(1).toStdString());
+  // A file named on the command line opens as a dropped one would, whatever its kind.
+  if (args.size() > 1) window_->OpenAnyFile(args.at(1).toStdString());
   return exec();
 }

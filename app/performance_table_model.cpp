@@ -9,6 +9,7 @@
 
 #include "desktop/editor_fields.h"
 #include "app/problem_edits.h"
+#include "desktop/problem_document.h"
 #include "model/final_ranking.h"
 #include "model/problem.h"
 #include "model/reference_fit.h"
@@ -33,8 +34,18 @@ PerformanceTableModel::PerformanceTableModel(ProblemEdits& edits, QObject* paren
 void PerformanceTableModel::Refresh() {
   beginResetModel();
   const int n = problem_.alternativeCount;
+  // An edit that made the model stale keeps its results in sight, marked as
+  // out of date, as long as the rows are still the ones they were computed for.
+  const bool keepStale = problem_.modelAccepted == 0 && edits_.Document().ModelStale() && hasModel_ && n == rows_ &&
+                         problem_.criterionCount == criteria_;
   rows_ = n;
   criteria_ = problem_.criterionCount;
+  stale_ = keepStale;
+  if (keepStale) {
+    classes_ = ReferenceClasses(problem_.ranking, n);
+    endResetModel();
+    return;
+  }
   hasModel_ = problem_.modelAccepted != 0 && problem_.criterionCount > 0;
   classes_ = ReferenceClasses(problem_.ranking, n);
   utilities_.assign(static_cast<size_t>(n), 0.0f);
@@ -105,6 +116,16 @@ QVariant PerformanceTableModel::CriterionCell(int row, int column, int role) con
 QVariant PerformanceTableModel::ResultCell(int row, int column, int role) const {
   const size_t r = static_cast<size_t>(row);
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+  const bool result = column == UtilityColumn() || column == RankColumn();
+  if (stale_ && result) {
+    if (role == Qt::ForegroundRole) return GreyedText();
+    if (role == Qt::ToolTipRole) return tr("Out of date: the data changed since the model was fitted");
+    if (role == Qt::FontRole) {
+      QFont italic;
+      italic.setItalic(true);
+      return italic;
+    }
+  }
   if (role != Qt::DisplayRole && role != SortRole) return {};
   if (column == ClassColumn()) {
     if (classes_[r] == 0) return role == SortRole ? QVariant(INT_MAX) : QVariant(QString());
@@ -127,8 +148,8 @@ QVariant PerformanceTableModel::headerData(int section, Qt::Orientation orientat
   if (IsCriterionColumn(section)) return InStep() ? CriterionHeader(section, role) : QVariant();
   if (role != Qt::DisplayRole) return {};
   if (section == ClassColumn()) return tr("Class");
-  if (section == UtilityColumn()) return tr("Utility");
-  if (section == RankColumn()) return tr("Rank");
+  if (section == UtilityColumn()) return stale_ ? tr("Utility (out of date)") : tr("Utility");
+  if (section == RankColumn()) return stale_ ? tr("Rank (out of date)") : tr("Rank");
   return {};
 }
 

@@ -32,6 +32,8 @@ class PerformanceTableModel : public QAbstractTableModel {
   bool IsCriterionColumn(int column) const;
   // The row of an alternative whose final rank breaks the reference ranking.
   bool BreaksReference(int row) const;
+  // The utility and rank shown are those of a model an edit made stale.
+  bool ResultsOutOfDate() const { return stale_; }
 
   // Reads the problem afresh (after any change of it).
   void Refresh();
@@ -48,6 +50,7 @@ class PerformanceTableModel : public QAbstractTableModel {
   int rows_ = 0;
   int criteria_ = 0;
   bool hasModel_ = false;
+  bool stale_ = false;
   std::vector<int> classes_;
   std::vector<float> utilities_;
   std::vector<int> ranks_;  // 0 for an alternative not in the final ranking

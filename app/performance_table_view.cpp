@@ -133,6 +133,18 @@ void PerformanceTableView::PlaceResultColumns() {
 
 void PerformanceTableView::CopyToClipboard() { QApplication::clipboard()->setText(SelectedBlock()); }
 
+// The values cut are set to 0, one undoable step; names and results stay.
+void PerformanceTableView::CutToClipboard() {
+  CopyToClipboard();
+  std::vector<ProblemEdits::CellText> cells;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    const int alternative = AlternativeAt(index);
+    const int criterion = CriterionAt(index);
+    if (alternative >= 0 && criterion >= 0) cells.push_back({alternative, criterion, QStringLiteral("0")});
+  }
+  if (!cells.empty()) edits_.Paste(cells);
+}
+
 void PerformanceTableView::PasteFromClipboard() { PasteBlock(QApplication::clipboard()->text()); }
 
 bool PerformanceTableView::AskName(const QString& caption, const QString& label, QString* name) {

@@ -27,6 +27,7 @@ class PerformanceTableView : public QTableView {
   void PasteBlock(const QString& block);
 
   void CopyToClipboard();
+  void CutToClipboard();
   void PasteFromClipboard();
   void AddAlternative();
   void AddCriterion();

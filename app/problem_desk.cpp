@@ -51,7 +51,11 @@ void ProblemDesk::AddEditMenu(QMenuBar* bar) {
   undo->setShortcut(QKeySequence::Undo);
   QAction* redo = document_.Stack().createRedoAction(this, tr("&Redo"));
   redo->setObjectName(QStringLiteral("redo"));
-  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  // Both redo keys of the desktops, each once (the platform's own may be one of them).
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    if (!redoKeys.contains(key)) redoKeys << key;
+  redo->setShortcuts(redoKeys);
   auto* edit = new QMenu(tr("&Edit"), bar);
   edit->setObjectName(QStringLiteral("editMenu"));
   edit->addAction(undo);

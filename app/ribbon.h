@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class StatusRibbon : public QWidget {
@@ -17,7 +18,16 @@ class StatusRibbon : public QWidget {
   // What the line shows now.
   QString ShownText() const { return HintText.isEmpty() ? DefaultText : HintText; }
 
+  // A confirmation that asks nothing ("Problem saved."), shown beside the file
+  // name for a few seconds.
+  void ShowNotice(const QString& text, int milliseconds = kNoticeMs);
+  // A lasting notice (the model is out of date); empty clears it.
+  void SetStandingNotice(const QString& text);
+  // The notice showing now: the passing one, else the standing one.
+  QString NoticeText() const { return notice_.isEmpty() ? standing_ : notice_; }
+
   static constexpr int kMaxText = 100;
+  static constexpr int kNoticeMs = 4000;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,4 +40,7 @@ class StatusRibbon : public QWidget {
   QString HintText;
   QFont Font;
   const QString DefaultText = QStringLiteral("noname.kor");
+  QString notice_;
+  QString standing_;
+  QTimer noticeTimer_;
 };

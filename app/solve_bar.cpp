@@ -1,10 +1,15 @@
 #include "app/solve_bar.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 
 #include "desktop/help.h"
 #include "desktop/owner.h"
+#include "port/messages.h"
 #include "model/problem.h"
 #include "ui_solve_bar.h"
 
@@ -66,11 +71,88 @@ void SolveProgressDialog::Start() {
     return;
   }
   lFirst = 0;
-  // The run's messages and progress belong to this dialog, the stop question to the main window.
-  if (runner_) report_ = runner_(problem_, options_, PlatformSolveControl(OwnerOf(this), OwnerOf(this), OwnerOf(pTMyW)));
+  if (runner_) report_ = RunOnWorker();
   // A run the user stopped says so, where the passes end.
   if (report_.outcome == SolveOutcome::Stopped) setWindowTitle(QString::fromLatin1(kStoppedCaption));
   SetSolveButtonText(QStringLiteral("&Done"));
+}
+
+SolveControl SolveProgressDialog::ForwardedHere(const SolveControl& shown) {
+  // Calls that wait for their answer (a question) or are few (a pass begins)
+  // block the worker until this thread has shown them, so that they come in
+  // order and a question is answered before the run goes on.
+  const auto blocking = [this](const std::function<void()>& call) {
+    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+  };
+  SolveControl control;
+  control.message = [shown, blocking](kor::MessageKind kind, const std::string& text) {
+    int answer = 0;
+    blocking([&] { answer = shown.Message(kind, text); });
+    return answer;
+  };
+  const SolveProgressCallbacks& p = shown.progress;
+  SolveProgressCallbacks& q = control.progress;
+  if (p.step) q.step = [f = p.step, blocking](float threshold) { blocking([&] { f(threshold); }); };
+  if (p.postoptimality) q.postoptimality = [f = p.postoptimality, blocking] { blocking(f); };
+  if (p.kendall) q.kendall = [f = p.kendall, blocking](float kendall) { blocking([&] { f(kendall); }); };
+  if (p.caption) q.caption = [f = p.caption, blocking](const std::string& text) { blocking([&] { f(text); }); };
+  if (p.buttonText)
+    q.buttonText = [f = p.buttonText, blocking](const std::string& text) { blocking([&] { f(text); }); };
+  if (p.beep) q.beep = [f = p.beep, blocking](int type) { blocking([&] { f(type); }); };
+  if (p.iteration) {
+    // Iterations come by the thousand: the worker does not wait for them.
+    q.iteration = [this, f = p.iteration](int iteration) {
+      latestIteration_ = iteration;
+      if (iterationQueued_.exchange(true)) return;
+      QMetaObject::invokeMethod(this, [this, f] {
+        iterationQueued_ = false;
+        f(latestIteration_);
+      }, Qt::QueuedConnection);
+    };
+  }
+  control.lpWatcher = shown.lpWatcher;
+  control.deadline = shown.deadline;
+  // The stop flag is the one way to stop: this thread sets it on a Yes.
+  control.stop = &stop_;
+  return control;
+}
+
+SolveReport SolveProgressDialog::RunOnWorker() {
+  // The run's messages and progress belong to this dialog, the stop question to the main window.
+  const SolveControl control = ForwardedHere(PlatformSolveControl(OwnerOf(this), OwnerOf(this), OwnerOf(pTMyW)));
+  stop_ = false;
+  running_ = true;
+  ui_->solveButton->setEnabled(false);
+  ui_->cancelButton->setEnabled(false);
+  qApp->installEventFilter(this);
+  SolveReport found;
+  QEventLoop waiting;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    found = runner_(problem_, options_, control);
+    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+  }));
+  worker->start();
+  waiting.exec();
+  worker->wait();
+  qApp->removeEventFilter(this);
+  running_ = false;
+  ui_->solveButton->setEnabled(true);
+  ui_->cancelButton->setEnabled(true);
+  return found;
+}
+
+bool SolveProgressDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (running_ && !asking_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    // Clicks inside another modal dialog (the question itself, an acceptance) are its own.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) return QDialog::eventFilter(watched, event);
+    asking_ = true;
+    if (AskYesNo(OwnerOf(pTMyW), kStopQuestion) == 1) stop_ = true;
+    asking_ = false;
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void SolveProgressDialog::Cancell() { reject(); }

@@ -3,6 +3,7 @@
 // show every pass with its threshold, Kendall's coefficient and iterations, and
 // the same button, relabelled "&Done", closes it.
 #include <QDialog>
+#include <atomic>
 #include <QString>
 #include <memory>
 #include <functional>
@@ -55,6 +56,14 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   QString TextOf(int id) const;
   // What the run found, once the Solve button ran it.
   const SolveReport& Report() const { return report_; }
+  // While the run is under way on its worker thread.
+  bool Running() const { return running_; }
+
+ protected:
+  // During the run a left click anywhere in the program asks "Stop calculation?".
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
 
   int iStep = -1;
   int iPassID = 0;
@@ -64,6 +73,10 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
 
  private:
   void SetText(int id, const QString& text);
+  // Runs the solve on a worker thread while this thread goes on painting and
+  // answering: the run's messages and progress come here as queued calls.
+  SolveReport RunOnWorker();
+  SolveControl ForwardedHere(const SolveControl& shown);
 
   const Problem& problem_;
   QWidget* pTMyW;
@@ -72,4 +85,10 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   SolveRunner runner_;
   SolveReport report_;
   std::unique_ptr<Ui::D_SOLVEBAR> ui_;
+  std::atomic<bool> stop_{false};
+  bool running_ = false;
+  bool asking_ = false;
+  // The iteration count shown is the latest; one update waits in the queue at most.
+  std::atomic<int> latestIteration_{0};
+  std::atomic<bool> iterationQueued_{false};
 };

@@ -347,7 +347,10 @@ int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platf
               FittedModel& model, std::string& source) {
   if (args.functionFile.empty() && found.model) {
     if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
-    model = ImportedModel(problem, found, OptionsOf(args, problem));
+    // A threshold given replaces the LP the file keeps, extreme entries included.
+    XmcdaFound kept = found;
+    if (args.threshold) kept.fit.reset();
+    model = ImportedModel(problem, kept, OptionsOf(args, problem));
     source = args.threshold ? "given" : found.fit ? "fitted" : "the automatic search's first";
     return kExitOk;
   }

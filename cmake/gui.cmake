@@ -33,7 +33,8 @@ endforeach()
 qt_add_resources(kor_desktop korplus_resources
   PREFIX /
   BASE ${CMAKE_SOURCE_DIR}/resources
-  FILES ${KOR_HELP_PAGES} resources/icons/korplus.png)
+  FILES ${KOR_HELP_PAGES} resources/icons/korplus.png resources/icons/ranking.png resources/icons/solve.png
+    resources/icons/function.png resources/icons/final_ranking.png resources/icons/analysis.png)
 
 add_subdirectory(ranking)
 add_subdirectory(results)

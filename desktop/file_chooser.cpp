@@ -12,13 +12,40 @@ FileChooser* installed = nullptr;
 
 bool IsPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
 
-// Problem files from older systems carry upper-case names (CARS.KOR), so a
-// pattern matches either case.
+// What a kind of file is called in the file dialog's filter, by its extension
+// (a numbered family by its letter: r?? rankings, f?? functions, ...).
+QString KindName(const QString& suffix) {
+  const QString s = suffix.toLower();
+  if (s == u"kor") return QStringLiteral("Problems");
+  if (s == u"pc") return QStringLiteral("PC problems");
+  if (s == u"csv") return QStringLiteral("CSV tables");
+  if (s == u"xml") return QStringLiteral("XMCDA files");
+  if (s == u"pdf") return QStringLiteral("PDF documents");
+  if (s == u"svg" || s == u"png") return QStringLiteral("Images");
+  if (s == u"txt") return QStringLiteral("Text files");
+  if (s.size() == 3 && s.mid(1) == u"??") {
+    switch (s[0].unicode()) {
+      case 'r': return QStringLiteral("Rankings");
+      case 'f': return QStringLiteral("Functions");
+      case 'z': return QStringLiteral("Final rankings");
+      case 't': return QStringLiteral("Final rankings as text");
+      default: break;
+    }
+  }
+  return QStringLiteral("Files");
+}
+
+// Files are listed by kind, whatever their names: the extension of pattern
+// decides the kind (flat.r?? lists every ranking of the folder). Problem files
+// from older systems carry upper-case names (CARS.KOR), so the filter matches
+// either case.
 QStringList FiltersFor(const QString& pattern) {
-  QStringList variants{pattern};
-  if (pattern.toLower() != pattern) variants << pattern.toLower();
-  if (pattern.toUpper() != pattern) variants << pattern.toUpper();
-  return {QStringLiteral("%1 (%2)").arg(pattern, variants.join(' ')), QStringLiteral("All files (*)")};
+  const int dot = pattern.lastIndexOf(u'.');
+  const QString suffix = dot < 0 ? QString() : pattern.mid(dot + 1);
+  if (suffix.isEmpty() || suffix == u"*") return {QStringLiteral("All files (*)")};
+  const QString lower = QStringLiteral("*.") + suffix.toLower();
+  const QString upper = QStringLiteral("*.") + suffix.toUpper();
+  return {QStringLiteral("%1 (%2 %3)").arg(KindName(suffix), lower, upper), QStringLiteral("All files (*)")};
 }
 
 // The files of a numbered family (.r01 ... .r99, likewise .f, .z and .t) are

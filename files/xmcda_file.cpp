@@ -1081,7 +1081,7 @@ std::optional<XmcdaFit> XmcdaFitOf(const FittedModel& model) {
 
 FittedModel ImportedModel(Problem& problem, const XmcdaFound& found, const SolveOptions& options) {
   FittedModel model = ModelOfProblem(problem, options, ModelStatus::Loaded);
-  if (!found.fit || options.threshold > 0.0f) return model;
+  if (!found.fit) return model;
   model.threshold = found.fit->threshold;
   model.hasThreshold = true;
   model.ideal = model.options.ideal = found.fit->ideal;

@@ -129,9 +129,8 @@ std::vector<std::string> XmcdaFilesOf(const std::string& path);
 int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found = nullptr);
 
 // The model an import brought (held by problem), taken as fitted with options
-// but at the threshold and with the extreme entries of the LP the files keep;
-// a threshold of options (above 0) overrides the files'. Without what the
-// files keep, ModelOfProblem's model.
+// but at the threshold and with the extreme entries of the LP the files keep
+// (found.fit); without them, ModelOfProblem's model.
 FittedModel ImportedModel(Problem& problem, const XmcdaFound& found, const SolveOptions& options);
 
 // Replaces only the reference ranking by the ranks the files hold; alternatives

@@ -495,12 +495,12 @@ TEST_F(XmcdaFile, AnImportedModelIsFittedAtTheThresholdItsFileKeeps) {
   EXPECT_TRUE(kept.ideal);
   EXPECT_FALSE(kept.antiIdeal);
   EXPECT_EQ(XmcdaFitOf(kept), parts.fit) << "exported again, it keeps the same LP";
-  // A threshold given overrides the file's, the extreme entries with it.
-  const FittedModel given =
+  // The file's LP holds over the options of the next solve.
+  const FittedModel overOptions =
       ImportedModel(back, found, SolveOptions{.antiIdeal = true, .mode = ThresholdMode::UserThreshold, .threshold = 0.2f});
-  EXPECT_EQ(given.threshold, 0.2f);
-  EXPECT_FALSE(given.ideal);
-  EXPECT_TRUE(given.antiIdeal);
+  EXPECT_EQ(overOptions.threshold, 0.0125f);
+  EXPECT_TRUE(overOptions.ideal);
+  EXPECT_FALSE(overOptions.antiIdeal);
   // A file of before: the automatic search's first threshold, as for a function file.
   found.fit.reset();
   EXPECT_EQ(ImportedModel(back, found, SolveOptions{}), ModelOfProblem(back, SolveOptions{}, ModelStatus::Loaded));

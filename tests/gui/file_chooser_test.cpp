@@ -25,16 +25,17 @@ void FileChooserTest::dialogStartsFromTheSpecification_data() {
   QTest::addColumn<QString>("firstFilter");
   QTest::addColumn<QString>("typed");  // empty: cancelled
   QTest::addColumn<QString>("chosen");
-  QTest::newRow("open a problem") << false << "*.kor" << "*.kor (*.kor *.KOR)" << "CARS.KOR" << "CARS.KOR";
-  QTest::newRow("open a ranking of CARS") << false << "CARS.r??" << "CARS.r?" "? (CARS.r?" "? cars.r?" "? CARS.R?" "?)"  // "?" "?" apart: no trigraph
+  QTest::newRow("open a problem") << false << "*.kor" << "Problems (*.kor *.KOR)" << "CARS.KOR" << "CARS.KOR";
+  // Every ranking of the folder is listed, whatever its name ("?" "?" apart: no trigraph).
+  QTest::newRow("open a ranking of CARS") << false << "CARS.r??" << "Rankings (*.r?" "? *.R?" "?)"
                                           << "CARS.r01" << "CARS.r01";
-  QTest::newRow("save a problem without extension") << true << "*.kor" << "*.kor (*.kor *.KOR)" << "new"
+  QTest::newRow("save a problem without extension") << true << "*.kor" << "Problems (*.kor *.KOR)" << "new"
                                                     << "new.kor";
   // The proposed name's family is listed: every ranking file, CARS.r01 and CARS.r02 taken.
-  QTest::newRow("save under the proposed name") << true << "CARS.r03" << "*.r?" "? (*.r?" "? *.R?" "?)" << "" << "";
-  QTest::newRow("save a final ranking") << true << "CARS.z01" << "*.z?" "? (*.z?" "? *.Z?" "?)" << "" << "";
-  QTest::newRow("save a problem under its name") << true << "CARS.kor" << "*.kor (*.kor *.KOR)" << "" << "";
-  QTest::newRow("save over an existing file asks nothing") << true << "*.kor" << "*.kor (*.kor *.KOR)"
+  QTest::newRow("save under the proposed name") << true << "CARS.r03" << "Rankings (*.r?" "? *.R?" "?)" << "" << "";
+  QTest::newRow("save a final ranking") << true << "CARS.z01" << "Final rankings (*.z?" "? *.Z?" "?)" << "" << "";
+  QTest::newRow("save a problem under its name") << true << "CARS.kor" << "Problems (*.kor *.KOR)" << "" << "";
+  QTest::newRow("save over an existing file asks nothing") << true << "*.kor" << "Problems (*.kor *.KOR)"
                                                            << "CARS.KOR" << "CARS.KOR";
 }
 

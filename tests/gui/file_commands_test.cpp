@@ -8,10 +8,12 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/ribbon.h"
 #include "desktop/gui_platform.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
 #include "support/modal_answerer.h"
+#include "support/notices.h"
 #include "support/scripted_file_chooser.h"
 
 namespace {
@@ -118,9 +120,10 @@ void FileCommandsTest::saveRankingReportsEveryOutcome() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(target == "cancel" ? std::nullopt : std::optional<std::string>(path));
   ModalAnswerer answerer;
-  for (const QString& message : messages) answerer.Press(message, ButtonFor(message, answer));
+  for (const QString& message : DialogsOf(messages)) answerer.Press(message, ButtonFor(message, answer));
   window.SaveR();
-  QCOMPARE(answerer.answered, messages);
+  QCOMPARE(answerer.answered, DialogsOf(messages));
+  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf(messages));
   std::ifstream file(path, std::ios::binary);
   const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   // A ranking file starts with its tag, a length byte before the text.
@@ -167,10 +170,11 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
     chooser.answers.push_back(file == "missing" ? Beside("CARS.r07") : path);
   }
   ModalAnswerer answerer;
-  for (const QString& message : messages) answerer.Press(message, "okButton");
+  for (const QString& message : DialogsOf(messages)) answerer.Press(message, "okButton");
   window.LoadR();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.r??")});
-  QCOMPARE(answerer.answered, messages);
+  QCOMPARE(answerer.answered, DialogsOf(messages));
+  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf(messages));
   QCOMPARE(window.MyProblem.ranking.entryCount, rankedAfter);
   QCOMPARE(window.MyProblem.modelAccepted, funcOKAfter);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOKAfter == 1);
@@ -215,10 +219,11 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
     chooser.answers.push_back(file == "missing" ? Beside("CARS.f09") : path);
   }
   ModalAnswerer answerer;
-  for (const QString& message : messages) answerer.Press(message, "okButton");
+  for (const QString& message : DialogsOf(messages)) answerer.Press(message, "okButton");
   window.LoadF();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.f??")});
-  QCOMPARE(answerer.answered, messages);
+  QCOMPARE(answerer.answered, DialogsOf(messages));
+  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf(messages));
   QCOMPARE(window.MyProblem.modelAccepted, modelValid ? 1 : 0);
   QCOMPARE(window.ItemEnabled(menu1::kFunction), modelValid);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), modelValid);

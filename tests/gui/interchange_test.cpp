@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "app/interchange_menu.h"
 #include "app/main_window.h"
+#include "app/ribbon.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
@@ -24,6 +26,7 @@
 #include "results/final_ranking_csv.h"
 #include "results/final_ranking_dialog.h"
 #include "support/modal_answerer.h"
+#include "support/notices.h"
 #include "support/scripted_file_chooser.h"
 
 namespace {
@@ -53,6 +56,8 @@ class InterchangeTest : public QObject {
   void theFinalRankingSavesAsCsv();
   void theWorkspaceExportsItsFunctionsAndCharts_data();
   void theWorkspaceExportsItsFunctionsAndCharts();
+  void aChartThatCannotBeWrittenNamesTheFileAndTheCause_data();
+  void aChartThatCannotBeWrittenNamesTheFileAndTheCause();
 };
 
 void InterchangeTest::theFileMenuHoldsImportAndExport() {
@@ -106,11 +111,12 @@ void InterchangeTest::importReplacesTheProblem() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
   ModalAnswerer answerer;
-  // The error box of a refused file has an OK button; the information dialog its okButton.
-  answerer.Press(message, file == "bad" ? "OK" : "okButton");
+  // The error box of a refused file has an OK button; a confirmation shows in the status line.
+  for (const QString& dialog : DialogsOf({message})) answerer.Press(dialog, "OK");
   xmcda ? ImportXmcdaCommand(window) : ImportCsvCommand(window);
   QCOMPARE(chooser.offered, std::vector<std::string>{xmcda ? "open *.xml" : "open *.csv"});
-  QCOMPARE(answerer.answered, QStringList{message});
+  QCOMPARE(answerer.answered, DialogsOf({message}));
+  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf({message}));
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(window.MyProblem.alternativeCount, alternatives);
   QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
@@ -140,11 +146,11 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
   ScriptedFileChooser chooser;
   chooser.answers = {csv, xml};
   ModalAnswerer answerer;
-  answerer.Press("Information: Problem exported.", "okButton").Press("Information: Problem exported.", "okButton");
   ExportCsvCommand(window);
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem exported."));
   ExportXmcdaCommand(window);
   QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
-  QCOMPARE(answerer.answered.size(), 2);
+  QVERIFY(answerer.answered.isEmpty());
   QCOMPARE(Content(csv), Content(Example("flat.csv")));
   Problem back;
   QVERIFY(ImportXmcda(back, {xml}));
@@ -192,11 +198,11 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   const std::string functions = Path(QTest::currentDataTag()) + "-functions.xml";
   chooser.answers = {base, functions};
   ModalAnswerer answerer;
-  answerer.Press(page ? "Information: Charts exported." : "Information: 6 charts exported.", "okButton")
-      .Press("Information: Functions exported.", "okButton");
   ExportCharts(*frame, kind, page);
+  QCOMPARE(frame->statusBar()->currentMessage(), QString(page ? "Charts exported." : "6 charts exported."));
   ExportFunctionsXmcda(*frame);
-  QCOMPARE(answerer.answered.size(), 2);
+  QCOMPARE(frame->statusBar()->currentMessage(), QString("Functions exported."));
+  QVERIFY(answerer.unexpected.isEmpty());
 
   const std::vector<const Criterion*> charted = ChartedCriteria(problem);
   QCOMPARE(static_cast<int>(charted.size()), 6);
@@ -219,6 +225,32 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   Problem back;
   QVERIFY(ImportXmcda(back, {functions}));
   for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(back.UtilityOf(i), problem.UtilityOf(i));
+  frame->Exit();
+  QTest::qWait(1);
+}
+
+void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause_data() {
+  QTest::addColumn<bool>("page");
+  QTest::addColumn<QString>("refused");  // the file named, in the missing folder
+  QTest::newRow("the page") << true << "gone/charts.svg";
+  QTest::newRow("the first chart") << false << "gone/charts-Rent.svg";
+}
+
+void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause() {
+  QFETCH(bool, page);
+  QFETCH(QString, refused);
+  Problem problem;
+  QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
+  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  frame->show();
+  ScriptedFileChooser chooser;
+  chooser.answers = {Path("gone/charts.svg")};
+  ModalAnswerer answerer;
+  answerer.Press("Error!: Can't write " + folder_.filePath(refused) + ": No such file or directory", "okButton");
+  ExportCharts(*frame, ChartImageFormat::kSvg, page);
+  // The error and nothing else: no confirmation follows a failed export.
+  QCOMPARE(answerer.unexpected, QStringList());
+  QCOMPARE(answerer.answered.size(), 1);
   frame->Exit();
   QTest::qWait(1);
 }

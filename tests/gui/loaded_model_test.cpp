@@ -9,11 +9,13 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/ribbon.h"
 #include "desktop/gui_platform.h"
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
 #include "results/final_ranking_dialog.h"
 #include "support/modal_answerer.h"
+#include "support/notices.h"
 #include "support/scripted_file_chooser.h"
 
 namespace {
@@ -24,10 +26,10 @@ const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 void LoadFunction(MainWindow& window) {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Information: Function and user's ranking loaded.", "okButton");
   chooser.answers.push_back(kFunction);
   window.LoadF();
-  QVERIFY(answerer.Pending().isEmpty());
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Function and user's ranking loaded."));
+  QVERIFY(answerer.answered.isEmpty());
 }
 
 }  // namespace

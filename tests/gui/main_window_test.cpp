@@ -4,9 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -56,6 +61,16 @@ class MainWindowTest : public QObject {
   QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
 
  private slots:
+  void initTestCase() {
+    // Recent files and the window's place go to a settings file of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+  }
+  void anyFileOpensByItsKind_data();
+  void anyFileOpensByItsKind();
+  void recentFilesKeepTheLastEightNewestFirst();
+  void droppedFileOpens();
+  void saveAsAsksForAFile();
   void menuHoldsEveryCommandInItsPlace();
   void acceleratorsRunTheirCommands_data();
   void acceleratorsRunTheirCommands();
@@ -71,6 +86,7 @@ class MainWindowTest : public QObject {
   void newAsksAndAlwaysClearsTheFileName();
   void deleteRankingAsksAndInvalidatesTheModel_data();
   void deleteRankingAsksAndInvalidatesTheModel();
+  void exitAsksBeforeQuitting_data();
   void exitAsksBeforeQuitting();
   void openWorkspaceKeepsTheFocusUntilItCloses();
   void statusLineRunsAlongTheBottom();
@@ -84,13 +100,13 @@ void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
   QCOMPARE(top, (QStringList{"&File", "&Edit", "&Problem", "&Ranking", "&Solve", "Fu&nction", "Final ran&king",
                              "&Load function"}));
   const QList<QAction*> popups = window.menuBar()->actions();
-  QCOMPARE(ItemsOf(popups[0]->menu()), (QStringList{"Load  ( *.KOR )     F3", "Load  (*.PC)", "Save Problem      F2",
-                                                     "-", "&Import", "E&xport", "-",
-                                                     "Printer [Font and Line Calibration]     ", "-",
-                                                     "Exit                      F10"}));
-  QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"&Undo", "&Redo"}));
-  QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"Edit     F4", "New"}));
-  QCOMPARE(ItemsOf(popups[3]->menu()), (QStringList{"Define        F5", "Delete ", "&Load", "&Save"}));
+  QCOMPARE(ItemsOf(popups[0]->menu()),
+           (QStringList{"&Load  ( *.KOR )     F3", "Load  (*.&PC)", "&Save Problem      F2", "Save Problem &As...",
+                        "Recent &Files", "-", "&Import", "E&xport", "-", "P&rinter [Font and Line Calibration]     ",
+                        "-", "E&xit                      F10"}));
+  QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}));
+  QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"&Edit     F4", "&New"}));
+  QCOMPARE(ItemsOf(popups[3]->menu()), (QStringList{"&Define        F5", "De&lete ", "&Load", "&Save"}));
   // Help sits at the right edge, in the menu bar's corner.
   auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
   QVERIFY(corner);
@@ -109,7 +125,7 @@ void MainWindowTest::acceleratorsRunTheirCommands_data() {
   QTest::addColumn<QString>("effect");
   QTest::newRow("F3 Load") << int(Qt::Key_F3) << "open *.kor";
   QTest::newRow("F2 Save") << int(Qt::Key_F2) << "save *.kor";
-  QTest::newRow("F10 Exit") << int(Qt::Key_F10) << "Question: Quit the application?";
+  QTest::newRow("F10 Exit, nothing unsaved") << int(Qt::Key_F10) << "closed";
   QTest::newRow("F1 Help") << int(Qt::Key_F1) << "help index";
   QTest::newRow("F9 greyed Solve") << int(Qt::Key_F9) << "";
   QTest::newRow("F4 Edit") << int(Qt::Key_F4) << "Edition: ";
@@ -121,7 +137,6 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   QFETCH(QString, effect);
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  if (key == Qt::Key_F10) answerer.Press("Question: Quit the application?", "noButton");
   if (key == Qt::Key_F4)
     answerer.When(
         "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
@@ -142,9 +157,9 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   effects << answerer.answered;
   if (auto* help = window.findChild<HelpWindow*>(); help && help->isVisible())
     effects << (help->Browser()->source() == HelpPage(kHelpIndex) ? "help index" : "help elsewhere");
+  if (!window.isVisible()) effects << "closed";
   QCOMPARE(effects, effect.isEmpty() ? QStringList{} : QStringList{effect});
   QVERIFY(answerer.unexpected.isEmpty());
-  QVERIFY(window.isVisible());
 }
 
 void MainWindowTest::everyCommandIsAvailableWithAModel() {
@@ -292,9 +307,8 @@ void MainWindowTest::saveAsksBeforeOverwriting_data() {
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("written");
   const QString ask = "Question: File already exists. Overwrite?";
-  const QString saved = "Information: Problem saved.";
-  QTest::newRow("new file") << false << false << "" << QStringList{saved} << true;
-  QTest::newRow("existing, Yes") << true << false << "yesButton" << QStringList{ask, saved} << true;
+  QTest::newRow("new file") << false << false << "" << QStringList{} << true;
+  QTest::newRow("existing, Yes") << true << false << "yesButton" << QStringList{ask} << true;
   QTest::newRow("existing, No") << true << false << "noButton" << QStringList{ask} << false;
   QTest::newRow("cancelled") << false << true << "" << QStringList{} << false;
 }
@@ -329,6 +343,8 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   if (!written) QCOMPARE(Bytes(target), before);
   QCOMPARE(window.FileName(), written ? target.toStdString() : kExample);
   QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.FileName()));
+  // The confirmation asks nothing: it shows in the status line.
+  QCOMPARE(window.Ribbon->NoticeText(), written ? QString("Problem saved.") : QString());
 }
 
 void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
@@ -391,17 +407,29 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOK == 1);
 }
 
+void MainWindowTest::exitAsksBeforeQuitting_data() {
+  QTest::addColumn<bool>("boxes");  // the old message boxes kept
+  QTest::addColumn<QStringList>("asked");
+  QTest::newRow("nothing unsaved: no question") << false << QStringList{};
+  QTest::newRow("the old boxes ask every time")
+      << true << QStringList{"Question: Quit the application?", "Question: Quit the application?"};
+}
+
 void MainWindowTest::exitAsksBeforeQuitting() {
+  QFETCH(bool, boxes);
+  QFETCH(QStringList, asked);
+  MainWindow::SetUseMessageBoxes(boxes);
   ModalAnswerer answerer;
   answerer.Press("Question: Quit the application?", "noButton").Press("Question: Quit the application?", "yesButton");
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   window.Exit();
-  QVERIFY(window.isVisible());
+  QCOMPARE(window.isVisible(), boxes);
   window.Exit();
   QVERIFY(!window.isVisible());
-  QCOMPARE(answerer.answered.size(), 2);
+  MainWindow::SetUseMessageBoxes(false);
+  QCOMPARE(answerer.answered, asked);
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
@@ -452,6 +480,111 @@ void MainWindowTest::aboutShowsNameAndVersion() {
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(caption.contains("KOR+"));
   QVERIFY(caption.contains(QString::fromLatin1(kor::kVersion)));
+}
+
+void MainWindowTest::anyFileOpensByItsKind_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("alternatives");
+  QTest::addColumn<int>("ranked");
+  QTest::addColumn<int>("model");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("problem") << "flat.kor" << 10 << 0 << 0 << "";
+  QTest::newRow("PC problem") << "cars.pc" << 0 << 0 << 0 << "Problem imported.";
+  QTest::newRow("CSV problem") << "flat.csv" << 10 << 0 << 0 << "Problem imported.";
+  QTest::newRow("XMCDA problem") << "flat.xml" << 10 << -1 << -1 << "Problem imported.";
+  QTest::newRow("ranking, beside its problem") << "flat.r01" << 10 << 5 << 0 << "Ranking loaded";
+  QTest::newRow("function, beside its problem") << "flat.f01" << 10 << 5 << 1 << "Function and user's ranking loaded.";
+  QTest::newRow("function alone brings its problem") << "alone/flat.f01" << 10 << 5 << 1
+                                                     << "Function and user's ranking loaded.";
+}
+
+void MainWindowTest::anyFileOpensByItsKind() {
+  QFETCH(QString, file);
+  QFETCH(int, alternatives);
+  QFETCH(int, ranked);
+  QFETCH(int, model);
+  QFETCH(QString, notice);
+  MainWindow window;
+  const bool alone = file.startsWith("alone/");
+  const bool beside = alone || file.startsWith("flat.r") || file.startsWith("flat.f");
+  std::string path = KOR_EXAMPLES_DIR "/" + file.toStdString();
+  if (alone) {
+    // Copies in a folder of their own: the problem opens from beside the function.
+    QDir(folder_.path()).mkpath("alone");
+    QFile::copy(KOR_EXAMPLES_DIR "/flat.kor", Path("alone/flat.kor"));
+    QFile::copy(KOR_EXAMPLES_DIR "/flat.f01", Path("alone/flat.f01"));
+    path = Path("alone/flat.f01").toStdString();
+  } else if (beside) {
+    QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
+  }
+  QVERIFY(window.OpenAnyFile(path));
+  if (alternatives > 0) QCOMPARE(window.MyProblem.alternativeCount, alternatives);
+  if (alternatives == 0) QVERIFY(window.MyProblem.alternativeCount > 0);
+  if (ranked >= 0) QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
+  if (model >= 0) QCOMPARE(window.MyProblem.modelAccepted, model);
+  QCOMPARE(window.Ribbon->NoticeText(), notice);
+  // A problem becomes the window's file; a ranking or a function joins it.
+  QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : file), true);
+  if (alone) QCOMPARE(QString::fromStdString(window.FileName()), Path("alone/flat.kor"));
+}
+
+void MainWindowTest::recentFilesKeepTheLastEightNewestFirst() {
+  QSettings().remove("recentFiles");
+  MainWindow window;
+  QStringList written;
+  for (int i = 0; i < 10; ++i) {
+    const QString path = Path(qPrintable(QString("p%1.kor").arg(i)));
+    QVERIFY(QFile::copy(KOR_EXAMPLES_DIR "/flat.kor", path));
+    QVERIFY(window.OpenProblem(path.toStdString()));
+    written.prepend(path);
+  }
+  QVERIFY(window.OpenProblem(Path("p3.kor").toStdString()));  // opened again: to the top, once
+  written.removeAll(Path("p3.kor"));
+  written.prepend(Path("p3.kor"));
+  QCOMPARE(window.RecentFiles(), written.mid(0, kRecentFiles));
+  QStringList items = ItemsOf(window.RecentMenu());
+  QCOMPARE(items.size(), kRecentFiles);
+  QCOMPARE(items.first(), QString("&1 p3.kor"));
+  // A new window lists them too, and an item opens its file.
+  MainWindow again;
+  QCOMPARE(ItemsOf(again.RecentMenu()), items);
+  again.RecentMenu()->actions().at(1)->trigger();
+  QCOMPARE(QString::fromStdString(again.FileName()), written.at(1));
+}
+
+void MainWindowTest::droppedFileOpens() {
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(KOR_EXAMPLES_DIR "/flat.kor")});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &drop);
+  QTRY_COMPARE(window.MyProblem.alternativeCount, 10);
+  // A file of no kind the program reads is refused at the door.
+  auto* other = new QMimeData;
+  other->setUrls({QUrl::fromLocalFile(Path("notes.txt"))});
+  QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, other, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &refused);
+  QVERIFY(!refused.isAccepted());
+  delete data;
+  delete other;
+}
+
+void MainWindowTest::saveAsAsksForAFile() {
+  MainWindow window;
+  QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
+  ScriptedFileChooser chooser;
+  const QString target = Path("copy.kor");
+  chooser.answers.push_back(target.toStdString());
+  window.Command(menu1::kSaveAs)->trigger();
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save " + std::string(KOR_EXAMPLES_DIR "/flat.kor")});
+  QCOMPARE(Bytes(target), Bytes(KOR_EXAMPLES_DIR "/flat.kor"));
+  QCOMPARE(QString::fromStdString(window.FileName()), target);
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem saved."));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -10,7 +10,11 @@
 #include <QtTest>
 
 #include "app/interchange_menu.h"
+#include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/problem_edits.h"
+#include "app/ribbon.h"
+#include "app/ribbon.h"
 #include "app/performance_table_model.h"
 #include "app/performance_table_view.h"
 #include "app/problem_desk.h"
@@ -21,6 +25,7 @@
 #include "functions/workspace.h"
 #include "results/final_ranking_dialog.h"
 #include "support/modal_answerer.h"
+#include "support/notices.h"
 #include "support/scripted_file_chooser.h"
 #include "workspace_fixture.h"
 
@@ -59,6 +64,7 @@ class ProblemDocumentTest : public QObject {
   void anEditThatDropsTheModelMakesItStale();
   void replacingStartsAFreshHistory();
   void leavingTheWorkspaceShowsTheReshapedModelEverywhere();
+  void anEditThatDropsTheModelSaysSoAndUndoBringsItBack();
 };
 
 void ProblemDocumentTest::editsAreStepsThatSignal() {
@@ -172,12 +178,44 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(xml);
   ExportXmcdaCommand(window);
-  QVERIFY(platform_.Last());
-  QCOMPARE(platform_.Last()->text, std::string("Problem, ranking and model exported."));
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem, ranking and model exported."));
   Problem back;
   QVERIFY(ImportXmcda(back, {xml}));
   QCOMPARE(back.modelAccepted, 1);
   QVERIFY(qAbs(back.criteria[1].utilities[1] - 0.15f) < 1e-4f);
+}
+
+void ProblemDocumentTest::anEditThatDropsTheModelSaysSoAndUndoBringsItBack() {
+  MainWindow window;
+  TwoAlternatives(window.MyProblem);
+  window.Document().ModelChanged();
+  window.UpdateCheck();
+  PerformanceTableModel* model = window.Desk().Table()->TableModel();
+  const auto header = [model](int column) { return model->headerData(column, Qt::Horizontal).toString(); };
+  const auto utility = [model](int row) { return model->index(row, model->UtilityColumn()).data().toString(); };
+  const QString before = utility(0);
+  const QString notice = "The data changed since the model was fitted: solve again, or Undo to get it back";
+
+  QVERIFY(window.Desk().Edits().SetValue(0, 1, "3"));
+  QCOMPARE(window.MyProblem.modelAccepted, 0);
+  QCOMPARE(window.Ribbon->NoticeText(), notice);
+  QTRY_VERIFY(model->ResultsOutOfDate());
+  // The results stay in sight, marked as out of date; the model's commands grey.
+  QVERIFY(model->UtilityColumn() >= 0);
+  QCOMPARE(header(model->UtilityColumn()), QString("Utility (out of date)"));
+  QCOMPARE(utility(0), before);
+  QVERIFY(model->index(0, model->RankColumn()).data(Qt::FontRole).value<QFont>().italic());
+  QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
+
+  window.Desk().Stack().undo();
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QTRY_VERIFY(!model->ResultsOutOfDate());
+  QCOMPARE(header(model->UtilityColumn()), QString("Utility"));
+  QCOMPARE(window.Ribbon->NoticeText().contains("Undo to get it back"), false);
+  QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
+  // Adding an alternative leaves no results to show for it: the columns go.
+  QVERIFY(window.Desk().Edits().AddAlternative("C"));
+  QTRY_COMPARE(model->UtilityColumn(), -1);
 }
 
 QTEST_MAIN(ProblemDocumentTest)

@@ -692,7 +692,7 @@ void RankingEditorTest::defineFromTheMainWindow() {
   window.UpdateCheck();
   QAction* define = window.Command(menu1::kDefineRanking);
   QVERIFY(define->isEnabled());
-  QCOMPARE(define->text(), QString("Define        F5"));
+  QCOMPARE(define->text(), QString("&Define        F5"));
 
   ModalAnswerer answerer;
   SeenBox seen;

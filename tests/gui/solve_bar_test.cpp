@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 #include "app/solve_bar.h"
@@ -198,15 +200,18 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
   SolveProgressDialog* self = nullptr;
   SolveProgressDialog bar(nullptr, problem_, &mainWindow, SolveOptions{},
                           [&](const Problem&, const SolveOptions&, const SolveControl& control) {
-    for (int poll = 0; poll < 3 && stops == 0; ++poll) {
-      if (poll == 1) {
-        QWidget* dialog = self;
-        QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
-                                                            dialog->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
+    // The run goes on on its own thread; a click on the dialog asks, and a Yes stops it.
+    QWidget* dialog = self;
+    QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+      if (control.ShouldStop(false)) {
+        ++stops;
+        break;
       }
-      // The session's stop policy: the platform's poll, each click confirmed by the question.
-      if (control.ShouldStop(false)) ++stops;
+      QThread::msleep(5);
     }
     return SolveReport{};
   });

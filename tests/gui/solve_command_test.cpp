@@ -2,14 +2,21 @@
 // before it, the solve options, the progress dialog's rows, the acceptance and
 // the user's stop.
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/performance_table_view.h"
+#include "app/problem_desk.h"
 #include "app/solve_bar.h"
 #include "app/solve_options_dialog.h"
 #include "desktop/gui_platform.h"
+#include "solver/solve_session.h"
 #include "support/modal_answerer.h"
 
 namespace {
@@ -27,6 +34,24 @@ void RankFive(Problem& problem) {
   }
 }
 
+// A solve that lasts until it is told to stop (at most a few seconds), then
+// runs the session, which sees the stop at its first poll.
+SolveReport UntilStopped(const Problem& problem, const SolveOptions& options, const SolveControl& control) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!control.ShouldStop(true) && waited.elapsed() < 5000) QThread::msleep(5);
+  return SolveSession(problem, options, control).Run();
+}
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 bool Done(QWidget* w) {
   auto* bar = qobject_cast<SolveProgressDialog*>(w);
   return bar && bar->TextOf(107) == "&Done";
@@ -41,6 +66,7 @@ class SolveCommandTest : public QObject {
  private slots:
   void solveFillsTheRowsAndEndsWithTheAcceptance();
   void leftClickAnsweredYesStopsTheSolve();
+  void windowRepaintsAndMovesWhileTheSolveRuns();
   void noSolveAfterAFailedCheckOrCancelledOptions_data();
   void noSolveAfterAFailedCheckOrCancelledOptions();
 };
@@ -104,6 +130,8 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   RankFive(window.MyProblem);
   window.MyProblem.modelAccepted = 1;
   window.UpdateCheck();
+  // The solve runs on its own thread: it goes on until the click's question is answered.
+  window.SetSolveRunner(UntilStopped);
 
   QWidget* questionParent = nullptr;
   QString captionAtDone;
@@ -111,7 +139,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
       .OnWidget("D_SOLVEBAR",
                 [](QWidget* bar) {
-                  // The click waits in the queue until the solver's first poll.
+                  // The click waits in the queue until the run is under way.
                   const QPointF at(10, 10);
                   QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, bar->mapToGlobal(at),
                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
@@ -175,6 +203,62 @@ void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions() {
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(window.MyProblem.modelAccepted, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
+}
+
+void SolveCommandTest::windowRepaintsAndMovesWhileTheSolveRuns() {
+  MainWindow window;
+  window.resize(800, 600);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(window.OpenProblem(kExample));
+  RankFive(window.MyProblem);
+  window.UpdateCheck();
+  window.SetSolveRunner(UntilStopped);
+  PaintCounter counter;
+  window.Desk().Table()->viewport()->installEventFilter(&counter);
+  int paintsDuringRun = -1;
+  bool runningWhenAsked = false;
+  QPoint placeDuringRun;
+  // While the run waits, the main window is asked to repaint and to move, then the user clicks.
+  QTimer during;
+  during.setInterval(50);
+  int ticks = 0;
+  connect(&during, &QTimer::timeout, [&] {
+    auto* bar = qobject_cast<SolveProgressDialog*>(QApplication::activeModalWidget());
+    if (!bar || !bar->Running()) return;
+    ++ticks;
+    if (ticks == 1) {
+      counter.paints = 0;
+      window.Desk().Table()->viewport()->update();
+      window.move(window.pos() + QPoint(40, 30));
+    } else if (ticks == 3) {
+      placeDuringRun = window.pos();
+      paintsDuringRun = counter.paints;
+      const QPointF at(10, 10);
+      QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonPress, at, bar->mapToGlobal(at),
+                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    }
+  });
+  during.start();
+  const QPoint before = window.pos();
+  ModalAnswerer answerer;
+  answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
+      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
+      .When(
+          "Stop calculation?", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
+          [&runningWhenAsked](QWidget* w) {
+            auto* bar = qobject_cast<SolveProgressDialog*>(w->parentWidget()->findChild<SolveProgressDialog*>());
+            runningWhenAsked = bar && bar->Running();
+            PressButton(w, "yesButton");
+          })
+      .When("the Done button", Done, [](QWidget* w) { PressButton(w, "solveButton"); });
+  window.Command(menu1::kSolve)->trigger();
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+  QVERIFY2(paintsDuringRun > 0, "the table did not repaint while the solve ran");
+  QVERIFY(placeDuringRun != before);
+  QVERIFY(runningWhenAsked);
+  QCOMPARE(window.MyProblem.modelAccepted, 0);
 }
 
 QTEST_MAIN(SolveCommandTest)

@@ -1,11 +1,18 @@
 // The keys every desktop program has, beside the Parts' own accelerators: in
 // the main window Ctrl+O, Ctrl+S, Ctrl+Shift+S and Ctrl+N; in the function
 // workspace Ctrl+P, Ctrl+S and F1.
+#include <QDialog>
+#include <QMap>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include "files/problem_file.h"
 #include "app/main_window.h"
+#include "app/problem_desk.h"
+#include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
 #include "files/function_file.h"
@@ -39,6 +46,10 @@ class StandardKeysTest : public QObject {
   void mainWindowKeys();
   void workspaceKeys_data();
   void workspaceKeys();
+  void noKeyIsAmbiguousInTheMainWindow();
+  void redoKeysRedo_data();
+  void redoKeysRedo();
+  void toolBarNamesTheKeys();
 };
 
 void StandardKeysTest::mainWindowKeys_data() {
@@ -100,6 +111,109 @@ void StandardKeysTest::workspaceKeys() {
   QCOMPARE(effects, QStringList{effect});
   frame->Exit();
   QTest::qWait(1);
+}
+
+namespace {
+
+QStringList warnings;
+
+void Collect(QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; }
+
+// Closes whatever modal dialog a command opens, so that every key can be pressed in turn.
+struct ModalCloser {
+  QTimer timer;
+  ModalCloser() {
+    QObject::connect(&timer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+          dialog->reject();
+        } else {
+          modal->close();
+        }
+      }
+    });
+    timer.start(10);
+  }
+};
+
+}  // namespace
+
+void StandardKeysTest::noKeyIsAmbiguousInTheMainWindow() {
+  MainWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  FunctionLoad status = FunctionLoad::kCannotOpen;
+  FunctionFileReader(&window.MyProblem, kFunction, &status);
+  AdoptLoadedModel(window.MyProblem);
+  window.UpdateCheck();
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  // Every key belongs to one action of the window.
+  QMap<QString, QString> owner;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    for (const QKeySequence& key : action->shortcuts()) {
+      const QString name = key.toString();
+      QVERIFY2(!owner.contains(name), qPrintable(name + ": " + owner[name] + " and " + action->objectName()));
+      owner[name] = action->objectName();
+    }
+  }
+  QVERIFY(owner.contains("Ctrl+Shift+Z") && owner.contains("Ctrl+Y") && owner.contains("Ctrl+Q"));
+  // And pressing each one finds its action alone.
+  ScriptedFileChooser chooser;
+  for (int i = 0; i < 20; ++i) chooser.answers.push_back(std::nullopt);
+  ModalCloser closer;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(Collect);
+  for (auto it = owner.begin(); it != owner.end(); ++it) {
+    if (it.value() == "id504") continue;  // Exit would end the test's window
+    if (!window.isActiveWindow()) window.activateWindow();
+    QTest::keySequence(&window, QKeySequence(it.key()));
+    QCoreApplication::processEvents();
+  }
+  qInstallMessageHandler(previous);
+  for (const QString& warning : warnings) QVERIFY2(!warning.contains("Ambiguous"), qPrintable(warning));
+}
+
+void StandardKeysTest::redoKeysRedo_data() {
+  QTest::addColumn<QKeySequence>("keys");
+  QTest::newRow("Ctrl+Shift+Z") << QKeySequence("Ctrl+Shift+Z");
+  QTest::newRow("Ctrl+Y") << QKeySequence("Ctrl+Y");
+}
+
+void StandardKeysTest::redoKeysRedo() {
+  QFETCH(QKeySequence, keys);
+  MainWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QVERIFY(window.Desk().Edits().RenameAlternative(0, "Loft"));
+  QTest::keySequence(&window, QKeySequence::Undo);
+  QVERIFY(window.MyProblem.alternatives[0].Name != "Loft");
+  QTest::keySequence(&window, keys);
+  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Loft"));
+}
+
+void StandardKeysTest::toolBarNamesTheKeys() {
+  MainWindow window;
+  QToolBar* bar = window.ToolBar();
+  QVERIFY(bar);
+  QStringList names, tips;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator()) continue;
+    names << action->objectName();
+    tips << action->toolTip();
+    QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
+  }
+  QCOMPARE(names, (QStringList{"openTool", "saveTool", "undoTool", "redoTool", "rankingTool", "solveTool",
+                               "functionTool", "finalRankingTool", "analysisTool"}));
+  // The menu bar keeps the commands' texts.
+  for (QAction* action : window.menuBar()->actions()) QVERIFY(action->icon().isNull());
+  QCOMPARE(tips[0], "Open a problem (" + QKeySequence("Ctrl+O").toString(QKeySequence::NativeText) + ", F3)");
+  QVERIFY2(tips[3].contains(QKeySequence("Ctrl+Y").toString(QKeySequence::NativeText)), qPrintable(tips[3]));
+  QCOMPARE(tips[5], QString("Solve (F9)"));
+  // The model's commands wait for a model.
+  QVERIFY(!bar->actions().last()->isEnabled());
 }
 
 QTEST_MAIN(StandardKeysTest)

@@ -67,7 +67,7 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   const bool save = answer == "&Yes", goOn = answer != "Cancel";
   if (save) {
     chooser.answers.push_back(path.toStdString());
-    answerer.Press("Question: File already exists. Overwrite?", "yesButton").Press("Information: Problem saved.", "okButton");
+    answerer.Press("Question: File already exists. Overwrite?", "yesButton");
   }
   if (goOn && command == "Load") chooser.answers.push_back(kExample.toStdString());
   if (goOn && command == "LoadPC") chooser.answers.push_back(kPcExample.toStdString());
@@ -101,12 +101,11 @@ void UnsavedChangesTest::noQuestionWithoutChanges() {
   ModalAnswerer answerer;
   chooser.answers.push_back(std::nullopt);
   window.Load();
-  // An edit undone is no change either: Exit asks only whether to quit.
+  // An edit undone is no change either: Exit asks nothing and closes.
   window.Desk().Edits().RenameAlternative(0, "Loft");
   window.Desk().Stack().undo();
-  answerer.Press("Question: Quit the application?", "noButton");
-  QVERIFY(!window.close());
-  QCOMPARE(answerer.answered, QStringList{"Question: Quit the application?"});
+  QVERIFY(window.close());
+  QVERIFY(answerer.answered.isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
