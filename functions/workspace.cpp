@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "desktop/notices.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
@@ -61,11 +62,6 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 
 // The room between iconized charts.
 constexpr int kIconGap = 2;
-
-// The main window's setting that keeps confirmations in information boxes,
-// and how long its status line shows a confirmation: the workspace does the same.
-constexpr const char* kConfirmationBoxesKey = "messageBoxes";
-constexpr int kNoticeMs = 4000;
 
 // The document whose problem the workspace edits: the main window that opens
 // the workspace holds it among its children.
@@ -441,7 +437,7 @@ void FunctionWorkspace::LoadF() {
 }
 
 void FunctionWorkspace::Confirm(const std::string& text) {
-  if (QSettings().value(QString::fromLatin1(kConfirmationBoxesKey), false).toBool())
+  if (UseMessageBoxes())
     ShowInfo(OwnerOf(this), text);
   else
     statusBar()->showMessage(QString::fromStdString(text), kNoticeMs);
