@@ -31,9 +31,12 @@ class FittingHeader final : public QHeaderView {
   QSize sectionSizeFromContents(int logicalIndex) const override {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     if (isSortIndicatorShown()) {
+      // The style keeps half the header's height beside the label for the
+      // indicator: with the criteria's four-line headers that is more than the
+      // plain size allows for.
       const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this);
       const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-      size.rwidth() += mark + 2 * margin;
+      size.rwidth() += std::max(mark, std::max(size.height(), height()) / 2) + 2 * margin;
     }
     return size;
   }

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QUndoStack>
 #include <QtTest>
 #include <cstring>
@@ -341,11 +342,17 @@ void PerformanceTableTest::sortedHeaderShowsItsWholeText() {
   view->sortByColumn(classColumn, Qt::AscendingOrder);
   Settle();
   QHeaderView* header = view->horizontalHeader();
-  const int text = header->fontMetrics().horizontalAdvance(QStringLiteral("Class"));
-  const int mark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-  QVERIFY2(header->sectionSize(classColumn) >= text + mark + 2 * margin,
-           qPrintable(QStringLiteral("%1 < %2").arg(header->sectionSize(classColumn)).arg(text + mark + 2 * margin)));
+  // The room the style leaves the label of the sorted section, as it paints it.
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.state |= QStyle::State_Horizontal;
+  option.rect = QRect(0, 0, header->sectionSize(classColumn), header->height());
+  option.section = classColumn;
+  option.text = QStringLiteral("Class");
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+  const int text = header->fontMetrics().horizontalAdvance(option.text);
+  QVERIFY2(label.width() >= text, qPrintable(QStringLiteral("%1 < %2").arg(label.width()).arg(text)));
 }
 
 void PerformanceTableTest::copyGivesTheSelectionAsSpreadsheetText() {
