@@ -37,9 +37,8 @@ void Adopted(MainWindow& window, const std::string& path, bool model, const char
 }
 
 std::optional<std::string> ExportTarget(MainWindow& window, const char* extension) {
-  const auto path = CurrentFileChooser().Save(&window, Proposed(window, extension));
+  const auto path = CurrentFileChooser().SaveAsking(&window, Proposed(window, extension));
   if (!path) return std::nullopt;
-  if (FileExists(*path) && !AskYesNo(OwnerOf(&window), kOverwriteProblemQuestion)) return std::nullopt;
   return path;
 }
 

@@ -439,17 +439,15 @@ void MainWindow::Save() { SaveProblem(); }
 
 bool MainWindow::SaveProblem() {
   // The dialog proposes the problem's own file.
-  const auto path = CurrentFileChooser().Save(this, FileName().empty() ? "*.kor" : FileName());
+  const auto path = CurrentFileChooser().SaveAsking(this, FileName().empty() ? "*.kor" : FileName());
   if (!path) return false;
-  if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteProblemQuestion)) return false;
   return WriteProblemTo(*path);
 }
 
 // Save As always asks for a file, proposing the problem's own name.
 void MainWindow::SaveAs() {
-  const auto path = CurrentFileChooser().Save(this, FileName().empty() ? "*.kor" : FileName());
+  const auto path = CurrentFileChooser().SaveAsking(this, FileName().empty() ? "*.kor" : FileName());
   if (!path) return;
-  if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteProblemQuestion)) return;
   WriteProblemTo(*path);
 }
 
@@ -483,9 +481,8 @@ void MainWindow::ClearRanking() {
 void MainWindow::SaveR() {
   std::string name;
   GenFileName(FileName(), 'r', name);
-  const auto path = CurrentFileChooser().Save(this, name);
+  const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return;
-  if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return;
   RankSave status = RankSave::kFailed;
   RankingFileWriter(&MyProblem, *path, &status);
   if (status == RankSave::kSaved)
@@ -680,6 +677,7 @@ void MainWindow::BuildEditCommands() {
   add("cut", tr("Cu&t"), QKeySequence::Cut, [table] { table->CutToClipboard(); });
   add("copy", tr("&Copy"), QKeySequence::Copy, [table] { table->CopyToClipboard(); });
   add("paste", tr("&Paste"), QKeySequence::Paste, [table] { table->PasteFromClipboard(); });
+  connect(table, &PerformanceTableView::notice, this, [this](const QString& text) { Ribbon->ShowNotice(text); });
 }
 
 void MainWindow::BuildToolBar() {

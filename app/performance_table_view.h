@@ -23,7 +23,9 @@ class PerformanceTableView : public QTableView {
   QString SelectedBlock() const;
   // Selects the rows of these alternatives (the problem's numbers), the first made current.
   void SelectAlternatives(const QList<int>& alternatives);
-  // Pastes a block with its top left cell at the current cell.
+  // Pastes a block with its top left cell at the current cell. A block that
+  // reaches beyond the table asks whether to add the alternatives and criteria
+  // it needs; without them the cells outside are left out, and said so.
   void PasteBlock(const QString& block);
 
   void CopyToClipboard();
@@ -36,7 +38,15 @@ class PerformanceTableView : public QTableView {
   void DeleteAlternative();
   void DeleteCriterion();
 
+ signals:
+  // A passing word for the status line.
+  void notice(const QString& text);
+
  protected:
+  // Tab and Shift+Tab go from one value cell to the next, row after row, and
+  // never out of the table; Enter commits a cell and goes down.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -46,10 +56,17 @@ class PerformanceTableView : public QTableView {
   void PlaceResultColumns();
   // Asks for a name in a small dialog; false when cancelled.
   bool AskName(const QString& caption, const QString& label, QString* name);
+  // An edit reads the problem afresh: the current cell stays where it was.
+  void RememberCurrent();
+  void RestoreCurrent();
+  QModelIndex Below(const QModelIndex& index) const;
 
   ProblemEdits& edits_;
   PerformanceTableModel* model_;
   QSortFilterProxyModel* proxy_;
   QList<QAction*> alternativeActions_;
   QList<QAction*> criterionActions_;
+  int currentAlternative_ = -1;
+  int currentColumn_ = -1;
+  bool hadFocus_ = false;
 };

@@ -48,10 +48,17 @@ ProblemEditor::~ProblemEditor() {
   for (QListWidget* list : {LBAlt, LBCrit}) list->removeEventFilter(this);
 }
 
+// Names show as typed; a criterion out of use is greyed, as in the table.
+QListWidgetItem* ProblemEditor::CriterionItem(int criterion) const {
+  auto* item = new QListWidgetItem(ListedCriterionName(*Data, criterion));
+  if (!Data->criteria[static_cast<size_t>(criterion)].Active)
+    item->setForeground(LBCrit->palette().color(QPalette::Disabled, QPalette::Text));
+  return item;
+}
+
 void ProblemEditor::FillLists() {
   LBCrit->clear();
-  // The case convention is a display: the stored names keep the case they were given.
-  for (int j = 0; j < Data->criterionCount; ++j) LBCrit->addItem(ListedCriterionName(*Data, j));
+  for (int j = 0; j < Data->criterionCount; ++j) LBCrit->addItem(CriterionItem(j));
   LastCrit = 0;
   LBAlt->clear();
   for (int i = 0; i < Data->alternativeCount; ++i) LBAlt->addItem(shown_name(Data->alternatives[i].Name));
@@ -139,7 +146,7 @@ void ProblemEditor::OpenCriterion(int row) {
     dialog.exec();
   }
   if (!changed) return;
-  LBCrit->insertItem(row, ListedCriterionName(*Data, row));
+  LBCrit->insertItem(row, CriterionItem(row));
   delete LBCrit->takeItem(row + 1);
   select_row(LBCrit, row);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QListWidgetItem>
 // The list editor: adds, deletes and opens the problem's criteria and
 // alternatives. Every change is made on the problem at once; there is no undo.
 #include <QDialog>
@@ -27,6 +28,7 @@ class ProblemEditor : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QListWidgetItem* CriterionItem(int criterion) const;
   void FillLists();
   void ActivateCriteria(bool moveFocus);
   void ActivateAlternatives(bool moveFocus);

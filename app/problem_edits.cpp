@@ -1,6 +1,7 @@
 #include "app/problem_edits.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "desktop/editor_fields.h"
 #include "desktop/owner.h"
@@ -37,9 +38,9 @@ QString ListedAlternativeName(const Problem& problem, int alternative) {
   return shown_name(problem.alternatives[static_cast<size_t>(alternative)].Name);
 }
 
+// Criteria show as the user typed them; the table greys those out of use.
 QString ListedCriterionName(const Problem& problem, int criterion) {
-  const Criterion& c = problem.criteria[static_cast<size_t>(criterion)];
-  return shown_name(cased_criterion_name(c.CritName, c.Active != 0));
+  return shown_name(problem.criteria[static_cast<size_t>(criterion)].CritName);
 }
 
 int AddAlternativeNamed(Problem& problem, const std::string& name) {
@@ -158,22 +159,74 @@ bool ProblemEdits::SetValue(int alternative, int criterion, const QString& text)
   return Record(tr("Edit value"), [&] { StoreValue(problem_, alternative, criterion, value); });
 }
 
-bool ProblemEdits::Paste(const std::vector<CellText>& cells) {
-  struct Cell {
-    int alt, crit;
-    float value;
-  };
-  std::vector<Cell> values;
-  for (const CellText& cell : cells) {
-    if (cell.alternative < 0 || cell.alternative >= problem_.alternativeCount || cell.criterion < 0 ||
-        cell.criterion >= problem_.criterionCount)
-      continue;
-    float value = 0;
-    if (!ReadValueOrSay(owner_, cell.text, &value)) return false;
-    values.push_back({cell.alternative, cell.criterion, value});
+namespace {
+
+// Names for rows or columns added by a paste: "<prefix> <number>", the number
+// counted on from the last one, skipping any name already listed.
+QStringList NewNames(QStringList listed, const QString& prefix, int count) {
+  QStringList names;
+  for (int number = static_cast<int>(listed.size()) + 1; names.size() < count; ++number) {
+    const QString name = QStringLiteral("%1 %2").arg(prefix).arg(number);
+    if (NameTaken(listed, name)) continue;
+    names << name;
+    listed << name;
   }
+  return names;
+}
+
+QStringList NewAlternativeNames(const Problem& problem, int count) {
+  return NewNames(AlternativeNames(problem), QStringLiteral("Alternative"), count);
+}
+
+QStringList NewCriterionNames(const Problem& problem, int count) {
+  return NewNames(CriterionNames(problem), QStringLiteral("Criterion"), count);
+}
+
+bool InBlock(const ProblemEdits::CellText& cell, int alternatives, int criteria) {
+  return cell.alternative >= 0 && cell.alternative < alternatives && cell.criterion >= 0 && cell.criterion < criteria;
+}
+
+}  // namespace
+
+QString ProblemEdits::CellName(const CellText& cell, int addAlternatives, int addCriteria) const {
+  const int alternatives = problem_.alternativeCount, criteria = problem_.criterionCount;
+  const QString alternative = cell.alternative < alternatives
+                                  ? ListedAlternativeName(problem_, cell.alternative)
+                                  : NewAlternativeNames(problem_, addAlternatives).value(cell.alternative - alternatives);
+  const QString criterion = cell.criterion < criteria
+                                ? ListedCriterionName(problem_, cell.criterion)
+                                : NewCriterionNames(problem_, addCriteria).value(cell.criterion - criteria);
+  return tr("%1 of %2").arg(criterion, alternative);
+}
+
+bool ProblemEdits::CheckPasted(const std::vector<CellText>& cells, int addAlternatives, int addCriteria) const {
+  const int alternatives = problem_.alternativeCount + std::max(0, addAlternatives);
+  const int criteria = problem_.criterionCount + std::max(0, addCriteria);
+  for (const CellText& cell : cells) {
+    float value = 0;
+    if (!InBlock(cell, alternatives, criteria) || read_decimal_number(cell.text, &value)) continue;
+    ShowError(OwnerOf(owner_),
+              NotANumberMessage(cell.text) + " (" + CellName(cell, addAlternatives, addCriteria).toStdString() + ")");
+    return false;
+  }
+  return true;
+}
+
+bool ProblemEdits::Paste(const std::vector<CellText>& cells, int addAlternatives, int addCriteria) {
+  addAlternatives = std::max(0, addAlternatives);
+  addCriteria = std::max(0, addCriteria);
+  if (!CheckPasted(cells, addAlternatives, addCriteria)) return false;
+  const QStringList newAlternatives = NewAlternativeNames(problem_, addAlternatives);
+  const QStringList newCriteria = NewCriterionNames(problem_, addCriteria);
   return Record(tr("Paste values"), [&] {
-    for (const Cell& cell : values) StoreValue(problem_, cell.alt, cell.crit, cell.value);
+    for (const QString& name : newCriteria) AddCriterionNamed(problem_, stored_name(name, kMaxNameLength));
+    for (const QString& name : newAlternatives) AddAlternativeNamed(problem_, stored_name(name, kMaxNameLength));
+    for (const CellText& cell : cells) {
+      float value = 0;
+      if (!InBlock(cell, problem_.alternativeCount, problem_.criterionCount) || !read_decimal_number(cell.text, &value))
+        continue;
+      StoreValue(problem_, cell.alternative, cell.criterion, value);
+    }
   });
 }
 

@@ -60,9 +60,13 @@ class ProblemEdits : public QObject {
     int criterion;
     QString text;
   };
-  // Pasted cells, one undoable step. A block with a cell that is no number
-  // changes nothing; cells outside the problem are left out.
-  bool Paste(const std::vector<CellText>& cells);
+  // Pasted cells, one undoable step, together with the alternatives and
+  // criteria added for them (named "Alternative 11", "Criterion 7"; cells may
+  // name them by the numbers they will take). A block with a cell that is no
+  // number changes nothing; other cells outside the problem are left out.
+  bool Paste(const std::vector<CellText>& cells, int addAlternatives = 0, int addCriteria = 0);
+  // Whether every cell of a block to paste is a number; says which is not.
+  bool CheckPasted(const std::vector<CellText>& cells, int addAlternatives = 0, int addCriteria = 0) const;
   bool AddAlternative(const QString& name);
   bool AddCriterion(const QString& name);
   bool DeleteAlternative(int alternative);
@@ -79,6 +83,9 @@ class ProblemEdits : public QObject {
   void problemChanged();
 
  private:
+  // "Rent of Old Town loft": the cell as the user finds it in the table.
+  QString CellName(const CellText& cell, int addAlternatives, int addCriteria) const;
+
   ProblemDocument& document_;
   Problem& problem_;
   QWidget* owner_;

@@ -97,9 +97,3 @@ QString fixed_text(float value, int digits) {
 std::string stored_name(const QString& text, size_t maxBytes) { return CutToBytes(text.toStdString(), maxBytes); }
 
 QString shown_name(const std::string& name) { return QString::fromStdString(name); }
-
-std::string cased_criterion_name(const std::string& name, bool inUse) {
-  const QString text = shown_name(name);
-  // A change of case can lengthen a name ("ß" becomes "SS"), so it is cut again.
-  return stored_name(inUse ? text.toUpper() : text.toLower(), kMaxNameLength);
-}

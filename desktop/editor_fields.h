@@ -29,5 +29,3 @@ QString fixed_text(float value, int digits);
 std::string stored_name(const QString& text, size_t maxBytes);
 QString shown_name(const std::string& name);
 
-// A criterion's name in capitals while it is used and in small letters while it is not.
-std::string cased_criterion_name(const std::string& name, bool inUse);

@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "desktop/owner.h"
+#include "port/messages.h"
+
 namespace {
 
 FileChooser* installed = nullptr;
@@ -87,6 +90,20 @@ std::optional<std::string> DialogFileChooser::Open(QWidget* parent, const std::s
 
 std::optional<std::string> DialogFileChooser::Save(QWidget* parent, const std::string& spec) {
   return Run(parent, spec, true);
+}
+
+std::optional<std::string> FileChooser::SaveAsking(QWidget* parent, const std::string& spec) {
+  std::string proposed = spec;
+  for (;;) {
+    auto chosen = Save(parent, proposed);
+    if (!chosen || !FileExists(*chosen) || AskYesNo(OwnerOf(parent), OverwriteQuestion(*chosen))) return chosen;
+    proposed = *chosen;
+  }
+}
+
+std::string OverwriteQuestion(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return (name.empty() ? path : name) + " already exists. Overwrite it?";
 }
 
 FileChooser* InstallFileChooser(FileChooser* chooser) {

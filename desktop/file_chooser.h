@@ -13,6 +13,10 @@ class FileChooser {
   // proposed name ("/data/CARS.r03"). Nothing comes back unless the user confirmed.
   virtual std::optional<std::string> Open(QWidget* parent, const std::string& spec) = 0;
   virtual std::optional<std::string> Save(QWidget* parent, const std::string& spec) = 0;
+
+  // A file to write: Save, and when the chosen file exists, the question that
+  // names it; No shows the save dialog again, proposing the same file.
+  std::optional<std::string> SaveAsking(QWidget* parent, const std::string& spec);
 };
 
 // The Qt file dialogs. Saving never asks about overwriting: the commands ask
@@ -23,10 +27,10 @@ class DialogFileChooser final : public FileChooser {
   std::optional<std::string> Save(QWidget* parent, const std::string& spec) override;
 };
 
-// The question before a save replaces a ranking, function or final-ranking file.
+// The question before a save replaces a file: "flat.r01 already exists. Overwrite it?"
+std::string OverwriteQuestion(const std::string& path);
+// The question before several files are replaced at once.
 inline constexpr const char* kOverwriteQuestion = "Such file already exists. Overwrite it?";
-// The question before a problem is saved or exported over a file.
-inline constexpr const char* kOverwriteProblemQuestion = "File already exists. Overwrite?";
 
 // Whether a file of that name exists (a path that cannot be looked at counts as none).
 bool FileExists(const std::string& path);

@@ -117,10 +117,8 @@ PrinterOpening QtPrinterPort::Open(const PrinterEntry& entry, const QString& doc
     document = std::make_unique<PrinterDocument>(std::move(printer), std::string(), std::string());
     return PrinterOpening::Opened;
   }
-  const std::optional<std::string> chosen = CurrentFileChooser().Save(parent, docName.trimmed().toStdString() + ".pdf");
+  const std::optional<std::string> chosen = CurrentFileChooser().SaveAsking(parent, docName.trimmed().toStdString() + ".pdf");
   if (!chosen) return PrinterOpening::Cancelled;
-  if (QFileInfo::exists(QString::fromStdString(*chosen)) && !AskYesNo(OwnerOf(parent), kOverwriteQuestion))
-    return PrinterOpening::Cancelled;
   QTemporaryFile partial(QFileInfo(QString::fromStdString(*chosen)).absolutePath() + "/.korplus-XXXXXX.pdf");
   if (!partial.open()) {
     // The folder takes no file: said here, as a file's writer says it.

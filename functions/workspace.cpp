@@ -393,9 +393,8 @@ void FunctionWorkspace::SaveF() { SaveFunctions(); }
 bool FunctionWorkspace::SaveFunctions() {
   std::string name;
   GenFileName(cFile, 'f', name);
-  const auto path = CurrentFileChooser().Save(this, name);
+  const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return false;
-  if (FileExists(*path) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return false;
   FunctionSave status = FunctionSave::kFailed;
   FunctionFileWriter(&Model(), *path, &status);
   // A failed write has shown its own message.

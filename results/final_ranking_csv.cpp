@@ -21,8 +21,7 @@ std::string ProposedCsvName(const std::string& problemPath) {
 }  // namespace
 
 void SaveFinalRankingCsvAs(QWidget* dialog, Problem& problem, const std::string& problemPath) {
-  const std::optional<std::string> chosen = CurrentFileChooser().Save(dialog, ProposedCsvName(problemPath));
+  const std::optional<std::string> chosen = CurrentFileChooser().SaveAsking(dialog, ProposedCsvName(problemPath));
   if (!chosen) return;
-  if (FileExists(*chosen) && !AskYesNo(OwnerOf(dialog), kOverwriteQuestion)) return;
   SaveFinalRankingCsv(problem, *chosen);
 }

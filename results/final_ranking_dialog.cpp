@@ -247,9 +247,8 @@ void FinalRankingDialog::HLP() { ShowHelp(this, kFinalRankingHelp); }
 bool FinalRankingDialog::ChooseTarget(char letter, std::string& path) {
   std::string proposed;
   GenFileName(cFileName, letter, proposed);
-  const std::optional<std::string> chosen = CurrentFileChooser().Save(this, proposed);
+  const std::optional<std::string> chosen = CurrentFileChooser().SaveAsking(this, proposed);
   if (!chosen) return false;
-  if (FileExists(*chosen) && !AskYesNo(OwnerOf(this), kOverwriteQuestion)) return false;
   path = *chosen;
   return true;
 }

@@ -9,9 +9,9 @@ class CriterionDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void openingCasesCriterionNamesByUse();
-  void changeOfUseRecasesTheEntry_data();
-  void changeOfUseRecasesTheEntry();
+  void openingShowsNamesAsTypedAndGreysThoseOutOfUse();
+  void changeOfUseGreysTheEntry_data();
+  void changeOfUseGreysTheEntry();
   void criterionFieldsApplyOnClose_data();
   void criterionFieldsApplyOnClose();
   void breakpointsField_data();
@@ -22,34 +22,38 @@ class CriterionDialogTest : public QObject {
   void boundsAndDigits();
 };
 
-void CriterionDialogTest::openingCasesCriterionNamesByUse() {
+void CriterionDialogTest::openingShowsNamesAsTypedAndGreysThoseOutOfUse() {
   FakePlatform platform;
   Problem problem;
   Build(problem, {"Price", "Weight", "straße"}, {});
   problem.criteria[1].Active = 0;
   ProblemEditor dialog(nullptr, problem);
-  QCOMPARE(Lines(&dialog, "criterionList"), (QStringList{"PRICE", "weight", "STRASSE"}));
-  // The case is a display: the stored names keep the case they were given.
+  // Names show as typed; the criterion out of use is greyed.
+  QCOMPARE(Lines(&dialog, "criterionList"), (QStringList{"Price", "Weight", "straße"}));
+  auto* list = Control<QListWidget>(&dialog, "criterionList");
+  const QColor greyed = list->palette().color(QPalette::Disabled, QPalette::Text);
+  QCOMPARE(list->item(1)->foreground().color(), greyed);
+  QVERIFY(list->item(0)->foreground().color() != greyed);
   QCOMPARE(CriterionNames(problem), (QStringList{"Price", "Weight", "straße"}));
   QCOMPARE(SelectedRow(&dialog, "criterionList"), -1);
   QCOMPARE(SelectedRow(&dialog, "alternativeList"), -1);
   QVERIFY(Control<QRadioButton>(&dialog, "alternativesButton")->isChecked());
 }
 
-void CriterionDialogTest::changeOfUseRecasesTheEntry_data() {
+void CriterionDialogTest::changeOfUseGreysTheEntry_data() {
   QTest::addColumn<bool>("usedBefore");
   QTest::addColumn<QString>("statusButton");
   QTest::addColumn<QString>("unit");
-  QTest::addColumn<QString>("line");
+  QTest::addColumn<bool>("greyed");
   QTest::addColumn<int>("funcOk");
 
-  QTest::addRow("don't use: small letters at once") << true << "dontUseButton" << "" << "price" << 0;
-  QTest::addRow("use: capitals at once") << false << "useButton" << "" << "PRICE" << 0;
-  QTest::addRow("the unit alone changes neither") << true << "" << "EUR" << "PRICE" << 1;
-  QTest::addRow("use of a used criterion changes nothing") << true << "useButton" << "" << "PRICE" << 1;
+  QTest::addRow("don't use: greyed at once") << true << "dontUseButton" << "" << true << 0;
+  QTest::addRow("use: plain at once") << false << "useButton" << "" << false << 0;
+  QTest::addRow("the unit alone changes neither") << true << "" << "EUR" << false << 1;
+  QTest::addRow("use of a used criterion changes nothing") << true << "useButton" << "" << false << 1;
 }
 
-void CriterionDialogTest::changeOfUseRecasesTheEntry() {
+void CriterionDialogTest::changeOfUseGreysTheEntry() {
   QFETCH(bool, usedBefore);
   QFETCH(QString, statusButton);
   QFETCH(QString, unit);
@@ -72,7 +76,10 @@ void CriterionDialogTest::changeOfUseRecasesTheEntry() {
   Click(&dialog, "editButton");
 
   QVERIFY(opened);
-  QTEST(Lines(&dialog, "criterionList").first(), "line");
+  QCOMPARE(Lines(&dialog, "criterionList").first(), QString("Price"));
+  auto* list = Control<QListWidget>(&dialog, "criterionList");
+  const QColor greyed = list->palette().color(QPalette::Disabled, QPalette::Text);
+  QTEST(list->item(0)->foreground().color() == greyed, "greyed");
   QCOMPARE(QString::fromStdString(problem.criteria[0].CritName), QString("Price"));
   QTEST(problem.modelAccepted, "funcOk");
   QCOMPARE(SelectedRow(&dialog, "criterionList"), 0);

@@ -9,6 +9,8 @@
 
 #include "desktop/file_chooser.h"
 #include "support/modal_answerer.h"
+#include "support/scripted_file_chooser.h"
+#include "fake_platform.h"
 
 class FileChooserTest : public QObject {
   Q_OBJECT
@@ -17,6 +19,8 @@ class FileChooserTest : public QObject {
  private slots:
   void dialogStartsFromTheSpecification_data();
   void dialogStartsFromTheSpecification();
+  void overwriteQuestionNamesTheFileAndNoChoosesAgain_data();
+  void overwriteQuestionNamesTheFileAndNoChoosesAgain();
 };
 
 void FileChooserTest::dialogStartsFromTheSpecification_data() {
@@ -79,6 +83,52 @@ void FileChooserTest::dialogStartsFromTheSpecification() {
     QVERIFY(result);
     QCOMPARE(QString::fromStdString(*result), dir.absoluteFilePath(chosen));
   }
+}
+
+void FileChooserTest::overwriteQuestionNamesTheFileAndNoChoosesAgain_data() {
+  QTest::addColumn<QStringList>("chosen");   // the files the dialogs hand in, in order ("" cancels)
+  QTest::addColumn<QStringList>("answers");  // the buttons pressed on the questions, in order
+  QTest::addColumn<QString>("saved");        // "" when nothing is to be written
+  QTest::addColumn<int>("dialogs");
+  QTest::newRow("a new file asks nothing") << QStringList{"new.kor"} << QStringList{} << "new.kor" << 1;
+  QTest::newRow("an existing file, Yes") << QStringList{"CARS.KOR"} << QStringList{"yesButton"} << "CARS.KOR" << 1;
+  QTest::newRow("No goes back to the dialog") << QStringList{"CARS.KOR", "new.kor"} << QStringList{"noButton"}
+                                              << "new.kor" << 2;
+  QTest::newRow("No, then Yes on another existing file")
+      << QStringList{"CARS.KOR", "CARS.r01"} << QStringList{"noButton", "yesButton"} << "CARS.r01" << 2;
+  QTest::newRow("No, then cancelled") << QStringList{"CARS.KOR", ""} << QStringList{"noButton"} << "" << 2;
+}
+
+void FileChooserTest::overwriteQuestionNamesTheFileAndNoChoosesAgain() {
+  QFETCH(QStringList, chosen);
+  QFETCH(QStringList, answers);
+  QFETCH(QString, saved);
+  QFETCH(int, dialogs);
+  const QDir dir(folder_.path());
+  std::ofstream(dir.filePath("CARS.KOR").toStdString()) << "x";
+  std::ofstream(dir.filePath("CARS.r01").toStdString()) << "x";
+  ScriptedFileChooser chooser;
+  QStringList existing;
+  for (const QString& name : chosen) {
+    chooser.answers.push_back(name.isEmpty() ? std::nullopt : std::optional(dir.filePath(name).toStdString()));
+    if (!name.isEmpty() && QFileInfo::exists(dir.filePath(name))) existing << name;
+  }
+  FakePlatform platform;
+  std::vector<std::string> questions;
+  for (int i = 0; i < answers.size(); ++i) {
+    platform.answers.push_back(answers[i] == "yesButton" ? 1 : 0);
+    questions.push_back(existing.value(i).toStdString() + " already exists. Overwrite it?");
+  }
+
+  const std::string spec = dir.filePath("*.kor").toStdString();
+  const auto result = chooser.SaveAsking(nullptr, spec);
+
+  QCOMPARE(platform.Texts(), questions);
+  QCOMPARE(static_cast<int>(chooser.offered.size()), dialogs);
+  QCOMPARE(chooser.offered.front(), "save " + spec);
+  // The dialog shown again proposes the file the user refused to replace.
+  if (dialogs > 1) QCOMPARE(chooser.offered[1], "save " + dir.filePath(chosen.front()).toStdString());
+  QCOMPARE(result ? QString::fromStdString(*result) : QString(), saved.isEmpty() ? QString() : dir.filePath(saved));
 }
 
 QTEST_MAIN(FileChooserTest)

@@ -95,7 +95,7 @@ void FileCommandsTest::saveRankingReportsEveryOutcome_data() {
   QTest::addColumn<QString>("answer");
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("written");
-  const QString ask = "Question: Such file already exists. Overwrite it?";
+  const QString ask = "Question: CARS.r01 already exists. Overwrite it?";
   const QString saved = "Information: User ranking saved";
   QTest::newRow("saved") << 3 << "new" << "" << QStringList{saved} << true;
   QTest::newRow("over an existing file, Yes") << 3 << "existing" << "yesButton" << QStringList{ask, saved} << true;

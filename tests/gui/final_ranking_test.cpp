@@ -442,9 +442,12 @@ void FinalRankingTest::saveChoices() {
   FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
   Click(dialog, button.toLatin1().constData());
 
-  QCOMPARE(Offered(chooser), QStringList{"save " + folder.filePath(proposed)});
-  QCOMPARE(platform.Texts(), answer >= 0 ? std::vector<std::string>{"Such file already exists. Overwrite it?"}
-                                         : std::vector<std::string>{});
+  // A refused replacement goes back to the dialog, proposing the refused file.
+  QStringList offered{"save " + folder.filePath(proposed)};
+  if (answer == 0) offered << "save " + target;
+  QCOMPARE(Offered(chooser), offered);
+  const std::string question = QFileInfo(target).fileName().toStdString() + " already exists. Overwrite it?";
+  QCOMPARE(platform.Texts(), answer >= 0 ? std::vector<std::string>{question} : std::vector<std::string>{});
   const QByteArray content = ReadAll(target);
   const bool existed = existing.contains(QFileInfo(target).fileName());
   // A refused or cancelled save leaves whatever was there.

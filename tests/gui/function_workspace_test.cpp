@@ -208,7 +208,7 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   platform.answers.push_back(0);
   chooser.answers.push_back(path.toStdString());
   w.frame->SaveF();
-  QCOMPARE(platform.Texts(), (std::vector<std::string>{"Such file already exists. Overwrite it?"}));
+  QCOMPARE(platform.Texts(), (std::vector<std::string>{"flat.f01 already exists. Overwrite it?"}));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), saved);
 }

@@ -306,7 +306,7 @@ void MainWindowTest::saveAsksBeforeOverwriting_data() {
   QTest::addColumn<QString>("overwrite");  // the button pressed on the question
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("written");
-  const QString ask = "Question: File already exists. Overwrite?";
+  const QString ask = "Question: %1 already exists. Overwrite it?";  // the file's name
   QTest::newRow("new file") << false << false << "" << QStringList{} << true;
   QTest::newRow("existing, Yes") << true << false << "yesButton" << QStringList{ask} << true;
   QTest::newRow("existing, No") << true << false << "noButton" << QStringList{ask} << false;
@@ -332,12 +332,16 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   } else {
     chooser.answers.push_back(target.toStdString());
   }
-  for (const QString& message : messages)
+  for (QString& message : messages) {
+    if (message.contains("%1")) message = message.arg(QFileInfo(target).fileName());
     answerer.Press(message, message.startsWith("Question") ? overwrite : QString("okButton"));
+  }
   window.Save();
 
-  // Save proposes the problem's own file.
-  QCOMPARE(chooser.offered, std::vector<std::string>{"save " + kExample});
+  // Save proposes the problem's own file; No to the question goes back to the dialog.
+  std::vector<std::string> offered{"save " + kExample};
+  if (overwrite == "noButton") offered.push_back("save " + target.toStdString());
+  QCOMPARE(chooser.offered, offered);
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
   if (!written) QCOMPARE(Bytes(target), before);

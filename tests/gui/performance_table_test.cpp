@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QUndoStack>
 #include <QtTest>
 #include <cstring>
@@ -99,6 +102,9 @@ class PerformanceTableTest : public QObject {
   void typedCellIsCheckedLikeTheValuesEditor();
   void pasteTakesAWholeBlockOrNothing_data();
   void pasteTakesAWholeBlockOrNothing();
+  void tabAndEnterStayInTheTable_data();
+  void tabAndEnterStayInTheTable();
+  void sortedHeaderShowsItsWholeText();
   void copyGivesTheSelectionAsSpreadsheetText();
   void contextMenuEditsAskAndRefuseAsTheEditionDialog_data();
   void contextMenuEditsAskAndRefuseAsTheEditionDialog();
@@ -119,7 +125,7 @@ void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
   QCOMPARE(view->model()->rowCount(), 10);
   QCOMPARE(view->model()->columnCount(), 6 + 1);  // criteria, class
   QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(),
-           QString("RENT\nEUR/month\ncost\n4 breakpoints"));
+           QString("Rent\nEUR/month\ncost\n4 breakpoints"));
   QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QString("Old Town loft"));
   QCOMPARE(Cell(view, 0, 0), QString("1150.00"));
   QCOMPARE(Cell(view, 6, 6), QString(""));  // no ranking yet
@@ -147,7 +153,7 @@ void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
   QVERIFY(greyed.isValid());
   QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), greyed);
   QVERIFY(!model->index(0, 0).data(Qt::ForegroundRole).isValid());
-  QVERIFY(model->headerData(1, Qt::Horizontal).toString().startsWith("floor area"));
+  QVERIFY(model->headerData(1, Qt::Horizontal).toString().startsWith("Floor area"));
 }
 
 void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor_data() {
@@ -191,42 +197,162 @@ void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor() {
 }
 
 void PerformanceTableTest::pasteTakesAWholeBlockOrNothing_data() {
+  QTest::addColumn<int>("row");     // the cell pasted at
+  QTest::addColumn<int>("column");
   QTest::addColumn<QString>("block");
-  QTest::addColumn<QString>("message");
-  QTest::addColumn<QList<float>>("firstRows");  // cells (0,1) (0,2) (1,1) (1,2) afterwards
+  QTest::addColumn<QString>("message");  // the question or the error shown ("" none)
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("alternatives");  // the problem's size afterwards
+  QTest::addColumn<int>("criteria");
+  QTest::addColumn<QString>("values");  // "alternative,criterion=value;..." afterwards
+  QTest::addColumn<QString>("notice");
+  const QString beyond = "Question: The pasted cells reach beyond the table.\nAdd 1 alternative and 2 criteria for them?";
   QTest::newRow("two by two, as a spreadsheet copies it")
-      << "70\t16\r\n35.5\t24\r\n" << "" << QList<float>{70, 16, 35.5f, 24};
-  QTest::newRow("a bad cell refuses the block") << "70\t16\n35.5\tn/a\n"
-                                                << "Error: Not a number: n/a" << QList<float>{68, 15, 34, 25};
-  QTest::newRow("cells beyond the last criterion are left out")
-      << "1\t2\t3\t4\t5\t6\t7\t8\n" << "" << QList<float>{1, 2, 34, 25};
+      << 0 << 1 << "70\t16\r\n35.5\t24\r\n" << "" << "" << 10 << 6 << "0,1=70;0,2=16;1,1=35.5;1,2=24" << "";
+  QTest::newRow("a bad cell refuses the block and is named")
+      << 0 << 1 << "70\t16\n35.5\tn/a\n" << "Error: Not a number: n/a (Travel time of Riverside studio)" << "okButton"
+      << 10 << 6 << "0,1=68;0,2=15;1,1=34;1,2=25" << "";
+  QTest::newRow("two by three at the last cell, Yes adds what it needs")
+      << 9 << 5 << "1\t2\t3\n4\t5\t6\n" << beyond << "yesButton" << 11 << 8 << "9,5=1;9,6=2;9,7=3;10,5=4;10,7=6;0,0=1150"
+      << "";
+  QTest::newRow("two by three at the last cell, No keeps what fits and says so")
+      << 9 << 5 << "1\t2\t3\n4\t5\t6\n" << beyond << "noButton" << 10 << 6 << "9,5=1;0,0=1150"
+      << "5 of 6 pasted cells left out: they fall outside the table";
+  QTest::newRow("a bad cell beyond the table is named by the row it would add")
+      << 9 << 5 << "1\t2\n3\tcheap\n" << "Error: Not a number: cheap (Criterion 7 of Alternative 11)" << "okButton" << 10
+      << 6 << "0,0=1150" << "";
 }
 
 void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
+  QFETCH(int, row);
+  QFETCH(int, column);
   QFETCH(QString, block);
   QFETCH(QString, message);
-  QFETCH(QList<float>, firstRows);
+  QFETCH(QString, button);
+  QFETCH(int, alternatives);
+  QFETCH(int, criteria);
+  QFETCH(QString, values);
+  QFETCH(QString, notice);
   MainWindow window;
   LoadModel(window);
+  Settle();
   PerformanceTableView* view = window.Desk().Table();
+  const float lastBefore = window.MyProblem.alternatives[9].Value[5];
   ModalAnswerer answerer;
-  if (!message.isEmpty()) answerer.Press(message, "okButton");
-  view->setCurrentIndex(ViewCell(view, 0, 1));
+  if (!message.isEmpty()) answerer.Press(message, button);
+  view->setCurrentIndex(ViewCell(view, row, column));
   QApplication::clipboard()->setText(block);
   QTest::keySequence(view, QKeySequence::Paste);
   Settle();
-  const Problem& p = window.MyProblem;
-  QCOMPARE((QList<float>{p.alternatives[0].Value[1], p.alternatives[0].Value[2], p.alternatives[1].Value[1], p.alternatives[1].Value[2]}), firstRows);
-  QVERIFY(answerer.unexpected.isEmpty());
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
-  // A pasted block is one step: one undo gives the whole block back.
-  QCOMPARE(window.Desk().Stack().count(), message.isEmpty() ? 1 : 0);
-  if (message.isEmpty()) {
+  const Problem& p = window.MyProblem;
+  QCOMPARE(p.alternativeCount, alternatives);
+  QCOMPARE(p.criterionCount, criteria);
+  QCOMPARE(view->model()->rowCount(), alternatives);
+  for (const QString& cell : values.split(';')) {
+    const QStringList parts = cell.split(QRegularExpression("[,=]"));
+    const int a = parts[0].toInt(), c = parts[1].toInt();
+    QCOMPARE(p.alternatives[size_t(a)].Value[size_t(c)], parts[2].toFloat());
+  }
+  if (alternatives > 10) {
+    QCOMPARE(QString::fromStdString(p.alternatives[10].Name), QString("Alternative 11"));
+    QCOMPARE(QString::fromStdString(p.criteria[7].CritName), QString("Criterion 8"));
+  }
+  // Cells left out are said in the status line; nothing is said when none is.
+  if (notice.isEmpty())
+    QVERIFY(!window.Ribbon->NoticeText().contains("left out"));
+  else
+    QCOMPARE(window.Ribbon->NoticeText(), notice);
+  // A pasted block is one step, with the rows and columns it added: one undo gives it all back.
+  const bool pasted = !message.startsWith("Error");
+  QCOMPARE(window.Desk().Stack().count(), pasted ? 1 : 0);
+  if (!pasted) QCOMPARE(p.alternatives[9].Value[5], lastBefore);
+  if (pasted) {
     window.Desk().Stack().undo();
+    Settle();
+    QCOMPARE(p.alternativeCount, 10);
+    QCOMPARE(p.criterionCount, 6);
     QCOMPARE(p.alternatives[0].Value[1], 68.0f);
     QCOMPARE(p.alternatives[1].Value[2], 25.0f);
+    QCOMPARE(p.alternatives[9].Value[5], lastBefore);
     QCOMPARE(p.modelAccepted, 1);
   }
+}
+
+void PerformanceTableTest::tabAndEnterStayInTheTable_data() {
+  QTest::addColumn<int>("row");  // the cell typed into
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("nextRow");  // the cell that takes the next typing
+  QTest::addColumn<int>("nextColumn");
+  const int tab = Qt::Key_Tab, backtab = Qt::Key_Backtab, enter = Qt::Key_Return;
+  const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+  QTest::newRow("Tab to the next criterion") << 0 << 2 << tab << none << 0 << 3;
+  // The last criterion wraps to the next row's first, over the class, utility and rank.
+  QTest::newRow("Tab at the last cell of a row") << 0 << 5 << tab << none << 1 << 0;
+  QTest::newRow("Shift+Tab at the first cell of a row") << 1 << 0 << backtab << shift << 0 << 5;
+  QTest::newRow("Tab at the last cell of the table") << 9 << 5 << tab << none << 0 << 0;
+  QTest::newRow("Enter goes down") << 0 << 2 << enter << none << 1 << 2;
+  QTest::newRow("Enter in the last row stays") << 9 << 2 << enter << none << 9 << 2;
+}
+
+void PerformanceTableTest::tabAndEnterStayInTheTable() {
+  QFETCH(int, row);
+  QFETCH(int, column);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(int, nextRow);
+  QFETCH(int, nextColumn);
+  MainWindow window;
+  window.show();
+  LoadModel(window);
+  Settle();
+  PerformanceTableView* view = window.Desk().Table();
+  view->setFocus();
+  const auto typeInto = [&](const QString& text, int endKey, int endModifiers) {
+    // Typed as the user does, straight onto the current cell, which opens its editor.
+    QTest::keyClicks(view, text.left(1));
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key(endKey), Qt::KeyboardModifiers(endModifiers));
+    Settle();
+    Settle();
+  };
+  view->setCurrentIndex(ViewCell(view, row, column));
+  typeInto("42", key, modifiers);
+  QCOMPARE(window.MyProblem.alternatives[size_t(row)].Value[size_t(column)], 42.0f);
+  QCOMPARE(view->currentIndex(), ViewCell(view, nextRow, nextColumn));
+  QVERIFY(view->hasFocus());
+  // The next typing lands in the cell moved to.
+  typeInto("7", Qt::Key_Tab, Qt::NoModifier);
+  QCOMPARE(window.MyProblem.alternatives[size_t(nextRow)].Value[size_t(nextColumn)], 7.0f);
+  QCOMPARE(window.Desk().Stack().count(), 2);
+}
+
+void PerformanceTableTest::sortedHeaderShowsItsWholeText() {
+  MainWindow window;
+  window.show();
+  LoadModel(window);
+  Settle();
+  PerformanceTableView* view = window.Desk().Table();
+  const int classColumn = view->TableModel()->ClassColumn();
+  view->sortByColumn(classColumn, Qt::AscendingOrder);
+  Settle();
+  QHeaderView* header = view->horizontalHeader();
+  // The room the style leaves the label of the sorted section, as it paints it.
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.state |= QStyle::State_Horizontal;
+  option.rect = QRect(0, 0, header->sectionSize(classColumn), header->height());
+  option.section = classColumn;
+  option.text = QStringLiteral("Class");
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+  const int text = header->fontMetrics().horizontalAdvance(option.text);
+  QVERIFY2(label.width() >= text, qPrintable(QStringLiteral("%1 < %2").arg(label.width()).arg(text)));
 }
 
 void PerformanceTableTest::copyGivesTheSelectionAsSpreadsheetText() {
@@ -255,7 +381,7 @@ void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog_data()
   QTest::newRow("delete alternative, Yes") << "deleteAlternative" << QStringList{ask + "|yesButton"} << 9 << 6
                                            << "Station apartment";
   QTest::newRow("delete criterion, Yes")
-      << "deleteCriterion" << QStringList{"Question: Delete criterion\nTRAVEL TIME ?|yesButton"} << 10 << 5
+      << "deleteCriterion" << QStringList{"Question: Delete criterion\nTravel time ?|yesButton"} << 10 << 5
       << "Park view flat";
   QTest::newRow("rename to a listed name")
       << "renameAlternative"
@@ -376,7 +502,7 @@ void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit_data() {
     w.Desk().Edits().DeleteAlternative(6);
   });
   QTest::newRow("deleted criterion") << Edit([](MainWindow& w, ModalAnswerer& answerer) {
-    answerer.Press("Question: Delete criterion\nRENT ?", "yesButton");
+    answerer.Press("Question: Delete criterion\nRent ?", "yesButton");
     w.Desk().Edits().DeleteCriterion(0);
   });
 }

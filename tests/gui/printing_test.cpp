@@ -628,7 +628,7 @@ void PrintingTest::qtPortRefusals() {
   MakeProblem(problem, {0.5f});
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), left.startsWith("%PDF") ? 1 : 0);
   std::vector<std::string> expected;
-  if (overwrite >= 0) expected.push_back("Such file already exists. Overwrite it?");
+  if (overwrite >= 0) expected.push_back("ranking.pdf already exists. Overwrite it?");
   if (!message.isEmpty()) expected.push_back(message.toStdString());
   QCOMPARE(platform.Texts(), expected);
   QFile file(pdf);

@@ -314,7 +314,7 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   enterValues(1, {"30000.5", "210.25", "4"});
   Click(&dialog, "doneButton");
   QVERIFY(!dialog.isVisible());
-  QCOMPARE(Lines(&dialog, "criterionList"), (QStringList{"Price", "Speed", "comfort"}));
+  QCOMPARE(Lines(&dialog, "criterionList"), (QStringList{"Price", "Speed", "Comfort"}));
 
   QTemporaryDir dir;
   const std::string path = dir.filePath("built.kor").toStdString();

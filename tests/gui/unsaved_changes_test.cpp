@@ -67,7 +67,7 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   const bool save = answer == "&Yes", goOn = answer != "Cancel";
   if (save) {
     chooser.answers.push_back(path.toStdString());
-    answerer.Press("Question: File already exists. Overwrite?", "yesButton");
+    answerer.Press("Question: flat.kor already exists. Overwrite it?", "yesButton");
   }
   if (goOn && command == "Load") chooser.answers.push_back(kExample.toStdString());
   if (goOn && command == "LoadPC") chooser.answers.push_back(kPcExample.toStdString());
