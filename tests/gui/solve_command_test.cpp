@@ -145,6 +145,7 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious_data() {
   QTest::newRow("Discard, none before") << false << "discardButton" << false;
   QTest::newRow("Discard, one before") << true << "discardButton" << false;
   QTest::newRow("Escape, one before") << true << "Escape" << false;
+  QTest::newRow("Cancel before Solve, one before") << true << "cancelButton" << false;
 }
 
 void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
@@ -173,12 +174,20 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   QVERIFY(CheckSolvable(window.MyProblem));
   const ProblemSnapshot before = ProblemSnapshot::Of(window.MyProblem);
   const ModelStatus statusBefore = window.FUNStatus;
-  solveAndThen([choice](QWidget* bar) {
-    if (choice == "Enter" || choice == "Escape")
-      QTest::keyClick(bar->focusWidget() ? bar->focusWidget() : bar, choice == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
-    else
-      PressButton(bar, choice);
-  });
+  if (choice == "cancelButton") {
+    // Cancel before the run: nothing was solved, so nothing changes.
+    answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
+        .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "cancelButton"); });
+    window.Command(menu1::kSolve)->trigger();
+  } else {
+    solveAndThen([choice](QWidget* bar) {
+      if (choice == "Enter" || choice == "Escape")
+        QTest::keyClick(bar->focusWidget() ? bar->focusWidget() : bar,
+                        choice == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+      else
+        PressButton(bar, choice);
+    });
+  }
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
 
