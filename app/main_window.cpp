@@ -31,6 +31,7 @@
 #include "app/problem_editor.h"
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
+#include "desktop/notices.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
@@ -59,7 +60,6 @@ const MenuCommand& Entry(int id) {
 
 constexpr const char* kRecentKey = "recentFiles";
 constexpr const char* kGeometryKey = "mainWindow/geometry";
-constexpr const char* kBoxesKey = "messageBoxes";
 constexpr const char* kStaleNotice =
     "The data changed since the model was fitted: solve again, or Undo to get it back";
 
@@ -291,9 +291,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-bool MainWindow::UseMessageBoxes() { return QSettings().value(QString::fromLatin1(kBoxesKey), false).toBool(); }
+bool MainWindow::UseMessageBoxes() { return ::UseMessageBoxes(); }
 
-void MainWindow::SetUseMessageBoxes(bool boxes) { QSettings().setValue(QString::fromLatin1(kBoxesKey), boxes); }
+void MainWindow::SetUseMessageBoxes(bool boxes) { ::SetUseMessageBoxes(boxes); }
 
 void MainWindow::Confirm(const char* text) {
   if (UseMessageBoxes()) {

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "desktop/notices.h"
+
 class StatusRibbon : public QWidget {
   Q_OBJECT
  public:
@@ -27,7 +29,6 @@ class StatusRibbon : public QWidget {
   QString NoticeText() const { return notice_.isEmpty() ? standing_ : notice_; }
 
   static constexpr int kMaxText = 100;
-  static constexpr int kNoticeMs = 4000;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,28 +1,66 @@
-// Writes the benchmarks' generated problem of N alternatives as a problem file
-// and its reference ranking as a ranking file, for the command line and other
-// solvers: write_problem N FOLDER makes FOLDER/benchN.kor and FOLDER/benchN.r01.
+// Writes the benchmarks' generated problem of N alternatives, all ranked, for
+// the command line and other solvers:
+//
+//   write_problem [--criteria M] [--ties SHARE] [--xml] N FOLDER
+//
+// makes FOLDER/benchN.kor and its reference ranking FOLDER/benchN.r01, or with
+// --xml one exchange file FOLDER/benchN.xml holding both. M criteria (8 by
+// default); SHARE the share of ties among the ranking's relations (classes of
+// one to three by default). With M or SHARE given the names carry them:
+// benchN-cM-tSHARE.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "files/problem_file.h"
 #include "bench/generated_problem.h"
+#include "files/problem_file.h"
 #include "files/ranking_file.h"
+#include "files/xmcda_file.h"
 #include "model/problem.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: write_problem [--criteria M] [--ties SHARE] [--xml] ALTERNATIVES FOLDER\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: write_problem ALTERNATIVES FOLDER\n");
+  GeneratedShape shape;
+  bool xml = false;
+  std::string suffix;
+  int a = 1;
+  for (; a < argc && std::strncmp(argv[a], "--", 2) == 0; ++a) {
+    const std::string option = argv[a];
+    if (option == "--xml") {
+      xml = true;
+    } else if (option == "--criteria" && a + 1 < argc) {
+      shape.criteria = std::atoi(argv[++a]);
+      suffix += std::string("-c") + argv[a];
+    } else if (option == "--ties" && a + 1 < argc) {
+      shape.tieShare = std::atof(argv[++a]);
+      suffix += std::string("-t") + argv[a];
+    } else {
+      return Usage();
+    }
+  }
+  if (argc - a != 2) return Usage();
+  const int alternatives = std::atoi(argv[a]);
+  if (alternatives < 2 || shape.criteria < 2 || shape.tieShare > 1.0) {
+    std::fprintf(stderr, "write_problem: at least two alternatives and two criteria, a share of ties up to 1\n");
     return 2;
   }
-  const int alternatives = std::atoi(argv[1]);
-  if (alternatives < 2) {
-    std::fprintf(stderr, "write_problem: at least two alternatives\n");
-    return 2;
-  }
-  const std::string stem = std::string(argv[2]) + "/bench" + std::to_string(alternatives);
+  const std::string stem = std::string(argv[a + 1]) + "/bench" + std::to_string(alternatives) + suffix;
   Problem problem;
-  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
+  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives), shape);
+  if (xml) {
+    XmcdaParts parts;
+    parts.ranking = true;
+    return SaveXmcda(problem, stem + ".xml", parts) ? 0 : 1;
+  }
   if (!SaveProblem(problem, stem + ".kor")) return 1;
   RankSave status = RankSave::kFailed;
   RankingFileWriter(&problem, stem + ".r01", &status);

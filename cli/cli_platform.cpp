@@ -1,6 +1,7 @@
 #include "cli/cli_platform.h"
 
 #include <cstdio>
+#include <string>
 
 #include "files/binary_io.h"
 
@@ -76,3 +77,35 @@ int CliPlatform::PollStopRequests(bool) {
   return 1;
 }
 
+void CliPlatform::NextStep(kor::Owner, float) {
+  ++step_;
+  ShowProgress(0);
+}
+
+void CliPlatform::PrepPost(kor::Owner) {
+  postopt_ = true;
+  step_ = 0;
+}
+
+void CliPlatform::DispIter(kor::Owner, int iteration) { ShowProgress(iteration); }
+
+void CliPlatform::ShowProgress(int iteration) {
+  if (!showProgress) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (progressStart_ == Clock::time_point{}) progressStart_ = now;
+  // A short solve shows nothing; a long one its row, once a second.
+  if (now - progressStart_ < std::chrono::seconds(1)) return;
+  if (progressShown_ && now - lastProgress_ < std::chrono::seconds(1)) return;
+  lastProgress_ = now;
+  progressShown_ = true;
+  std::fprintf(stderr, "\r%s %d    iterations %-10d", postopt_ ? "Post-opt." : "Pass", step_, iteration);
+  std::fflush(stderr);
+}
+
+void CliPlatform::EndProgress() {
+  if (!progressShown_) return;
+  std::fprintf(stderr, "\r%60s\r", "");
+  std::fflush(stderr);
+  progressShown_ = false;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The command line's platform: messages on standard error as "CAPTION: text",
 // questions answered by the choice given on the command line.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,7 +36,23 @@ class CliPlatform : public kor::Platform {
   void Note(const std::string& caption, const std::string& text);
   int PollStopRequests(bool oneMessageAtMost) override;
 
+  // With showProgress, a solve shows on standard error the row it is at and
+  // its iterations, on one line rewritten at most once a second ("Pass 2
+  // iterations 1200"); EndProgress clears that line.
+  bool showProgress = false;
+  void NextStep(kor::Owner bar, float threshold) override;
+  void PrepPost(kor::Owner bar) override;
+  void DispIter(kor::Owner bar, int iteration) override;
+  void EndProgress();
+
  private:
+  void ShowProgress(int iteration);
+
+  int step_ = 0;
+  bool postopt_ = false;
+  bool progressShown_ = false;
+  std::chrono::steady_clock::time_point progressStart_{};
+  std::chrono::steady_clock::time_point lastProgress_{};
   kor::Platform* previous_;
   int polls_ = 0;
   bool stopRequested_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -200,7 +201,7 @@ SolveOptions OptionsOf(const SolveOptionArguments& args, const Problem& problem)
   return options;
 }
 
-RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform&) {
+RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform) {
   RunResult result;
   const SolveOptions options = OptionsOf(args, problem);
   result.mode = options.mode == ThresholdMode::Intensities     ? "intensities"
@@ -212,10 +213,18 @@ RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatfo
       const std::string path = folder + "/" + name + ".lp";
       if (!WriteLpFile(path, lp)) std::fprintf(stderr, "korplus-cli: cannot write %s\n", path.c_str());
     };
+  // The time limit counts from the start of the solve, not of the command.
+  if (args.timeLimit > 0.0)
+    control.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(args.timeLimit));
 
   // The main window's Solve command checks the problem before the progress dialog opens.
   if (CheckSolvable(problem, control)) {
     result.report = SolveSession(problem, options, control).Run();
+    platform.EndProgress();
+    if (result.report.outcome == SolveOutcome::Stopped && control.deadline &&
+        std::chrono::steady_clock::now() >= *control.deadline)
+      platform.Note("korplus-cli solve", FormatMessage("the time limit of %g s was reached: the solve stopped", args.timeLimit));
     if (result.report.model) {
       if (result.Accepted())
         AdoptModel(problem, *result.report.model);

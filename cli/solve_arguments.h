@@ -26,6 +26,7 @@ struct SolveOptionArguments {
   bool sound = false;
   bool yes = false;
   int stopAfter = 0;
+  double timeLimit = 0.0;  // seconds after which the solve is stopped (solve's --time-limit); 0 for none
   bool json = false;
   EngineKind engine = EngineKind::Auto;
   std::string lpFolder;  // --write-lp: every LP the run solves is written there

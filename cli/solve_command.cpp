@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
@@ -193,6 +195,8 @@ bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& pla
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
   SetAnswers(platform, args, false);
+  // A long solve shows where it is on a terminal; the text and JSON outputs stay as they are.
+  platform.showProgress = !args.json && isatty(fileno(stderr));
 
   Problem problem;
   if (const int exit = PrepareProblem(problem, args, platform, "solve"); exit != kExitOk) {
@@ -218,6 +222,9 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   auto* command = app.add_subcommand("solve", "Find a utility model that fits a reference ranking");
   auto args = std::make_shared<SolveArguments>();
   AddSolveOptions(command, *args);
+  // The solve's own: explain's --time-limit bounds its analyses instead.
+  command->add_option("--time-limit", args->timeLimit, "stop the solve after SECONDS (ends as a stop)")
+      ->check(CLI::PositiveNumber);
   command->add_option("--save-ranking", args->saveRanking, "after the run, save the reference ranking (.r01)");
   command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");
   command->add_option("--final-ranking", args->finalRankingText, "export the final ranking as text (.t01)");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "files/atomic_file.h"
@@ -11,9 +12,16 @@ namespace {
 // Terms per line: readers of the format need not take long lines.
 constexpr int kTermsPerLine = 8;
 
+// The shortest decimal that reads back as v: another solver must solve the
+// very LP the engine solved (a right-hand side such as an error bound is a
+// double, not a float, and nine digits would move it).
 std::string Number(double v) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.9g", v);
+  for (int digits = 9; digits < 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+    if (std::strtod(buffer, nullptr) == v) return buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.17g", v);
   return buffer;
 }
 

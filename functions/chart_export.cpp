@@ -88,7 +88,7 @@ int WriteFileBytes(const std::string& path, const QByteArray& bytes) {
   const auto size = static_cast<size_t>(bytes.size());
   const bool ok = !bytes.isEmpty() && out.get() && std::fwrite(bytes.constData(), 1, size, out.get()) == size &&
                   out.Commit();
-  if (!ok) ShowError(FormatMessage("Can't write the file %s", path.c_str()));
+  if (!ok) ShowError(CannotWriteMessage(path, bytes.isEmpty() ? "the image could not be drawn" : out.Cause()));
   return ok ? 1 : 0;
 }
 
@@ -181,7 +181,7 @@ void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   const auto path = Target(workspace, ".xml");
   if (!path || !MayReplace(workspace, {*path})) return;
   if (SaveXmcda(workspace.Model(), *path, AvailableXmcdaParts(workspace.Model())))
-    ShowInfo(OwnerOf(&workspace), "Functions exported.");
+    workspace.Confirm("Functions exported.");
 }
 
 void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage,
@@ -192,14 +192,14 @@ void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wh
   if (!path) return;
   if (wholePage) {
     if (MayReplace(workspace, {*path}) && WriteFileBytes(*path, PageImage(criteria, format, options.size, options.dpi)))
-      ShowInfo(OwnerOf(&workspace), "Charts exported.");
+      workspace.Confirm("Charts exported.");
     return;
   }
   const std::vector<std::string> files = ChartFileNames(*path, criteria);
   if (!MayReplace(workspace, files)) return;
   for (size_t k = 0; k < criteria.size(); ++k)
     if (!WriteFileBytes(files[k], ChartImage(*criteria[k], format, options.size, options.dpi))) return;
-  ShowInfo(OwnerOf(&workspace), FormatMessage("%zu charts exported.", criteria.size()));
+  workspace.Confirm(FormatMessage("%zu charts exported.", criteria.size()));
 }
 
 void AskAndExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage) {

@@ -7,16 +7,20 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <utility>
 
+#include "desktop/notices.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
+#include "desktop/problem_document.h"
 #include "desktop/undo_step.h"
 #include "desktop/unsaved_question.h"
 #include "files/file_names.h"
@@ -59,6 +63,15 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 // The room between iconized charts.
 constexpr int kIconGap = 2;
 
+// The document whose problem the workspace edits: the main window that opens
+// the workspace holds it among its children.
+ProblemDocument* DocumentOf(QWidget* parent, const Problem* problem) {
+  if (!parent) return nullptr;
+  for (ProblemDocument* document : parent->findChildren<ProblemDocument*>())
+    if (&document->problem() == problem) return document;
+  return nullptr;
+}
+
 }  // namespace
 
 FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent,
@@ -66,6 +79,7 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       cFile(fileName),
       session_(new FunctionEditSession(*problem, status, model, this)),
+      document_(DocumentOf(parent, problem)),
       actions_(this) {
   setObjectName(QStringLiteral("functionWorkspace"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -75,6 +89,7 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
   client_->setObjectName(QStringLiteral("MDIClient"));
   client_->setBackground(QApplication::palette().color(QPalette::Dark));
   setCentralWidget(client_);
+  statusBar()->setObjectName(QStringLiteral("workspaceStatus"));
   // The charts follow every change of the area: they fill it as it opens and as it is resized.
   client_->viewport()->installEventFilter(this);
   BuildMenu();
@@ -87,6 +102,8 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &FunctionWorkspace::DoTile);
   if (session_->FS == ModelStatus::Loaded) GreyForLoadedModel();
+  // A model put in by another window (the final ranking's Analysis) shows at once.
+  if (document_) connect(document_, &ProblemDocument::modelChanged, this, [this] { session_->GlobalUpdate(); });
 }
 
 FunctionWorkspace::~FunctionWorkspace() {
@@ -325,7 +342,11 @@ void FunctionWorkspace::EndModification() {
 void FunctionWorkspace::Ranking() {
   if (!Model().modelAccepted) return;
   if (session_->FS != ModelStatus::Loaded) Model().ComputeUtilities();
-  RunFinalRanking(this, Model(), cFile, &session_->Fitted);
+  // With the document the list follows every change of the model while it is open.
+  if (document_)
+    RunFinalRanking(this, *document_, &session_->Fitted);
+  else
+    RunFinalRanking(this, Model(), cFile, &session_->Fitted);
 }
 
 void FunctionWorkspace::Analysis() {
@@ -379,7 +400,7 @@ bool FunctionWorkspace::SaveFunctions() {
   FunctionFileWriter(&Model(), *path, &status);
   // A failed write has shown its own message.
   if (status != FunctionSave::kSaved) return false;
-  ShowInfo(OwnerOf(this), "Function saved");
+  Confirm("Function saved");
   FunctionSteps().setClean();
   return true;
 }
@@ -400,26 +421,26 @@ void FunctionWorkspace::LoadF() {
   if (!path) return;
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&Model(), *path, &status);
-  switch (status) {
-    case FunctionLoad::kLoaded: {
-      ShowInfo("Function Loaded");
-      SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
-      if (session_->ChangeOn) EndModification();
-      AdoptLoadedModel(Model());
-      GreyForLoadedModel();
-      session_->AdoptLoaded();
-      for (int i = 0; i < session_->ChartCount(); ++i)
-        if (QMdiSubWindow* window = WindowOf(i)) window->setWindowTitle(TitleOf(i));
-      break;
-    }
-    case FunctionLoad::kCannotOpen: ShowError(OwnerOf(this), "Unable to open a file"); break;
-    case FunctionLoad::kDifferentCriteria: ShowError(OwnerOf(this), "Different criteria"); break;
-    case FunctionLoad::kBadFormat: ShowError(OwnerOf(this), "Bad file format"); break;
-    case FunctionLoad::kBadAlternative:
-      ShowError(OwnerOf(this), FunctionLoadMessage(FunctionLoad::kBadAlternative));
-      break;
-    default: break;
+  if (status != FunctionLoad::kLoaded) {
+    // The message names the file and why it was refused, as the main window's loads do.
+    ShowError(OwnerOf(this), FunctionLoadReport(status, *path));
+    return;
   }
+  Confirm("Function Loaded");
+  SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
+  if (session_->ChangeOn) EndModification();
+  AdoptLoadedModel(Model());
+  GreyForLoadedModel();
+  session_->AdoptLoaded();
+  for (int i = 0; i < session_->ChartCount(); ++i)
+    if (QMdiSubWindow* window = WindowOf(i)) window->setWindowTitle(TitleOf(i));
+}
+
+void FunctionWorkspace::Confirm(const std::string& text) {
+  if (UseMessageBoxes())
+    ShowInfo(OwnerOf(this), text);
+  else
+    statusBar()->showMessage(QString::fromStdString(text), kNoticeMs);
 }
 
 void FunctionWorkspace::PrintFunction() { ::PrintFunction(this, Model(), cFile); }

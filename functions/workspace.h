@@ -13,6 +13,7 @@
 #include "solver/function_edit.h"
 
 class Problem;
+class ProblemDocument;
 class QAction;
 class QMdiArea;
 class QMenuBar;
@@ -83,6 +84,11 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   void LoadF();
   void HLP();
 
+  // A confirmation that asks nothing ("Function saved"): a few seconds in the
+  // workspace's status line, or the old information box when the user keeps
+  // those, as the main window does.
+  void Confirm(const std::string& text);
+
   QUndoStack& FunctionSteps() { return session_->FunctionSteps(); }
   // Save's work once the user has chosen to save: true when the functions were written.
   bool SaveFunctions();
@@ -118,6 +124,8 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   int IconRows(bool place);
 
   FunctionEditSession* session_;
+  // The document of the problem when the main window opened the workspace; null for a bare problem.
+  ProblemDocument* document_;
   QMdiArea* client_;
   CommandTable actions_;
 };

@@ -16,6 +16,7 @@
 #include "files/final_ranking_file.h"
 #include "model/final_ranking.h"
 #include "model/problem.h"
+#include "model/reference_fit.h"
 #include "port/messages.h"
 #include "results/fit_summary.h"
 
@@ -74,6 +75,15 @@ struct RankingTable {
   }
 };
 
+// What the reference column shows for a line: its class in the reference
+// ranking, as the dialog's table does; only the mark where the class is unknown.
+QString ReferenceColumn(const FinalRankingLine& line, const std::vector<int>& classes) {
+  if (!line.reference) return {};
+  const auto at = static_cast<size_t>(line.alternative);
+  const int klass = at < classes.size() ? classes[at] : 0;
+  return klass > 0 ? QString::number(klass) : QStringLiteral("R");
+}
+
 RankingTable TableOn(QPaintDevice* device) {
   const int margin = static_cast<int>(kSideMargin * device->width());
   return {margin, device->width() - 2 * margin};
@@ -96,6 +106,7 @@ bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int
   table.Heading(painter, y);
   int onPage = 0;
   int pageRoom = std::max(1, linesPerPage - headRows);
+  const std::vector<int> classes = ReferenceClasses(problem.ranking, problem.alternativeCount);
   for (const FinalRankingLine& line : ComputeFinalRanking(problem)) {
     if (onPage == pageRoom) {
       if (!document.NewPage()) return false;
@@ -106,7 +117,7 @@ bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int
     }
     y += step;
     table.Row(painter, y, QString::number(line.rank) + u'.', QString::asprintf("%.3f", static_cast<double>(line.utility)),
-              line.reference ? QStringLiteral("R") : QString(), QString::fromStdString(line.name));
+              ReferenceColumn(line, classes), QString::fromStdString(line.name));
     ++onPage;
   }
   return true;

@@ -2,13 +2,27 @@
 
 #include <ClpEventHandler.hpp>
 #include <ClpSimplex.hpp>
+#include <ClpSolve.hpp>
 #include <vector>
 
 
 namespace {
 
-// From this many rows a first solve presolves (bench/engine_bench, bench/glpsol_compare).
-constexpr int kPresolveRows = 1000;
+// From this many rows a cold first solve takes the primal simplex after
+// presolve: from 150 ranked alternatives on it is the fastest of the dual and
+// the primal with and without presolve, by up to half (0.41 s against the
+// dual's 0.75 s at 1,000, 1.3 s against 2.5 s at 2,000); below, the dual.
+constexpr int kPresolveRows = 150;
+// Tighter than CLP's defaults of 1e-7, with the clean-up below: every optimum
+// agrees with another solver's on the same LP to 1e-12 relative (bench/glpsol_compare).
+constexpr double kPrimalTolerance = 1e-9;
+constexpr double kDualTolerance = 1e-9;
+constexpr double kCleanUpDualTolerance = 1e-11;
+// CLP's scaling modes: geometric then equilibrium (its default), and dynamic.
+constexpr int kDefaultScaling = 3;
+constexpr int kOtherScaling = 4;
+// primal()'s start-and-finish options: none, a fresh factorisation of the basis.
+constexpr int kFreshStart = 0;
 
 // What a solve reports while CLP iterates; shared by the handler CLP clones
 // from the one passed in.
@@ -66,41 +80,41 @@ class ClpSession : public LpSession {
     std::vector<double> upper(static_cast<size_t>(lp.cols), COIN_DBL_MAX);
     model_.loadProblem(lp.cols, lp.rows, start.data(), index.data(), value.data(), lower.data(), upper.data(),
                        lp.cost.data(), lp.rhs.data(), lp.rhs.data());
+    model_.setPrimalTolerance(kPrimalTolerance);
+    model_.setDualTolerance(kDualTolerance);
     WatchHandler handler(&watch_);
     model_.passInEventHandler(&handler);
   }
 
   LpResult Solve(const LpProgress& progress) override {
-    watch_.progress = progress;
-    watch_.Start();
-    LpResult result;
-    if (watch_.stopped) {
-      result.status = LpStatus::Stopped;
-      return result;
-    }
-    // A first solve of a large LP presolves (that halves its iterations; on a
-    // small one it costs more than it saves); then new right-hand sides keep
-    // the basis dual feasible, new costs keep it primal feasible.
-    if (!solved_ && model_.numberRows() >= kPresolveRows)
-      model_.initialSolve();
-    else if (costChanged_ && !rhsChanged_)
-      model_.primal();
-    else
-      model_.dual();
-    solved_ = true;
-    rhsChanged_ = costChanged_ = false;
-    result.iterations = model_.numberIterations();
-    if (watch_.stopped) {
-      result.status = LpStatus::Stopped;
-      return result;
-    }
-    if (!model_.isProvenOptimal()) return result;
-    result.status = LpStatus::Optimal;
-    const double* x = model_.primalColumnSolution();
-    result.x.assign(x, x + cols_);
-    result.objective = model_.objectiveValue();
-    return result;
+    return Run(progress, [this] { SolveFromWhereItIs(); });
   }
+
+  // The other simplex from the slack basis, with the scaling changed: what
+  // went wrong from the last basis and scaling need not go wrong from these.
+  LpResult SolveAnotherWay(const LpProgress& progress) override {
+    return Run(progress, [this] {
+      model_.scaling(model_.scalingFlag() == kOtherScaling ? kDefaultScaling : kOtherScaling);
+      model_.allSlackBasis(true);
+      if (lastWasPrimal_) {
+        model_.dual();
+        lastWasPrimal_ = false;
+      } else {
+        model_.primal();
+        lastWasPrimal_ = true;
+      }
+      CleanUp();
+    });
+  }
+
+  void StartFrom(const LpBasis& basis) override {
+    if (static_cast<int>(basis.basicColumns.size()) != cols_ ||
+        static_cast<int>(basis.basicRows.size()) != model_.numberRows())
+      return;
+    start_ = basis;
+  }
+
+  LpBasis FinalBasis() const override { return final_; }
 
   void SetRhs(int row, double value) override {
     if (row < 0 || row >= model_.numberRows()) return;
@@ -117,12 +131,104 @@ class ClpSession : public LpSession {
   EngineKind Kind() const override { return EngineKind::Library; }
 
  private:
+  template <typename Algorithm>
+  LpResult Run(const LpProgress& progress, Algorithm algorithm) {
+    watch_.progress = progress;
+    watch_.Start();
+    LpResult result;
+    final_ = LpBasis{};
+    if (watch_.stopped) {
+      result.status = LpStatus::Stopped;
+      return result;
+    }
+    algorithm();
+    solved_ = true;
+    rhsChanged_ = costChanged_ = false;
+    result.iterations = model_.numberIterations();
+    if (watch_.stopped) {
+      result.status = LpStatus::Stopped;
+      return result;
+    }
+    if (!model_.isProvenOptimal()) return result;
+    result.status = LpStatus::Optimal;
+    const double* x = model_.primalColumnSolution();
+    result.x.assign(x, x + cols_);
+    result.objective = model_.objectiveValue();
+    KeepBasis();
+    return result;
+  }
+
+  // A cold first solve of a large LP takes the primal simplex after presolve;
+  // a small one the dual without presolve (on it presolve costs more than it
+  // saves). A given basis says which simplex goes on from it; new right-hand
+  // sides keep the basis dual feasible, new costs primal feasible.
+  void SolveFromWhereItIs() {
+    if (!start_.Empty()) {
+      const bool primal = start_.primalFeasible;
+      ApplyStart();
+      if (primal) {
+        model_.primal();
+        lastWasPrimal_ = true;
+      } else {
+        Dual();
+      }
+    } else if (!solved_ && model_.numberRows() >= kPresolveRows) {
+      ClpSolve options;
+      options.setSolveType(ClpSolve::usePrimal);
+      options.setPresolveType(ClpSolve::presolveOn);
+      model_.initialSolve(options);
+      lastWasPrimal_ = true;
+    } else if (solved_ && costChanged_ && !rhsChanged_) {
+      model_.primal();
+      lastWasPrimal_ = true;
+    } else {
+      Dual();
+    }
+    CleanUp();
+  }
+
+  void Dual() {
+    model_.dual();
+    lastWasPrimal_ = false;
+  }
+
+  // The simplex stops when no reduced cost lies below its tolerance on the
+  // scaled model: on the unscaled one the optimum can lie a little further.
+  // A few primal iterations from the optimal basis with the tolerance
+  // tightened reach it (none when there is nothing left to gain).
+  void CleanUp() {
+    if (!model_.isProvenOptimal() || watch_.stopped) return;
+    const int iterations = model_.numberIterations();
+    model_.setDualTolerance(kCleanUpDualTolerance);
+    model_.primal(0, kFreshStart);
+    model_.setDualTolerance(kDualTolerance);
+    model_.setNumberIterations(iterations + model_.numberIterations());
+  }
+
+  void ApplyStart() {
+    for (int j = 0; j < cols_; ++j)
+      model_.setColumnStatus(j, start_.basicColumns[j] ? ClpSimplex::basic : ClpSimplex::atLowerBound);
+    for (int i = 0; i < model_.numberRows(); ++i)
+      model_.setRowStatus(i, start_.basicRows[i] ? ClpSimplex::basic : ClpSimplex::atLowerBound);
+    start_ = LpBasis{};
+  }
+
+  void KeepBasis() {
+    final_.basicColumns.resize(static_cast<size_t>(cols_));
+    final_.basicRows.resize(static_cast<size_t>(model_.numberRows()));
+    for (int j = 0; j < cols_; ++j) final_.basicColumns[j] = model_.getColumnStatus(j) == ClpSimplex::basic;
+    for (int i = 0; i < model_.numberRows(); ++i) final_.basicRows[i] = model_.getRowStatus(i) == ClpSimplex::basic;
+  }
+
   ClpSimplex model_;
   IterationWatch watch_;
   int cols_;
   bool solved_ = false;
   bool rhsChanged_ = false;
   bool costChanged_ = false;
+  bool lastWasPrimal_ = false;
+  LpBasis start_;
+  LpBasis final_;
 };
 
 }  // namespace

@@ -59,6 +59,17 @@ struct LpProgress {
 
 enum class EngineKind { Auto, Tableau, Library };
 
+// A simplex basis: which columns and which rows' logicals are basic; every
+// other column lies at 0 and every other row holds its right-hand side. Empty
+// when an engine keeps none.
+struct LpBasis {
+  std::vector<bool> basicColumns;
+  std::vector<bool> basicRows;
+  // The basis is primal feasible (the primal simplex goes on from it); else dual feasible.
+  bool primalFeasible = false;
+  bool Empty() const { return basicColumns.empty() && basicRows.empty(); }
+};
+
 // One LP held by an engine between solves.
 class LpSession {
  public:
@@ -67,6 +78,14 @@ class LpSession {
   virtual void SetRhs(int row, double value) = 0;
   virtual void SetCost(const std::vector<double>& cost) = 0;
   virtual EngineKind Kind() const = 0;
+  // Solves again another way after an answer that failed its check (another
+  // algorithm, another scaling, from scratch). An engine with no other way finds nothing.
+  virtual LpResult SolveAnotherWay(const LpProgress&) { return {}; }
+  // The next solve starts from basis (of this LP's size) instead of the last
+  // one; an engine that keeps no basis ignores it.
+  virtual void StartFrom(const LpBasis&) {}
+  // The basis the last optimal solve ended with; empty when the engine keeps none.
+  virtual LpBasis FinalBasis() const { return {}; }
 };
 
 // Opens a session on lp with the engine kind asks for (Auto picks one by the LP's size).
@@ -90,6 +109,16 @@ double ObjectiveOf(const LpData& lp, const std::vector<double>& x);
 // so that a session opened on one can solve the other by new right-hand sides and costs.
 bool SameMatrix(const LpData& a, const LpData& b);
 
+// The bytes an engine needs to solve lp, held and working: the dense tableau
+// its rows times columns; the library its sparse matrix, factors and vectors.
+long long EstimateLpMemory(const LpData& lp, EngineKind engine);
+long long EstimateLpMemory(long long rows, long long cols, long long entries, EngineKind engine);
+
+// The tolerance of CheckSolution for lp: the engines' own feasibility
+// tolerance grows with the number of terms a row sums and the size of its
+// coefficients, and so does the rounding of its activity.
+double SolutionTolerance(const LpData& lp);
 // Whether x solves lp within tolerance: x >= -tol and every row's activity within
-// tol (relative to the row's size) of its right-hand side.
-bool CheckSolution(const LpData& lp, const std::vector<double>& x, double tol = 1e-6);
+// tol (relative to the row's size) of its right-hand side. A tolerance below 0
+// stands for SolutionTolerance(lp).
+bool CheckSolution(const LpData& lp, const std::vector<double>& x, double tol = -1.0);

@@ -30,27 +30,46 @@ LpSession& LpRunner::SessionFor(EngineKind kind, const LpData& lp, Tableau* tabl
   return *warm.session;
 }
 
+std::vector<EngineKind> LpRunner::EnginesFor(const LpData& lp, EngineKind kind) {
+  if (kind != EngineKind::Auto) return {kind};
+  const EngineKind first = ChooseEngine(lp);
+  // The tableau's time and memory grow with rows times columns: above the
+  // size at which Auto stops choosing it, it is no fallback.
+  if (first == EngineKind::Library) return {first};
+  return {first, OtherEngine(first)};
+}
+
 LpRun LpRunner::Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, Tableau* tableau,
                       const Acceptance& accept) {
-  const bool automatic = kind == EngineKind::Auto;
-  EngineKind engine = automatic ? ChooseEngine(lp) : kind;
   LpRun run;
   bool anySolution = false;
-  for (int attempt = 0; attempt < (automatic ? 2 : 1); ++attempt, engine = OtherEngine(engine)) {
-    const LpResult result = SessionFor(engine, lp, tableau).Solve(progress);
-    run.iterations += result.iterations;
-    run.noMemory = run.noMemory || result.noMemory;
-    if (result.status == LpStatus::Stopped) {
-      run.status = LpStatus::Stopped;
+  LpBasis start = std::move(start_);
+  start_ = LpBasis{};
+  for (EngineKind engine : EnginesFor(lp, kind)) {
+    LpSession& session = SessionFor(engine, lp, tableau);
+    if (!start.Empty()) session.StartFrom(start);
+    // Every engine has a first way; the library a second one when the first answer fails its check.
+    for (int way = 0; way < 2; ++way) {
+      const LpResult result = way == 0 ? session.Solve(progress) : session.SolveAnotherWay(progress);
+      run.iterations += result.iterations;
+      run.noMemory = run.noMemory || result.noMemory;
+      if (result.status == LpStatus::Stopped) {
+        run.status = LpStatus::Stopped;
+        return run;
+      }
+      if (result.status != LpStatus::Optimal) {
+        // An LP the engine finds no solution for has none by that engine's account.
+        if (!anySolution) break;
+        continue;
+      }
+      anySolution = true;
+      if (!CheckSolution(lp, result.x) || (accept && !accept(result.x))) continue;
+      Keep(lp, result.x);
+      basis_ = session.FinalBasis();
+      run.status = LpStatus::Optimal;
+      run.engine = engine;
       return run;
     }
-    if (result.status != LpStatus::Optimal) continue;
-    anySolution = true;
-    if (!CheckSolution(lp, result.x) || (accept && !accept(result.x))) continue;
-    Keep(lp, result.x);
-    run.status = LpStatus::Optimal;
-    run.engine = engine;
-    return run;
   }
   // No engine found a solution at all: the LP has none, which its caller may expect.
   run.unreliable = anySolution;
@@ -71,6 +90,9 @@ void LpRunner::Reset() {
     warm.lp = LpData{};
   }
   solution_.clear();
+  basis_ = LpBasis{};
+  start_ = LpBasis{};
+  setAside_ = Kept{};
   goalValue_ = 0.0f;
   objective_ = 0.0;
 }

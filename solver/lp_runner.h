@@ -1,11 +1,12 @@
 #pragma once
 // Solves the LPs of one problem one after another. It keeps a session per
 // engine, so that an LP that differs from the last one only in right-hand
-// sides or costs goes on from that session's basis; it checks every solution
-// and, under the automatic choice, gives an LP whose solution fails the check
-// to the other engine.
+// sides or costs goes on from that session's basis; it checks every solution,
+// lets an engine whose answer fails the check solve again another way and,
+// under the automatic choice, gives an LP the tableau failed to the library.
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "solver/lp_engine.h"
@@ -34,6 +35,22 @@ class LpRunner {
   // tableau (Problem's own, so that a pivot hook set on it stays).
   LpRun Solve(const LpData& lp, EngineKind kind, const LpProgress& progress, Tableau* tableau,
               const Acceptance& accept = {});
+  // The next Solve starts from basis (of that LP's size), when its engine keeps bases.
+  void StartFrom(LpBasis basis) { start_ = std::move(basis); }
+  // The basis the last accepted solution ended with; empty when its engine keeps none.
+  const LpBasis& FinalBasis() const { return basis_; }
+  // A basis and its solution kept for a later LP than the next one: the
+  // chosen pass's, for the first post-optimality LP.
+  struct Kept {
+    LpBasis basis;
+    std::vector<double> x;
+  };
+  // The last accepted solve's basis and solution.
+  Kept LastSolved() const { return {basis_, solution_}; }
+  void SetAside(Kept kept) { setAside_ = std::move(kept); }
+  const Kept& SetAsideSolve() const { return setAside_; }
+  // The engines that try lp in turn under kind.
+  static std::vector<EngineKind> EnginesFor(const LpData& lp, EngineKind kind);
   // Forgets the sessions and the last solution.
   void Reset();
   // Opens sessions with opener from now on (the tests wrap the engines' sessions).
@@ -56,6 +73,9 @@ class LpRunner {
   Opener opener_ = &LpRunner::OpenEngine;
   Warm warm_[2];  // the tableau's, the library's
   std::vector<double> solution_;
+  LpBasis basis_;
+  LpBasis start_;
+  Kept setAside_;
   float goalValue_ = 0.0f;
   double objective_ = 0.0;
 };

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "solver/working_problem.h"
 #include "port/messages.h"
@@ -20,6 +21,41 @@ constexpr double kLeastBoundMargin = 1.0e-7;
 double PostoptErrorBound(float F, float Teta) {
   const double sum = static_cast<double>(F) + Teta;
   return sum + std::max(kBoundMargin * std::fabs(static_cast<double>(F)), kLeastBoundMargin);
+}
+
+LpBasis PostOptimalityStart(const LpBasis& pass, const std::vector<double>& x, int alternatives, int firstNewColumn,
+                            int concavityRows, int firstErrorColumn) {
+  const int n = alternatives, V = firstNewColumn, C = concavityRows, E = firstErrorColumn;
+  if (n < 1 || E < 0 || E + 2 * n > V || static_cast<int>(pass.basicColumns.size()) != V + C ||
+      static_cast<int>(pass.basicRows.size()) != n + C || static_cast<int>(x.size()) != V + C)
+    return {};
+  LpBasis start;
+  start.basicColumns.assign(static_cast<size_t>(V + 2 * n + 2 + C), false);
+  start.basicRows.assign(static_cast<size_t>(3 * n + 1 + C), false);
+  for (int j = 0; j < V; ++j) start.basicColumns[j] = pass.basicColumns[j];
+  for (int c = 0; c < C; ++c) start.basicColumns[V + 2 * n + 2 + c] = pass.basicColumns[V + c];
+  for (int i = 0; i < n; ++i) start.basicRows[i] = pass.basicRows[i];
+  for (int c = 0; c < C; ++c) start.basicRows[3 * n + 1 + c] = pass.basicRows[n + c];
+  // The error-sum row's slack, and the slack of every error's row (error
+  // E + k's row has the slack V + 2 + k) but the largest error's: z takes its place.
+  int largest = 0;
+  for (int k = 1; k < 2 * n; ++k)
+    if (x[E + k] > x[E + largest]) largest = k;
+  for (int j = V + 1; j < V + 2 * n + 2; ++j) start.basicColumns[j] = true;
+  start.basicColumns[V + 2 + largest] = false;
+  start.basicColumns[V] = true;
+  start.primalFeasible = true;
+  return start;
+}
+
+void StartFirstPostoptLp(LpRunner& runner, const LpData& lp, int alternatives, int firstErrorColumn) {
+  const int n = alternatives;
+  const int C = lp.rows - 3 * n - 1;
+  const int V = lp.cols - 2 * n - 2 - C;
+  if (C < 0 || V < 0) return;
+  const LpRunner::Kept& pass = runner.SetAsideSolve();
+  LpBasis start = PostOptimalityStart(pass.basis, pass.x, n, V, C, firstErrorColumn);
+  if (!start.Empty()) runner.StartFrom(std::move(start));
 }
 
 int WorkingProblem::FormPostOptimalityLp(float F, float Teta) {
@@ -77,6 +113,7 @@ int WorkingProblem::RunPostOptimality(float F, float K, float& Kend, float& fNew
     const float teta = static_cast<float>(0.001 + i * 0.04);
     const int formed = FormPostOptimalityLp(F, teta);
     ShowStep(teta);
+    if (formed && i == 0) StartFirstPostoptLp(lpRunner, Lp, alternativesInUse, firstErrorColumn);
     const int S = formed ? SolveLp() : 0;
     if (S < 0) stopped = 1;
     if (S <= 0 || !TakeSolution(firstSurplusColumn)) break;

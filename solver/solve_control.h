@@ -42,6 +42,8 @@ struct SolveControl {
   std::optional<std::chrono::steady_clock::time_point> deadline;
   // Sees every LP of the run before it is solved, named pass1 … pass4, postopt1 … postopt3.
   LpWatcher lpWatcher;
+  // The bytes the run may take; below 0, what the machine has free when it starts.
+  long long memoryAvailable = -1;
 
   // The one stop policy of a run: the flag, the deadline, then the user's requests.
   bool ShouldStop(bool first) const;

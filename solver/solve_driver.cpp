@@ -1,9 +1,14 @@
 #include "solver/solve_driver.h"
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "solver/working_problem.h"
 #include "model/reference_fit.h"
 #include "port/messages.h"
 #include "solver/function_set.h"
+#include "solver/postoptimality.h"
 
 namespace {
 
@@ -17,6 +22,14 @@ constexpr float kStartThreshold = 0.1f;
 constexpr double kAcceptBound = 0.7;
 constexpr float kUserAcceptBound = 0.75f;
 constexpr float kUserPostoptTolerances[] = {0.0f, 0.01f};
+
+// Whether the last threshold of the search lies nearer the first than the one before it (by ratio).
+bool StartsNearerTheFirst(const float thresholds[kSearchSteps]) {
+  const float last = thresholds[kSearchSteps - 1];
+  const float first = thresholds[0], before = thresholds[kSearchSteps - 2];
+  if (!(last > 0.0f && first > 0.0f && before > 0.0f)) return false;
+  return std::fabs(std::log(last / first)) < std::fabs(std::log(last / before));
+}
 
 void BeepIf(const WorkingProblem& problem, int type) {
   if (problem.beepAtEnd) problem.Beep(type);
@@ -115,7 +128,10 @@ int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er) 
 
   float TestVAL[kSearchSteps];
   SearchThresholds(Q, useIdeal || useAntiIdeal, TestVAL);
+  // Per slot, the final basis and solution of its pass: the post-optimality analysis starts from the chosen one's.
+  std::vector<LpRunner::Kept> solves(kSearchSlots);
   auto record = [&](int slot) {
+    solves[slot] = lpRunner.LastSolved();
     RightValues[slot] = threshold;
     NonZeroUT[slot] = CountDiscriminatingCriteria();
     Errors[slot] = lpRunner.GoalValue();
@@ -149,10 +165,14 @@ int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er) 
     // formed (no memory for it, or nothing to rank) cannot be formed later either.
     goOn = 0;
   }
+  const LpBasis firstPassBasis = lpRunner.FinalBasis();
   for (int pass = 2; goOn && !stopped && pass <= kSearchSteps; ++pass) {
     threshold = TestVAL[pass - 1];
     ShowStep(threshold);
     if (!FormRankingLp()) continue;
+    // The thresholds fall from pass to pass but the last: it starts from the
+    // pass of the nearest threshold.
+    if (pass == kSearchSteps && StartsNearerTheFirst(TestVAL)) lpRunner.StartFrom(firstPassBasis);
     const int S = SolveLp();
     if (S < 0) stopped = 1;
     if (S <= 0 || !TakeSolution(firstSurplusColumn)) continue;
@@ -163,6 +183,7 @@ int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er) 
   if (KORSet.activeFunction == 0) return 0;
 
   const int b = ChooseSearchFunction(KORSet.kendall, NonZeroUT, KORSet.activeFunction);
+  lpRunner.SetAside(std::move(solves[b]));
   KORSet.ImportFunction(b);
   kendall = KORSet.kendall[b];
   RightV = RightValues[b];
@@ -230,6 +251,7 @@ int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
   }
   ComputeUtilities();
   set.LoadFirstFunction();
+  lpRunner.SetAside(lpRunner.LastSolved());
   const float F = lpRunner.GoalValue();
   const float K = set.kendall[0];
   ShowKendall(K);
@@ -242,6 +264,7 @@ int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
     for (float teta : kUserPostoptTolerances) {
       const int postFormed = FormPostOptimalityLp(F, teta);
       ShowStep(teta);
+      if (postFormed && set.activeFunction == 1) StartFirstPostoptLp(lpRunner, Lp, alternativesInUse, firstErrorColumn);
       const int postS = postFormed ? SolveLp() : 0;
       if (postS < 0) {
         result = -1;

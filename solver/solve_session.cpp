@@ -2,6 +2,7 @@
 
 #include "model/reference_fit.h"
 #include "solver/solve_driver.h"
+#include "solver/solve_memory.h"
 #include "solver/working_problem.h"
 
 namespace {
@@ -92,6 +93,18 @@ SolveReport SolveSession::Run() {
   const SolveProgressCallbacks& progress = control_.progress;
   Call(progress.caption, "Solving the problem!");
   work.modelAccepted = 0;
+
+  // A problem too large for the machine is refused before any work, not after it.
+  const SolveMemory memory = EstimateSolveMemory(
+      work, options_, control_.memoryAvailable >= 0 ? control_.memoryAvailable : AvailableMemory());
+  if (!memory.Fits()) {
+    work.TellError(NotEnoughMemoryText(memory));
+    work.recorder.Failed();
+    Call(progress.caption, "");
+    report.outcome = SolveOutcome::Failed;
+    Call(progress.buttonText, "&Done");
+    return report;
+  }
 
   int a = 0;
   float K = 0.0f;

@@ -180,7 +180,7 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
   frame->LoadF();
-  QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking"});
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking\nflat.f02"});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
   QCOMPARE(frame->Session().FS, ModelStatus::DefaultThreshold);
   frame->Exit();
@@ -356,7 +356,8 @@ void ChartWindowTest::exitAsksWhenTheFunctionsChanged() {
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QCOMPARE(QFile::exists(QString::fromStdString(path)), saved);
   QCOMPARE(frame.isNull(), closed);
-  if (saved) QCOMPARE(platform.Texts(), std::vector<std::string>{"Function saved"});
+  // Saved or not, no box follows the question: a save confirms in the status line.
+  QVERIFY(platform.Texts().empty());
   if (frame) {
     frame->FunctionSteps().setClean();
     frame->Exit();

@@ -1,8 +1,12 @@
 // The function workspace: its frame and menu, modification, sensitivity, saving
 // and loading, and how the main window opens it.
+#include <QScopeGuard>
 #include <QSet>
+#include <QStatusBar>
 #include <QtTest>
 
+#include "desktop/problem_document.h"
+#include "functions/chart_export.h"
 #include "results/final_ranking_dialog.h"
 #include "support/recording_printer.h"
 #include "workspace_fixture.h"
@@ -18,6 +22,8 @@ QStringList TextsPainted(QWidget& widget) {
   for (const RecordedText& text : port.printouts.at(0).texts) texts << text.text;
   return texts;
 }
+// The workspace's commands that end in a confirmation.
+enum Command { kSave, kLoad, kChartFiles, kChartPage, kFunctionsXmcda };
 }  // namespace
 
 class FunctionWorkspaceTest : public QObject {
@@ -35,7 +41,10 @@ class FunctionWorkspaceTest : public QObject {
   void loadEndsModificationAndGreys();
   void loadFailuresAreReported_data();
   void loadFailuresAreReported();
+  void confirmationsShowInTheStatusLine_data();
+  void confirmationsShowInTheStatusLine();
   void rankingNeedsAnAcceptedModel();
+  void rankingFollowsTheDocument();
   void mainWindowOpensTheWorkspaceOnce();
 };
 
@@ -188,7 +197,7 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   Workspace w(problem);
   chooser.answers.push_back(path.toStdString());
   w.frame->SaveF();
-  QCOMPARE(platform.Texts(), std::vector<std::string>{"Function saved"});
+  QVERIFY(platform.Texts().empty());
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray saved = file.readAll();
@@ -199,7 +208,7 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   platform.answers.push_back(0);
   chooser.answers.push_back(path.toStdString());
   w.frame->SaveF();
-  QCOMPARE(platform.Texts(), (std::vector<std::string>{"Function saved", "Such file already exists. Overwrite it?"}));
+  QCOMPARE(platform.Texts(), (std::vector<std::string>{"Such file already exists. Overwrite it?"}));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), saved);
 }
@@ -220,7 +229,8 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
   QCOMPARE(w.frame->Session().ChangeOn, 1);
   chooser.answers.push_back(path.toStdString());
   w.frame->LoadF();
-  QCOMPARE(platform.Texts().back(), std::string("Function Loaded"));
+  QVERIFY(platform.Texts().empty());
+  QCOMPARE(w.frame->statusBar()->currentMessage(), QString("Function Loaded"));
   QCOMPARE(problem.criteria[1].utilities[2], 0.4f);
   QCOMPARE(w.frame->Session().ChangeOn, 0);
   QCOMPARE(w.frame->Session().ZoneON, 0);
@@ -235,13 +245,16 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
 
 void FunctionWorkspaceTest::loadFailuresAreReported_data() {
   QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+  QTest::addColumn<bool>("folder");       // a folder of the file's name instead
   QTest::addColumn<QString>("message");
-  QTest::newRow("missing") << QByteArray() << "Unable to open a file";
-  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << "Bad file format";
+  QTest::newRow("missing") << QByteArray() << false << "Unable to open a file\nbad.f01: No such file or directory";
+  QTest::newRow("a folder") << QByteArray() << true << "Unable to open a file\n<path> is a folder, not a file.";
+  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << false << "Bad file format\nbad.f01";
 }
 
 void FunctionWorkspaceTest::loadFailuresAreReported() {
   QFETCH(QByteArray, bytes);
+  QFETCH(bool, folder);
   QFETCH(QString, message);
   FakePlatform platform;
   ScriptedFileChooser chooser;
@@ -252,16 +265,70 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
+  if (folder) QVERIFY(QDir(dir.path()).mkdir("bad.f01"));
   Problem problem;
   ThreeCriteria(problem);
   Workspace w(problem);
   w.OpenEdit(1, 2);
   chooser.answers.push_back(path.toStdString());
   w.frame->LoadF();
-  QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
+  QCOMPARE(platform.Texts(), std::vector<std::string>{message.replace("<path>", path).toStdString()});
   QCOMPARE(w.frame->Session().ChangeOn, 1);  // a failed load leaves the mode and the status
   QCOMPARE(w.frame->Session().FS, ModelStatus::DefaultThreshold);
   QVERIFY(w.frame->Command(menu2::kModify)->isEnabled());
+}
+
+void FunctionWorkspaceTest::confirmationsShowInTheStatusLine_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<bool>("boxes");  // the user keeps the old information boxes
+  QTest::addColumn<QString>("confirmation");
+  QTest::newRow("save") << int(kSave) << false << "Function saved";
+  QTest::newRow("load") << int(kLoad) << false << "Function Loaded";
+  QTest::newRow("a file per chart") << int(kChartFiles) << false << "3 charts exported.";
+  QTest::newRow("the page of charts") << int(kChartPage) << false << "Charts exported.";
+  QTest::newRow("the functions as XMCDA") << int(kFunctionsXmcda) << false << "Functions exported.";
+  QTest::newRow("save, with boxes") << int(kSave) << true << "Function saved";
+  QTest::newRow("the page of charts, with boxes") << int(kChartPage) << true << "Charts exported.";
+}
+
+void FunctionWorkspaceTest::confirmationsShowInTheStatusLine() {
+  QFETCH(int, command);
+  QFETCH(bool, boxes);
+  QFETCH(QString, confirmation);
+  MainWindow::SetUseMessageBoxes(boxes);
+  const auto keepBoxesOff = qScopeGuard([] { MainWindow::SetUseMessageBoxes(false); });
+  FakePlatform platform;
+  ScriptedFileChooser chooser;
+  QTemporaryDir dir;
+  Problem problem;
+  ThreeCriteria(problem);
+  Workspace w(problem);
+  const std::string functions = dir.filePath("model.f01").toStdString();
+  const std::string charts = dir.filePath("charts.svg").toStdString();
+  switch (command) {
+    case kSave:
+      chooser.answers = {functions};
+      w.frame->SaveF();
+      break;
+    case kLoad:
+      chooser.answers = {functions, functions};
+      QVERIFY(w.frame->SaveFunctions());
+      w.frame->statusBar()->clearMessage();
+      w.frame->LoadF();
+      break;
+    case kChartFiles:
+    case kChartPage:
+      chooser.answers = {charts};
+      ExportCharts(*w.frame, ChartImageFormat::kSvg, command == kChartPage);
+      break;
+    default:
+      chooser.answers = {dir.filePath("model.xml").toStdString()};
+      ExportFunctionsXmcda(*w.frame);
+  }
+  QVERIFY(chooser.answers.empty());
+  const std::vector<std::string> boxed = boxes ? std::vector<std::string>{confirmation.toStdString()} : std::vector<std::string>{};
+  QCOMPARE(platform.Texts(), boxed);
+  QCOMPARE(w.frame->statusBar()->currentMessage(), boxes ? QString() : confirmation);
 }
 
 void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
@@ -281,6 +348,36 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
   });
   w.frame->Ranking();
   QCOMPARE(lines, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
+}
+
+void FunctionWorkspaceTest::rankingFollowsTheDocument() {
+  MainWindow window;
+  window.show();
+  ThreeCriteria(window.MyProblem);
+  window.UpdateCheck();
+  window.ShowF();
+  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
+  QVERIFY(frame);
+  QStringList before, after;
+  ModalAnswerer answerer;
+  answerer.OnWidget("FinalRankingDialog", [&](QWidget* dialog) {
+    auto* ranking = qobject_cast<FinalRankingDialog*>(dialog);
+    for (const std::string& line : ranking->Lines()) before << QString::fromStdString(line);
+    // Another window puts in a model that ranks B first.
+    Problem& problem = window.MyProblem;
+    for (int j = 0; j < problem.criteriaInUse; ++j) std::swap(problem.alternatives[0][j], problem.alternatives[1][j]);
+    problem.ComputeUtilities();
+    window.Document().ModelChanged();
+    for (const std::string& line : ranking->Lines()) after << QString::fromStdString(line);
+    Press(dialog, "okButton");
+  });
+  frame->Ranking();
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(before, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
+  QCOMPARE(after, (QStringList{"r.  1. U=1.000    B", "r.  2. U=0.000    A"}));
+  frame->FunctionSteps().setClean();
+  frame->Exit();
+  QTRY_VERIFY(!frame);
 }
 
 void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
@@ -55,6 +56,8 @@ class InterchangeTest : public QObject {
   void theFinalRankingSavesAsCsv();
   void theWorkspaceExportsItsFunctionsAndCharts_data();
   void theWorkspaceExportsItsFunctionsAndCharts();
+  void aChartThatCannotBeWrittenNamesTheFileAndTheCause_data();
+  void aChartThatCannotBeWrittenNamesTheFileAndTheCause();
 };
 
 void InterchangeTest::theFileMenuHoldsImportAndExport() {
@@ -195,11 +198,11 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   const std::string functions = Path(QTest::currentDataTag()) + "-functions.xml";
   chooser.answers = {base, functions};
   ModalAnswerer answerer;
-  answerer.Press(page ? "Information: Charts exported." : "Information: 6 charts exported.", "okButton")
-      .Press("Information: Functions exported.", "okButton");
   ExportCharts(*frame, kind, page);
+  QCOMPARE(frame->statusBar()->currentMessage(), QString(page ? "Charts exported." : "6 charts exported."));
   ExportFunctionsXmcda(*frame);
-  QCOMPARE(answerer.answered.size(), 2);
+  QCOMPARE(frame->statusBar()->currentMessage(), QString("Functions exported."));
+  QVERIFY(answerer.unexpected.isEmpty());
 
   const std::vector<const Criterion*> charted = ChartedCriteria(problem);
   QCOMPARE(static_cast<int>(charted.size()), 6);
@@ -222,6 +225,32 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   Problem back;
   QVERIFY(ImportXmcda(back, {functions}));
   for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(back.UtilityOf(i), problem.UtilityOf(i));
+  frame->Exit();
+  QTest::qWait(1);
+}
+
+void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause_data() {
+  QTest::addColumn<bool>("page");
+  QTest::addColumn<QString>("refused");  // the file named, in the missing folder
+  QTest::newRow("the page") << true << "gone/charts.svg";
+  QTest::newRow("the first chart") << false << "gone/charts-Rent.svg";
+}
+
+void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause() {
+  QFETCH(bool, page);
+  QFETCH(QString, refused);
+  Problem problem;
+  QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
+  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  frame->show();
+  ScriptedFileChooser chooser;
+  chooser.answers = {Path("gone/charts.svg")};
+  ModalAnswerer answerer;
+  answerer.Press("Error!: Can't write " + folder_.filePath(refused) + ": No such file or directory", "okButton");
+  ExportCharts(*frame, ChartImageFormat::kSvg, page);
+  // The error and nothing else: no confirmation follows a failed export.
+  QCOMPARE(answerer.unexpected, QStringList());
+  QCOMPARE(answerer.answered.size(), 1);
   frame->Exit();
   QTest::qWait(1);
 }

@@ -86,7 +86,9 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
                                                    "\\d\\d:\\d\\d Kendall 1.000: 0 pairs inverted, 0 ties broken "
                                                    "Rank Utility Ref. Alternative")),
            qPrintable(rankingText.left(200)));
-  QVERIFY(rankingText.contains("R Park view flat"));
+  // The reference column gives each reference alternative its class; a tie shares one.
+  for (const char* row : {"0.875 1 Park view flat", "0.749 2 Garden flat", "0.749 2 Hillside flat", "0.349 4 Station apartment"})
+    QVERIFY2(rankingText.contains(row), row);
   QVERIFY(PdfText(charts).contains("Rent [EUR/month] U max=("));
 }
 

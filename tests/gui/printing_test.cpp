@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
@@ -58,8 +59,7 @@ void ConfirmPrinter(ModalAnswerer& answerer, const QString& button) {
 }
 
 // The printed rows of a page, top to bottom, each row's cells left to right
-// joined by '|': "1.|0.800|R|alternatives 3".
-// The rows of a page, cells joined by '|'; the time of printing shows as "<when>".
+// joined by '|': "1.|0.800|2|Alt 3"; the time of printing shows as "<when>".
 QStringList RowsOn(const Printout& out, int page) {
   static const QRegularExpression when(QStringLiteral("^Printed \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
   std::map<qreal, std::map<qreal, QString>> rows;
@@ -76,11 +76,11 @@ QStringList RowsOn(const Printout& out, int page) {
 
 const QString kHeading = "Rank|Utility|Ref.|Alternative";
 
+// The row of a line of a problem without a reference ranking: no class to show.
 QString RowOf(const FinalRankingLine& line) {
-  QStringList cells{QString::number(line.rank) + '.', QString::asprintf("%.3f", double(line.utility))};
-  if (line.reference) cells << "R";
-  cells << QString::fromStdString(line.name);
-  return cells.join('|');
+  return QStringList{QString::number(line.rank) + '.', QString::asprintf("%.3f", double(line.utility)),
+                     QString::fromStdString(line.name)}
+      .join('|');
 }
 
 QString LabelText(QWidget& dialog, const char* id) { return dialog.findChild<QLabel*>(id)->text(); }
@@ -109,6 +109,8 @@ class PrintingTest : public QObject {
   void rankingPages_data();
   void rankingPages();
   void rankingFollowsTheCalibration();
+  void referenceColumnShowsTheClass_data();
+  void referenceColumnShowsTheClass();
   void aRefusedPageIsAPrintingError();
   void rankingStops_data();
   void rankingStops();
@@ -302,7 +304,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   const Printout& out = printer.printouts.at(0);
   QCOMPARE(RowsOn(out, 1), (QStringList{"KOR+ : final ranking for CARS.kor", "Printed <when>", kHeading,
-                                         "1.|0.800|Alt 2", "2.|0.500|R|Alt 3"}));
+                                         "1.|0.800|Alt 2", "2.|0.500|1|Alt 3"}));
   const RecordedText* first = out.Find("Alt 2");
   QCOMPARE(TextTop(*first), 70.0 + 2 * 72.0);
   QCOMPARE(TextTop(*out.Find("Alt 3")), 70.0 + 3 * 72.0);
@@ -314,6 +316,49 @@ void PrintingTest::rankingFollowsTheCalibration() {
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QVERIFY(qAbs(CellHeight(*printer.printouts.at(1).Find("Alt 2")) - 45) <= 1);
   QCOMPARE(TextTop(*printer.printouts.at(1).Find("Alt 2")), 70.0 + 2 * 49.0);
+}
+
+void PrintingTest::referenceColumnShowsTheClass_data() {
+  QTest::addColumn<QList<int>>("ranked");  // the reference ranking, best first
+  QTest::addColumn<QList<int>>("flags");   // a flag that changes starts the next class
+  QTest::addColumn<QStringList>("rows");
+  // Utilities 0.9, 0.6 and 0.3: the printout lists Alt 1, Alt 2, Alt 3.
+  QTest::newRow("a class each") << QList<int>{0, 1, 2} << QList<int>{0, 1, 0}
+                                << QStringList{"1.|0.900|1|Alt 1", "2.|0.600|2|Alt 2", "3.|0.300|3|Alt 3"};
+  QTest::newRow("a tie shares its class, the unranked show none")
+      << QList<int>{0, 2} << QList<int>{1, 1} << QStringList{"1.|0.900|1|Alt 1", "2.|0.600|Alt 2", "3.|0.300|1|Alt 3"};
+  QTest::newRow("classes count in the reference order, not by utility")
+      << QList<int>{2, 0, 1} << QList<int>{0, 1, 1}
+      << QStringList{"1.|0.900|2|Alt 1", "2.|0.600|2|Alt 2", "3.|0.300|1|Alt 3"};
+}
+
+void PrintingTest::referenceColumnShowsTheClass() {
+  QFETCH(QList<int>, ranked);
+  QFETCH(QList<int>, flags);
+  QFETCH(QStringList, rows);
+  InFolder folder;
+  FakePlatform platform;
+  RecordingPrinterPort printer;
+  ModalAnswerer answerer;
+  ConfirmPrinter(answerer, "printButton");
+  Problem problem;
+  MakeProblem(problem, {0.9f, 0.6f, 0.3f});
+  problem.ranking.Allocate(static_cast<int>(ranked.size()));
+  for (int k = 0; k < ranked.size(); ++k) {
+    problem.ranking.alternativeIndex[k] = ranked[k];
+    problem.ranking.classFlag[k] = flags[k];
+  }
+  QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
+  QCOMPARE(RowsOn(printer.printouts.at(0), 1).mid(3), rows);
+  // The dialog's table shows the same classes.
+  FinalRankingDialog dialog(nullptr, &problem, 0, "CARS.kor");
+  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  QStringList shown;
+  for (int row = 0; row < table->rowCount(); ++row)
+    shown << table->item(row, static_cast<int>(FinalRankingColumn::kReferenceClass))->text();
+  QStringList printed;
+  for (const QString& row : rows) printed << (row.count('|') == 3 ? row.section('|', 2, 2) : QString());
+  QCOMPARE(shown, printed);
 }
 
 void PrintingTest::aRefusedPageIsAPrintingError() {

@@ -26,6 +26,11 @@ expected=(
   /usr/share/korplus/examples/flat.kor
   /usr/share/korplus/examples/flat.f01
   /usr/share/korplus/examples/flat.r01
+  /usr/share/korplus/examples/xmcda-run/in/alternatives.xml
+  /usr/share/korplus/examples/xmcda-run/in/criteria.xml
+  /usr/share/korplus/examples/xmcda-run/in/criteriaValues.xml
+  /usr/share/korplus/examples/xmcda-run/in/performanceTable.xml
+  /usr/share/korplus/examples/xmcda-run/in/ranks.xml
 )
 desktop_parts=(
   /usr/bin/korplus
@@ -68,6 +73,11 @@ done
   fail "rank of the installed example failed: $(cat rank.err)"
 [[ $(grep -c 'U=' rank.txt) -eq 10 ]] || fail "rank does not list the ten alternatives: $(cat rank.txt)"
 grep -q "Harbour flat" rank.txt || fail "rank does not list Harbour flat"
+"$cli" xmcda-run --input "$examples/xmcda-run/in" --output xmcda-out >xmcda-run.txt 2>&1 ||
+  fail "xmcda-run of the installed example failed: $(cat xmcda-run.txt)"
+grep -q 'ok' xmcda-out/messages.xml || fail "xmcda-run of the installed example did not end ok: $(cat xmcda-out/messages.xml)"
+[[ -s xmcda-out/valueFunctions.xml && -s xmcda-out/ranks.xml ]] ||
+  fail "xmcda-run of the installed example wrote no model or ranks: $(ls xmcda-out)"
 [[ "$("$cli" --version)" == "korplus-cli $KOR_VERSION" ]] || fail "the installed korplus-cli is not version $KOR_VERSION"
 
 # Manual pages: compressed, carrying the version, free of formatting warnings.

@@ -1,5 +1,6 @@
-# 12000 ranked alternatives need a tableau of about 4.6 GB: under a limit of 1 GB
-# it cannot be had, and the solve says so. A sanitized build reserves far more
+# 12000 ranked alternatives need tableaux of many gigabytes: under a limit of
+# 1 GB they cannot be had, and the solve says so before it starts, with the
+# number of ranked alternatives that would fit. A sanitized build reserves far more
 # address space than such a limit allows: there the case cannot run.
 # (The whole of ldd's output is read first: grep -q would leave ldd writing into a closed pipe.)
 if [[ "$(ldd "$KOR_CLI")" == *libasan* ]]; then echo "not run: a sanitized korplus-cli cannot live under a memory limit"; exit 0; fi
@@ -10,4 +11,6 @@ order=$(awk 'BEGIN { for (i = 0; i < 12000; i++) printf "%sa%d", (i ? " > " : ""
 code=0
 (ulimit -v 1000000; "$KOR_CLI" solve big.kor --order "$order" --engine tableau > stdout.txt 2> stderr.txt) || code=$?
 [ "$code" -eq 1 ] || fail "exited with $code"
-expect_output 'Not enough memory for data'
+expect_output 'Not enough memory to solve this problem: it needs about [0-9]+ MB, this machine has [0-9]+ MB free' \
+  'it can take about [0-9]+ ranked alternatives'
+reject_output 'Pass 1'
