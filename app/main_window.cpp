@@ -572,7 +572,6 @@ void MainWindow::StartSolve() {
     if (options.mode == ThresholdMode::Intensities) options.threshold = model.threshold;
     SolveProgressDialog bar(this, MyProblem, this, options, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
-    bar.SetConfirmationsAsBoxes(UseMessageBoxes());
     run = bar.exec() == QDialog::Accepted && TakeSolveReport(bar.Report());
     if (run) desk_->ModelChanged();
   }

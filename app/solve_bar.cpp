@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "desktop/help.h"
+#include "desktop/notices.h"
 #include "desktop/owner.h"
 #include "port/messages.h"
 #include "model/problem.h"
@@ -76,6 +77,7 @@ SolveProgressDialog::SolveProgressDialog(QWidget* parent, const Problem& problem
   connect(ui_->helpButton, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
   connect(ui_->acceptButton, &QPushButton::clicked, this, &SolveProgressDialog::AcceptModel);
   connect(ui_->discardButton, &QPushButton::clicked, this, &SolveProgressDialog::Discard);
+  confirmationsAsBoxes_ = UseMessageBoxes();
   ui_->resultLabel->hide();
   ui_->acceptButton->hide();
   ui_->discardButton->hide();

@@ -59,8 +59,6 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   bool CanAccept() const;
   // The result area: the run's confirmations, Kendall and the fit, the error.
   QString ResultText() const;
-  // Confirmations that ask nothing come as boxes too, for those who keep the boxes.
-  void SetConfirmationsAsBoxes(bool boxes) { confirmationsAsBoxes_ = boxes; }
 
   void NextStep(float fThresh) override;
   void PrepPost() override;
@@ -112,6 +110,8 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   std::atomic<bool> stop_{false};
   bool running_ = false;
   bool asking_ = false;
+  // Confirmations that ask nothing come as boxes too, for those who keep the
+  // boxes (the user's setting, read when the dialog opens).
   bool confirmationsAsBoxes_ = false;
   QStringList told_;
   // The iteration count shown is the latest; one update waits in the queue at most.

@@ -12,6 +12,7 @@
 #include "app/solve_bar.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
+#include "desktop/notices.h"
 #include "desktop/owner.h"
 #include "model/problem.h"
 #include "support/modal_answerer.h"
@@ -263,6 +264,9 @@ void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes_data() {
 void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes() {
   QFETCH(bool, boxes);
   QFETCH(QStringList, boxesSeen);
+  // The user's setting, as the dialog finds it when it opens; put back afterwards.
+  SetUseMessageBoxes(boxes);
+  const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) { SetUseMessageBoxes(false); });
   int answer = -1;
   SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{},
                           [&](const Problem&, const SolveOptions&, const SolveControl& control) {
@@ -270,7 +274,6 @@ void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes() {
     answer = control.Message(kor::MessageKind::Question, "The Kendall=0.800 .Do you accept the function?");
     return ReportOf(SolveOutcome::Accepted, true);
   });
-  bar.SetConfirmationsAsBoxes(boxes);
   QString resultShown;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); });
