@@ -70,6 +70,8 @@ void ImportXmcdaCommand(MainWindow& window) {
                         : found.ranking ? "Problem and ranking imported."
                                         : "Problem imported.";
   Adopted(window, *path, found.model, message);
+  // The LP the file's model was fitted with, when the file keeps it.
+  if (found.model) window.model = ImportedModel(window.MyProblem, found, window.solveOptions);
 }
 
 void ExportCsvCommand(MainWindow& window) {
@@ -80,7 +82,8 @@ void ExportCsvCommand(MainWindow& window) {
 void ExportXmcdaCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kXmcda).extension);
   if (!path) return;
-  const XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
+  XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
+  parts.fit = XmcdaFitOf(window.model);
   if (!SaveXmcda(window.MyProblem, *path, parts)) return;
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."

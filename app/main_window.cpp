@@ -383,11 +383,11 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
   if (!desk_->MaySetAside()) return false;
   bool read = false;
   bool model = false;
+  XmcdaFound found;
   if (kind == FileKind::Problem) return OpenProblem(path) != 0;
   if (kind == FileKind::PcProblem) read = ImportPcProblem(MyProblem, path) != 0;
   if (kind == FileKind::Csv) read = ImportCsvProblem(MyProblem, path) != 0;
   if (kind == FileKind::Xmcda) {
-    XmcdaFound found;
     read = ImportXmcda(MyProblem, {path}, &found) != 0;
     model = read && MyProblem.modelAccepted;
   }
@@ -396,7 +396,8 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
     desk_->ProblemReplaced(path);
     if (model) {
       FUNStatus = ModelStatus::Loaded;
-      this->model = ModelOfProblem(MyProblem, solveOptions, ModelStatus::Loaded);
+      // The LP an XMCDA model was fitted with, when the file keeps it.
+      this->model = ImportedModel(MyProblem, found, solveOptions);
     }
     RememberFile(path);
     Confirm("Problem imported.");

@@ -50,6 +50,8 @@ void SolveOptionsDialog::Start() {
 
 void SolveOptionsDialog::ShowMore(bool shown) {
   ui_->moreBox->setVisible(shown);
+  // The button names what a press does next: unfold the extra options or fold them.
+  ui_->moreButton->setText(shown ? tr("<< &Less") : tr("&More >>"));
   adjustSize();
 }
 

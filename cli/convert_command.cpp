@@ -19,8 +19,10 @@ int Convert(const std::string& input, const std::string& output, int xmcdaVersio
     ShowError(CannotOpenMessage(kPcCannotOpen, input, read_cap::kPc));
     return kExitFailed;
   }
-  if (!ReadProblemFile(problem, input)) return kExitFailed;
-  return WriteProblemFile(problem, output, xmcdaVersion) ? kExitOk : kExitFailed;
+  XmcdaFound found;
+  if (!ReadProblemFile(problem, input, nullptr, &found)) return kExitFailed;
+  // An XMCDA model goes on with what its file kept of the LP it was fitted with.
+  return WriteProblemFile(problem, output, xmcdaVersion, found.fit) ? kExitOk : kExitFailed;
 }
 
 }  // namespace

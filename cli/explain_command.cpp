@@ -22,6 +22,7 @@
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
 #include "cli/solve_arguments.h"
+#include "files/xmcda_file.h"
 #include "model/problem.h"
 #include "port/platform.h"
 
@@ -339,9 +340,20 @@ void PrintJson(const Explanation& e, const Problem& problem) {
 }
 
 // The model to explain: the function file's, fitted as the solve options of
-// the command line say, or the one a solve run finds (stored in the problem).
-int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform, FittedModel& model,
-              std::string& source) {
+// the command line say; else the model an XMCDA problem brought, at the
+// threshold it was fitted at when the file keeps it; else the one a solve run
+// finds (stored in the problem).
+int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform, const XmcdaFound& found,
+              FittedModel& model, std::string& source) {
+  if (args.functionFile.empty() && found.model) {
+    if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
+    // A threshold given replaces the LP the file keeps, extreme entries included.
+    XmcdaFound kept = found;
+    if (args.threshold) kept.fit.reset();
+    model = ImportedModel(problem, kept, OptionsOf(args, problem));
+    source = args.threshold ? "given" : found.fit ? "fitted" : "the automatic search's first";
+    return kExitOk;
+  }
   if (!args.functionFile.empty()) {
     if (!LoadFunctionIntoProblem(problem, args.functionFile)) return kExitFailed;
     if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
@@ -381,9 +393,10 @@ int Explain(const ExplainArguments& args, CliPlatform& platform) {
   if (!ChooseAnalyses(args.only, e.run)) return kExitUsage;
   SetAnswers(platform, args, true);
   Problem problem;
-  if (const int exit = LoadProblemFile(problem, args, platform); exit != kExitOk) return exit;
+  XmcdaFound found;
+  if (const int exit = LoadProblemFile(problem, args, platform, &found); exit != kExitOk) return exit;
   FittedModel model;
-  if (const int exit = TakeModel(problem, args, platform, model, e.thresholdSource); exit != kExitOk) return exit;
+  if (const int exit = TakeModel(problem, args, platform, found, model, e.thresholdSource); exit != kExitOk) return exit;
   if (model.options.mode == ThresholdMode::Intensities) e.thresholdSource = "intensities, else " + e.thresholdSource;
   if (!TakeAnalysisProblem(problem, model, e.snapshot)) {
     std::fprintf(stderr, "korplus-cli explain: fewer than two ranked alternatives or no criterion in use\n");
@@ -412,7 +425,9 @@ void AddExplainCommand(CLI::App& app, CommandResult& result, CliPlatform& platfo
       "weight ranges, necessary and possible preference, extreme ranks, rank acceptability, a representative model");
   auto args = std::make_shared<ExplainArguments>();
   AddSolveOptions(command, *args);
-  command->add_option("--function", args->functionFile, "explain the model of this function file instead of solving");
+  command->add_option("--function", args->functionFile, "explain the model of this function file instead of solving "
+                      "(an XMCDA problem that holds its functions is explained without solving, at the "
+                      "threshold it was fitted at)");
   command->add_option("--margin", args->margin, "how far the compatible models' sum of errors may exceed the best one")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();

@@ -49,9 +49,14 @@ std::string JsonText(const nlohmann::ordered_json& json) {
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool SaveInterchangeFiles(Problem& problem, const std::string& xmcdaPath, const std::string& csvPath) {
+bool SaveInterchangeFiles(Problem& problem, const std::string& xmcdaPath, const std::string& csvPath,
+                          const std::optional<XmcdaFit>& fit) {
   bool ok = true;
-  if (!xmcdaPath.empty()) ok = SaveXmcda(problem, xmcdaPath, AvailableXmcdaParts(problem)) && ok;
+  if (!xmcdaPath.empty()) {
+    XmcdaParts parts = AvailableXmcdaParts(problem);
+    parts.fit = fit;
+    ok = SaveXmcda(problem, xmcdaPath, parts) && ok;
+  }
   if (!csvPath.empty()) ok = SaveFinalRankingCsv(problem, csvPath) && ok;
   return ok;
 }

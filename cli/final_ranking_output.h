@@ -3,11 +3,13 @@
 // final ranking dialog lists them, or a JSON array. Every float it prints, in
 // text or JSON, is the shortest decimal that reads back as the same float.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/final_ranking_file.h"
 #include "files/number_text.h"
+#include "files/xmcda_file.h"
 #include "model/final_ranking.h"
 
 struct CliMessage;
@@ -29,6 +31,8 @@ class Problem;
 int LoadFunctionIntoProblem(Problem& problem, const std::string& path);
 
 // Writes the XMCDA file (problem, ranking, model, final ranking) and the final
-// ranking CSV that were asked for (an empty path: not asked for); true when
-// every file asked for was written.
-bool SaveInterchangeFiles(Problem& problem, const std::string& xmcdaPath, const std::string& csvPath);
+// ranking CSV that were asked for (an empty path: not asked for), the XMCDA
+// model with what fit keeps of the LP it was fitted with; true when every file
+// asked for was written.
+bool SaveInterchangeFiles(Problem& problem, const std::string& xmcdaPath, const std::string& csvPath,
+                          const std::optional<XmcdaFit>& fit = std::nullopt);

@@ -23,7 +23,7 @@ void ReportRecoveryFile(const std::string& path) {
     ShowWarning(nullptr, RecoveryNotice(path, recovery) + " Copy it over " + path + " to take them back, or remove it.");
 }
 
-int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking) {
+int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking, XmcdaFound* found) {
   if (hasRanking) *hasRanking = false;
   ReportRecoveryFile(path);
   const FileFormat& format = FormatOfName(path);
@@ -32,10 +32,11 @@ int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking)
   FormatOptions options;
   const int read = problemFormat.read(problem, path, options);
   if (hasRanking) *hasRanking = options.found.ranking;
+  if (found) *found = options.found;
   return read;
 }
 
-int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion) {
+int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion, const std::optional<XmcdaFit>& fit) {
   const FileFormat& format = FormatOfName(path);
   if (format.holds != FormatHolds::kProblem) return SaveProblem(problem, path);
   if (!format.write) {
@@ -44,5 +45,6 @@ int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion
   }
   FormatOptions options;
   options.xmcdaVersion = xmcdaVersion;
+  options.found.fit = fit;
   return format.write(problem, path, options);
 }

@@ -35,9 +35,14 @@ void ReportFunctionLoad(FunctionLoad status) {
 // was computed (an export may still fail after it).
 int RankInto(const RankOptions& options, CliPlatform& platform, std::vector<FinalRankingLine>& lines, bool& ranked) {
   Problem problem;
-  if (!ReadProblemFile(problem, options.problem)) return kExitFailed;
-  // An XMCDA problem may bring its model; a function file replaces it.
-  if (!options.function.empty() && !LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
+  XmcdaFound found;
+  if (!ReadProblemFile(problem, options.problem, nullptr, &found)) return kExitFailed;
+  // An XMCDA problem may bring its model, with what it keeps of the LP the
+  // model was fitted with; a function file replaces both.
+  if (!options.function.empty()) {
+    if (!LoadFunctionIntoProblem(problem, options.function)) return kExitFailed;
+    found.fit.reset();
+  }
   if (problem.modelAccepted != 1) {
     platform.Note("korplus-cli rank", "no model: give a --function file or an XMCDA problem with its functions");
     return kExitUsage;
@@ -47,7 +52,7 @@ int RankInto(const RankOptions& options, CliPlatform& platform, std::vector<Fina
   if (!options.finalRanking.empty() &&
       SaveFinalRankingText(options.finalRanking, problem, nullptr) != FinalRankingSave::kDone)
     return kExitFailed;
-  return SaveInterchangeFiles(problem, options.saveXmcda, options.finalRankingCsv) ? kExitOk : kExitFailed;
+  return SaveInterchangeFiles(problem, options.saveXmcda, options.finalRankingCsv, found.fit) ? kExitOk : kExitFailed;
 }
 
 int Rank(const RankOptions& options, CliPlatform& platform) {

@@ -143,8 +143,8 @@ std::string CommandCaption(const char* command) { return std::string("korplus-cl
 
 }  // namespace
 
-int LoadProblemFile(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform) {
-  if (!ReadProblemFile(problem, args.problemPath)) return EndEarly(args, platform, kExitFailed);
+int LoadProblemFile(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform, XmcdaFound* found) {
+  if (!ReadProblemFile(problem, args.problemPath, nullptr, found)) return EndEarly(args, platform, kExitFailed);
   return kExitOk;
 }
 

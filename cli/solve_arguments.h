@@ -13,6 +13,7 @@
 
 class Problem;
 class CliPlatform;
+struct XmcdaFound;
 
 struct SolveOptionArguments {
   std::string problemPath;
@@ -40,8 +41,10 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args);
 // prints every message as it comes.
 void SetAnswers(CliPlatform& platform, const SolveOptionArguments& args, bool echo);
 
-// Loads the problem file: kExitOk, or the exit code to end with.
-int LoadProblemFile(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform);
+// Loads the problem file: kExitOk, or the exit code to end with. found, when
+// given, gets what an XMCDA problem brought beside the problem.
+int LoadProblemFile(Problem& problem, const SolveOptionArguments& args, CliPlatform& platform,
+                    XmcdaFound* found = nullptr);
 // Puts the reference ranking into the problem, its intensities when the
 // command line asks for them (problem.useIntensities): kExitOk, or the exit
 // code to end with (usage errors are named after command).

@@ -163,7 +163,7 @@ void PrintJson(Problem& problem, const CliPlatform& platform, const RunResult& r
 
 // The files asked for after the run; their messages go to standard error. The
 // function and the final ranking exist only for an accepted model.
-bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& platform) {
+bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& platform, const RunResult& result) {
   platform.echo = !args.json;
   bool ok = true;
   if (!args.saveRanking.empty()) {
@@ -190,7 +190,8 @@ bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& pla
         SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)), nullptr);
     ok = ok && result == FinalRankingSave::kDone;
   }
-  return SaveInterchangeFiles(problem, args.saveXmcda, args.finalRankingCsv) && ok;
+  const std::optional<XmcdaFit> fit = result.report.model ? XmcdaFitOf(*result.report.model) : std::nullopt;
+  return SaveInterchangeFiles(problem, args.saveXmcda, args.finalRankingCsv, fit) && ok;
 }
 
 int Solve(const SolveArguments& args, CliPlatform& platform) {
@@ -207,12 +208,12 @@ int Solve(const SolveArguments& args, CliPlatform& platform) {
 
   const RunResult result = RunSolve(problem, args, platform);
   // With --json the messages of the saves travel in the JSON too, so the saves come first.
-  bool saved = !args.json || SaveAfterRun(problem, args, platform);
+  bool saved = !args.json || SaveAfterRun(problem, args, platform, result);
   if (args.json)
     PrintJson(problem, platform, result);
   else
     PrintHuman(problem, platform, result);
-  if (!args.json) saved = SaveAfterRun(problem, args, platform);
+  if (!args.json) saved = SaveAfterRun(problem, args, platform, result);
   return result.Accepted() && saved ? kExitOk : kExitFailed;
 }
 

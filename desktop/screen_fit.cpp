@@ -1,6 +1,7 @@
 #include "desktop/screen_fit.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -38,15 +39,44 @@ void ScrollContents(QDialog* dialog) {
   outer->addWidget(scroll);
 }
 
+void Fit(QDialog* dialog) {
+  // The sizes the style and the fonts give, not those of an unpolished form.
+  dialog->ensurePolished();
+  dialog->layout()->activate();
+  const QSize free = FreeArea(dialog);
+  const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+  // What the dialog would take, measured before its contents move into a scroll
+  // area: its size hint, or the size its owner gave it when that is larger.
+  QSize wanted = dialog->sizeHint().expandedTo(least);
+  if (dialog->testAttribute(Qt::WA_Resized)) wanted = wanted.expandedTo(dialog->size());
+  const bool scrolls = dialog->findChild<QScrollArea*>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly);
+  if (!scrolls && (least.width() > free.width() || least.height() > free.height())) {
+    ScrollContents(dialog);
+    dialog->setMinimumSize(0, 0);
+  }
+  dialog->resize(wanted.boundedTo(free));
+}
+
+// Fits the dialog once more when it is first shown: what its owner filled in
+// after setting the form up (texts, tables, charts) can make it larger.
+class FitWhenShown final : public QObject {
+ public:
+  explicit FitWhenShown(QDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QDialog*>(watched);
+      dialog->removeEventFilter(this);
+      Fit(dialog);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void FitToScreen(QDialog* dialog) {
   if (!dialog->layout()) return;
-  const QSize free = FreeArea(dialog);
-  const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
-  if (least.width() > free.width() || least.height() > free.height()) {
-    ScrollContents(dialog);
-    dialog->setMinimumSize(0, 0);
-  }
-  dialog->resize(dialog->sizeHint().boundedTo(free));
+  Fit(dialog);
+  new FitWhenShown(dialog);
 }

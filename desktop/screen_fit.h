@@ -4,5 +4,6 @@
 // smallest layout does not fit, its contents scroll.
 class QDialog;
 
-// Call once the dialog's form is set up. A dialog that fits is left alone.
+// Call once the dialog's form is set up, and again after filling it with
+// contents that need more room. A dialog that fits is left alone.
 void FitToScreen(QDialog* dialog);

@@ -34,6 +34,7 @@ int ReadXmcda(Problem& problem, const std::string& path, FormatOptions& options)
 int WriteXmcda(Problem& problem, const std::string& path, const FormatOptions& options) {
   XmcdaParts parts = AvailableXmcdaParts(problem);
   parts.version = options.xmcdaVersion;
+  parts.fit = options.found.fit;
   return SaveXmcda(problem, path, parts);
 }
 

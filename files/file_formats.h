@@ -23,7 +23,9 @@ enum class FormatHolds {
 // What a read or a write may be told, and what a read found.
 struct FormatOptions {
   int xmcdaVersion = 3;  // the XMCDA version a write produces: 3 or 2
-  XmcdaFound found;      // after reading XMCDA: whether it brought a ranking and a model
+  // After reading XMCDA: whether it brought a ranking and a model, and what it
+  // keeps of the model's LP; before writing XMCDA, its fit goes with the model.
+  XmcdaFound found;
 };
 
 struct FileFormat {

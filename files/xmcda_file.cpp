@@ -24,6 +24,7 @@
 #include "files/ranking_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
+#include "solver/fitted_model.h"
 
 namespace C = xmcda_concept;
 
@@ -229,6 +230,22 @@ void WriteModelAsPoints(pugi::xml_node root, Problem& problem, Dialect d) {
     pugi::xml_node points = criterion.append_child("criterionFunction").append_child("points");
     for (int t = 0; t < c.breakpoints.VarNumber; ++t) AddPoint(points.append_child("point"), c.breakpoints[t], c.utilities[t]);
   }
+}
+
+// The LP the model was fitted with, as the parameters of the program that
+// fitted it: programParameters in XMCDA 3, methodParameters in XMCDA 2.
+void WriteFit(pugi::xml_node root, const XmcdaFit& fit, Dialect d) {
+  pugi::xml_node list = root.append_child(d.version == 2 ? "methodParameters" : "programParameters");
+  list.append_attribute("mcdaConcept").set_value(C::kFittedModel);
+  const auto add = [&](const char* id, const char* kind, const std::string& text) {
+    pugi::xml_node parameter = list.append_child("parameter");
+    parameter.append_attribute("id").set_value(id);
+    parameter.append_attribute("mcdaConcept").set_value(id);
+    AddValue(parameter, kind, text, d);
+  };
+  add(C::kFittedThreshold, "real", FloatText(fit.threshold));
+  add(C::kIdealInLp, "boolean", fit.ideal ? "true" : "false");
+  add(C::kAntiIdealInLp, "boolean", fit.antiIdeal ? "true" : "false");
 }
 
 class FileWriter : public pugi::xml_writer {
@@ -869,6 +886,37 @@ int ApplyFunctions(Problem& loaded, std::vector<FunctionRead>& functions) {
   return 1;
 }
 
+// A threshold of a ranking row's LP: above 0 and at most 1.
+bool IsThreshold(float v) { return std::isfinite(v) && v > 0.0f && v <= 1.0f; }
+
+// What the files keep of the LP the model was fitted with; fit stays empty
+// when they keep no threshold. Parameters of other programs are passed over.
+bool ReadFit(const XmcdaReader& reader, const ValueReader& values, std::optional<XmcdaFit>& fit) {
+  std::optional<float> threshold;
+  XmcdaFit read;
+  for (const Located& entry : Entries(reader, {"programParameters", "methodParameters"}, {"parameter"}, C::kFittedModel)) {
+    const std::string id = entry.node.attribute("id").value();
+    if (id == C::kFittedThreshold) {
+      float v = 0;
+      if (!values.EntryNumber(entry, v)) return false;
+      if (!IsThreshold(v))
+        return reader.Fail(entry, FormatMessage("%s is not a threshold (above 0, at most 1)", FloatText(v).c_str()));
+      threshold = v;
+    } else if (id == C::kIdealInLp || id == C::kAntiIdealInLp) {
+      const pugi::xml_node value = values.ValueOf(entry.node);
+      const std::string flag = Trimmed(Child(value, {"boolean"}).text().get());
+      if (flag != "true" && flag != "false" && flag != "1" && flag != "0")
+        return reader.Fail(entry, FormatMessage("\"%s\" is not a boolean (true or false)", flag.c_str()));
+      (id == C::kIdealInLp ? read.ideal : read.antiIdeal) = flag == "true" || flag == "1";
+    }
+  }
+  if (threshold) {
+    read.threshold = *threshold;
+    fit = read;
+  }
+  return true;
+}
+
 // Everything a set of files says about a problem, read into loaded.
 bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) {
   const ValueReader values(reader);
@@ -953,6 +1001,7 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
   for (size_t i = 0; i < alternatives.ids.size(); ++i) found.alternatives.emplace_back(altNames[i], alternatives.ids[i]);
   for (size_t j = 0; j < criteria.ids.size(); ++j) found.criteria.emplace_back(critNames[j], criteria.ids[j]);
   found.model = !functions.empty();
+  if (found.model && !ReadFit(reader, values, found.fit)) return false;
   return !found.model || ApplyFunctions(loaded, functions);
 }
 
@@ -995,6 +1044,7 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
   WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const Criterion& c) { return std::to_string(c.Breaks); }, d);
   WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; }, d);
   WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); }, d);
+  if (parts.model && parts.fit && IsThreshold(parts.fit->threshold)) WriteFit(root, *parts.fit, d);
 
   return SaveDocument(doc, path);
 }
@@ -1017,8 +1067,26 @@ int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFo
     parts.model = problem.criteriaInUse > 0;
     problem.modelAccepted = parts.model ? 1 : 0;
   }
+  if (!parts.model) parts.fit.reset();
   if (found) *found = parts;
   return 1;
+}
+
+std::optional<XmcdaFit> XmcdaFitOf(const FittedModel& model) {
+  // A model loaded from a function file knows no threshold of its own unless one was given.
+  const bool known = model.hasThreshold || (model.status != ModelStatus::Loaded && model.status != ModelStatus::None);
+  if (!known || !IsThreshold(model.threshold)) return std::nullopt;
+  return XmcdaFit{model.threshold, model.ideal, model.antiIdeal};
+}
+
+FittedModel ImportedModel(Problem& problem, const XmcdaFound& found, const SolveOptions& options) {
+  FittedModel model = ModelOfProblem(problem, options, ModelStatus::Loaded);
+  if (!found.fit) return model;
+  model.threshold = found.fit->threshold;
+  model.hasThreshold = true;
+  model.ideal = model.options.ideal = found.fit->ideal;
+  model.antiIdeal = model.options.antiIdeal = found.fit->antiIdeal;
+  return model;
 }
 
 int LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths) {

@@ -7,11 +7,14 @@
 // optional parts of the same file. Reading takes one file or several (the web
 // services keep one element per file) and matches everything by id; a file
 // that is refused leaves the problem as it was.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class Problem;
+struct FittedModel;
+struct SolveOptions;
 
 inline constexpr const char* kXmcdaNamespace = "http://www.decision-deck.org/2019/XMCDA-3.1.1";
 inline constexpr const char* kXmcdaSchemaLocation =
@@ -32,7 +35,25 @@ inline constexpr const char* kUtilities = "utilities";
 inline constexpr const char* kFinalRanks = "finalRanks";
 // XMCDA 2: the criteria element that holds the value functions.
 inline constexpr const char* kValueFunctions = "valueFunctions";
+// The programParameters (XMCDA 2: methodParameters) that say what LP the
+// model was fitted with, and its parameters.
+inline constexpr const char* kFittedModel = "fittedModel";
+inline constexpr const char* kFittedThreshold = "fittedThreshold";
+inline constexpr const char* kIdealInLp = "idealInLp";
+inline constexpr const char* kAntiIdealInLp = "antiIdealInLp";
 }  // namespace xmcda_concept
+
+// What a model file keeps of the LP its model was fitted with, so that the
+// analyses of a model read back range over that LP again.
+struct XmcdaFit {
+  float threshold = 0;  // 0 < threshold <= 1
+  bool ideal = false;   // the ideal entry was in the LP
+  bool antiIdeal = false;
+  bool operator==(const XmcdaFit&) const = default;
+};
+
+// What model keeps of its LP; nothing when it knows no threshold.
+std::optional<XmcdaFit> XmcdaFitOf(const FittedModel& model);
 
 // The ids the alternatives and criteria have in the files (in the problem's
 // order), so that results refer to them as the files do.
@@ -46,6 +67,7 @@ struct XmcdaParts {
   bool model = false;         // the marginal utility function of every criterion in use
   bool finalRanking = false;  // the utilities and ranks of the alternatives in use
   int version = 3;            // 3 writes XMCDA 3.1.1, 2 writes XMCDA 2.2.1
+  std::optional<XmcdaFit> fit;  // written with the model, when both are asked for
 };
 
 // The parts a problem holds now: the ranking when it ranks two alternatives or
@@ -60,6 +82,7 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
 struct XmcdaFound {
   bool ranking = false;
   bool model = false;
+  std::optional<XmcdaFit> fit;  // the LP the model was fitted with, when the files keep it
   // The name every alternative and criterion was given, with its id, in the files' order.
   std::vector<std::pair<std::string, std::string>> alternatives, criteria;
 };
@@ -104,6 +127,11 @@ std::vector<std::string> XmcdaFilesOf(const std::string& path);
 // criteria in use first, modelAccepted 1). A refusal shows one message naming the
 // file, the element and its line, and leaves the problem as it was.
 int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found = nullptr);
+
+// The model an import brought (held by problem), taken as fitted with options
+// but at the threshold and with the extreme entries of the LP the files keep
+// (found.fit); without them, ModelOfProblem's model.
+FittedModel ImportedModel(Problem& problem, const XmcdaFound& found, const SolveOptions& options);
 
 // Replaces only the reference ranking by the ranks the files hold; alternatives
 // are matched by the names the files give their ids (or by the ids themselves),

@@ -180,8 +180,9 @@ std::vector<const Criterion*> ChartedCriteria(const Problem& problem) {
 void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   const auto path = Target(workspace, ".xml");
   if (!path || !MayReplace(workspace, {*path})) return;
-  if (SaveXmcda(workspace.Model(), *path, AvailableXmcdaParts(workspace.Model())))
-    workspace.Confirm("Functions exported.");
+  XmcdaParts parts = AvailableXmcdaParts(workspace.Model());
+  parts.fit = XmcdaFitOf(workspace.Session().Fitted);
+  if (SaveXmcda(workspace.Model(), *path, parts)) workspace.Confirm("Functions exported.");
 }
 
 void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage,

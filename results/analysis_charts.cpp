@@ -246,6 +246,12 @@ void ShareMatrix::SetShares(QStringList rows, int columns, std::vector<double> s
   columns_ = columns;
   shares_ = std::move(shares);
   hover_ = std::move(hover);
+  // Beside a chart with a minimum of its own the map would be squeezed to
+  // nothing: keep room for the caption and rows of the smallest readable cells.
+  constexpr int kSmallestCell = 8;
+  setMinimumHeight(rows_.isEmpty() ? 0
+                                   : 2 * kMargin + fontMetrics().height() + 4 +
+                                         kSmallestCell * static_cast<int>(rows_.size()));
   update();
 }
 

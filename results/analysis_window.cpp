@@ -60,6 +60,13 @@ QString Share(double v) { return QString::number(v, 'f', 3); }
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 QString Number(double v) { return QString::number(v, 'f', 3); }
+
+// "Set 2: give up 1 statement", "Set 3: give up 2 statements"; sets are numbered from 1.
+QString GiveUpSetCaption(int set, size_t statements) {
+  return (statements == 1 ? QStringLiteral("Set %1: give up %2 statement") : QStringLiteral("Set %1: give up %2 statements"))
+      .arg(set + 1)
+      .arg(statements);
+}
 const char* RelationText(Relation r) { return r == Relation::Preferred ? ">" : "="; }
 }  // namespace
 
@@ -268,6 +275,8 @@ void AnalysisWindow::Finished() {
   FillPreferences();
   FillRanks();
   FillWinning();
+  // The filled charts ask for room of their own: the window keeps to the screen.
+  FitToScreen(this);
   ui_->exportChartButton->setEnabled(TabChart(ui_->tabs->currentIndex()) != nullptr);
   if (job_->cancelled)
     ui_->statusLabel->setText(QStringLiteral("Cancelled"));
@@ -317,7 +326,7 @@ void AnalysisWindow::FillResolutions() {
   tree->clear();
   const auto& sets = job_->resolutions.sets;
   for (size_t k = 0; k < sets.size(); ++k) {
-    auto* top = new QTreeWidgetItem(tree, {QStringLiteral("Set %1: give up %2 statement(s)").arg(k + 1).arg(sets[k].size())});
+    auto* top = new QTreeWidgetItem(tree, {GiveUpSetCaption(static_cast<int>(k), sets[k].size())});
     top->setData(0, Qt::UserRole, static_cast<int>(k));
     for (int s : sets[k]) {
       const AnalysisStatement& st = p.statements[s];

@@ -14,6 +14,7 @@
 
 #include "files/number_text.h"
 #include "interchange_fixture.h"
+#include "solver/fitted_model.h"
 #include "solve_support.h"
 
 namespace {
@@ -38,7 +39,7 @@ const std::map<std::string, std::set<std::string>> kAllowedChildren = {
     {"alternativePerformances", {"alternativeID", "performance"}},
     {"performance", {"criterionID", "values"}},
     {"values", {"value"}},
-    {"value", {"real", "integer", "label"}},
+    {"value", {"real", "integer", "label", "boolean"}},
     {"alternativesValues", {"alternativeValue"}},
     {"alternativeValue", {"alternativeID", "values"}},
     {"criteriaFunctions", {"criterionFunction"}},
@@ -60,11 +61,14 @@ const std::map<std::string, std::set<std::string>> kAllowedChildren = {
     {"maximum", {"real"}},
     {"criteriaValues", {"criterionValue"}},
     {"criterionValue", {"criterionID", "values"}},
+    {"programParameters", {"parameter"}},
+    {"parameter", {"values"}},
 };
 const std::vector<std::string> kRootOrder = {"alternatives", "criteria", "performanceTable", "alternativesValues",
-                                             "criteriaFunctions", "criteriaScales", "criteriaValues"};
+                                             "criteriaFunctions", "criteriaScales", "criteriaValues",
+                                             "programParameters"};
 const std::set<std::string> kTextElements = {"type", "active", "alternativeID", "criterionID", "real", "integer",
-                                             "label", "preferenceDirection"};
+                                             "label", "boolean", "preferenceDirection"};
 
 // Every element where the schema puts it, ids that refer to listed objects, and numbers that read.
 void ExpectSchemaStructure(const std::string& path) {
@@ -383,6 +387,125 @@ TEST_F(XmcdaFile, VersionTwoWrittenAndReadBackGivesTheSameProblemRankingAndModel
   ASSERT_EQ(ImportXmcda(again, {dir.File("plain.xml")}), 1);
   ASSERT_EQ(SaveProblem(again, dir.File("back.kor")), 1);
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
+}
+
+// What a model file keeps of the LP its model was fitted with comes back as
+// written, in either version, and the problem's other parts stay as they were.
+TEST_F(XmcdaFile, TheFittedThresholdAndExtremeEntriesTravelWithTheModel) {
+  struct Case {
+    int version;
+    XmcdaFit fit;
+  };
+  const Case cases[] = {
+      {3, {0.05f, false, false}}, {3, {0.11111111f, true, true}}, {3, {1.0f, true, false}},
+      {2, {0.05f, false, false}}, {2, {0.0123457f, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "XMCDA " << c.version << ", threshold " << c.fit.threshold);
+    Problem p;
+    interchange::LoadFlatModel(p);
+    XmcdaParts parts = AvailableXmcdaParts(p);
+    parts.version = c.version;
+    parts.fit = c.fit;
+    const std::string xml = dir.File("fitted.xml");
+    ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+    if (c.version == 3) ExpectSchemaStructure(xml);
+    const std::string text = ReadBytes(xml);
+    EXPECT_NE(text.find(c.version == 2 ? "<methodParameters" : "<programParameters"), std::string::npos);
+
+    Problem back;
+    XmcdaFound found;
+    ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
+    EXPECT_TRUE(found.model);
+    ASSERT_TRUE(found.fit.has_value());
+    EXPECT_EQ(*found.fit, c.fit);
+    EXPECT_EQ(interchange::UtilityBits(back), interchange::UtilityBits(p));
+  }
+}
+
+TEST_F(XmcdaFile, AFileWithoutAFittedThresholdReadsAndOneWithoutAModelWritesNone) {
+  // A model file of before, as the bundled example is, keeps no threshold.
+  Problem old;
+  XmcdaFound found;
+  ASSERT_EQ(ImportXmcda(old, {Example("flat.xml")}, &found), 1);
+  EXPECT_TRUE(found.model);
+  EXPECT_FALSE(found.fit.has_value());
+  EXPECT_EQ(old.modelAccepted, 1);
+  // Without the model the fit is not written: the file stays as it was.
+  Problem p;
+  interchange::LoadFlatModel(p);
+  for (const int version : {3, 2}) {
+    XmcdaParts parts{.ranking = true, .version = version};
+    ASSERT_EQ(SaveXmcda(p, dir.File("plain.xml"), parts), 1);
+    parts.fit = XmcdaFit{0.05f, true, true};
+    ASSERT_EQ(SaveXmcda(p, dir.File("with_fit.xml"), parts), 1);
+    EXPECT_EQ(ReadBytes(dir.File("with_fit.xml")), ReadBytes(dir.File("plain.xml"))) << version;
+  }
+  // Nor does a problem without its model bring one back.
+  ASSERT_EQ(ImportXmcda(old, {dir.File("plain.xml")}, &found), 1);
+  EXPECT_FALSE(found.model);
+  EXPECT_FALSE(found.fit.has_value());
+}
+
+TEST_F(XmcdaFile, AFittedThresholdThatCannotBeOneIsRefusedWithItsLine) {
+  Problem p;
+  interchange::LoadFlatModel(p);
+  XmcdaParts parts = AvailableXmcdaParts(p);
+  parts.fit = XmcdaFit{0.05f, true, false};
+  const std::string xml = dir.File("fitted.xml");
+  ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+  const std::string written = ReadBytes(xml);
+  const std::pair<std::string, std::string> cases[] = {
+      {"<real>0.05</real>", "<real>0</real>"},
+      {"<real>0.05</real>", "<real>1.5</real>"},
+      {"<real>0.05</real>", "<real>-0.1</real>"},
+      {"<real>0.05</real>", "<real>nan</real>"},
+      {"<real>0.05</real>", "<label>x</label>"},
+      {"<boolean>true</boolean>", "<boolean>yes</boolean>"},
+  };
+  for (const auto& [from, to] : cases) {
+    std::string text = written;
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    WriteBytes(xml, text.replace(at, from.size(), to));
+    Problem back;
+    ASSERT_EQ(LoadProblem(back, Example("flat.kor")), 1);
+    fake.messages.clear();
+    EXPECT_EQ(ImportXmcda(back, {xml}), 0) << to;
+    ASSERT_EQ(fake.messages.size(), 1u) << to;
+    EXPECT_EQ(fake.messages[0].text.rfind(xml + ", line ", 0), 0u) << fake.messages[0].text;
+    EXPECT_EQ(back.modelAccepted, 0) << "the problem is left as it was";
+  }
+}
+
+TEST_F(XmcdaFile, AnImportedModelIsFittedAtTheThresholdItsFileKeeps) {
+  Problem p;
+  interchange::LoadFlatModel(p);
+  XmcdaParts parts = AvailableXmcdaParts(p);
+  parts.fit = XmcdaFit{0.0125f, true, false};
+  const std::string xml = dir.File("fitted.xml");
+  ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+  Problem back;
+  XmcdaFound found;
+  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
+
+  const FittedModel kept = ImportedModel(back, found, SolveOptions{});
+  EXPECT_EQ(kept.threshold, 0.0125f);
+  EXPECT_TRUE(kept.hasThreshold);
+  EXPECT_TRUE(kept.ideal);
+  EXPECT_FALSE(kept.antiIdeal);
+  EXPECT_EQ(XmcdaFitOf(kept), parts.fit) << "exported again, it keeps the same LP";
+  // The file's LP holds over the options of the next solve.
+  const FittedModel overOptions =
+      ImportedModel(back, found, SolveOptions{.antiIdeal = true, .mode = ThresholdMode::UserThreshold, .threshold = 0.2f});
+  EXPECT_EQ(overOptions.threshold, 0.0125f);
+  EXPECT_TRUE(overOptions.ideal);
+  EXPECT_FALSE(overOptions.antiIdeal);
+  // A file of before: the automatic search's first threshold, as for a function file.
+  found.fit.reset();
+  EXPECT_EQ(ImportedModel(back, found, SolveOptions{}), ModelOfProblem(back, SolveOptions{}, ModelStatus::Loaded));
+  // A model loaded from a function file knows no threshold to keep.
+  EXPECT_FALSE(XmcdaFitOf(ModelOfProblem(back, SolveOptions{}, ModelStatus::Loaded)).has_value());
 }
 
 TEST_F(XmcdaFile, AVersionThatCannotBeReadIsNamed) {

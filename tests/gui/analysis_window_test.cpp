@@ -71,8 +71,15 @@ void RankAgainstTheModel(Problem& problem) {
 
 // Five alternatives on three gain criteria, ranked in their order, where the
 // third dominates the second: the statement "second > third" is the one to give up.
-FittedModel PlantedInversion(Problem& problem) {
-  const float values[5][3] = {{10, 2, 6}, {4, 6, 4}, {8, 6, 4}, {2, 10, 8}, {0, 0, 2}};
+// With a second inversion the fifth dominates the fourth too, and both
+// statements have to go together.
+FittedModel PlantedInversion(Problem& problem, bool secondInversion = false) {
+  float values[5][3] = {{10, 2, 6}, {4, 6, 4}, {8, 6, 4}, {2, 10, 8}, {0, 0, 2}};
+  if (secondInversion) {
+    values[4][0] = 3;
+    values[4][1] = 10;
+    values[4][2] = 8;
+  }
   for (int j = 0; j < 3; ++j) {
     problem.AppendCriterion("criterion " + std::to_string(j + 1));
     problem.criteria[j].SetBreaks(3);
@@ -253,6 +260,30 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(window.findChild<ShareMatrix*>("winningMatrix")->At(2, 1), 1.0);
   }
 
+  void ASetToGiveUpCountsItsStatements_data() {
+    QTest::addColumn<bool>("secondInversion");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("statements");
+    QTest::newRow("one") << false << "Set 1: give up 1 statement" << 1;
+    QTest::newRow("two") << true << "Set 1: give up 2 statements" << 2;
+  }
+
+  void ASetToGiveUpCountsItsStatements() {
+    QFETCH(bool, secondInversion);
+    QFETCH(QString, caption);
+    QFETCH(int, statements);
+    FakePlatform platform;
+    Problem problem;
+    const FittedModel model = PlantedInversion(problem, secondInversion);
+    AnalysisWindow window(nullptr, problem, model);
+    window.show();
+    QVERIFY(Analysed(window));
+    auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
+    QVERIFY(tree->topLevelItemCount() >= 1);
+    QCOMPARE(tree->topLevelItem(0)->text(0), caption);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), statements);
+  }
+
   void AdoptingTheRepresentativeModelCanBeUndone() {
     ExampleWindow example;
     QVERIFY(example.Open());
@@ -330,7 +361,21 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(problem.modelAccepted, 1);
   }
 
+  // What the user picks in the window, and the names of the alternatives it shows
+  // for it, which the main window's table is to select.
+  void TheMainWindowsTableSelectsThePickedAlternatives_data() {
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("a disagreement") << "disagreementTable" << 1 << -1;
+    QTest::newRow("a pairwise winning cell") << "winningMatrix" << 3 << 1;
+    QTest::newRow("a rank row") << "acceptabilityMap" << 2 << 1;
+  }
+
   void TheMainWindowsTableSelectsThePickedAlternatives() {
+    QFETCH(QString, pick);
+    QFETCH(int, row);
+    QFETCH(int, column);
     FakePlatform platform;
     MainWindow main;
     Problem& problem = main.MyProblem;
@@ -344,19 +389,40 @@ class AnalysisWindowTest : public QObject {
     RankAgainstTheModel(problem);
     AnalysisWindow window(nullptr, problem, LoadedModel(problem));
     emit AnalysisWindowsAnnouncer().opened(&window);
+    window.show();
     QVERIFY(Analysed(window));
-    auto* disagreements = window.findChild<QTableWidget*>("disagreementTable");
-    disagreements->selectRow(1);
+    QStringList expected;
+    if (auto* disagreements = window.findChild<QTableWidget*>(pick)) {
+      QVERIFY(disagreements->rowCount() > row);
+      expected << disagreements->item(row, 0)->text() << disagreements->item(row, 2)->text();
+      disagreements->selectRow(row);
+    } else {
+      auto* matrix = window.findChild<ShareMatrix*>(pick);
+      QVERIFY(matrix && matrix->Rows() > row && matrix->Columns() > column);
+      auto* tabs = window.findChild<QTabWidget*>("tabs");
+      for (int t = 0; t < tabs->count(); ++t)
+        if (tabs->widget(t)->isAncestorOf(matrix)) tabs->setCurrentIndex(t);
+      QVERIFY(matrix->isVisible());
+      // The hover text names the row's alternative first, the column's second.
+      const QString hover = matrix->HoverText(row, column);
+      if (pick == "winningMatrix")
+        expected = hover.section(QStringLiteral(" in "), 0, 0).split(QStringLiteral(" before "));
+      else
+        expected << hover.section(QStringLiteral(" at rank "), 0, 0);
+      QPoint cell(-1, -1);
+      for (int y = 0; y < matrix->height() && cell.x() < 0; ++y)
+        for (int x = 0; x < matrix->width() && cell.x() < 0; ++x)
+          if (matrix->CellAt({x, y}) == std::pair{row, column}) cell = {x + 1, y + 1};
+      QVERIFY2(cell.x() >= 0, "the cell is on the window");
+      QTest::mouseClick(matrix, Qt::LeftButton, {}, cell);
+    }
     PerformanceTableView* table = main.Desk().Table();
-    QList<int> selected;
-    for (const QModelIndex& row : table->selectionModel()->selectedRows()) selected << table->AlternativeAt(row);
-    std::sort(selected.begin(), selected.end());
-    QList<int> expected;
-    for (int column : {0, 2})
-      for (int a = 0; a < problem.alternativeCount; ++a)
-        if (QString::fromStdString(problem.alternatives[a].Name) == disagreements->item(1, column)->text()) expected << a;
-    std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 2);
+    QStringList selected;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+      selected << QString::fromStdString(problem.alternatives[table->AlternativeAt(index)].Name);
+    selected.sort();
+    expected.sort();
+    QCOMPARE(expected.size(), pick == "acceptabilityMap" ? 1 : 2);
     QCOMPARE(selected, expected);
   }
 

@@ -287,6 +287,8 @@ void CriterionDialogTest::boundsAndDigits() {
   QCOMPARE(text("maximumInUseEdit"), QString("9.88"));
   QCOMPARE(text("criterionName"), QString("PRICE"));
   QCOMPARE(text("decimalsEdit"), QString("2"));
+  // The field sets decimals, and says so: "Display [2] decimals".
+  QCOMPARE(text("digitsLabel"), QString("decimals"));
 
   if (action == "min" || action == "max") {
     const bool min = action == "min";

@@ -23,6 +23,8 @@
 #include "model/problem.h"
 #include "ranking/intensity_scale.h"
 #include "ranking/ranking_editor.h"
+#include "solver/fitted_model.h"
+#include "results/analysis_window.h"
 #include "results/final_ranking_dialog.h"
 #include "results/printer_calibration_dialog.h"
 #include "support/fake_platform.h"
@@ -82,7 +84,7 @@ void DialogSizeTest::initTestCase() {
 
 void DialogSizeTest::fitsTheScreen_data() {
   QTest::addColumn<QString>("dialog");
-  for (const char* name : {"ranking editor", "intensity scale", "final ranking", "printer calibration"})
+  for (const char* name : {"ranking editor", "intensity scale", "final ranking", "printer calibration", "analysis"})
     QTest::newRow(name) << name;
 }
 
@@ -107,6 +109,8 @@ void DialogSizeTest::fitsTheScreen() {
   }
   if (dialog == "final ranking") shown = std::make_unique<FinalRankingDialog>(nullptr, &problem, 0, kExample);
   if (dialog == "printer calibration") shown = std::make_unique<PrinterCalibrationDialog>(nullptr);
+  if (dialog == "analysis")
+    shown = std::make_unique<AnalysisWindow>(nullptr, problem, ModelOfProblem(problem, SolveOptions{}, ModelStatus::Loaded));
   QVERIFY(shown);
   shown->show();
   QVERIFY(QTest::qWaitForWindowExposed(shown.get()));

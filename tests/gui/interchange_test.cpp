@@ -53,6 +53,7 @@ class InterchangeTest : public QObject {
   void importReplacesTheProblem();
   void importAsksBeforeUnsavedChangesAreDropped();
   void exportWritesWhatTheProblemHolds();
+  void anExportedModelComesBackFittedAtItsThreshold();
   void theFinalRankingSavesAsCsv();
   void theWorkspaceExportsItsFunctionsAndCharts_data();
   void theWorkspaceExportsItsFunctionsAndCharts();
@@ -137,6 +138,33 @@ void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(chooser.offered.empty());
   QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Old Town attic"));
+}
+
+void InterchangeTest::anExportedModelComesBackFittedAtItsThreshold() {
+  MainWindow window;
+  const std::string xml = Path("fitted.xml");
+  ScriptedFileChooser chooser;
+  chooser.answers = {Example("flat.xml"), xml, xml};
+  ModalAnswerer answerer;
+  ImportXmcdaCommand(window);
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QVERIFY(!window.model.hasThreshold);  // the example keeps no threshold
+  // As a solve's automatic search would have fitted it.
+  window.model.status = ModelStatus::DefaultThreshold;
+  window.model.threshold = 0.0125f;
+  window.model.ideal = true;
+  ExportXmcdaCommand(window);
+  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem, ranking and model exported."));
+  MainWindow other;
+  other.solveOptions.mode = ThresholdMode::UserThreshold;  // the next solve's, not the file's model's
+  other.solveOptions.threshold = 0.3f;
+  ImportXmcdaCommand(other);
+  QVERIFY(answerer.answered.isEmpty());
+  QCOMPARE(other.MyProblem.modelAccepted, 1);
+  QCOMPARE(other.model.threshold, 0.0125f);
+  QVERIFY(other.model.hasThreshold);
+  QVERIFY(other.model.ideal);
+  QVERIFY(!other.model.antiIdeal);
 }
 
 void InterchangeTest::exportWritesWhatTheProblemHolds() {

@@ -128,7 +128,7 @@ void MainWindowTest::acceleratorsRunTheirCommands_data() {
   QTest::newRow("F10 Exit, nothing unsaved") << int(Qt::Key_F10) << "closed";
   QTest::newRow("F1 Help") << int(Qt::Key_F1) << "help index";
   QTest::newRow("F9 greyed Solve") << int(Qt::Key_F9) << "";
-  QTest::newRow("F4 Edit") << int(Qt::Key_F4) << "Edition: ";
+  QTest::newRow("F4 Edit") << int(Qt::Key_F4) << "Edit: ";
   QTest::newRow("F5 Define") << int(Qt::Key_F5) << "User's ranking of reference alternatives: ";
 }
 
@@ -139,7 +139,7 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
   ModalAnswerer answerer;
   if (key == Qt::Key_F4)
     answerer.When(
-        "the list editor", [](QWidget* w) { return w->windowTitle() == "Edition"; },
+        "the list editor", [](QWidget* w) { return w->windowTitle() == "Edit"; },
         [](QWidget* edition) { PressButton(edition, "doneButton"); });
   if (key == Qt::Key_F5)
     answerer.When(

@@ -383,16 +383,19 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   QVERIFY(more && box && engine);
   // The More part opens folded, showing the engine in force.
   QVERIFY(!box->isVisible());
+  QCOMPARE(more->text(), QStringLiteral("&More >>"));
   QCOMPARE(engine->currentIndex(), before);
   QCOMPARE(Entries(engine), (QStringList{"Automatic (by the size of the problem)", "Tableau simplex",
                                          "Library (COIN-OR CLP)"}));
   more->click();
   QVERIFY(box->isVisible());
+  QCOMPARE(more->text(), QStringLiteral("<< &Less"));
   engine->setCurrentIndex(chosen);
   Control<QPushButton>(&dialog, ok ? "okButton" : "cancelButton")->click();
   QCOMPARE(int(options.engine), ok ? chosen : before);
   more->click();
   QVERIFY(!box->isVisible());
+  QCOMPARE(more->text(), QStringLiteral("&More >>"));
 }
 
 void SolveOptionsTest::helpButtonsOpenTheirPage_data() {
