@@ -543,16 +543,11 @@ bool MainWindow::LoadFunctionFile(const std::string& path) {
 
 SolveMode MainWindow::RunSolveOptions() { return ::RunSolveOptions(this, MyProblem, solveOptions); }
 
-void MainWindow::TakeSolveReport(const SolveReport& report) {
-  const bool accepted = report.outcome == SolveOutcome::Accepted;
-  if (report.model) {
-    if (accepted)
-      AdoptModel(MyProblem, *report.model);
-    else
-      StoreModel(MyProblem, *report.model);
-    model = *report.model;
-  }
-  MyProblem.modelAccepted = accepted ? 1 : 0;
+bool MainWindow::TakeSolveReport(const SolveReport& report) {
+  if (report.outcome != SolveOutcome::Accepted || !report.model) return false;
+  AdoptModel(MyProblem, *report.model);
+  model = *report.model;
+  return true;
 }
 
 int MainWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
@@ -575,12 +570,11 @@ void MainWindow::StartSolve() {
     if (options.mode == ThresholdMode::Intensities) options.threshold = model.threshold;
     SolveProgressDialog bar(this, MyProblem, this, options, runner_);
     bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
-    bar.exec();
-    TakeSolveReport(bar.Report());
-    desk_->ModelChanged();
-  } else {
-    FUNStatus = previousStatus;
+    run = bar.exec() == QDialog::Accepted && TakeSolveReport(bar.Report());
+    if (run) desk_->ModelChanged();
   }
+  // A discarded run leaves the problem's model, and how it was obtained, as they were.
+  if (!run) FUNStatus = previousStatus;
   UpdateCheck();
 }
 

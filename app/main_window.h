@@ -134,8 +134,9 @@ class MainWindow : public QMainWindow {
   QAction* AddCommand(QWidget* menu, int id);
   void SetItem(int id, bool enabled);
   SolveMode RunSolveOptions();
-  // Stores what a solve found in the problem: its model, accepted or not.
-  void TakeSolveReport(const SolveReport& report);
+  // Stores the model a solve found and the user accepted in the problem;
+  // false when the report has none to store.
+  bool TakeSolveReport(const SolveReport& report);
 
   ProblemDesk* desk_ = nullptr;
   QToolBar* toolBar_ = nullptr;

@@ -8,12 +8,15 @@
 #include <QThread>
 
 #include "desktop/help.h"
+#include "desktop/notices.h"
 #include "desktop/owner.h"
 #include "port/messages.h"
 #include "model/problem.h"
-#include "ui_solve_bar.h"
-
+#include "model/problem_snapshot.h"
+#include "results/fit_summary.h"
+#include "solver/fitted_model.h"
 #include "solver/solve_session.h"
+#include "ui_solve_bar.h"
 
 SolveRunner CoreSolveRunner() {
   return [](const Problem& problem, const SolveOptions& options, const SolveControl& control) {
@@ -27,6 +30,15 @@ constexpr int kLastPassRow = 3;
 constexpr int kFirstPassControl = 120;
 constexpr int kFirstPostControl = 136;
 constexpr int kLastPostControl = 141;
+
+// How the model fits the reference ranking once it stands in the problem, as
+// the final ranking will say it; the problem itself is left alone.
+std::optional<FitSummary> FitOfModel(const Problem& problem, const FittedModel& model) {
+  Problem fitted;
+  ProblemSnapshot::Of(problem).RestoreInto(fitted);
+  AdoptModel(fitted, model);
+  return SummariseFit(fitted);
+}
 }  // namespace
 
 QString SolveBarControlName(int id) {
@@ -34,6 +46,8 @@ QString SolveBarControlName(int id) {
     case 107: return QStringLiteral("solveButton");
     case 109: return QStringLiteral("cancelButton");
     case 110: return QStringLiteral("helpButton");
+    case 111: return QStringLiteral("acceptButton");
+    case 112: return QStringLiteral("discardButton");
     default: break;
   }
   // Four passes of four fields each, then three post-optimality rows of two.
@@ -61,20 +75,82 @@ SolveProgressDialog::SolveProgressDialog(QWidget* parent, const Problem& problem
   connect(ui_->solveButton, &QPushButton::clicked, this, &SolveProgressDialog::Start);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveProgressDialog::Cancell);
   connect(ui_->helpButton, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
+  connect(ui_->acceptButton, &QPushButton::clicked, this, &SolveProgressDialog::AcceptModel);
+  connect(ui_->discardButton, &QPushButton::clicked, this, &SolveProgressDialog::Discard);
+  confirmationsAsBoxes_ = UseMessageBoxes();
+  ui_->resultLabel->hide();
+  ui_->acceptButton->hide();
+  ui_->discardButton->hide();
 }
 
 SolveProgressDialog::~SolveProgressDialog() = default;
 
 void SolveProgressDialog::Start() {
-  if (!lFirst) {
-    reject();
-    return;
-  }
+  // One run per dialog: its result is what the user accepts or discards.
+  if (!lFirst) return;
   lFirst = 0;
   if (runner_) report_ = RunOnWorker();
   // A run the user stopped says so, where the passes end.
   if (report_.outcome == SolveOutcome::Stopped) setWindowTitle(QString::fromLatin1(kStoppedCaption));
-  SetSolveButtonText(QStringLiteral("&Done"));
+  ShowResult();
+}
+
+bool SolveProgressDialog::CanAccept() const {
+  return !lFirst && !running_ && report_.outcome == SolveOutcome::Accepted && report_.model.has_value();
+}
+
+void SolveProgressDialog::AcceptModel() {
+  if (CanAccept()) accept();
+}
+
+void SolveProgressDialog::Discard() { reject(); }
+
+void SolveProgressDialog::reject() {
+  // The run goes on until it is stopped: Escape or the close box ask as a click does.
+  if (running_) {
+    AskToStop();
+    return;
+  }
+  QDialog::reject();
+}
+
+QString SolveProgressDialog::ResultText() const {
+  QStringList lines = told_;
+  if (report_.outcome == SolveOutcome::Stopped) lines << QString::fromLatin1(kStoppedCaption);
+  const bool found = report_.outcome == SolveOutcome::Accepted || report_.outcome == SolveOutcome::Rejected;
+  if (found && report_.model) {
+    if (const auto summary = FitOfModel(problem_, *report_.model))
+      lines << QString::fromStdString(FitSummaryText(*summary));
+    if (report_.chosen) lines << QString::asprintf(kErrorLine, static_cast<double>(report_.error));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+void SolveProgressDialog::ShowResult() {
+  ui_->solveButton->hide();
+  ui_->cancelButton->hide();
+  ui_->acceptButton->show();
+  ui_->discardButton->show();
+  const bool acceptable = CanAccept();
+  ui_->acceptButton->setEnabled(acceptable);
+  // Enter accepts what can be accepted, and otherwise closes; Escape discards.
+  QPushButton* preferred = acceptable ? ui_->acceptButton : ui_->discardButton;
+  ui_->solveButton->setDefault(false);
+  preferred->setDefault(true);
+  preferred->setFocus();
+  const QString result = ResultText();
+  ui_->resultLabel->setText(result);
+  ui_->resultLabel->setVisible(!result.isEmpty());
+}
+
+int SolveProgressDialog::Tell(const SolveControl& shown, kor::MessageKind kind, const std::string& text) {
+  // A confirmation that asks nothing belongs with the result; questions and
+  // errors still stop the user in a box.
+  if (kind != kor::MessageKind::Information) return shown.Message(kind, text);
+  told_ << QString::fromStdString(text);
+  ui_->resultLabel->setText(told_.join(QLatin1Char('\n')));
+  ui_->resultLabel->show();
+  return confirmationsAsBoxes_ ? shown.Message(kind, text) : 1;
 }
 
 SolveControl SolveProgressDialog::ForwardedHere(const SolveControl& shown) {
@@ -85,9 +161,9 @@ SolveControl SolveProgressDialog::ForwardedHere(const SolveControl& shown) {
     QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
   };
   SolveControl control;
-  control.message = [shown, blocking](kor::MessageKind kind, const std::string& text) {
+  control.message = [this, shown, blocking](kor::MessageKind kind, const std::string& text) {
     int answer = 0;
-    blocking([&] { answer = shown.Message(kind, text); });
+    blocking([&] { answer = Tell(shown, kind, text); });
     return answer;
   };
   const SolveProgressCallbacks& p = shown.progress;
@@ -147,12 +223,17 @@ bool SolveProgressDialog::eventFilter(QObject* watched, QEvent* event) {
     // Clicks inside another modal dialog (the question itself, an acceptance) are its own.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != this) return QDialog::eventFilter(watched, event);
-    asking_ = true;
-    if (AskYesNo(OwnerOf(pTMyW), kStopQuestion) == 1) stop_ = true;
-    asking_ = false;
+    AskToStop();
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void SolveProgressDialog::AskToStop() {
+  if (asking_) return;
+  asking_ = true;
+  if (AskYesNo(OwnerOf(pTMyW), kStopQuestion) == 1) stop_ = true;
+  asking_ = false;
 }
 
 void SolveProgressDialog::Cancell() { reject(); }

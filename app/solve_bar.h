@@ -1,10 +1,12 @@
 #pragma once
 // The dialog in which a solve runs: its Solve button starts the run, its rows
 // show every pass with its threshold, Kendall's coefficient and iterations, and
-// the same button, relabelled "&Done", closes it.
+// it ends on the run's result, which the user accepts as the problem's model
+// or discards.
 #include <QDialog>
 #include <atomic>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <functional>
 
@@ -32,6 +34,8 @@ QString SolveBarControlName(int id);
 
 // The caption of a run the user stopped.
 inline constexpr const char* kStoppedCaption = "Calculation stopped";
+// The result area's line for the chosen function's sum of errors.
+inline constexpr const char* kErrorLine = "Sum of errors %.4f";
 
 class SolveProgressDialog : public QDialog, public SolveProgress {
   Q_OBJECT
@@ -40,9 +44,21 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
                       SolveRunner runner);
   ~SolveProgressDialog() override;
 
+  // Runs the solve, once; the dialog then shows the result and offers
+  // Accept model (when the run found a model to accept) and Discard.
   void Start();
   void Cancell();
   void MyHelp();
+  // Closes the dialog as Accepted when the run found a model to accept: the
+  // caller stores Report()'s model. Discard closes it as Rejected, and the
+  // problem keeps the model it had.
+  void AcceptModel();
+  void Discard();
+  // Whether Accept model is offered: the run found a model and it was accepted
+  // where its mode asked.
+  bool CanAccept() const;
+  // The result area: the run's confirmations, Kendall and the fit, the error.
+  QString ResultText() const;
 
   void NextStep(float fThresh) override;
   void PrepPost() override;
@@ -62,6 +78,8 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
  protected:
   // During the run a left click anywhere in the program asks "Stop calculation?".
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape and the close box: Discard, and during the run a stop request.
+  void reject() override;
 
  public:
 
@@ -77,6 +95,10 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   // answering: the run's messages and progress come here as queued calls.
   SolveReport RunOnWorker();
   SolveControl ForwardedHere(const SolveControl& shown);
+  // The confirmation a run tells (a message of the Information kind), kept for the result area.
+  int Tell(const SolveControl& shown, kor::MessageKind kind, const std::string& text);
+  void AskToStop();
+  void ShowResult();
 
   const Problem& problem_;
   QWidget* pTMyW;
@@ -88,6 +110,10 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   std::atomic<bool> stop_{false};
   bool running_ = false;
   bool asking_ = false;
+  // Confirmations that ask nothing come as boxes too, for those who keep the
+  // boxes (the user's setting, read when the dialog opens).
+  bool confirmationsAsBoxes_ = false;
+  QStringList told_;
   // The iteration count shown is the latest; one update waits in the queue at most.
   std::atomic<int> latestIteration_{0};
   std::atomic<bool> iterationQueued_{false};

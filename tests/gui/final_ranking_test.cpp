@@ -540,7 +540,7 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   OnDialog<SolveOptionsDialog>(answerer, "the solve options", [](SolveOptionsDialog& dialog) { dialog.Start(); });
   OnDialog<SolveProgressDialog>(answerer, "the progress dialog", [](SolveProgressDialog& dialog) {
     dialog.Start();
-    dialog.Start();
+    dialog.AcceptModel();
   });
   window.Command(menu1::kSolve)->trigger();
   QCOMPARE(window.MyProblem.modelAccepted, 1);

@@ -347,7 +347,7 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   if (solves) {
     OnDialog<SolveProgressDialog>(answerer, "the progress dialog", [](SolveProgressDialog& dialog) {
       dialog.Start();
-      dialog.Start();  // the button now reads "&Done"
+      dialog.Discard();  // the run found nothing to accept
     });
   }
   solve->trigger();

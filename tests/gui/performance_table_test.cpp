@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -575,10 +576,12 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
       .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
-      .When("the acceptance", [](QWidget* w) { return w->windowTitle() == "Information"; },
-            [](QWidget* w) { PressButton(w, "okButton"); })
-      .When("the Done button", [](QWidget* w) { return w->objectName() == "D_SOLVEBAR"; },
-            [](QWidget* w) { PressButton(w, "solveButton"); });
+      .When("the result",
+            [](QWidget* w) {
+              auto* accept = w->objectName() == "D_SOLVEBAR" ? w->findChild<QPushButton*>("acceptButton") : nullptr;
+              return accept && accept->isVisible();
+            },
+            [](QWidget* w) { PressButton(w, "acceptButton"); });
   window.StartSolve();
   Settle();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));

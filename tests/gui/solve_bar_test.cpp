@@ -1,6 +1,7 @@
 // The progress dialog of a solve: its rows as the solve reports each pass, its
-// Solve / "&Done" button and Cancel, all reached through the GUI's port as the
-// core reaches them.
+// Solve button and Cancel, the result it ends on with Accept model and
+// Discard, all reached through the GUI's port as the core reaches them.
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -11,6 +12,7 @@
 #include "app/solve_bar.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
+#include "desktop/notices.h"
 #include "desktop/owner.h"
 #include "model/problem.h"
 #include "support/modal_answerer.h"
@@ -62,9 +64,24 @@ QStringList WithoutOwnPassLabels(const QStringList& rows) {
   return kept;
 }
 
+bool ShowsResult(QWidget* w) {
+  auto* bar = qobject_cast<SolveProgressDialog*>(w);
+  return bar && bar->findChild<QPushButton*>("discardButton")->isVisible();
+}
+
+// A report of the given outcome, with a model when it has one.
+SolveReport ReportOf(SolveOutcome outcome, bool withModel) {
+  SolveReport report;
+  report.outcome = outcome;
+  report.hasFunction = withModel;
+  if (withModel) report.model = FittedModel{};
+  return report;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<Call>)
+Q_DECLARE_METATYPE(SolveOutcome)
 
 class SolveBarTest : public QObject {
   Q_OBJECT
@@ -75,8 +92,13 @@ class SolveBarTest : public QObject {
   void startsEmptyWithItsCaptionAndButtons();
   void rowsFollowThePasses_data();
   void rowsFollowThePasses();
-  void solveRunsOnceThenDoneCloses();
+  void solveRunsOnceThenEndsOnItsResult();
+  void resultOffersAcceptOnlyForAnAcceptedModel_data();
+  void resultOffersAcceptOnlyForAnAcceptedModel();
+  void confirmationsGoToTheResultAreaQuestionsStayBoxes_data();
+  void confirmationsGoToTheResultAreaQuestionsStayBoxes();
   void cancelBeforeSolveClosesWithoutSolving();
+  void stopRequestDuringTheRunAsksTheMainWindow_data();
   void stopRequestDuringTheRunAsksTheMainWindow();
   void helpOpensTheProgressPage();
 };
@@ -130,7 +152,7 @@ void SolveBarTest::rowsFollowThePasses() {
   QCOMPARE(Filled(bar), WithoutOwnPassLabels(filled));
 }
 
-void SolveBarTest::solveRunsOnceThenDoneCloses() {
+void SolveBarTest::solveRunsOnceThenEndsOnItsResult() {
   QWidget mainWindow;
   int runs = 0;
   QString captionDuringRun;
@@ -151,18 +173,23 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
                  captionDuringRun = barSeen->windowTitle();
                  control.progress.step(chosen.threshold);
                  control.progress.caption("");
-                 SolveReport report;
-                 report.outcome = SolveOutcome::Accepted;
-                 return report;
+                 return ReportOf(SolveOutcome::Accepted, true);
                });
   barSeen = &bar;
+  QStringList shownAtTheEnd;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); })
-      .When(
-          "the Done button",
-          [](QWidget* w) { return qobject_cast<SolveProgressDialog*>(w) && static_cast<SolveProgressDialog*>(w)->TextOf(107) == "&Done"; },
-          [](QWidget* w) { PressButton(w, "solveButton"); });
-  bar.exec();
+      .When("the result", ShowsResult, [&shownAtTheEnd](QWidget* w) {
+        // The run's own buttons give way to the choice; a second Start solves nothing.
+        for (const char* name : {"solveButton", "cancelButton", "acceptButton", "discardButton", "helpButton"})
+          if (w->findChild<QPushButton*>(name)->isVisible()) shownAtTheEnd << name;
+        static_cast<SolveProgressDialog*>(w)->Start();
+        PressButton(w, "acceptButton");
+      });
+  QCOMPARE(bar.exec(), int(QDialog::Accepted));
+  QCOMPARE(shownAtTheEnd, (QStringList{"acceptButton", "discardButton", "helpButton"}));
+  QCOMPARE(bar.TextOf(111), QString("&Accept model"));
+  QCOMPARE(bar.TextOf(112), QString("&Discard"));
   QCOMPARE(runs, 1);
   QCOMPARE(problemSeen, &problem_);
   QVERIFY(userThresholdSeen);
@@ -175,6 +202,95 @@ void SolveBarTest::solveRunsOnceThenDoneCloses() {
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
+// Enter takes the preferred button, Escape discards; only an accepted model
+// with its functions can be accepted.
+void SolveBarTest::resultOffersAcceptOnlyForAnAcceptedModel_data() {
+  QTest::addColumn<SolveOutcome>("outcome");
+  QTest::addColumn<bool>("withModel");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("acceptable");
+  QTest::addColumn<int>("closedAs");
+  const int accepted = QDialog::Accepted;
+  const int rejected = QDialog::Rejected;
+  QTest::newRow("accepted: Enter accepts") << SolveOutcome::Accepted << true << int(Qt::Key_Return) << true << accepted;
+  QTest::newRow("accepted: Escape discards") << SolveOutcome::Accepted << true << int(Qt::Key_Escape) << true << rejected;
+  QTest::newRow("answered No: Enter closes") << SolveOutcome::Rejected << true << int(Qt::Key_Return) << false << rejected;
+  QTest::newRow("stopped") << SolveOutcome::Stopped << true << int(Qt::Key_Enter) << false << rejected;
+  QTest::newRow("nothing found") << SolveOutcome::Failed << false << int(Qt::Key_Return) << false << rejected;
+  QTest::newRow("accepted without a model") << SolveOutcome::Accepted << false << int(Qt::Key_Return) << false << rejected;
+}
+
+void SolveBarTest::resultOffersAcceptOnlyForAnAcceptedModel() {
+  QFETCH(SolveOutcome, outcome);
+  QFETCH(bool, withModel);
+  QFETCH(int, key);
+  QFETCH(bool, acceptable);
+  QFETCH(int, closedAs);
+  SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{},
+                          [&](const Problem&, const SolveOptions&, const SolveControl&) { return ReportOf(outcome, withModel); });
+  bool acceptEnabled = !acceptable;
+  bool openAfterAccept = false;
+  ModalAnswerer answerer;
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); })
+      .When("the result", ShowsResult, [&](QWidget* w) {
+        auto* shown = static_cast<SolveProgressDialog*>(w);
+        acceptEnabled = shown->findChild<QPushButton*>("acceptButton")->isEnabled();
+        // Accept does nothing where there is nothing to accept.
+        if (!acceptable) shown->AcceptModel();
+        openAfterAccept = shown->isVisible();
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key(key));
+      });
+  const int closed = bar.exec();
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY(answerer.unexpected.isEmpty());
+  QCOMPARE(acceptEnabled, acceptable);
+  QVERIFY(openAfterAccept);
+  QCOMPARE(closed, closedAs);
+  QCOMPARE(bar.CanAccept(), acceptable);
+  QCOMPARE(bar.ResultText().contains(kStoppedCaption), outcome == SolveOutcome::Stopped);
+}
+
+// A confirmation that asks nothing shows in the result area (and as a box too
+// for those who keep the boxes); the acceptance question stays a box.
+void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes_data() {
+  QTest::addColumn<bool>("boxes");
+  QTest::addColumn<QStringList>("boxesSeen");
+  const QString fits = "Information: The function found fits your preferences!";
+  const QString question = "Question: The Kendall=0.800 .Do you accept the function?";
+  QTest::newRow("result area") << false << QStringList{question};
+  QTest::newRow("boxes kept") << true << QStringList{fits, question};
+}
+
+void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes() {
+  QFETCH(bool, boxes);
+  QFETCH(QStringList, boxesSeen);
+  // The user's setting, as the dialog finds it when it opens; put back afterwards.
+  SetUseMessageBoxes(boxes);
+  const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) { SetUseMessageBoxes(false); });
+  int answer = -1;
+  SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{},
+                          [&](const Problem&, const SolveOptions&, const SolveControl& control) {
+    control.Message(kor::MessageKind::Information, "The function found fits your preferences!");
+    answer = control.Message(kor::MessageKind::Question, "The Kendall=0.800 .Do you accept the function?");
+    return ReportOf(SolveOutcome::Accepted, true);
+  });
+  QString resultShown;
+  ModalAnswerer answerer;
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); });
+  if (boxes) answerer.Press(boxesSeen[0], "okButton");
+  answerer.Press(boxesSeen.last(), "yesButton")
+      .When("the result", ShowsResult, [&resultShown](QWidget* w) {
+        resultShown = w->findChild<QLabel*>("resultLabel")->text();
+        PressButton(w, "acceptButton");
+      });
+  QCOMPARE(bar.exec(), int(QDialog::Accepted));
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+  QCOMPARE(answerer.answered.mid(1, boxesSeen.size()), boxesSeen);
+  QCOMPARE(answer, 1);
+  QCOMPARE(resultShown, QString("The function found fits your preferences!"));
+}
+
 void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
   int runs = 0;
   problem_.modelAccepted = 1;
@@ -184,15 +300,23 @@ void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
   });
   ModalAnswerer answerer;
   answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "cancelButton"); });
-  bar.exec();
+  QCOMPARE(bar.exec(), int(QDialog::Rejected));
   QCOMPARE(runs, 0);
   QCOMPARE(problem_.modelAccepted, 1);
   QVERIFY(answerer.Pending().isEmpty());
 }
 
 // The run polls like the solver does: a left click on the dialog while the run
-// is busy is a stop request, and the main window asks about it.
+// is busy is a stop request, and the main window asks about it. Escape asks
+// the same instead of closing the dialog on the running solve.
+void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow_data() {
+  QTest::addColumn<bool>("escape");
+  QTest::newRow("left click") << false;
+  QTest::newRow("Escape") << true;
+}
+
 void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
+  QFETCH(bool, escape);
   QWidget mainWindow;
   mainWindow.show();
   int stops = 0;
@@ -202,8 +326,11 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
                           [&](const Problem&, const SolveOptions&, const SolveControl& control) {
     // The run goes on on its own thread; a click on the dialog asks, and a Yes stops it.
     QWidget* dialog = self;
-    QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    if (escape)
+      QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    else
+      QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 5000) {
@@ -224,10 +351,7 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
             questionParent = w->parentWidget();
             PressButton(w, "yesButton");
           })
-      .When(
-          "the Done button",
-          [](QWidget* w) { return qobject_cast<SolveProgressDialog*>(w) && static_cast<SolveProgressDialog*>(w)->TextOf(107) == "&Done"; },
-          [](QWidget* w) { PressButton(w, "solveButton"); });
+      .When("the result", ShowsResult, [](QWidget* w) { PressButton(w, "discardButton"); });
   bar.exec();
   QCOMPARE(stops, 1);
   QCOMPARE(questionParent, &mainWindow);

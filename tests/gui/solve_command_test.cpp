@@ -1,10 +1,12 @@
 // Solve from the main window's menu with the core's solve run: the check
-// before it, the solve options, the progress dialog's rows, the acceptance and
-// the user's stop.
+// before it, the solve options, the progress dialog's rows, the result it ends
+// on, accepted or discarded, and the user's stop.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -14,8 +16,10 @@
 #include "app/performance_table_view.h"
 #include "app/problem_desk.h"
 #include "app/solve_bar.h"
+#include "app/performance_table_model.h"
 #include "app/solve_options_dialog.h"
 #include "desktop/gui_platform.h"
+#include "model/problem_snapshot.h"
 #include "solver/solve_session.h"
 #include "support/modal_answerer.h"
 
@@ -52,9 +56,16 @@ struct PaintCounter : QObject {
   }
 };
 
-bool Done(QWidget* w) {
+// The progress dialog once its run has ended on the result.
+bool ShowsResult(QWidget* w) {
   auto* bar = qobject_cast<SolveProgressDialog*>(w);
-  return bar && bar->TextOf(107) == "&Done";
+  return bar && bar->findChild<QPushButton*>("discardButton")->isVisible();
+}
+
+// The first four of them: a ranking solved with another threshold, so to another model.
+void RankFour(Problem& problem) {
+  RankFive(problem);
+  problem.ranking.entryCount = 4;
 }
 
 }  // namespace
@@ -64,14 +75,16 @@ class SolveCommandTest : public QObject {
   GuiPlatform platform_;
 
  private slots:
-  void solveFillsTheRowsAndEndsWithTheAcceptance();
+  void solveFillsTheRowsAndEndsWithTheResult();
+  void acceptStoresTheModelDiscardKeepsThePrevious_data();
+  void acceptStoresTheModelDiscardKeepsThePrevious();
   void leftClickAnsweredYesStopsTheSolve();
   void windowRepaintsAndMovesWhileTheSolveRuns();
   void noSolveAfterAFailedCheckOrCancelledOptions_data();
   void noSolveAfterAFailedCheckOrCancelledOptions();
 };
 
-void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
+void SolveCommandTest::solveFillsTheRowsAndEndsWithTheResult() {
   MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   RankFive(window.MyProblem);
@@ -81,7 +94,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
 
   QStringList rows;
   QString captionBefore;
-  bool besideBar = false;
+  QString result;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
       .OnWidget("D_SOLVEBAR",
@@ -89,25 +102,23 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
                   captionBefore = bar->windowTitle();
                   PressButton(bar, "solveButton");
                 })
-      .When("the acceptance", [](QWidget* w) { return DescribeModal(w) == "Information: The function found fits your ranking "; },
-            [&besideBar](QWidget* w) {
-              // Beside the progress dialog: its pass table stays in sight.
-              besideBar = !w->frameGeometry().intersects(w->parentWidget()->frameGeometry());
-              PressButton(w, "okButton");
-            })
-      .When("the Done button", Done, [&rows](QWidget* w) {
+      .When("the result", ShowsResult, [&](QWidget* w) {
         auto* bar = static_cast<SolveProgressDialog*>(w);
         for (int id : {120, 121, 122, 123, 124}) rows << bar->TextOf(id);
         rows << bar->windowTitle();
-        PressButton(bar, "solveButton");
+        result = bar->findChild<QLabel*>("resultLabel")->text();
+        PressButton(bar, "acceptButton");
       });
   solve->trigger();
 
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
-  QVERIFY(answerer.unexpected.isEmpty());
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
   QCOMPARE(captionBefore, QString("Press Solve to start"));
-  QVERIFY(besideBar);
-  QCOMPARE(answerer.answered.size(), 4);  // options, progress, acceptance, Done
+  // Options, the progress dialog and its result: the confirmation asks nothing and comes without a box.
+  QCOMPARE(answerer.answered.size(), 3);
+  QCOMPARE(result, QString("The function found fits your ranking \n"
+                           "Kendall 1.000: 0 pairs inverted, 0 ties broken\n"
+                           "Sum of errors 0.0000"));
   QCOMPARE(rows.size(), 6);
   QCOMPARE(rows[0], QString("Pass 1"));
   QCOMPARE(rows[1], QString("0.167"));  // 1/(Q+1) with five classes
@@ -120,6 +131,82 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheAcceptance() {
   QCOMPARE(window.FUNStatus, ModelStatus::DefaultThreshold);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
+}
+
+// Accept model (or Enter) stores the run's model with its Utility and Rank
+// columns; Discard (or Escape) leaves the problem as it was, with or without
+// the model it had.
+void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious_data() {
+  QTest::addColumn<bool>("hadModel");
+  QTest::addColumn<QString>("choice");  // a button's objectName or a key
+  QTest::addColumn<bool>("stored");
+  QTest::newRow("Accept model, none before") << false << "acceptButton" << true;
+  QTest::newRow("Enter, one before") << true << "Enter" << true;
+  QTest::newRow("Discard, none before") << false << "discardButton" << false;
+  QTest::newRow("Discard, one before") << true << "discardButton" << false;
+  QTest::newRow("Escape, one before") << true << "Escape" << false;
+  QTest::newRow("Cancel before Solve, one before") << true << "cancelButton" << false;
+}
+
+void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
+  QFETCH(bool, hadModel);
+  QFETCH(QString, choice);
+  QFETCH(bool, stored);
+  MainWindow window;
+  QVERIFY(window.OpenProblem(kExample));
+  ModalAnswerer answerer;
+  const auto solveAndThen = [&](const std::function<void(QWidget*)>& choose) {
+    answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
+        .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
+        .When("the result", ShowsResult, choose);
+    window.Command(menu1::kSolve)->trigger();
+  };
+  if (hadModel) {
+    // A model of another ranking, accepted: the second solve's would replace it.
+    RankFour(window.MyProblem);
+    window.UpdateCheck();
+    solveAndThen([](QWidget* bar) { PressButton(bar, "acceptButton"); });
+    QCOMPARE(window.MyProblem.modelAccepted, 1);
+  }
+  RankFive(window.MyProblem);
+  window.UpdateCheck();
+  // The check before every solve finds the criteria's value ranges; after it the choice alone decides.
+  QVERIFY(CheckSolvable(window.MyProblem));
+  const ProblemSnapshot before = ProblemSnapshot::Of(window.MyProblem);
+  const ModelStatus statusBefore = window.FUNStatus;
+  if (choice == "cancelButton") {
+    // Cancel before the run: nothing was solved, so nothing changes.
+    answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
+        .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "cancelButton"); });
+    window.Command(menu1::kSolve)->trigger();
+  } else {
+    solveAndThen([choice](QWidget* bar) {
+      if (choice == "Enter" || choice == "Escape")
+        QTest::keyClick(bar->focusWidget() ? bar->focusWidget() : bar,
+                        choice == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+      else
+        PressButton(bar, choice);
+    });
+  }
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+
+  const bool hasModel = stored || hadModel;
+  QCOMPARE(window.MyProblem.modelAccepted, hasModel ? 1 : 0);
+  QCOMPARE(ProblemSnapshot::Of(window.MyProblem) == before, !stored);
+  if (!stored) QCOMPARE(window.FUNStatus, statusBefore);
+  QCOMPARE(window.ItemEnabled(menu1::kFunction), hasModel);
+  QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), hasModel);
+  PerformanceTableModel* table = window.Desk().Table()->TableModel();
+  QCOMPARE(table->RankColumn() > 0, hasModel);
+  QCOMPARE(table->UtilityColumn() > 0, hasModel);
+  if (stored) {
+    // The model fits the ranking it was solved for, and the Rank column follows it.
+    window.MyProblem.ComputeUtilities();
+    QCOMPARE(window.MyProblem.ranking.Kendall(), 1.0f);
+    const auto rank = [&](int row) { return table->index(row, table->RankColumn()).data().toInt(); };
+    QVERIFY(rank(2) < rank(6) && rank(6) < rank(0) && rank(0) < rank(3) && rank(3) < rank(7));
+  }
 }
 
 void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
@@ -135,6 +222,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
 
   QWidget* questionParent = nullptr;
   QString captionAtDone;
+  bool acceptOffered = true;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
       .OnWidget("D_SOLVEBAR",
@@ -151,9 +239,10 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
             questionParent = w->parentWidget();
             PressButton(w, "yesButton");
           })
-      .When("the Done button", Done, [&captionAtDone](QWidget* w) {
+      .When("the result", ShowsResult, [&](QWidget* w) {
         captionAtDone = w->windowTitle();
-        PressButton(w, "solveButton");
+        acceptOffered = w->findChild<QPushButton*>("acceptButton")->isEnabled();
+        PressButton(w, "discardButton");
       });
   window.Command(menu1::kSolve)->trigger();
 
@@ -161,10 +250,12 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
   QCOMPARE(answerer.answered.size(), 4);  // no acceptance message after a stop
   QCOMPARE(captionAtDone, QString("Calculation stopped"));
+  QVERIFY(!acceptOffered);
   QCOMPARE(questionParent, &window);
-  QCOMPARE(window.MyProblem.modelAccepted, 0);
-  QVERIFY(!window.ItemEnabled(menu1::kFunction));
-  QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
+  // The stopped run offered nothing: the model accepted before it stays.
+  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QVERIFY(window.ItemEnabled(menu1::kFunction));
+  QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
   QCOMPARE(window.MyProblem.ranking.entryCount, 5);
 }
 
@@ -251,7 +342,7 @@ void SolveCommandTest::windowRepaintsAndMovesWhileTheSolveRuns() {
             runningWhenAsked = bar && bar->Running();
             PressButton(w, "yesButton");
           })
-      .When("the Done button", Done, [](QWidget* w) { PressButton(w, "solveButton"); });
+      .When("the result", ShowsResult, [](QWidget* w) { PressButton(w, "discardButton"); });
   window.Command(menu1::kSolve)->trigger();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));

@@ -345,7 +345,7 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   if (!cancelThreshold)
     OnDialog<SolveProgressDialog>(answerer, "the progress dialog", [](SolveProgressDialog& bar) {
       Control<QPushButton>(&bar, "solveButton")->click();  // Solve
-      Control<QPushButton>(&bar, "solveButton")->click();  // Done
+      Control<QPushButton>(&bar, "discardButton")->click();  // nothing to accept
     });
   solve->trigger();
 
