@@ -41,7 +41,7 @@ inline constexpr std::array<MenuCommand, 18> kMenu1{{
     {menu1::kEdit, "&Edit     F4", Qt::Key_F4},
     {menu1::kNew, "&New", Qt::Key_unknown},
     {menu1::kDefineRanking, "&Define        F5", Qt::Key_F5},
-    {menu1::kDeleteRanking, "De&lete ", Qt::Key_unknown},
+    {menu1::kDeleteRanking, "Dele&te ", Qt::Key_unknown},
     {menu1::kLoadRanking, "&Load", Qt::Key_unknown},
     {menu1::kSaveRanking, "&Save", Qt::Key_unknown},
     {menu1::kSolve, "&Solve", Qt::Key_F9},

@@ -106,7 +106,7 @@ void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
                         "-", "E&xit                      F10"}));
   QCOMPARE(ItemsOf(popups[1]->menu()), (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}));
   QCOMPARE(ItemsOf(popups[2]->menu()), (QStringList{"&Edit     F4", "&New"}));
-  QCOMPARE(ItemsOf(popups[3]->menu()), (QStringList{"&Define        F5", "De&lete ", "&Load", "&Save"}));
+  QCOMPARE(ItemsOf(popups[3]->menu()), (QStringList{"&Define        F5", "Dele&te ", "&Load", "&Save"}));
   // Help sits at the right edge, in the menu bar's corner.
   auto* corner = qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner));
   QVERIFY(corner);
