@@ -1,16 +1,20 @@
 #include "desktop/unsaved_question.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 UnsavedAnswer AskUnsavedChanges(QWidget* owner, const QString& question) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), question,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
   box.setObjectName(QStringLiteral("unsavedChanges"));
-  box.setDefaultButton(QMessageBox::Yes);
+  box.button(QMessageBox::Save)->setObjectName(QStringLiteral("saveButton"));
+  box.button(QMessageBox::Discard)->setObjectName(QStringLiteral("discardButton"));
+  box.button(QMessageBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+  box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
-    case QMessageBox::Yes: return UnsavedAnswer::Save;
-    case QMessageBox::No: return UnsavedAnswer::Discard;
+    case QMessageBox::Save: return UnsavedAnswer::Save;
+    case QMessageBox::Discard: return UnsavedAnswer::Discard;
     default: return UnsavedAnswer::Cancel;
   }
 }

@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -16,13 +15,12 @@
 #include <filesystem>
 #include <utility>
 
+#include "desktop/document_files.h"
 #include "desktop/notices.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
 #include "desktop/problem_document.h"
-#include "desktop/undo_step.h"
-#include "desktop/unsaved_question.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
@@ -63,23 +61,13 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 // The room between iconized charts.
 constexpr int kIconGap = 2;
 
-// The document whose problem the workspace edits: the main window that opens
-// the workspace holds it among its children.
-ProblemDocument* DocumentOf(QWidget* parent, const Problem* problem) {
-  if (!parent) return nullptr;
-  for (ProblemDocument* document : parent->findChildren<ProblemDocument*>())
-    if (&document->problem() == problem) return document;
-  return nullptr;
-}
-
 }  // namespace
 
-FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent,
-                                     const FittedModel& model)
+FunctionWorkspace::FunctionWorkspace(ProblemDocument& document, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      cFile(fileName),
-      session_(new FunctionEditSession(*problem, status, model, this)),
-      document_(DocumentOf(parent, problem)),
+      cFile(document.FileName()),
+      document_(document),
+      session_(new FunctionEditSession(document, this)),
       actions_(this) {
   setObjectName(QStringLiteral("functionWorkspace"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -98,12 +86,16 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
       if (window && WindowOf(i) == window) session_->ActChild = i;
   });
   OpenAll();
-  if (session_->Fitted.options.compensation && session_->FS != ModelStatus::Loaded) session_->DoAverage();
+  if (session_->Fitted().options.compensation && session_->FS != ModelStatus::Loaded) session_->DoAverage();
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &FunctionWorkspace::DoTile);
   if (session_->FS == ModelStatus::Loaded) GreyForLoadedModel();
   // A model put in by another window (the final ranking's Analysis) shows at once.
-  if (document_) connect(document_, &ProblemDocument::modelChanged, this, [this] { session_->GlobalUpdate(); });
+  connect(&document_, &ProblemDocument::modelChanged, this, [this] { session_->GlobalUpdate(); });
+  openIndex_ = FunctionSteps().index();
+  foreignRedo_ = FunctionSteps().canRedo();
+  connect(&FunctionSteps(), &QUndoStack::indexChanged, this, &FunctionWorkspace::FollowStack);
+  FollowStack();
 }
 
 FunctionWorkspace::~FunctionWorkspace() {
@@ -125,15 +117,17 @@ void FunctionWorkspace::BuildMenu() {
 
   QMenu* edit = bar->addMenu(tr("&Edit"));
   edit->setObjectName(QStringLiteral("editMenu"));
-  QAction* undo = FunctionSteps().createUndoAction(this, tr("&Undo"));
-  undo->setObjectName(QStringLiteral("undo"));
-  undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = FunctionSteps().createRedoAction(this, tr("&Redo"));
-  redo->setObjectName(QStringLiteral("redo"));
+  undo_ = new QAction(tr("&Undo"), this);
+  undo_->setObjectName(QStringLiteral("undo"));
+  undo_->setShortcut(QKeySequence::Undo);
+  redo_ = new QAction(tr("&Redo"), this);
+  redo_->setObjectName(QStringLiteral("redo"));
   // Both keys the desktops use for redo, each once.
-  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  edit->addAction(undo);
-  edit->addAction(redo);
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(undo_, &QAction::triggered, this, &FunctionWorkspace::UndoHere);
+  connect(redo_, &QAction::triggered, this, &FunctionWorkspace::RedoHere);
+  edit->addAction(undo_);
+  edit->addAction(redo_);
   edit->addSeparator();
   for (const Item& item : kModelItems) add(edit, item);
 
@@ -339,19 +333,37 @@ void FunctionWorkspace::EndModification() {
   s.CritToChange = -1;
 }
 
+void FunctionWorkspace::UndoHere() {
+  if (undo_->isEnabled()) FunctionSteps().undo();
+}
+
+void FunctionWorkspace::RedoHere() {
+  if (redo_->isEnabled()) FunctionSteps().redo();
+}
+
+void FunctionWorkspace::FollowStack() {
+  QUndoStack& steps = FunctionSteps();
+  // Once a step is made here, nothing the main window undid can be redone.
+  if (steps.index() == steps.count()) foreignRedo_ = false;
+  const bool canUndo = steps.canUndo() && steps.index() > openIndex_;
+  const bool canRedo = steps.canRedo() && steps.index() >= openIndex_ && !foreignRedo_;
+  undo_->setEnabled(canUndo);
+  redo_->setEnabled(canRedo);
+  undo_->setText(canUndo ? tr("&Undo %1").arg(steps.undoText()) : tr("&Undo"));
+  redo_->setText(canRedo ? tr("&Redo %1").arg(steps.redoText()) : tr("&Redo"));
+}
+
 void FunctionWorkspace::Ranking() {
   if (!Model().modelAccepted) return;
   if (session_->FS != ModelStatus::Loaded) Model().ComputeUtilities();
-  // With the document the list follows every change of the model while it is open.
-  if (document_)
-    RunFinalRanking(this, *document_, &session_->Fitted);
-  else
-    RunFinalRanking(this, Model(), cFile, &session_->Fitted);
+  // The list follows every change of the model while it is open.
+  RunFinalRanking(this, document_);
 }
 
 void FunctionWorkspace::Analysis() {
   if (!Model().modelAccepted) return;
-  if (RunAnalysis(this, Model(), ModelWithFunctionsOf(session_->Fitted, Model()))) session_->GlobalUpdate();
+  const FittedModel model = document_.CurrentModel();
+  document_.Record(tr("Analysis model"), [&] { RunAnalysis(this, Model(), model); });
 }
 
 void FunctionWorkspace::TakeTresh() {
@@ -395,22 +407,11 @@ bool FunctionWorkspace::SaveFunctions() {
   GenFileName(cFile, 'f', name);
   const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return false;
-  FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(&Model(), *path, &status);
   // A failed write has shown its own message.
-  if (status != FunctionSave::kSaved) return false;
+  if (!WriteFunctionFile(Model(), *path)) return false;
+  document_.ModelSavedAs(*path);
   Confirm("Function saved");
-  FunctionSteps().setClean();
   return true;
-}
-
-bool FunctionWorkspace::MaySetFunctionsAside() {
-  if (FunctionSteps().isClean()) return true;
-  switch (AskUnsavedChanges(this, tr("The functions have changed.\nSave them?"))) {
-    case UnsavedAnswer::Save: return SaveFunctions();
-    case UnsavedAnswer::Discard: return true;
-    default: return false;
-  }
 }
 
 void FunctionWorkspace::LoadF() {
@@ -418,17 +419,16 @@ void FunctionWorkspace::LoadF() {
   GetFileName(cFile, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
   if (!path) return;
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&Model(), *path, &status);
-  if (status != FunctionLoad::kLoaded) {
+  // A refused file leaves the model, the modification under way and the status as they were.
+  const FileOutcome outcome = document_.LoadFunctions(*path);
+  if (!outcome.ok) {
     // The message names the file and why it was refused, as the main window's loads do.
-    ShowError(OwnerOf(this), FunctionLoadReport(status, *path));
+    ShowError(OwnerOf(this), outcome.report);
     return;
   }
   Confirm("Function Loaded");
   SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
   if (session_->ChangeOn) EndModification();
-  AdoptLoadedModel(Model());
   GreyForLoadedModel();
   session_->AdoptLoaded();
   for (int i = 0; i < session_->ChartCount(); ++i)
@@ -445,7 +445,7 @@ void FunctionWorkspace::Confirm(const std::string& text) {
 void FunctionWorkspace::PrintFunction() { ::PrintFunction(this, Model(), cFile); }
 
 void FunctionWorkspace::Exit() {
-  if (!MaySetFunctionsAside()) return;
+  // The functions are the document's work: the main window asks about them when it closes.
   CanExit = 1;
   close();
 }

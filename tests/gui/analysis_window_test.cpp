@@ -28,6 +28,7 @@
 #include "files/problem_file.h"
 #include "analysis/inconsistency.h"
 #include "app/main_window.h"
+#include "desktop/problem_document.h"
 #include "app/performance_table_view.h"
 #include "app/problem_desk.h"
 #include "files/function_file.h"
@@ -378,7 +379,7 @@ class AnalysisWindowTest : public QObject {
     QFETCH(int, column);
     FakePlatform platform;
     MainWindow main;
-    Problem& problem = main.MyProblem;
+    Problem& problem = main.Document().problem();
     QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
     FunctionLoad status = FunctionLoad::kCannotOpen;
     FunctionFileReader(&problem, (kExamples + "/flat.f01").toStdString(), &status);

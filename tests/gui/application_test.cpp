@@ -7,6 +7,7 @@
 #include "app/my_app.h"
 #include "app/ribbon.h"
 #include "desktop/gui_platform.h"
+#include "desktop/problem_document.h"
 
 namespace {
 const char* kExample = KOR_EXAMPLES_DIR "/flat.kor";
@@ -36,14 +37,14 @@ void ApplicationTest::startsMaximisedOnTheGivenProblem() {
     MainWindow* window = app_.Window();
     state = window->windowState();
     file = window->FileName();
-    shown = window->Ribbon->ShownText();
+    shown = window->Ribbon().ShownText();
     QCoreApplication::exit(7);
   });
   QCOMPARE(app_.Run(), 7);
   QVERIFY(state & Qt::WindowMaximized);
   QCOMPARE(file, std::string(kExample));
   QCOMPARE(shown, QString(kExample));
-  QCOMPARE(app_.Window()->MyProblem.alternativeCount, 10);
+  QCOMPARE(app_.Window()->Document().problem().alternativeCount, 10);
 }
 
 int main(int argc, char** argv) {

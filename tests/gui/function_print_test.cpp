@@ -19,6 +19,7 @@
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 #include "support/scripted_file_chooser.h"
+#include "support/work.h"
 
 namespace {
 
@@ -499,7 +500,8 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
   });
   if (pages > 0) ConfirmPrinter(answerer, "printButton");
   // Three criteria in use, a fourth not: the workspace shows three charts.
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   problem.Produce(4, 1);
   for (int c = 0; c < 4; ++c)
     MakeCriterion(problem.criteria[c], QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 1.0f}, {0.0f, 0.25f});
@@ -542,7 +544,8 @@ void FunctionPrintTest::workspacePrintCommand() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   problem.Produce(2, 2);
   MakeCriterion(problem.criteria[0], "Price", "EUR", 0, {10.0f, 0.0f}, {0.0f, 0.6f});
   MakeCriterion(problem.criteria[1], "Comfort", "", 1, {0.0f, 10.0f}, {0.0f, 0.4f});
@@ -559,7 +562,7 @@ void FunctionPrintTest::workspacePrintCommand() {
   problem.ranking.classFlag[0] = 0;
   problem.ranking.classFlag[1] = 1;
   problem.modelAccepted = 1;
-  auto* frame = new FunctionWorkspace(&problem, "/data/CARS.kor", ModelStatus::DefaultThreshold);
+  auto* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, "/data/CARS.kor");
   frame->show();
   QAction* print = frame->Command(menu2::kPrint);
   QVERIFY(print->isEnabled());

@@ -14,6 +14,7 @@
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
 #include "results/final_ranking_dialog.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/notices.h"
 #include "support/scripted_file_chooser.h"
@@ -28,7 +29,7 @@ void LoadFunction(MainWindow& window) {
   ModalAnswerer answerer;
   chooser.answers.push_back(kFunction);
   window.LoadF();
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Function and user's ranking loaded."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Function and user's ranking loaded."));
   QVERIFY(answerer.answered.isEmpty());
 }
 
@@ -50,11 +51,11 @@ void LoadedModelTest::loadFunctionBringsSolveWithItsRanking() {
   QVERIFY(window.OpenProblem(kExample));
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   LoadFunction(window);
-  QCOMPARE(window.MyProblem.ranking.entryCount, 5);
+  QCOMPARE(window.Document().problem().ranking.entryCount, 5);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
+  QCOMPARE(window.Document().Status(), ModelStatus::Loaded);
 }
 
 void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
@@ -65,9 +66,9 @@ void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "cancelButton"); });
   window.StartSolve();
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
   // So the workspace opens on a loaded model: its computed commands stay greyed.
-  QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
+  QCOMPARE(window.Document().Status(), ModelStatus::Loaded);
 }
 
 // With KOR_SCREENSHOT_DIR set, the screen is saved as it shows right after the opening.
@@ -77,7 +78,7 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
   window.ShowF();
-  auto* frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
+  auto* frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   QTest::qWait(50);
   QCOMPARE(frame->frameGeometry().size(), window.screen()->availableGeometry().size());
@@ -97,7 +98,7 @@ void LoadedModelTest::finalRankingShowsTheFit() {
   MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
-  Problem& problem = window.MyProblem;
+  Problem& problem = window.Document().problem();
   const auto fitLine = [&problem] {
     FinalRankingDialog dialog(nullptr, &problem, 0, kExample);
     return dialog.findChild<QLabel*>("fitLine")->text();

@@ -24,6 +24,7 @@
 #include "version.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
 
@@ -164,8 +165,8 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
 
 void MainWindowTest::everyCommandIsAvailableWithAModel() {
   MainWindow window;
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kPrinter, menu1::kExit, menu1::kEdit, menu1::kNew,
                  menu1::kDefineRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking,
                  menu1::kFunction, menu1::kFinalRanking, menu1::kLoadFunction, menu1::kHelp, menu1::kAbout})
@@ -190,28 +191,28 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   window.Load();
   QCOMPARE(state(), none);
 
-  SetRanking(window.MyProblem, {0}, {0});
-  window.UpdateCheck();
+  SetRanking(window.Document().problem(), {0}, {0});
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QCOMPARE(state(), none);  // one ranked alternative is not enough
-  SetRanking(window.MyProblem, {0, 3}, {0, 1});
-  window.UpdateCheck();
+  SetRanking(window.Document().problem(), {0, 3}, {0, 1});
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QCOMPARE(state(), (QList<bool>{true, false, false}));
   QVERIFY(window.Command(menu1::kSolve)->isEnabled());
 
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QCOMPARE(state(), (QList<bool>{true, true, true}));
 
   window.ClearRanking();
   QCOMPARE(answerer.answered, QStringList{"Question: Destroy ranking ?"});
-  QCOMPARE(window.MyProblem.modelAccepted, 0);
+  QCOMPARE(window.Document().problem().modelAccepted, 0);
   QCOMPARE(state(), none);
   QVERIFY(!window.Command(menu1::kSolve)->isEnabled());
 
   // Loading a problem drops the ranking and the model.
-  SetRanking(window.MyProblem, {1, 2, 4}, {0, 1, 0});
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  SetRanking(window.Document().problem(), {1, 2, 4}, {0, 1, 0});
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QCOMPARE(state(), (QList<bool>{true, true, true}));
   // The deleted ranking is an unsaved change: Load asks first.
   answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "&No");
@@ -257,9 +258,9 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   window.Load();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.kor"});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.alternativeCount, loaded ? 10 : 0);
+  QCOMPARE(window.Document().problem().alternativeCount, loaded ? 10 : 0);
   QCOMPARE(window.FileName(), loaded ? kExample : std::string());
-  QCOMPARE(window.Ribbon->ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
+  QCOMPARE(window.Ribbon().ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
 }
 
 void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
@@ -289,12 +290,12 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   MainWindow window;
   window.SetSolveRunner([](const Problem&, const SolveOptions&, const SolveControl&) { return SolveReport{}; });
   QVERIFY(window.OpenProblem(kExample));
-  SetRanking(window.MyProblem, {0, 1}, {0, 1});
-  window.UpdateCheck();
+  SetRanking(window.Document().problem(), {0, 1}, {0, 1});
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   window.LoadPC();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
+  QCOMPARE(window.Document().problem().alternativeCount, alternatives);
   QCOMPARE(window.FileName(), file == "pc" ? path : kExample);
   // An import attempt drops the ranking, and the menu follows.
   QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
@@ -346,9 +347,9 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
   if (!written) QCOMPARE(Bytes(target), before);
   QCOMPARE(window.FileName(), written ? target.toStdString() : kExample);
-  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.FileName()));
+  QCOMPARE(window.Ribbon().ShownText(), QString::fromStdString(window.FileName()));
   // The confirmation asks nothing: it shows in the status line.
-  QCOMPARE(window.Ribbon->NoticeText(), written ? QString("Problem saved.") : QString());
+  QCOMPARE(window.Ribbon().NoticeText(), written ? QString("Problem saved.") : QString());
 }
 
 void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
@@ -367,15 +368,16 @@ void MainWindowTest::newAsksAndAlwaysClearsTheFileName() {
   QVERIFY(window.OpenProblem(kExample));
   window.ClearProblem();
   QCOMPARE(answerer.answered, QStringList{"Question: Delete all data from memory?"});
-  QCOMPARE(window.MyProblem.alternativeCount, alternativesLeft);
+  QCOMPARE(window.Document().problem().alternativeCount, alternativesLeft);
   QCOMPARE(window.FileName(), std::string());
-  QCOMPARE(window.Ribbon->ShownText(), QString("noname.kor"));
+  QCOMPARE(window.Ribbon().ShownText(), QString("noname.kor"));
   // An empty problem is cleared without a question.
   MainWindow empty;
-  empty.ShowFileCaption("/data/CARS.KOR");
+  TakeAsWork(empty.Document(), ModelStatus::None, {}, "/data/CARS.KOR");
+  QCOMPARE(empty.Ribbon().ShownText(), QString("/data/CARS.KOR"));
   empty.ClearProblem();
   QCOMPARE(answerer.answered.size(), 1);
-  QCOMPARE(empty.Ribbon->ShownText(), QString("noname.kor"));
+  QCOMPARE(empty.Ribbon().ShownText(), QString("noname.kor"));
 }
 
 void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel_data() {
@@ -401,13 +403,13 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
   for (const QString& question : asked) answerer.Press(question, button);
   MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
-  if (entries) SetRanking(window.MyProblem, {0, 1, 2}, {0, 1, 0});
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  if (entries) SetRanking(window.Document().problem(), {0, 1, 2}, {0, 1, 0});
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   window.ClearRanking();
   QCOMPARE(answerer.answered, asked);
-  QCOMPARE(window.MyProblem.ranking.entryCount, entriesLeft);
-  QCOMPARE(window.MyProblem.modelAccepted, funcOK);
+  QCOMPARE(window.Document().problem().ranking.entryCount, entriesLeft);
+  QCOMPARE(window.Document().problem().modelAccepted, funcOK);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOK == 1);
 }
 
@@ -444,18 +446,18 @@ void MainWindowTest::openWorkspaceKeepsTheFocusUntilItCloses() {
   auto* workspace = new QWidget;
   workspace->setAttribute(Qt::WA_DeleteOnClose);
   window.AttachWorkspace(workspace);
-  QCOMPARE(window.MDIActive, 1);
+  QVERIFY(window.Workspace());
   QVERIFY(QTest::qWaitForWindowActive(workspace));
 
   window.activateWindow();
   QTRY_COMPARE(QApplication::activeWindow(), workspace);
-  QCOMPARE(window.MDIActive, 1);
+  QVERIFY(window.Workspace());
 
   workspace->close();  // Exit: the workspace deletes itself
-  QTRY_VERIFY(!window.Md);
+  QTRY_VERIFY(!window.Workspace());
   window.activateWindow();
   QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
-  QCOMPARE(window.MDIActive, 0);
+  QVERIFY(!window.Workspace());
 }
 
 void MainWindowTest::statusLineRunsAlongTheBottom() {
@@ -464,10 +466,10 @@ void MainWindowTest::statusLineRunsAlongTheBottom() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const QWidget* client = window.centralWidget();
-  QCOMPARE(window.Ribbon->geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
+  QCOMPARE(window.Ribbon().geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
   window.resize(500, 300);
   QCoreApplication::processEvents();
-  QCOMPARE(window.Ribbon->geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
+  QCOMPARE(window.Ribbon().geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
   QCOMPARE(client->palette().color(QPalette::Window), QColor(128, 128, 128));
   QCOMPARE(window.windowTitle(), QString("KOR+ method[*]"));
 }
@@ -522,11 +524,11 @@ void MainWindowTest::anyFileOpensByItsKind() {
     QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
   }
   QVERIFY(window.OpenAnyFile(path));
-  if (alternatives > 0) QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  if (alternatives == 0) QVERIFY(window.MyProblem.alternativeCount > 0);
-  if (ranked >= 0) QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
-  if (model >= 0) QCOMPARE(window.MyProblem.modelAccepted, model);
-  QCOMPARE(window.Ribbon->NoticeText(), notice);
+  if (alternatives > 0) QCOMPARE(window.Document().problem().alternativeCount, alternatives);
+  if (alternatives == 0) QVERIFY(window.Document().problem().alternativeCount > 0);
+  if (ranked >= 0) QCOMPARE(window.Document().problem().ranking.entryCount, ranked);
+  if (model >= 0) QCOMPARE(window.Document().problem().modelAccepted, model);
+  QCOMPARE(window.Ribbon().NoticeText(), notice);
   // A problem becomes the window's file; a ranking or a function joins it.
   QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : file), true);
   if (alone) QCOMPARE(QString::fromStdString(window.FileName()), Path("alone/flat.kor"));
@@ -567,7 +569,7 @@ void MainWindowTest::droppedFileOpens() {
   QVERIFY(enter.isAccepted());
   QDropEvent drop(QPointF(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &drop);
-  QTRY_COMPARE(window.MyProblem.alternativeCount, 10);
+  QTRY_COMPARE(window.Document().problem().alternativeCount, 10);
   // A file of no kind the program reads is refused at the door.
   auto* other = new QMimeData;
   other->setUrls({QUrl::fromLocalFile(Path("notes.txt"))});
@@ -588,7 +590,7 @@ void MainWindowTest::saveAsAsksForAFile() {
   QCOMPARE(chooser.offered, std::vector<std::string>{"save " + std::string(KOR_EXAMPLES_DIR "/flat.kor")});
   QCOMPARE(Bytes(target), Bytes(KOR_EXAMPLES_DIR "/flat.kor"));
   QCOMPARE(QString::fromStdString(window.FileName()), target);
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem saved."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem saved."));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -24,6 +24,7 @@
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
 #include "results/final_ranking_dialog.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/notices.h"
 #include "support/scripted_file_chooser.h"
@@ -106,8 +107,7 @@ void ProblemDocumentTest::anEditThatDropsTheModelMakesItStale() {
   document.Stack().redo();
   QVERIFY(document.ModelStale());
   // A new model ends it.
-  document.problem().modelAccepted = 1;
-  document.ModelChanged();
+  AcceptAsStep(document);
   QVERIFY(!document.ModelStale());
   QCOMPARE(stale.count(), 4);
 }
@@ -118,22 +118,20 @@ void ProblemDocumentTest::replacingStartsAFreshHistory() {
   QVERIFY(document.Record("Edit value", [&] { document.problem().alternatives[0][0] = 3; }));
   QSignalSpy named(&document, &ProblemDocument::fileNameChanged);
   QSignalSpy replaced(&document, &ProblemDocument::replaced);
-  document.Replaced("/data/flat.kor");
+  TakeAsWork(document, ModelStatus::None, {}, "/data/flat.kor");
   QCOMPARE(document.Stack().count(), 0);
   QVERIFY(!document.Modified());
   QCOMPARE(document.ShownName(), QString("flat.kor"));
   QCOMPARE(named.count(), 1);
   QCOMPARE(replaced.count(), 1);
-  document.Saved("/data/flat.kor");
+  TakeAsWork(document, ModelStatus::None, {}, "/data/flat.kor");
   QCOMPARE(named.count(), 1);
 }
 
 void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   MainWindow window;
-  TwoAlternatives(window.MyProblem);
-  window.FUNStatus = ModelStatus::DefaultThreshold;
-  window.Document().ModelChanged();
-  window.UpdateCheck();
+  TwoAlternatives(window.Document().problem());
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   PerformanceTableView* table = window.Desk().Table();
   PerformanceTableModel* model = table->TableModel();
   QVERIFY(model->UtilityColumn() >= 0);
@@ -141,7 +139,7 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   QCOMPARE(utilityShown(1), QString("0.100"));
 
   window.ShowF();
-  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
+  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   // Comfort's middle breakpoint, B's value, raised from 0.1 to 0.15.
   frame->Session().ActChild = 1;
@@ -150,12 +148,11 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   chart->ButDown = 1;
   chart->BreakToMove = 1;
   chart->ChangeFunction(0.15f);
-  QCOMPARE(window.MyProblem.criteria[1].utilities[1], 0.15f);
+  QCOMPARE(window.Document().problem().criteria[1].utilities[1], 0.15f);
   ModalAnswerer answerer;
-  answerer.Press("Question: The functions have changed.\nSave them?", "&No");
   frame->Exit();
   QTRY_VERIFY(!frame);
-  QVERIFY(answerer.Pending().isEmpty());
+  QVERIFY(answerer.unexpected.isEmpty());
 
   // The main window's table.
   QTRY_COMPARE(utilityShown(1), QString("0.150"));
@@ -178,7 +175,7 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(xml);
   ExportXmcdaCommand(window);
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem, ranking and model exported."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem, ranking and model exported."));
   Problem back;
   QVERIFY(ImportXmcda(back, {xml}));
   QCOMPARE(back.modelAccepted, 1);
@@ -187,9 +184,8 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
 
 void ProblemDocumentTest::anEditThatDropsTheModelSaysSoAndUndoBringsItBack() {
   MainWindow window;
-  TwoAlternatives(window.MyProblem);
-  window.Document().ModelChanged();
-  window.UpdateCheck();
+  TwoAlternatives(window.Document().problem());
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   PerformanceTableModel* model = window.Desk().Table()->TableModel();
   const auto header = [model](int column) { return model->headerData(column, Qt::Horizontal).toString(); };
   const auto utility = [model](int row) { return model->index(row, model->UtilityColumn()).data().toString(); };
@@ -197,8 +193,8 @@ void ProblemDocumentTest::anEditThatDropsTheModelSaysSoAndUndoBringsItBack() {
   const QString notice = "The data changed since the model was fitted: solve again, or Undo to get it back";
 
   QVERIFY(window.Desk().Edits().SetValue(0, 1, "3"));
-  QCOMPARE(window.MyProblem.modelAccepted, 0);
-  QCOMPARE(window.Ribbon->NoticeText(), notice);
+  QCOMPARE(window.Document().problem().modelAccepted, 0);
+  QCOMPARE(window.Ribbon().NoticeText(), notice);
   QTRY_VERIFY(model->ResultsOutOfDate());
   // The results stay in sight, marked as out of date; the model's commands grey.
   QVERIFY(model->UtilityColumn() >= 0);
@@ -207,11 +203,11 @@ void ProblemDocumentTest::anEditThatDropsTheModelSaysSoAndUndoBringsItBack() {
   QVERIFY(model->index(0, model->RankColumn()).data(Qt::FontRole).value<QFont>().italic());
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
 
-  window.Desk().Stack().undo();
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  window.Document().Stack().undo();
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
   QTRY_VERIFY(!model->ResultsOutOfDate());
   QCOMPARE(header(model->UtilityColumn()), QString("Utility"));
-  QCOMPARE(window.Ribbon->NoticeText().contains("Undo to get it back"), false);
+  QCOMPARE(window.Ribbon().NoticeText().contains("Undo to get it back"), false);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
   // Adding an alternative leaves no results to show for it: the columns go.
   QVERIFY(window.Desk().Edits().AddAlternative("C"));

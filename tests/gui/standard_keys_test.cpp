@@ -19,6 +19,7 @@
 #include "functions/workspace.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
+#include "support/work.h"
 
 namespace {
 
@@ -90,12 +91,13 @@ void StandardKeysTest::workspaceKeys_data() {
 void StandardKeysTest::workspaceKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(LoadProblem(problem, kExample));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&problem, kFunction, &status);
   AdoptLoadedModel(problem);
-  auto* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
+  auto* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   frame->show();
   frame->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(frame));
@@ -141,10 +143,7 @@ struct ModalCloser {
 void StandardKeysTest::noKeyIsAmbiguousInTheMainWindow() {
   MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&window.MyProblem, kFunction, &status);
-  AdoptLoadedModel(window.MyProblem);
-  window.UpdateCheck();
+  QVERIFY(window.LoadFunctionFile(kFunction));
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -189,9 +188,9 @@ void StandardKeysTest::redoKeysRedo() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QVERIFY(window.Desk().Edits().RenameAlternative(0, "Loft"));
   QTest::keySequence(&window, QKeySequence::Undo);
-  QVERIFY(window.MyProblem.alternatives[0].Name != "Loft");
+  QVERIFY(window.Document().problem().alternatives[0].Name != "Loft");
   QTest::keySequence(&window, keys);
-  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Loft"));
+  QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Loft"));
 }
 
 void StandardKeysTest::toolBarNamesTheKeys() {

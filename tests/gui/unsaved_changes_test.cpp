@@ -12,6 +12,7 @@
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
 #include "model/problem.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
 
@@ -86,10 +87,10 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   if (command == "Exit") QCOMPARE(closed, goOn);
   if (!goOn) {
     // Cancel: the edited problem stays, still marked as changed.
-    QCOMPARE(window.MyProblem.alternatives[0].Name, kEdited);
+    QCOMPARE(window.Document().problem().alternatives[0].Name, kEdited);
     QVERIFY(window.isWindowModified());
   } else if (command != "Exit") {
-    QVERIFY(window.MyProblem.alternativeCount == 0 || window.MyProblem.alternatives[0].Name != kEdited);
+    QVERIFY(window.Document().problem().alternativeCount == 0 || window.Document().problem().alternatives[0].Name != kEdited);
     QVERIFY(!window.isWindowModified());
   }
 }
@@ -103,7 +104,7 @@ void UnsavedChangesTest::noQuestionWithoutChanges() {
   window.Load();
   // An edit undone is no change either: Exit asks nothing and closes.
   window.Desk().Edits().RenameAlternative(0, "Loft");
-  window.Desk().Stack().undo();
+  window.Document().Stack().undo();
   QVERIFY(window.close());
   QVERIFY(answerer.answered.isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());

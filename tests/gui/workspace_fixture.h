@@ -28,6 +28,7 @@
 #include "model/problem.h"
 #include "support/fake_platform.h"
 #include "support/scripted_file_chooser.h"
+#include "support/work.h"
 
 struct criteria {
   const char* name;
@@ -101,16 +102,15 @@ inline FittedModel CompensatedModel(bool compensation) {
 // A workspace on screen, its charts of a known client size.
 struct Workspace {
   // compensation: the solve options' compensation setting the model was fitted with.
-  explicit Workspace(Problem& problem, ModelStatus status = ModelStatus::DefaultThreshold, bool compensation = false)
-      : frame(new FunctionWorkspace(&problem, "", status, nullptr, CompensatedModel(compensation))) {
+  explicit Workspace(ProblemDocument& document, ModelStatus status = ModelStatus::DefaultThreshold,
+                     bool compensation = false)
+      : frame(OpenWorkspace(document, status, CompensatedModel(compensation))) {
     frame->resize(900, 700);
     frame->show();
     QTest::qWait(20);
   }
   ~Workspace() {
     if (frame) {
-      // What a test changed need not be saved: Exit asks nothing.
-      frame->FunctionSteps().setClean();
       frame->Exit();
       QTest::qWait(1);
     }
