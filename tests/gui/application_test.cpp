@@ -1,5 +1,7 @@
 // Start-up: the application's name and icon, the GUI's port in force, the main
 // window maximised with the problem file of the command line loaded.
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -8,6 +10,7 @@
 #include "app/ribbon.h"
 #include "desktop/gui_platform.h"
 #include "desktop/problem_document.h"
+#include "desktop/program_settings.h"
 
 namespace {
 const char* kExample = KOR_EXAMPLES_DIR "/flat.kor";
@@ -26,7 +29,9 @@ class ApplicationTest : public QObject {
 };
 
 void ApplicationTest::startsMaximisedOnTheGivenProblem() {
-  QCOMPARE(QApplication::applicationName(), QString("KOR Plus"));
+  // The program's name on the command line and for its settings; the name the user reads.
+  QCOMPARE(QApplication::applicationName(), QString("korplus"));
+  QCOMPARE(QGuiApplication::applicationDisplayName(), QString("KOR Plus"));
   QVERIFY(!QApplication::windowIcon().isNull());
   QVERIFY(dynamic_cast<GuiPlatform*>(&kor::CurrentPlatform()));
 
@@ -48,6 +53,12 @@ void ApplicationTest::startsMaximisedOnTheGivenProblem() {
 }
 
 int main(int argc, char** argv) {
+  // The window's place and the recent files go to the tests' own settings, and
+  // no recovery copy of the user's is offered.
+  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+  ProgramSettings().clear();
   // The program sees its own command line: the problem file to open.
   std::vector<char*> args{argv[0], const_cast<char*>(kExample), nullptr};
   int count = 2;

@@ -46,9 +46,11 @@ class FileCommandsTest : public QObject {
   QTemporaryDir folder_;
   std::string problemPath_;
 
-  // A window holding the example problem under the name CARS.KOR in a folder of its own.
+  // A window holding the example problem under the name CARS.KOR in a folder of
+  // its own, one for each test and row.
   void Open(MainWindow& window, const char* folder) {
-    const std::string dir = folder_.filePath(folder).toStdString();
+    const std::string dir =
+        folder_.filePath(QString::fromLatin1(QTest::currentTestFunction()) + "/" + QString::fromLatin1(folder)).toStdString();
     std::filesystem::create_directories(dir);
     problemPath_ = dir + "/CARS.KOR";
     std::filesystem::copy_file(kExample, problemPath_, std::filesystem::copy_options::overwrite_existing);

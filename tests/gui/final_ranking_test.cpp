@@ -516,7 +516,7 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   MainWindow window;
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"), 1);
+  QVERIFY(window.OpenProblem(ExampleAlone()));
 
   const QStringList reference = {"Park view flat", "Garden flat", "Old Town loft", "Campus room"};
   ModalAnswerer answerer;

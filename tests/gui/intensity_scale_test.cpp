@@ -356,7 +356,10 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(", ")));
   QCOMPARE(answerer.answered.size(), 1 + int(scaleShown) + solves);
   QCOMPARE(runs, solves);
-  QCOMPARE(problem.ranking.intensitiesOn, useScale && accept ? 1 : 0);
+  // The intensities go into the work with the model they were solved for:
+  // a run that is discarded leaves the ranking as it was.
+  QCOMPARE(problem.ranking.intensitiesOn, 0);
+  QVERIFY(!window.Document().Modified());
   if (useScale && accept) QVERIFY2(Near(solvedWith, {0.9f, 0.2f}), qPrintable(Show(solvedWith)));
 }
 

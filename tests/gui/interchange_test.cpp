@@ -134,7 +134,7 @@ void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
   QVERIFY(window.Desk().Edits().RenameAlternative(0, "Old Town attic"));
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "Cancel");
+  answerer.Press("Question: The problem of flat.kor is not saved.", "cancelButton");
   ImportXmcdaCommand(window);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(chooser.offered.empty());
@@ -174,7 +174,9 @@ void InterchangeTest::anExportedModelComesBackFittedAtItsThreshold() {
 
 void InterchangeTest::exportWritesWhatTheProblemHolds() {
   MainWindow window;
-  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  // The problem alone: the XMCDA file holds no ranking then.
+  const std::string alone = ExampleAlone();
+  QVERIFY(window.OpenProblem(alone));
   const std::string csv = Path("flat.csv"), xml = Path("flat.xml");
   ScriptedFileChooser chooser;
   chooser.answers = {csv, xml};
@@ -182,7 +184,8 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
   ExportCsvCommand(window);
   QCOMPARE(window.Ribbon().NoticeText(), QString("Problem exported."));
   ExportXmcdaCommand(window);
-  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
+  const std::string stem = alone.substr(0, alone.size() - 4);
+  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + stem + ".csv", "save " + stem + ".xml"}));
   QVERIFY(answerer.answered.isEmpty());
   QCOMPARE(Content(csv), Content(Example("flat.csv")));
   Problem back;

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/main_menu.h"
@@ -48,7 +49,9 @@ class LoadedModelTest : public QObject {
 
 void LoadedModelTest::loadFunctionBringsSolveWithItsRanking() {
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  // The problem alone, without the ranking and the model saved beside the example.
+  QTemporaryDir folder;
+  QVERIFY(window.OpenProblem(CopyOfExample(folder.path(), "flat.kor")));
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   LoadFunction(window);
   QCOMPARE(window.Document().problem().ranking.entryCount, 5);

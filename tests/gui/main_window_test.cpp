@@ -79,10 +79,10 @@ class MainWindowTest : public QObject {
   void solveAndModelCommandsFollowTheProblem();
   void loadReplacesTheProblemAndShowsItsName_data();
   void loadReplacesTheProblemAndShowsItsName();
-  void loadPCImportsAndAlwaysUpdatesTheMenu_data();
-  void loadPCImportsAndAlwaysUpdatesTheMenu();
-  void saveAsksBeforeOverwriting_data();
-  void saveAsksBeforeOverwriting();
+  void loadPCImportsAndARefusedFileLeavesTheWork_data();
+  void loadPCImportsAndARefusedFileLeavesTheWork();
+  void saveAsAsksBeforeOverwriting_data();
+  void saveAsAsksBeforeOverwriting();
   void newAsksAndAlwaysClearsTheFileName_data();
   void newAsksAndAlwaysClearsTheFileName();
   void deleteRankingAsksAndInvalidatesTheModel_data();
@@ -187,37 +187,38 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   const QList<bool> none{false, false, false};
   QCOMPARE(state(), none);
 
-  chooser.answers.push_back(kExample);
+  chooser.answers.push_back(ExampleAlone());
   window.Load();
   QCOMPARE(state(), none);
 
-  SetRanking(window.Document().problem(), {0}, {0});
-  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
+  // The commands follow every step of the work, and every undo.
+  ProblemDocument& work = window.Document();
+  RankAsStep(work, {0}, {0});
   QCOMPARE(state(), none);  // one ranked alternative is not enough
-  SetRanking(window.Document().problem(), {0, 3}, {0, 1});
-  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
+  RankAsStep(work, {0, 3}, {0, 1});
   QCOMPARE(state(), (QList<bool>{true, false, false}));
   QVERIFY(window.Command(menu1::kSolve)->isEnabled());
-
-  window.Document().problem().modelAccepted = 1;
-  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
+  AcceptAsStep(work);
+  QCOMPARE(state(), (QList<bool>{true, true, true}));
+  work.Stack().undo();
+  QCOMPARE(state(), (QList<bool>{true, false, false}));
+  work.Stack().redo();
   QCOMPARE(state(), (QList<bool>{true, true, true}));
 
   window.ClearRanking();
   QCOMPARE(answerer.answered, QStringList{"Question: Destroy ranking ?"});
-  QCOMPARE(window.Document().problem().modelAccepted, 0);
+  QCOMPARE(work.problem().modelAccepted, 0);
   QCOMPARE(state(), none);
   QVERIFY(!window.Command(menu1::kSolve)->isEnabled());
 
-  // Loading a problem drops the ranking and the model.
-  SetRanking(window.Document().problem(), {1, 2, 4}, {0, 1, 0});
-  window.Document().problem().modelAccepted = 1;
-  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
+  // Loading a problem drops the ranking and the model; the unsaved ranking is asked about first.
+  RankAsStep(work, {1, 2, 4}, {0, 1, 0});
+  AcceptAsStep(work);
   QCOMPARE(state(), (QList<bool>{true, true, true}));
-  // The deleted ranking is an unsaved change: Load asks first.
-  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "&No");
-  chooser.answers.push_back(kExample);
+  answerer.Press("Question: The ranking and the model of flat.kor are not saved.", "discardButton");
+  chooser.answers.push_back(ExampleAlone());
   window.Load();
+  QCOMPARE(answerer.answered.size(), 2);
   QCOMPARE(state(), none);
 }
 
@@ -263,7 +264,7 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   QCOMPARE(window.Ribbon().ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
 }
 
-void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
+void MainWindowTest::loadPCImportsAndARefusedFileLeavesTheWork_data() {
   QTest::addColumn<QString>("file");  // "pc", "missing" or "cancel"
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<int>("alternatives");
@@ -272,7 +273,7 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
   QTest::newRow("cancelled") << "cancel" << QStringList{} << 10;
 }
 
-void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
+void MainWindowTest::loadPCImportsAndARefusedFileLeavesTheWork() {
   QFETCH(QString, file);
   QFETCH(QStringList, messages);
   QFETCH(int, alternatives);
@@ -289,19 +290,19 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   for (const QString& message : messages) answerer.Press(message, "OK");
   MainWindow window;
   window.SetSolveRunner([](const Problem&, const SolveOptions&, const SolveControl&) { return SolveReport{}; });
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   SetRanking(window.Document().problem(), {0, 1}, {0, 1});
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   window.LoadPC();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(window.Document().problem().alternativeCount, alternatives);
-  QCOMPARE(window.FileName(), file == "pc" ? path : kExample);
-  // An import attempt drops the ranking, and the menu follows.
-  QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
+  QCOMPARE(window.FileName(), file == "pc" ? path : ExampleAlone());
+  // An import drops the ranking, and the menu follows; a file refused leaves the work as it was.
+  QCOMPARE(window.ItemEnabled(menu1::kSolve), file != "pc");
 }
 
-void MainWindowTest::saveAsksBeforeOverwriting_data() {
+void MainWindowTest::saveAsAsksBeforeOverwriting_data() {
   QTest::addColumn<bool>("exists");
   QTest::addColumn<bool>("cancelled");
   QTest::addColumn<QString>("overwrite");  // the button pressed on the question
@@ -314,7 +315,7 @@ void MainWindowTest::saveAsksBeforeOverwriting_data() {
   QTest::newRow("cancelled") << false << true << "" << QStringList{} << false;
 }
 
-void MainWindowTest::saveAsksBeforeOverwriting() {
+void MainWindowTest::saveAsAsksBeforeOverwriting() {
   QFETCH(bool, exists);
   QFETCH(bool, cancelled);
   QFETCH(QString, overwrite);
@@ -327,7 +328,8 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  const std::string example = ExampleAlone();
+  QVERIFY(window.OpenProblem(example));
   if (cancelled) {
     chooser.answers.push_back(std::nullopt);
   } else {
@@ -337,19 +339,19 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
     if (message.contains("%1")) message = message.arg(QFileInfo(target).fileName());
     answerer.Press(message, message.startsWith("Question") ? overwrite : QString("okButton"));
   }
-  window.Save();
+  window.SaveAs();
 
-  // Save proposes the problem's own file; No to the question goes back to the dialog.
-  std::vector<std::string> offered{"save " + kExample};
+  // Save As proposes the problem's own file; No to the question goes back to the dialog.
+  std::vector<std::string> offered{"save " + example};
   if (overwrite == "noButton") offered.push_back("save " + target.toStdString());
   QCOMPARE(chooser.offered, offered);
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
+  QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(example)), written);
   if (!written) QCOMPARE(Bytes(target), before);
-  QCOMPARE(window.FileName(), written ? target.toStdString() : kExample);
+  QCOMPARE(window.FileName(), written ? target.toStdString() : example);
   QCOMPARE(window.Ribbon().ShownText(), QString::fromStdString(window.FileName()));
-  // The confirmation asks nothing: it shows in the status line.
-  QCOMPARE(window.Ribbon().NoticeText(), written ? QString("Problem saved.") : QString());
+  // The confirmation asks nothing: it shows in the status line, naming what was written.
+  QCOMPARE(window.Ribbon().NoticeText(), written ? "Saved " + QFileInfo(target).fileName() : QString());
 }
 
 void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
@@ -402,7 +404,7 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
   ModalAnswerer answerer;
   for (const QString& question : asked) answerer.Press(question, button);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   if (entries) SetRanking(window.Document().problem(), {0, 1, 2}, {0, 1, 0});
   window.Document().problem().modelAccepted = 1;
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
@@ -494,10 +496,12 @@ void MainWindowTest::anyFileOpensByItsKind_data() {
   QTest::addColumn<int>("ranked");
   QTest::addColumn<int>("model");
   QTest::addColumn<QString>("notice");
-  QTest::newRow("problem") << "flat.kor" << 10 << 0 << 0 << "";
+  // A problem file brings the ranking and the model saved beside it.
+  QTest::newRow("problem") << "flat.kor" << 10 << 5 << 1 << "Opened flat.kor with flat.r01 and flat.f01";
+  QTest::newRow("problem alone") << "alone/flat.kor" << 10 << 0 << 0 << "";
   QTest::newRow("PC problem") << "cars.pc" << 0 << 0 << 0 << "Problem imported.";
   QTest::newRow("CSV problem") << "flat.csv" << 10 << 0 << 0 << "Problem imported.";
-  QTest::newRow("XMCDA problem") << "flat.xml" << 10 << -1 << -1 << "Problem imported.";
+  QTest::newRow("XMCDA problem") << "flat.xml" << 10 << 5 << 1 << "Problem, ranking and model imported.";
   QTest::newRow("ranking, beside its problem") << "flat.r01" << 10 << 5 << 0 << "Ranking loaded";
   QTest::newRow("function, beside its problem") << "flat.f01" << 10 << 5 << 1 << "Function and user's ranking loaded.";
   QTest::newRow("function alone brings its problem") << "alone/flat.f01" << 10 << 5 << 1
@@ -511,10 +515,12 @@ void MainWindowTest::anyFileOpensByItsKind() {
   QFETCH(int, model);
   QFETCH(QString, notice);
   MainWindow window;
-  const bool alone = file.startsWith("alone/");
+  const bool alone = file.startsWith("alone/flat.f");
   const bool beside = alone || file.startsWith("flat.r") || file.startsWith("flat.f");
   std::string path = KOR_EXAMPLES_DIR "/" + file.toStdString();
-  if (alone) {
+  if (file == "alone/flat.kor") {
+    path = ExampleAlone();
+  } else if (alone) {
     // Copies in a folder of their own: the problem opens from beside the function.
     QDir(folder_.path()).mkpath("alone");
     QFile::copy(KOR_EXAMPLES_DIR "/flat.kor", Path("alone/flat.kor"));
@@ -530,7 +536,7 @@ void MainWindowTest::anyFileOpensByItsKind() {
   if (model >= 0) QCOMPARE(window.Document().problem().modelAccepted, model);
   QCOMPARE(window.Ribbon().NoticeText(), notice);
   // A problem becomes the window's file; a ranking or a function joins it.
-  QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : file), true);
+  QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : QFileInfo(file).fileName()), true);
   if (alone) QCOMPARE(QString::fromStdString(window.FileName()), Path("alone/flat.kor"));
 }
 
@@ -590,7 +596,7 @@ void MainWindowTest::saveAsAsksForAFile() {
   QCOMPARE(chooser.offered, std::vector<std::string>{"save " + std::string(KOR_EXAMPLES_DIR "/flat.kor")});
   QCOMPARE(Bytes(target), Bytes(KOR_EXAMPLES_DIR "/flat.kor"));
   QCOMPARE(QString::fromStdString(window.FileName()), target);
-  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem saved."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Saved copy.kor, copy.r01 and copy.f01"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -71,7 +71,7 @@ struct ModelState {
 };
 
 void LoadModel(MainWindow& window) {
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   FunctionLoad status = FunctionLoad::kCannotOpen;
   FunctionFileReader(&window.Document().problem(), kFunction, &status);
   QCOMPARE(status, FunctionLoad::kLoaded);
@@ -122,7 +122,7 @@ void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
   MainWindow window;
   PerformanceTableView* view = window.Desk().Table();
   QVERIFY(!view->isVisibleTo(&window));  // nothing to show before a problem
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   QVERIFY(view->isVisibleTo(&window));
   QCOMPARE(view->model()->rowCount(), 10);
   QCOMPARE(view->model()->columnCount(), 6 + 1);  // criteria, class
@@ -462,7 +462,7 @@ void PerformanceTableTest::rowsThatBreakTheReferenceAreMarked() {
   // Campus room now stands above Park view flat in the reference ranking.
   ReferenceRanking& ranking = window.Document().problem().ranking;
   window.Document().Record("Swap", [&ranking] { std::swap(ranking.alternativeIndex[0], ranking.alternativeIndex[3]); });
-  QVERIFY(model->BreaksReference(7));
+  QTRY_VERIFY(model->BreaksReference(7));
   QVERIFY(model->BreaksReference(2));
   QVERIFY(!model->BreaksReference(0));  // not in the ranking
   QVERIFY(model->index(7, 0).data(Qt::BackgroundRole).isValid());

@@ -71,6 +71,7 @@ class ProblemDocumentTest : public QObject {
 void ProblemDocumentTest::editsAreStepsThatSignal() {
   ProblemDocument document;
   TwoAlternatives(document.problem());
+  TakeAsWork(document, ModelStatus::DefaultThreshold);
   QSignalSpy edited(&document, &ProblemDocument::edited);
   QSignalSpy changed(&document, &ProblemDocument::changed);
   QSignalSpy modified(&document, &ProblemDocument::modifiedChanged);
@@ -91,6 +92,7 @@ void ProblemDocumentTest::editsAreStepsThatSignal() {
 void ProblemDocumentTest::anEditThatDropsTheModelMakesItStale() {
   ProblemDocument document;
   TwoAlternatives(document.problem());
+  TakeAsWork(document, ModelStatus::DefaultThreshold);
   QSignalSpy stale(&document, &ProblemDocument::modelStaleChanged);
   // An edit that keeps the model does not make it stale.
   QVERIFY(document.Record("Rename", [&] { document.problem().alternatives[0].SetName("Z"); }));
@@ -115,6 +117,7 @@ void ProblemDocumentTest::anEditThatDropsTheModelMakesItStale() {
 void ProblemDocumentTest::replacingStartsAFreshHistory() {
   ProblemDocument document;
   TwoAlternatives(document.problem());
+  TakeAsWork(document, ModelStatus::DefaultThreshold);
   QVERIFY(document.Record("Edit value", [&] { document.problem().alternatives[0][0] = 3; }));
   QSignalSpy named(&document, &ProblemDocument::fileNameChanged);
   QSignalSpy replaced(&document, &ProblemDocument::replaced);

@@ -87,7 +87,7 @@ class SolveCommandTest : public QObject {
 
 void SolveCommandTest::solveFillsTheRowsAndEndsWithTheResult() {
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   RankFive(window.Document().problem());
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QAction* solve = window.Command(menu1::kSolve);
@@ -154,7 +154,7 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   QFETCH(QString, choice);
   QFETCH(bool, stored);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   ModalAnswerer answerer;
   const auto solveAndThen = [&](const std::function<void(QWidget*)>& choose) {
     answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
@@ -214,7 +214,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   RankFive(window.Document().problem());
   window.Document().problem().modelAccepted = 1;
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
@@ -273,7 +273,7 @@ void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions() {
   QFETCH(int, criteriaInUse);
   QFETCH(QStringList, dialogs);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   for (int j = criteriaInUse; j < window.Document().problem().criterionCount; ++j) window.Document().problem().criteria[j].Active = 0;
   RankFive(window.Document().problem());
   window.Document().problem().modelAccepted = 1;
@@ -302,7 +302,7 @@ void SolveCommandTest::windowRepaintsAndMovesWhileTheSolveRuns() {
   window.resize(800, 600);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   RankFive(window.Document().problem());
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   window.SetSolveRunner(UntilStopped);

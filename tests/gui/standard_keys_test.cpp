@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "files/problem_file.h"
 #include "app/main_window.h"
+#include "app/ribbon.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
@@ -57,8 +59,9 @@ void StandardKeysTest::mainWindowKeys_data() {
   QTest::addColumn<QKeySequence>("keys");
   QTest::addColumn<QString>("effect");
   QTest::newRow("Ctrl+O loads") << QKeySequence("Ctrl+O") << "open *.kor";
-  QTest::newRow("Ctrl+S saves") << QKeySequence("Ctrl+S") << "save " + QString::fromStdString(kExample);
-  QTest::newRow("Ctrl+Shift+S saves as") << QKeySequence("Ctrl+Shift+S") << "save " + QString::fromStdString(kExample);
+  // A problem with its own file saves in place: no dialog, the status line says what was written.
+  QTest::newRow("Ctrl+S saves") << QKeySequence("Ctrl+S") << "Saved flat.kor, flat.r01 and flat.f01";
+  QTest::newRow("Ctrl+Shift+S saves as") << QKeySequence("Ctrl+Shift+S") << "save <copy>";
   QTest::newRow("Ctrl+N starts anew") << QKeySequence("Ctrl+N") << "Question: Delete all data from memory?";
 }
 
@@ -66,7 +69,11 @@ void StandardKeysTest::mainWindowKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  QTemporaryDir folder;
+  const std::string copy = CopyOfExample(folder.path(), "flat.kor", {"flat.r01", "flat.f01"});
+  effect.replace("<copy>", QString::fromStdString(copy));
+  QVERIFY(window.OpenProblem(copy));
+  window.Ribbon().ShowNotice(QString(), 0);
   ScriptedFileChooser chooser;
   chooser.answers.push_back(std::nullopt);  // each file dialog is cancelled
   ModalAnswerer answerer;
@@ -76,7 +83,9 @@ void StandardKeysTest::mainWindowKeys() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QTest::keySequence(&window, keys);
   QCoreApplication::processEvents();
-  QCOMPARE(EffectsOf(chooser, answerer, &window, kHelpIndex), QStringList{effect});
+  QStringList effects = EffectsOf(chooser, answerer, &window, kHelpIndex);
+  if (!window.Ribbon().NoticeText().isEmpty()) effects << window.Ribbon().NoticeText();
+  QCOMPARE(effects, QStringList{effect});
   QVERIFY(answerer.unexpected.isEmpty());
 }
 

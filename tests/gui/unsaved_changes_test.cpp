@@ -1,6 +1,7 @@
-// The question before unsaved changes are dropped: Load, Load (*.PC), New and
-// Exit each ask it once the problem has been edited, and each answer does what
-// it says: Yes saves first, No drops the changes, Cancel leaves everything as it was.
+// The question before unsaved work is dropped: Load, Load (*.PC), New and Exit
+// each ask it once the problem has been edited, naming what is unsaved, and
+// each answer does what it says: Save writes the work in place first, Discard
+// drops the changes, Cancel leaves everything as it was.
 #include <QUndoStack>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@ namespace {
 
 const QString kExample = KOR_EXAMPLES_DIR "/flat.kor";
 const QString kPcExample = KOR_EXAMPLES_DIR "/cars.pc";
-const QString kQuestion = "Question: The problem has changed.\nSave the changes to flat.kor?";
+const QString kQuestion = "Question: The problem of flat.kor is not saved.";
 const std::string kEdited = "Old Town attic";
 
 // The name of the first alternative as the problem file holds it now.
@@ -45,7 +46,7 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("answer");
   for (const char* command : {"Load", "LoadPC", "New", "Exit"}) {
-    for (const char* answer : {"&Yes", "&No", "Cancel"})
+    for (const char* answer : {"saveButton", "discardButton", "cancelButton"})
       QTest::addRow("%s, %s", command, answer) << command << answer;
   }
 }
@@ -65,11 +66,8 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   answerer.Press(kQuestion, answer);
-  const bool save = answer == "&Yes", goOn = answer != "Cancel";
-  if (save) {
-    chooser.answers.push_back(path.toStdString());
-    answerer.Press("Question: flat.kor already exists. Overwrite it?", "yesButton");
-  }
+  // Save writes the named problem in place: no file dialog, no overwrite question.
+  const bool save = answer == "saveButton", goOn = answer != "cancelButton";
   if (goOn && command == "Load") chooser.answers.push_back(kExample.toStdString());
   if (goOn && command == "LoadPC") chooser.answers.push_back(kPcExample.toStdString());
   if (goOn && command == "New") answerer.Press("Question: Delete all data from memory?", "&Yes");
