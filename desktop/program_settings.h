@@ -4,12 +4,12 @@
 // confirmations) lives in one INI file, ~/.config/KOR Plus/korplus.ini.
 #include <QSettings>
 
-inline constexpr const char* kProgramName = "korplus";         // the command, the settings file
-inline constexpr const char* kProgramTitle = "KOR Plus";       // the name the user reads
-inline constexpr const char* kSettingsFolder = "KOR Plus";     // the organisation, the settings folder
+inline constexpr const char* kProgramName = "korplus";      // the command and the settings file
+inline constexpr const char* kProgramTitle = "KOR Plus";    // the application's name
+inline constexpr const char* kSettingsFolder = "KOR Plus";  // the organisation: the settings folder
 
 // Gives the application its names, once, before any setting is read.
 void NameTheProgram();
 
-// The settings file, whatever names the running application was given.
+// The settings file, whatever names the running application (or a test) was given.
 QSettings ProgramSettings();

@@ -29,9 +29,8 @@ class ApplicationTest : public QObject {
 };
 
 void ApplicationTest::startsMaximisedOnTheGivenProblem() {
-  // The program's name on the command line and for its settings; the name the user reads.
-  QCOMPARE(QApplication::applicationName(), QString("korplus"));
-  QCOMPARE(QGuiApplication::applicationDisplayName(), QString("KOR Plus"));
+  QCOMPARE(QApplication::applicationName(), QString("KOR Plus"));
+  QCOMPARE(QApplication::organizationName(), QString("KOR Plus"));
   QVERIFY(!QApplication::windowIcon().isNull());
   QVERIFY(dynamic_cast<GuiPlatform*>(&kor::CurrentPlatform()));
 

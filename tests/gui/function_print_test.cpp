@@ -9,6 +9,7 @@
 #include <QTest>
 #include <deque>
 
+#include "desktop/program_settings.h"
 #include "desktop/printer_dialog.h"
 #include "desktop/printer_port.h"
 #include "dialog_probes.h"
@@ -522,7 +523,7 @@ void FunctionPrintTest::pdfPages() {
   InFolder folder;
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+  ProgramSettings()
       .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
   ScriptedFileChooser chooser;
   const QString pdf = folder.folder.filePath("charts.pdf");

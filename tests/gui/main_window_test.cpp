@@ -24,6 +24,7 @@
 #include "version.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
+#include "desktop/program_settings.h"
 #include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
@@ -65,7 +66,7 @@ class MainWindowTest : public QObject {
   void initTestCase() {
     // Recent files and the window's place go to a settings file of the tests' own.
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
+    ProgramSettings().clear();
   }
   void anyFileOpensByItsKind_data();
   void anyFileOpensByItsKind();
@@ -541,7 +542,7 @@ void MainWindowTest::anyFileOpensByItsKind() {
 }
 
 void MainWindowTest::recentFilesKeepTheLastEightNewestFirst() {
-  QSettings().remove("recentFiles");
+  ProgramSettings().remove("recentFiles");
   MainWindow window;
   QStringList written;
   for (int i = 0; i < 10; ++i) {

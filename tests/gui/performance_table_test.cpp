@@ -260,6 +260,16 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
     QCOMPARE(QString::fromStdString(p.alternatives[10].Name), QString("Alternative 11"));
     QCOMPARE(QString::fromStdString(p.criteria[7].CritName), QString("Criterion 8"));
   }
+  // The results stand first, then the criteria in their order: new criteria after the last one.
+  QStringList shown;
+  QHeaderView* header = view->horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual)
+    shown << view->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString().section('\n', 0, 0);
+  QStringList expected;
+  for (int c = 0; c < view->model()->columnCount(); ++c)
+    if (c >= criteria) expected << view->model()->headerData(c, Qt::Horizontal).toString().section('\n', 0, 0);
+  for (int c = 0; c < criteria; ++c) expected << QString::fromStdString(p.criteria[size_t(c)].CritName);
+  QCOMPARE(shown, expected);
   // Cells left out are said in the status line; nothing is said when none is.
   if (notice.isEmpty())
     QVERIFY(!window.Ribbon().NoticeText().contains("left out"));
