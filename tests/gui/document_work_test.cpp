@@ -382,9 +382,25 @@ void DocumentWorkTest::focusReturnsToTheMainWindowAfterTheEditorsQuestion() {
   if (!WindowManagerRuns()) QSKIP("needs a window manager (run under Xvfb with one)");
   MainWindow window;
   QVERIFY(window.OpenProblem(ExampleAlone()));
-  QVERIFY(ShowActive(window));
+  // As the program starts: maximised, and the window manager's to activate.
+  window.showMaximized();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
   ModalAnswerer answerer;
-  DefineInTheEditor(answerer, QMessageBox::Yes);
+  OnDialog<RankingEditor>(answerer, "the ranking editor", [](RankingEditor& editor) {
+    auto* unranked = editor.findChild<QListWidget*>("unrankedList");
+    for (const QString& name : kReference) {
+      unranked->setCurrentItem(unranked->findItems(name, Qt::MatchExactly).value(0));
+      editor.findChild<QPushButton*>("insertButton")->click();
+    }
+    editor.findChild<QPushButton*>("okButton")->click();
+  });
+  // Yes by its key, as the user answers, once the question has the focus.
+  OnDialog<QMessageBox>(answerer, "Update ranking?", [](QMessageBox& box) {
+    if (QTest::qWaitForWindowActive(&box))
+      QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier);
+    else
+      box.button(QMessageBox::Yes)->click();
+  });
   QTest::keyClick(&window, Qt::Key_F5);
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QCOMPARE(window.Document().problem().ranking.entryCount, kReference.size());
