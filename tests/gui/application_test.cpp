@@ -1,5 +1,6 @@
 // Start-up: the application's name and icon, the GUI's port in force, the main
-// window maximised with the problem file of the command line loaded.
+// window maximised with the problem file of the command line loaded, and a
+// file of the command line that is missing reported without ending the start.
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,9 +12,12 @@
 #include "desktop/gui_platform.h"
 #include "desktop/problem_document.h"
 #include "desktop/program_settings.h"
+#include "support/modal_answerer.h"
 
 namespace {
 const char* kExample = KOR_EXAMPLES_DIR "/flat.kor";
+// A file the command line names that is not there: reported, and the start goes on.
+const char* kMissing = "/nonexistent/missing.kor";
 }
 
 class ApplicationTest : public QObject {
@@ -29,6 +33,8 @@ class ApplicationTest : public QObject {
 };
 
 void ApplicationTest::startsMaximisedOnTheGivenProblem() {
+  ModalAnswerer answerer;
+  answerer.Press(QString("Error: Can't open %1: No such file or directory").arg(kMissing), "OK");
   QCOMPARE(QApplication::applicationName(), QString("KOR Plus"));
   QCOMPARE(QApplication::organizationName(), QString("KOR Plus"));
   QVERIFY(!QApplication::windowIcon().isNull());
@@ -37,14 +43,21 @@ void ApplicationTest::startsMaximisedOnTheGivenProblem() {
   Qt::WindowStates state;
   std::string file;
   QString shown;
-  QTimer::singleShot(0, [&] {
+  // Once the start is done: the window up, the files of the command line opened.
+  QTimer started;
+  QObject::connect(&started, &QTimer::timeout, [&] {
     MainWindow* window = app_.Window();
+    if (!window || QApplication::activeModalWidget() || window->FileName().empty()) return;
+    started.stop();
     state = window->windowState();
     file = window->FileName();
     shown = window->Ribbon().ShownText();
     QCoreApplication::exit(7);
   });
+  started.start(20);
   QCOMPARE(app_.Run(), 7);
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ") + " / " + answerer.unexpected.join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
   QVERIFY(state & Qt::WindowMaximized);
   QCOMPARE(file, std::string(kExample));
   QCOMPARE(shown, QString(kExample));
@@ -58,9 +71,9 @@ int main(int argc, char** argv) {
   QTemporaryDir state;
   qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
   ProgramSettings().clear();
-  // The program sees its own command line: the problem file to open.
-  std::vector<char*> args{argv[0], const_cast<char*>(kExample), nullptr};
-  int count = 2;
+  // The program sees its own command line: the files to open.
+  std::vector<char*> args{argv[0], const_cast<char*>(kMissing), const_cast<char*>(kExample), nullptr};
+  int count = 3;
   KorApplication app(count, args.data());
   ApplicationTest test(app);
   // QtTest reads its own options from the real command line.
