@@ -76,8 +76,11 @@ KorApplication::KorApplication(int& argc, char** argv) : QApplication(argc, argv
 
 KorApplication::~KorApplication() = default;
 
-void KorApplication::OpenFiles(const QStringList& files) {
+void KorApplication::OpenFiles(const QStringList& files, bool restored) {
   for (const QString& path : files) {
+    // The work just restored is that file's already, newer than the file.
+    const std::string& workFile = window_->FileName();
+    if (restored && !workFile.empty() && QFileInfo(path) == QFileInfo(QString::fromStdString(workFile))) continue;
     const QString why = WhyNotOpened(path);
     if (!why.isEmpty()) {
       const QString message = QStringLiteral("Can't open %1: %2").arg(path, why);
@@ -110,7 +113,7 @@ int KorApplication::Run() {
     window_->setGeometry(window_->screen()->availableGeometry());
     window_->showMaximized();
   }
-  window_->OfferRecovery();
-  OpenFiles(parser.positionalArguments());
+  const bool restored = window_->OfferRecovery();
+  OpenFiles(parser.positionalArguments(), restored);
   return exec();
 }

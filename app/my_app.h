@@ -28,7 +28,8 @@ class KorApplication : public QApplication {
   MainWindow* Window() const { return window_.get(); }
 
  private:
-  void OpenFiles(const QStringList& files);
+  // restored: the work a crash left was just restored; its own file is not opened over it.
+  void OpenFiles(const QStringList& files, bool restored);
 
   GuiPlatform platform_;
   std::unique_ptr<MainWindow> window_;
