@@ -58,7 +58,7 @@ std::uint64_t ProblemDigest(const Problem& problem) {
 // an alternative elsewhere leaves it as it was.
 std::uint64_t RankingDigest(const Problem& problem) {
   Hash hash;
-  const ReferenceRanking& ranking = const_cast<Problem&>(problem).ranking;
+  const ReferenceRanking& ranking = problem.ranking;
   hash.Int(problem.useIntensities);
   for (int k = 0; k < ranking.entryCount; ++k) {
     const int alternative = ranking.alternativeIndex[k];
@@ -85,7 +85,7 @@ std::uint64_t ModelDigest(const Problem& problem) {
 
 int SavableEntries(const Problem& problem) {
   int entries = 0;
-  const ReferenceRanking& ranking = const_cast<Problem&>(problem).ranking;
+  const ReferenceRanking& ranking = problem.ranking;
   for (int k = 0; k < ranking.entryCount; ++k)
     if (ranking.alternativeIndex[k] >= 0 && ranking.alternativeIndex[k] < problem.alternativeCount) ++entries;
   return entries;

@@ -28,6 +28,7 @@
 #include "functions/chart_look.h"
 #include "functions/control_panel.h"
 #include "functions/function_print.h"
+#include "functions/function_steps.h"
 #include "functions/utility_chart.h"
 #include "model/problem.h"
 #include "model/problem_snapshot.h"
@@ -86,7 +87,9 @@ FunctionWorkspace::FunctionWorkspace(ProblemDocument& document, QWidget* parent)
       if (window && WindowOf(i) == window) session_->ActChild = i;
   });
   OpenAll();
-  if (session_->Fitted().options.compensation && session_->FS != ModelStatus::Loaded) session_->DoAverage();
+  // The averaging of the compensation option is a change of the work, one step to undo.
+  if (session_->Fitted().options.compensation && session_->FS != ModelStatus::Loaded)
+    document_.RecordFunctions(tr("Average function"), [this] { session_->DoAverage(); }, kNoMerge);
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &FunctionWorkspace::DoTile);
   if (session_->FS == ModelStatus::Loaded) GreyForLoadedModel();

@@ -125,6 +125,14 @@ void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth() {
   Workspace w(work, ModelStatus::DefaultThreshold, true);
   QCOMPARE(problem.criteria[0].utilities[1] > maximum, raised);
   QCOMPARE(problem.criteria[0].utilities[1] + problem.criteria[1].utilities[1], 1.0f);
+  // The averaging changes the work: one step, which Undo takes back; none when nothing moved.
+  QCOMPARE(work.Stack().count(), raised ? 1 : 0);
+  QCOMPARE(work.Modified(), raised);
+  if (raised) {
+    work.Stack().undo();
+    QCOMPARE(problem.criteria[0].utilities[1], maximum);
+    QVERIFY(!work.Modified());
+  }
 }
 
 void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
