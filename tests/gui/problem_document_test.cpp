@@ -7,7 +7,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QDateTime>
+#include <QFile>
 #include <QtTest>
+#include <optional>
 
 #include "app/interchange_menu.h"
 #include "app/main_menu.h"
@@ -66,6 +69,11 @@ class ProblemDocumentTest : public QObject {
   void replacingStartsAFreshHistory();
   void leavingTheWorkspaceShowsTheReshapedModelEverywhere();
   void anEditThatDropsTheModelSaysSoAndUndoBringsItBack();
+  void unsavedPartsAreNamed_data();
+  void unsavedPartsAreNamed();
+  void savingUnchangedWorkWritesTheSameBytes();
+  void aFileThatIsRefusedLeavesTheWorkAsItWas();
+  void aRankingOrModelLeftFromBeforeIsNotTheProblemsAnyMore();
 };
 
 void ProblemDocumentTest::editsAreStepsThatSignal() {
@@ -215,6 +223,112 @@ void ProblemDocumentTest::anEditThatDropsTheModelSaysSoAndUndoBringsItBack() {
   // Adding an alternative leaves no results to show for it: the columns go.
   QVERIFY(window.Desk().Edits().AddAlternative("C"));
   QTRY_COMPARE(model->UtilityColumn(), -1);
+}
+
+// The question before unsaved work is dropped names what differs from the
+// files: the problem, the ranking, the model, or several of them.
+void ProblemDocumentTest::unsavedPartsAreNamed_data() {
+  QTest::addColumn<QString>("changes");  // v: a value, r: the ranking, m: a model accepted
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("nothing") << "" << "/data/flat.kor" << "";
+  QTest::newRow("a value") << "v" << "/data/flat.kor" << "The problem of flat.kor is not saved.";
+  QTest::newRow("the ranking") << "r" << "/data/flat.kor" << "The ranking of flat.kor is not saved.";
+  QTest::newRow("the ranking and a model") << "rm" << "/data/flat.kor"
+                                           << "The ranking and the model of flat.kor are not saved.";
+  QTest::newRow("all three") << "vrm" << "/data/flat.kor"
+                             << "The problem, the ranking and the model of flat.kor are not saved.";
+  QTest::newRow("without a file") << "r" << "" << "The ranking is not saved.";
+}
+
+void ProblemDocumentTest::unsavedPartsAreNamed() {
+  QFETCH(QString, changes);
+  QFETCH(QString, file);
+  QFETCH(QString, text);
+  ProblemDocument document;
+  TwoAlternatives(document.problem());
+  document.problem().modelAccepted = 0;
+  TakeAsWork(document, ModelStatus::None, {}, file.toStdString());
+  if (changes.contains('v')) document.Record("Edit value", [&] { document.problem().alternatives[0][0] = 3; });
+  if (changes.contains('r')) RankAsStep(document, {1, 0}, {0, 1});
+  if (changes.contains('m')) AcceptAsStep(document);
+  QCOMPARE(document.UnsavedText(), text);
+  QCOMPARE(document.Modified(), !text.isEmpty());
+  // Undoing every change leaves nothing unsaved.
+  while (document.Stack().canUndo()) document.Stack().undo();
+  QVERIFY(!document.Modified());
+  QCOMPARE(document.UnsavedText(), QString());
+}
+
+// A work read and saved unchanged is written byte for byte as it was read.
+void ProblemDocumentTest::savingUnchangedWorkWritesTheSameBytes() {
+  QTemporaryDir folder;
+  const std::string path = CopyOfExample(folder.path(), "flat.kor", {"flat.r01", "flat.f01"});
+  MainWindow window;
+  QVERIFY(window.OpenProblem(path));
+  QCOMPARE(window.Document().ModelFile(), folder.filePath("flat.f01").toStdString());
+  // Written, not skipped: the files are new.
+  for (const char* name : {"flat.kor", "flat.r01", "flat.f01"}) QVERIFY(QFile::remove(folder.filePath(name)));
+  QVERIFY(window.Document().Save());
+  for (const char* name : {"flat.kor", "flat.r01", "flat.f01"}) {
+    QFile written(folder.filePath(name)), example(QString(KOR_EXAMPLES_DIR "/") + name);
+    QVERIFY(written.open(QIODevice::ReadOnly) && example.open(QIODevice::ReadOnly));
+    QVERIFY2(written.readAll() == example.readAll(), name);
+  }
+}
+
+// A file that cannot be read leaves the work as it was, its file and its steps with it.
+void ProblemDocumentTest::aFileThatIsRefusedLeavesTheWorkAsItWas() {
+  QTemporaryDir folder;
+  const std::string path = CopyOfExample(folder.path(), "flat.kor");
+  const std::string cut = folder.filePath("cut.kor").toStdString();
+  {
+    QFile whole(QString::fromStdString(path)), part(QString::fromStdString(cut));
+    QVERIFY(whole.open(QIODevice::ReadOnly) && part.open(QIODevice::WriteOnly));
+    part.write(whole.readAll().chopped(20));
+  }
+  MainWindow window;
+  QVERIFY(window.OpenProblem(path));
+  QVERIFY(window.Desk().Edits().RenameAlternative(0, "Loft"));
+  ModalAnswerer answerer;
+  answerer.Press("Question: The problem of flat.kor is not saved.", "discardButton");
+  platform_.messages.clear();
+  QVERIFY(!window.OpenProblem(cut));
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ") + " / " + answerer.unexpected.join("; ")));
+  QCOMPARE(platform_.Texts(), std::vector<std::string>{"Can't read the alternatives of the file\ncut.kor"});
+  QCOMPARE(window.Document().problem().alternativeCount, 10);
+  QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Loft"));
+  QCOMPARE(window.FileName(), path);
+  QCOMPARE(window.Document().Stack().count(), 1);
+}
+
+// A save of a problem without a ranking writes no ranking file: the one left
+// from an earlier save is older than the problem file then, and is not opened
+// with it any more.
+void ProblemDocumentTest::aRankingOrModelLeftFromBeforeIsNotTheProblemsAnyMore() {
+  QTemporaryDir folder;
+  const std::string path = CopyOfExample(folder.path(), "flat.kor", {"flat.r01", "flat.f01"});
+  MainWindow window;
+  QVERIFY(window.OpenProblem(path));
+  QCOMPARE(window.Document().problem().ranking.entryCount, 5);
+  platform_.defaultAnswer = 1;  // Yes to "Destroy ranking ?"
+  window.ClearRanking();
+  platform_.defaultAnswer = 0;
+  QCOMPARE(window.Document().UnsavedText(), QString("The ranking and the model of flat.kor are not saved."));
+  // The companions as an earlier save left them, a minute ago.
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+  for (const char* name : {"flat.r01", "flat.f01"}) {
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(before, QFileDevice::FileModificationTime));
+  }
+  const std::optional<QString> written = window.Document().Save();
+  QVERIFY(written);
+  QCOMPARE(*written, QString("Saved flat.kor"));
+  MainWindow again;
+  QVERIFY(again.OpenProblem(path));
+  QCOMPARE(again.Document().problem().ranking.entryCount, 0);
+  QCOMPARE(again.Document().problem().modelAccepted, 0);
+  QVERIFY(again.Document().RankingFile().empty());
 }
 
 QTEST_MAIN(ProblemDocumentTest)
