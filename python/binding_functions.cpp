@@ -1,6 +1,7 @@
 // The module's functions: read, read_ranking, read_function, write, solve and explain.
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "files/xmcda_file.h"
@@ -144,6 +145,18 @@ SolveProgressCallbacks SolveProgress(ScriptRun& run) {
   return progress;
 }
 
+// Tells on the exception that stopped a run where the run stopped (Python 3.11
+// shows notes below the traceback).
+void NoteWhereStopped(py::error_already_set& error, const std::string& where) {
+  py::object raised = error.value();
+  if (py::hasattr(raised, "add_note")) raised.attr("add_note")("korplus: " + where);
+}
+
+std::string WhereStopped(const SolveReport& report) {
+  if (!report.postopt.empty()) return "the solve stopped in post-optimality LP " + std::to_string(report.postopt.size());
+  return "the solve stopped in pass " + std::to_string(std::max<size_t>(report.passes.size(), 1));
+}
+
 [[noreturn]] void SolveFailed(const ScriptMessage& message) { throw FaultRaised{SolveFault(message.caption, message.text)}; }
 [[noreturn]] void SolveFailed(const std::string& text) { throw FaultRaised{SolveFault("Error", text)}; }
 
@@ -157,7 +170,12 @@ std::shared_ptr<ModelHandle> SolveIn(ScriptRun& run, const ProblemHandle& h, con
   watch.progress = SolveProgress(run);
   watch.stop = run.StopFlag();
   ScriptSolveRun result;
-  run.Run([&] { result = RunScriptSolve(std::move(problem), options, script.timeLimit, watch); });
+  try {
+    run.Run([&] { result = RunScriptSolve(std::move(problem), options, script.timeLimit, watch); });
+  } catch (py::error_already_set& error) {
+    if (result.report.outcome == SolveOutcome::Stopped) NoteWhereStopped(error, WhereStopped(result.report));
+    throw;
+  }
   if (!result.checked) {
     if (result.messages.empty()) SolveFailed("the problem cannot be solved");
     SolveFailed(result.messages.back());
@@ -252,7 +270,12 @@ std::shared_ptr<ExplanationHandle> Explain(const ProblemHandle& h, std::shared_p
       run.Post(event, done == 0);
     };
   ExplainOutcome outcome = ExplainOutcome::Failed;
-  run.Run([&] { outcome = RunScriptExplain(*explanation->problem, model->fitted, options, e); });
+  try {
+    run.Run([&] { outcome = RunScriptExplain(*explanation->problem, model->fitted, options, e); });
+  } catch (py::error_already_set& error) {
+    if (outcome == ExplainOutcome::Cancelled) NoteWhereStopped(error, "the analyses stopped in " + e.reached);
+    throw;
+  }
   if (outcome != ExplainOutcome::Done) SolveFailed(ExplainOutcomeText(outcome));
   explanation->json = ExplainJson(e, *explanation->problem);
   return explanation;

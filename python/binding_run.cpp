@@ -50,6 +50,9 @@ void ScriptRun::Deliver(const std::deque<ProgressEvent>& events) {
 }
 
 void ScriptRun::Run(const std::function<void()>& work) {
+  // One ScriptRun may run several works one after the other (a solve, then the analyses).
+  done_ = false;
+  workError_ = nullptr;
   {
     py::gil_scoped_release release;
     std::thread worker([&] {

@@ -57,9 +57,10 @@ ExplainOutcome RunScriptExplain(Problem& problem, const FittedModel& model, cons
       if (options.progress) options.progress(stage, done, total);
     };
     const auto begin = [&](const char* name) {
-      stage = name;
+      stage = e.reached = name;
       if (options.progress) options.progress(stage, 0, 1);
     };
+    e.reached = "compatible models";
     CompatibleModels compatible(e.snapshot, control);
     ok = compatible.Open();
     e.compatible = compatible.Summary();

@@ -52,6 +52,7 @@ struct Explanation {
   AcceptabilityReport acceptability;
   RepresentativeReport representative;
   std::vector<ScriptMessage> messages;
+  std::string reached;  // the analysis under way when the run ended
   bool Runs(const char* name) const { return run.count(name) != 0; }
 };
 
