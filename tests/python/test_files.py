@@ -156,3 +156,19 @@ def test_a_model_of_another_problem_is_refused(tmp_path, flat):
     other = korplus.read(EXAMPLES / "apartments.xml")
     with pytest.raises(ValueError, match="not fitted to this problem"):
         korplus.write(flat, tmp_path / "out.xml", korplus.solve(other))
+
+
+def test_the_study_example_runs_and_writes_its_results(tmp_path):
+    import subprocess
+    import sys
+
+    done = subprocess.run([sys.executable, EXAMPLES / "study.py", tmp_path], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    written = korplus.read(tmp_path / "flat-study.xml")
+    assert written.model is not None and written.model.kendall == 1.0
+    try:
+        import matplotlib  # noqa: F401
+    except ImportError:
+        assert "no plot" in done.stdout
+    else:
+        assert (tmp_path / "flat-acceptability.png").read_bytes()[:4] == b"\x89PNG"
