@@ -236,6 +236,9 @@ TEST(ReferenceRanking, ClassIntensitiesAreCheckedAsTheScalePlacesThem) {
       {{0.9f, 0.5f}, 2, true},       {{1.0f, 0.7f, 0.4f, 0.1f}, 4, true}, {{0.2f, 0.9f}, 2, false},
       {{5.0f, -3.0f}, 2, false},     {{0.5f, 0.5f}, 2, false},            {{0.9f, 0.0f}, 2, false},
       {{1.0f, 0.5f, 0.1f}, 2, false}, {{0.5f}, 2, false},                 {{std::nanf(""), 0.1f}, 2, false},
+      // A float beyond each end of (0, 1] and of the class before, and one within.
+      {{std::nextafter(1.0f, 2.0f), 0.5f}, 2, false}, {{0.5f, std::nextafter(0.0f, 1.0f)}, 2, true},
+      {{0.5f, std::nextafter(0.5f, 0.0f)}, 2, true},  {{0.5f, std::nextafter(0.5f, 1.0f)}, 2, false},
   };
   for (const Row& r : rows) EXPECT_EQ(IntensityListFault(r.values, r.classes).empty(), r.usable) << r.values[0];
 }
