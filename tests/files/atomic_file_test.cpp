@@ -141,13 +141,15 @@ TEST(AtomicFile, TemporaryNamesFitTheLimitOfAFileName) {
 // is killed at a random moment: afterwards the file holds the old or the new
 // contents whole, or is cut and has a recovery file that gives back the
 // contents the interrupted save began from. Never a cut file without its copy.
+// The kills go on past the first 40 until one has come while a recovery file
+// was there: the restoring path must have been taken.
 TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
   ScratchDir dir;
   const std::string target = dir.File("linked.kor"), other = dir.File("other.kor");
   const std::string oldContents(2 << 20, 'o'), newContents(3 << 20, 'n');
   std::mt19937 random(12345);
-  int cut = 0;
-  for (int run = 0; run < 40; ++run) {
+  int cut = 0, recovered = 0, run = 0;
+  for (; run < 40 || (recovered == 0 && run < 1000); ++run) {
     WriteBytes(target, oldContents);
     if (!fs::exists(other)) fs::create_hard_link(target, other);
     const pid_t child = ::fork();
@@ -159,6 +161,7 @@ TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     if (!FindRecoveryFile(target).empty()) {
+      ++recovered;
       const std::string found = ReadBytes(target);
       cut += found != oldContents && found != newContents;
       ASSERT_EQ(RestoreFromRecovery(target), 1) << run;
@@ -177,7 +180,8 @@ TEST(AtomicFile, AKilledInPlaceSaveLeavesTheOldOrTheNewContents) {
   std::vector<std::string> names = dir.Names();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"linked.kor", "other.kor"}));
-  std::printf("%d of 40 kills left a cut file with its recovery file\n", cut);
+  EXPECT_GE(recovered, 1) << "none of " << run << " kills came while a recovery file was there";
+  std::printf("%d of %d kills left a recovery file, %d of them a cut file\n", recovered, run, cut);
 }
 
 TEST(AtomicFile, ASaveRemovesTheTemporariesOfInterruptedSavesOfTheSameTarget) {
