@@ -26,6 +26,8 @@
 // A save removes the temporary files that earlier interrupted saves of the
 // same target left behind. The calls by which a save creates, writes, syncs,
 // locks, renames and removes files go through the table of files/system_calls.h.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,10 +40,12 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // The open file to write to, or null when no way to write the target exists
-  // (Cause() then says why).
+  // (Cause() then says why). A stream for writing only, with no descriptor of
+  // its own (fileno gives -1).
   std::FILE* get() const { return file_; }
   // Puts what was written in place of the target; 1 on success. Without a
-  // commit, or when it fails, the target keeps what it held.
+  // commit, or when it fails, the target keeps what it held. Waits up to a few
+  // seconds while another save of the same file runs.
   int Commit();
 
   // The file the writes end up in (a link's target), for messages and tests.

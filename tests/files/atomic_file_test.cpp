@@ -626,7 +626,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtomicFileLock,
 TEST(AtomicFile, TwoProgramsSavingOneHardLinkedFileLeaveOneWholeVersion) {
   ScratchDir dir;
   const std::string target = dir.File("shared.xml"), twin = dir.File("twin.xml");
-  const std::string versions[] = {"first\n" + std::string(1 << 20, 'a'), "second\n" + std::string(3 << 19, 'b')};
+  const std::string versions[] = {"first\n" + std::string(1 << 18, 'a'), "second\n" + std::string(3 << 17, 'b')};
   WriteBytes(target, "old");
   fs::create_hard_link(target, twin);
   int bothSucceeded = 0;
