@@ -95,6 +95,8 @@ std::shared_ptr<ModelHandle> LoadedModel(const Problem& problem, FittedModel fit
   auto model = std::make_shared<ModelHandle>();
   model->fitted = std::move(fitted);
   model->problem = CopyOfProblem(problem);
+  // A file's model counts as accepted, as after Load function: its final ranking marks the reference alternatives.
+  model->problem->modelAccepted = 1;
   model->accepted = true;
   model->thresholdSource = std::move(source);
   return model;

@@ -55,17 +55,24 @@ std::unique_ptr<ProblemHandle> Read(const py::object& given) {
   return handle;
 }
 
+// A read into a problem Python holds goes into a copy, without the GIL, and
+// the copy takes the problem's place once the read succeeded: no other thread
+// sees a problem half read, and a refused file leaves it as it was.
 void ReadRanking(ProblemHandle& h, const py::object& given) {
   const std::string path = PathOf(given);
   bool hasIntensities = false;
-  RunFileIo([&] { return ReadRankingAt(*h.problem, path, hasIntensities); });
+  std::unique_ptr<Problem> read = CopyOfProblem(*h.problem);
+  RunFileIo([&] { return ReadRankingAt(*read, path, hasIntensities); });
+  h.problem = std::move(read);
   h.hasIntensities = hasIntensities;
 }
 
 std::shared_ptr<ModelHandle> ReadFunction(ProblemHandle& h, const py::object& given) {
   const std::string path = PathOf(given);
   bool hasIntensities = false;
-  RunFileIo([&] { return ReadFunctionAt(*h.problem, path, hasIntensities); });
+  std::unique_ptr<Problem> read = CopyOfProblem(*h.problem);
+  RunFileIo([&] { return ReadFunctionAt(*read, path, hasIntensities); });
+  h.problem = std::move(read);
   h.hasIntensities = hasIntensities;
   FittedModel fitted = ModelOfProblem(*h.problem, SolveOptions{}, ModelStatus::Loaded);
   h.model = LoadedModel(*h.problem, std::move(fitted), kSearchThreshold);

@@ -121,3 +121,24 @@ def test_a_solve_stopped_by_its_time_limit_says_so(large):
     with pytest.raises(korplus.SolveError) as stopped:
         korplus.solve(large, time_limit=0.001)
     assert str(stopped.value) == "the time limit of 0.001 s was reached: the solve stopped"
+
+
+def test_solves_and_explanations_run_side_by_side_as_they_run_alone(large, flat):
+    alone = korplus.solve(large).to_dict()
+    flat_model = korplus.solve(flat)
+    explained_alone = korplus.explain(flat, flat_model, samples=2000).to_dict()
+    solved, explained = [None] * 3, [None] * 2
+
+    def solve(k):
+        solved[k] = korplus.solve(large).to_dict()
+
+    def explain(k):
+        explained[k] = korplus.explain(flat, flat_model, samples=2000).to_dict()
+
+    threads = [threading.Thread(target=solve, args=(k,)) for k in range(3)]
+    threads += [threading.Thread(target=explain, args=(k,)) for k in range(2)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert solved == [alone] * 3 and explained == [explained_alone] * 2
