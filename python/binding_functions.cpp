@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/file_formats.h"
 #include "files/xmcda_file.h"
 #include "port/messages.h"
 #include "python/binding_explain.h"
@@ -86,6 +87,8 @@ void Write(const ProblemHandle& h, const py::object& given, std::shared_ptr<Mode
   if (!model) model = h.model;
   std::unique_ptr<Problem> written;
   std::optional<XmcdaFit> fit;
+  // A ranking file keeps the problem's ranking; the files of a model keep the ranking it was fitted to.
+  if (FormatOfName(path).holds == FormatHolds::kRanking) model = nullptr;
   if (model) {
     std::string fault;
     written = ProblemWithModel(*h.problem, model->fitted, model->accepted, &fault);

@@ -24,8 +24,9 @@ std::string FaultText(const std::vector<ScriptMessage>& messages, std::string& c
 // "FILE, line N: cause" and "FILE, line N, <element>: cause", as the readers
 // of the text formats begin their messages; else the cause after the file's
 // name ("Can't write flat.kor: No space left on device", "Unable to open a
-// file\nflat.r01: No such file or directory"), or the first line when the
-// second names the file alone ("Bad file format\nflat.r01").
+// file\nflat.r01: No such file or directory"), the first line when the second
+// names the file alone ("Bad file format\nflat.r01"), the second when it
+// says what the file is ("... \nzero is a device, not a file.").
 void LocateIn(ScriptFault& fault, const std::string& path) {
   static const std::regex atLine(R"(^([^\n]+?), line ([0-9]+)(, <[^>\n]*>)?: ([\s\S]*)$)");
   std::smatch match;
@@ -46,9 +47,18 @@ void LocateIn(ScriptFault& fault, const std::string& path) {
     }
   }
   const size_t lineBreak = fault.text.find('\n');
-  if (lineBreak != std::string::npos && fault.text.substr(lineBreak + 1) == name) {
-    fault.cause = fault.text.substr(0, lineBreak);
-    return;
+  if (lineBreak != std::string::npos) {
+    const std::string second = fault.text.substr(lineBreak + 1);
+    if (second == name) {
+      fault.cause = fault.text.substr(0, lineBreak);
+      return;
+    }
+    // "Can't open the file\nzero is a device, not a file.": the second line says why.
+    for (const std::string& named : {path, name})
+      if (!named.empty() && second.rfind(named + " ", 0) == 0) {
+        fault.cause = second;
+        return;
+      }
   }
   fault.cause = fault.text;
 }
