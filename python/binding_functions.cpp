@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "files/file_formats.h"
 #include "files/xmcda_file.h"
@@ -249,7 +250,12 @@ std::shared_ptr<ExplanationHandle> Explain(const ProblemHandle& h, std::shared_p
   options.run = AnalysesOf(only);
   if (samples < 1 || samples > 10000000) throw py::value_error("samples must lie in 1 ... 10000000");
   options.samples = samples;
-  if (!seed.is_none()) options.seed = seed.cast<unsigned long long>();
+  if (!seed.is_none()) {
+    if (!py::isinstance<py::int_>(seed) || py::isinstance<py::bool_>(seed)) throw py::type_error("seed must be an int or None");
+    if (seed < py::int_(0) || seed > py::int_(std::numeric_limits<unsigned long long>::max()))
+      throw py::value_error("seed must lie in 0 ... 2**64 - 1");
+    options.seed = seed.cast<unsigned long long>();
+  }
   options.timeLimit = PositiveSeconds(timeLimit, kDefaultTimeLimit, "time_limit");
   if (!(margin >= 0) || !(discrimination >= 0)) throw py::value_error("margin and discrimination must not be negative");
   options.margin = margin;

@@ -13,7 +13,9 @@ constexpr auto kInterruptPoll = std::chrono::milliseconds(50);
 ScriptRun::ScriptRun(py::object progress)
     : progress_(std::move(progress)),
       progressType_(py::module_::import("korplus").attr("Progress")),
-      watched_(!progress_.is_none()) {}
+      watched_(!progress_.is_none()) {
+  if (watched_ && !PyCallable_Check(progress_.ptr())) throw py::type_error("progress must be a callable or None");
+}
 
 void ScriptRun::Post(const ProgressEvent& event, bool wait) {
   if (!watched_) return;

@@ -98,6 +98,7 @@ def test_the_same_seed_gives_the_same_sample_and_another_seed_another():
     (dict(only=["weights", "everything"]), "only: no analysis is called 'everything'"),
     (dict(samples=0), "samples must lie in 1 ... 10000000"),
     (dict(margin=-1), "margin and discrimination must not be negative"),
+    (dict(seed=-1), "seed must lie in 0 ... 2**64 - 1"),
 ])
 def test_options_the_analyses_cannot_take_are_refused(options, words):
     problem, model = solved_flat()
