@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -103,8 +104,10 @@ void Write(const ProblemHandle& h, const py::object& given, std::shared_ptr<Mode
 }
 
 EngineKind EngineOf(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (EngineKind kind : {EngineKind::Auto, EngineKind::Tableau, EngineKind::Library})
-    if (name == EngineName(kind)) return kind;
+    if (folded == EngineName(kind)) return kind;
   throw py::value_error("engine: \"" + name + "\" is none of auto, tableau and library");
 }
 

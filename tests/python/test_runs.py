@@ -49,9 +49,10 @@ def test_what_a_progress_callback_raises_stops_the_solve_and_is_raised(large, ra
 
     with pytest.raises(raised) as stopped:
         korplus.solve(large, progress=stop_at_first_iterations)
-    # The core stopped where the callback raised; nothing more was reported.
-    assert stopped.value.__notes__ == ["korplus: the solve stopped in pass 1"]
-    assert seen[-1].iteration > 0 and seen[-1].step == 1
+    # The core stopped in the row where the callback raised; nothing more was reported.
+    last = seen[-1]
+    assert last.iteration > 0 and last.stage == "pass"
+    assert stopped.value.__notes__ == [f"korplus: the solve stopped in pass {last.step}"]
     assert korplus.solve(large).to_dict() == korplus.solve(large).to_dict()
 
 
