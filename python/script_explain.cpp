@@ -5,7 +5,7 @@
 
 namespace {
 
-bool Done(AnalysisStatus status) { return status == AnalysisStatus::Done; }
+bool Finished(AnalysisStatus status) { return status == AnalysisStatus::Done; }
 
 }  // namespace
 
@@ -65,38 +65,38 @@ ExplainOutcome RunScriptExplain(Problem& problem, const FittedModel& model, cons
     ok = compatible.Open();
     e.compatible = compatible.Summary();
     e.consistency = CheckConsistency(e.snapshot, control);
-    ok = ok && Done(e.consistency.status);
+    ok = ok && Finished(e.consistency.status);
     if (e.Runs("disagreements")) e.disagreements = FindDisagreements(e.snapshot);
     if (ok && e.Runs("resolutions") && !e.consistency.consistent) {
       begin("resolutions");
       e.resolutions = ResolveInconsistency(e.snapshot, control);
-      ok = Done(e.resolutions.status);
+      ok = Finished(e.resolutions.status);
     }
     if (ok && e.Runs("weights")) {
       begin("weights");
       e.weights = FindWeightRanges(e.snapshot, control);
-      ok = Done(e.weights.status);
+      ok = Finished(e.weights.status);
     }
     // The extreme ranks lean on the preferences: they settle most pairs.
     if (ok && (e.Runs("preferences") || e.Runs("ranks"))) {
       begin("preferences");
       e.preferences = FindPreferences(e.snapshot, control);
-      ok = Done(e.preferences.status);
+      ok = Finished(e.preferences.status);
     }
     if (ok && e.Runs("ranks")) {
       begin("ranks");
       e.ranks = FindExtremeRanks(e.snapshot, control, &e.preferences);
-      ok = Done(e.ranks.status);
+      ok = Finished(e.ranks.status);
     }
     if (ok && e.Runs("acceptability")) {
       begin("acceptability");
       e.acceptability = SampleAcceptability(e.snapshot, control);
-      ok = Done(e.acceptability.status);
+      ok = Finished(e.acceptability.status);
     }
     if (ok && e.Runs("representative")) {
       begin("representative");
       e.representative = FindRepresentative(e.snapshot, control);
-      ok = Done(e.representative.status);
+      ok = Finished(e.representative.status);
     }
   }
   e.messages = std::move(platform.messages);
