@@ -12,9 +12,21 @@
 #include "desktop/solve_progress.h"
 #include "desktop/window_placement.h"
 
-GuiPlatform::GuiPlatform() : previous_(kor::InstallPlatform(this)) {}
+namespace {
+// An index fault may come from a worker thread: the box opens on the window thread.
+void ShowIndexFault(const std::string& text) {
+  if (!qApp) return;
+  QMetaObject::invokeMethod(qApp, [text] { kor::CurrentPlatform().Message(kor::MessageKind::SystemError, nullptr, text); }, Qt::QueuedConnection);
+}
+}  // namespace
 
-GuiPlatform::~GuiPlatform() { kor::InstallPlatform(previous_); }
+GuiPlatform::GuiPlatform()
+    : previous_(kor::InstallPlatform(this)), previousIndexFaults_(SetIndexFaultHandler(ShowIndexFault)) {}
+
+GuiPlatform::~GuiPlatform() {
+  SetIndexFaultHandler(previousIndexFaults_);
+  kor::InstallPlatform(previous_);
+}
 
 int SystemMessageBox(kor::MessageKind kind, const QString& text) {
   QMessageBox box;
@@ -172,3 +184,25 @@ void GuiPlatform::EndWaitCursor() {
 }
 
 void GuiPlatform::Beep(int) { QApplication::beep(); }
+
+SolveControl DesktopSolveControl(kor::Owner messageOwner, kor::Owner progressOwner) {
+  using kor::CurrentPlatform;
+  SolveControl control;
+  control.message = [messageOwner](kor::MessageKind kind, const std::string& text) {
+    // The messages of the check and the cleaning have no owner window: they keep their own kinds.
+    const bool system = kind == kor::MessageKind::SystemError || kind == kor::MessageKind::SystemInfo ||
+                        kind == kor::MessageKind::SystemQuestion;
+    return CurrentPlatform().Message(kind, system ? nullptr : messageOwner, text);
+  };
+  SolveProgressCallbacks& p = control.progress;
+  p.step = [progressOwner](float threshold) { CurrentPlatform().NextStep(progressOwner, threshold); };
+  p.postoptimality = [progressOwner] { CurrentPlatform().PrepPost(progressOwner); };
+  p.kendall = [progressOwner](float kendall) { CurrentPlatform().DispKendall(progressOwner, kendall); };
+  p.iteration = [progressOwner](int iteration) { CurrentPlatform().DispIter(progressOwner, iteration); };
+  p.caption = [progressOwner](const std::string& text) { CurrentPlatform().SetSolveCaption(progressOwner, text); };
+  p.buttonText = [progressOwner](const std::string& text) {
+    CurrentPlatform().SetSolveButtonText(progressOwner, text);
+  };
+  p.beep = [](int type) { CurrentPlatform().Beep(type); };
+  return control;
+}

@@ -19,9 +19,9 @@
 #include "files/input_file.h"
 #include "files/ranking_file.h"
 #include "files/xmcda_file.h"
-#include "port/messages.h"
 #include "interchange_fixture.h"
 #include "persistence_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -31,43 +31,29 @@ using fixture::Int;
 using fixture::Text;
 using fixture::WriteBytes;
 
-// A reader of one format: true when it loaded path into problem.
+// A reader of one format, loading path into problem.
 struct Reader {
   const char* format;
-  std::function<bool(Problem&, const std::string&)> read;
+  std::function<Outcome(Problem&, const std::string&)> read;
 };
 
 const Reader kReaders[] = {
-    {"kor", [](Problem& p, const std::string& path) { return LoadProblem(p, path) == 1; }},
-    {"pc", [](Problem& p, const std::string& path) { return ImportPcProblem(p, path) == 1; }},
-    {"csv", [](Problem& p, const std::string& path) { return ImportCsvProblem(p, path) == 1; }},
-    {"xml", [](Problem& p, const std::string& path) { return ImportXmcda(p, {path}) == 1; }},
-    {"r01",
-     [](Problem& p, const std::string& path) {
-       RankLoad status;
-       RankingFileReader(&p, path, &status);
-       // The reader reports a status; its callers show the report.
-       if (status != RankLoad::kLoaded) ShowError(RankLoadReport(status, path));
-       return status == RankLoad::kLoaded;
-     }},
-    {"f01",
-     [](Problem& p, const std::string& path) {
-       FunctionLoad status;
-       FunctionFileReader(&p, path, &status);
-       if (status != FunctionLoad::kLoaded) ShowError(FunctionLoadReport(status, path));
-       return status == FunctionLoad::kLoaded;
-     }},
+    {"kor", [](Problem& p, const std::string& path) { return LoadProblem(p, path); }},
+    {"pc", [](Problem& p, const std::string& path) { return ImportPcProblem(p, path); }},
+    {"csv", [](Problem& p, const std::string& path) { return ImportCsvProblem(p, path); }},
+    {"xml", [](Problem& p, const std::string& path) { return ImportXmcda(p, {path}); }},
+    {"r01", [](Problem& p, const std::string& path) { return LoadRankingFile(p, path); }},
+    {"f01", [](Problem& p, const std::string& path) { return LoadFunctionFile(p, path); }},
     {"z01",
      [](Problem&, const std::string& path) {
-       std::vector<std::string> lines;
-       return LoadFinalRankingFile(path, lines, nullptr) == FinalRankingLoad::kDone;
+       const Result<std::vector<std::string>> lines = LoadFinalRankingFile(path);
+       return lines ? Outcome(Done{}) : Outcome(lines.error());
      }},
 };
 
 class BoundedReading : public testing::Test {
  protected:
   ScratchDir dir;
-  FakePlatform fake;
 };
 
 // What each kind of path that is no regular file is called in the message.
@@ -81,10 +67,10 @@ TEST_F(BoundedReading, FoldersPipesAndDevicesAreRefusedAtOnceWithTheirName) {
     for (const auto& [name, note] : paths) {
       Problem p;
       fixture::MakeProblem(p, {"Price"}, {{"A", {1}}, {"B", {2}}});
-      fake.messages.clear();
-      EXPECT_FALSE(reader.read(p, dir.File(name))) << reader.format << " " << name;
-      ASSERT_FALSE(fake.messages.empty()) << reader.format << " " << name;
-      const std::string& text = fake.messages.back().text;
+      const Outcome read = reader.read(p, dir.File(name));
+      ASSERT_FALSE(read) << reader.format << " " << name;
+      EXPECT_EQ(read.error().kind, FaultKind::CannotOpen) << reader.format << " " << name;
+      const std::string& text = read.error().text;
       EXPECT_NE(text.find(std::string(name) + " " + note), std::string::npos) << reader.format << ": " << text;
       EXPECT_EQ(p.alternativeCount, 2) << reader.format;
     }
@@ -105,11 +91,11 @@ TEST_F(BoundedReading, AFileLargerThanItsFormatCanBeIsRefusedBeforeItIsRead) {
       ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(cap + 1)), 0);
       ::close(fd);
       Problem p;
-      fake.messages.clear();
-      EXPECT_FALSE(reader.read(p, path)) << format;
-      ASSERT_FALSE(fake.messages.empty()) << format;
-      EXPECT_NE(fake.messages.back().text.find("is too large for its format"), std::string::npos)
-          << format << ": " << fake.messages.back().text;
+      const Outcome read = reader.read(p, path);
+      ASSERT_FALSE(read) << format;
+      EXPECT_EQ(read.error().kind, FaultKind::CannotOpen) << format;
+      EXPECT_NE(read.error().text.find("is too large for its format"), std::string::npos)
+          << format << ": " << read.error().text;
     }
   }
 }
@@ -138,8 +124,8 @@ TEST_F(BoundedReading, DevZeroAndAPipeEndAtOnceUnderAMemoryLimit) {
       ::setrlimit(RLIMIT_AS, &limit);
       ::alarm(5);  // a reader that blocks is killed, and the case fails
       Problem p;
-      const bool read = name.find(".xml") != std::string::npos ? ImportXmcda(p, {dir.File(name)}) == 1
-                                                               : ImportCsvProblem(p, dir.File(name)) == 1;
+      const bool read = name.find(".xml") != std::string::npos ? ImportXmcda(p, {dir.File(name)}).has_value()
+                                                               : ImportCsvProblem(p, dir.File(name)).has_value();
       ::_exit(read ? 1 : 0);
     }
     int status = 0;
@@ -177,18 +163,17 @@ TEST_F(BoundedReading, NamesWithControlCharactersAreRefusedWithTheFieldNamed) {
   for (const UnsafeName& c : cases) {
     WriteBytes(dir.File(c.file), c.bytes);
     Problem p;
-    fake.messages.clear();
     const std::string path = dir.File(c.file);
-    const bool read = fs::path(path).extension() == ".kor"   ? LoadProblem(p, path) == 1
-                      : fs::path(path).extension() == ".csv" ? ImportCsvProblem(p, path) == 1
-                                                             : ImportXmcda(p, {path}) == 1;
-    EXPECT_FALSE(read) << c.what;
-    ASSERT_FALSE(fake.messages.empty()) << c.what;
-    EXPECT_NE(fake.messages.back().text.find(c.message), std::string::npos) << c.what << ": " << fake.messages.back().text;
+    const Outcome read = fs::path(path).extension() == ".kor"   ? LoadProblem(p, path)
+                         : fs::path(path).extension() == ".csv" ? ImportCsvProblem(p, path)
+                                                                : ImportXmcda(p, {path});
+    ASSERT_FALSE(read) << c.what;
+    EXPECT_EQ(read.error().kind, FaultKind::Malformed) << c.what;
+    EXPECT_NE(read.error().text.find(c.message), std::string::npos) << c.what << ": " << read.error().text;
   }
   WriteBytes(dir.File("tab.csv"), "name,Floor\tarea\nA\tone,1\n");
   Problem p;
-  ASSERT_EQ(ImportCsvProblem(p, dir.File("tab.csv")), 1);
+  ASSERT_TRUE(ImportCsvProblem(p, dir.File("tab.csv")));
   EXPECT_EQ(p.criteria[0].CritName, "Floor area");
   EXPECT_EQ(p.alternatives[0].Name, "A one");
 }
@@ -212,21 +197,19 @@ TEST_F(BoundedReading, WritersRefuseCountsTheirFormatCannotHold) {
     p.ranking.classFlag[k] = k % 2;
   }
   const std::vector<std::string> lines(32768, "a line");
-  const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
-      {"big.kor", [&](const std::string& path) { return SaveProblem(p, path) == 1; }},
-      {"big.csv", [&](const std::string& path) { return SaveCsvProblem(p, path) == 1; }},
-      {"big.xml", [&](const std::string& path) { return SaveXmcda(p, path, {}) == 1; }},
-      {"big.r01",
-       [&](const std::string& path) {
-         RankSave status;
-         RankingFileWriter(&p, path, &status);
-         return status == RankSave::kSaved;
-       }},
-      {"big.z01",
-       [&](const std::string& path) { return SaveFinalRankingFile(path, lines, nullptr) == FinalRankingSave::kDone; }},
+  const std::pair<const char*, std::function<Outcome(const std::string&)>> writers[] = {
+      {"big.kor", [&](const std::string& path) { return SaveProblem(p, path); }},
+      {"big.csv", [&](const std::string& path) { return SaveCsvProblem(p, path); }},
+      {"big.xml", [&](const std::string& path) { return SaveXmcda(p, path, {}); }},
+      {"big.r01", [&](const std::string& path) { return SaveRankingFile(p, path); }},
+      {"big.f01", [&](const std::string& path) { return SaveFunctionFile(p, path); }},
+      {"big.z01", [&](const std::string& path) { return SaveFinalRankingFile(path, lines); }},
   };
   for (const auto& [name, write] : writers) {
-    EXPECT_FALSE(write(dir.File(name))) << name;
+    const Outcome written = write(dir.File(name));
+    EXPECT_EQ(KindOf(written), FaultKind::TooLarge) << name;
+    // The cause names the count the file cannot hold.
+    EXPECT_NE(TextOf(written).find("more than the 32767"), std::string::npos) << name << ": " << TextOf(written);
     EXPECT_FALSE(fs::exists(dir.File(name))) << name;
   }
 }
