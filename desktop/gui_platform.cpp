@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include <deque>
+#include <mutex>
+
 #include "desktop/ask_dialog.h"
 #include "desktop/message_dialog.h"
 #include "desktop/owner.h"
@@ -13,11 +16,38 @@
 #include "desktop/window_placement.h"
 
 namespace {
-// An index fault may come from a worker thread: the box opens on the window thread.
+
+// An index fault may come from a worker thread: its box opens on the window
+// thread, one box after the other in the order the faults came.
+std::mutex pendingGuard;
+std::deque<std::string> pendingFaults;
+bool showingFaults = false;  // of the window thread alone
+
+void ShowPendingIndexFaults() {
+  if (showingFaults) return;
+  showingFaults = true;
+  for (;;) {
+    std::string text;
+    {
+      const std::lock_guard<std::mutex> lock(pendingGuard);
+      if (pendingFaults.empty()) break;
+      text = std::move(pendingFaults.front());
+      pendingFaults.pop_front();
+    }
+    kor::CurrentPlatform().Message(kor::MessageKind::SystemError, nullptr, text);
+  }
+  showingFaults = false;
+}
+
 void ShowIndexFault(const std::string& text) {
   if (!qApp) return;
-  QMetaObject::invokeMethod(qApp, [text] { kor::CurrentPlatform().Message(kor::MessageKind::SystemError, nullptr, text); }, Qt::QueuedConnection);
+  {
+    const std::lock_guard<std::mutex> lock(pendingGuard);
+    pendingFaults.push_back(text);
+  }
+  QMetaObject::invokeMethod(qApp, &ShowPendingIndexFaults, Qt::QueuedConnection);
 }
+
 }  // namespace
 
 GuiPlatform::GuiPlatform()

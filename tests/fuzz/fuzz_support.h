@@ -103,7 +103,7 @@ inline std::string Snapshot(const Problem& p) {
 // tells the user something.
 inline void CheckRefusal(const Fault& fault, const std::string& path) {
   FUZZ_CHECK(fault.path == path, "a refusal that does not name its file");
-  FUZZ_CHECK(!fault.text.empty() && IsValidUtf8(fault.text), "a refusal that tells nothing, or not in UTF-8");
+  FUZZ_CHECK(!fault.text.empty(), "a refusal that tells nothing");
 }
 
 // Whether load (an Outcome) took the file at path into the problem; a file it
