@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "files/input_file.h"
 #include "persistence_fixture.h"
 #include "support/fault_text.h"
 
@@ -149,6 +150,26 @@ TEST(ChoosePrinterTest, SplitsTheEntryAtItsFirstTwoCommas) {
     EXPECT_EQ(entry.name, c.name) << c.entry;
     EXPECT_EQ(entry.driver, c.driver) << c.entry;
     EXPECT_EQ(entry.port, c.port) << c.entry;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A calibration file is read up to its cap: what follows the 48 bytes is not
+// looked at, and a file of one byte more is not read at all.
+TEST_F(CalibrationTest, AFileUpToItsCapIsReadAndOneByteMoreIsNot) {
+  PrinterCalibration c;
+  c.ndistR = 30;
+  for (const std::uint64_t size : {read_cap::kCalibration, read_cap::kCalibration + 1}) {
+    std::string bytes = FileOf(c);
+    bytes.resize(size, '\0');
+    WriteBytes("DRV.PRD", bytes);
+    PrinterCalibration loaded;
+    const bool withinTheCap = size <= read_cap::kCalibration;
+    EXPECT_EQ(LoadPrnCalib("DRV", loaded), withinTheCap ? CalibrationLoad::kStored : CalibrationLoad::kDefaults) << size;
+    EXPECT_EQ(loaded.ndistR, withinTheCap ? 30 : PrinterCalibration{}.ndistR) << size;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "model/intensity_table.h"
@@ -70,7 +71,9 @@ TEST_P(AllowedValue, StaysStrictlyBetweenTheNeighbouringClasses) {
   Make(r, c.flags, c.ut);
   float out = -1;
   ASSERT_EQ(r.SetAllowedV(c.pos, c.u, out), c.allowed);
-  if (!c.allowed) EXPECT_FLOAT_EQ(out, c.out);
+  if (!c.allowed) {
+    EXPECT_FLOAT_EQ(out, c.out);
+  }
 }
 
 const std::vector<int> kFourClasses = {0, 1, 1, 0};
@@ -84,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AllowedCase{"OnTheWorseClassIsBelow", kFourClasses, kFourUtilities, 1, 0.3f, 0, 0.31f},
                     AllowedCase{"TheTopClassIsBoundByOne", kFourClasses, kFourUtilities, 0, 1.0f, 0, 0.99f},
                     AllowedCase{"TheBottomClassIsBoundByZero", kFourClasses, kFourUtilities, 3, 0.0f, 0, 0.01f},
-                    AllowedCase{"NoRoomKeepsTheCurrentValue", {0, 1, 0}, {0.5f, 0.495f, 0.49f}, 1, 0.6f, 0, 0.495f}),
+                    AllowedCase{"NoRoomKeepsTheCurrentValue", {0, 1, 0}, {0.5f, 0.495f, 0.49f}, 1, 0.6f, 0, 0.495f},
+                    // At each bound, and a float inside it.
+                    AllowedCase{"OnTheBetterClassIsAbove", kFourClasses, kFourUtilities, 1, 0.9f, 0, 0.89f},
+                    AllowedCase{"AFloatBelowTheBetterClass", kFourClasses, kFourUtilities, 1, std::nextafter(0.9f, 0.0f), 1, 0},
+                    AllowedCase{"AFloatAboveTheWorseClass", kFourClasses, kFourUtilities, 2, std::nextafter(0.3f, 1.0f), 1, 0},
+                    AllowedCase{"AFloatBelowOneAtTheTop", kFourClasses, kFourUtilities, 0, std::nextafter(1.0f, 0.0f), 1, 0},
+                    AllowedCase{"AFloatAboveZeroAtTheBottom", kFourClasses, kFourUtilities, 3, std::nextafter(0.0f, 1.0f), 1, 0},
+                    // Room for the corrected value only when it lies strictly between the neighbours.
+                    AllowedCase{"RoomForOneStepTakesIt", {0, 1, 0}, {0.5f, 0.495f, 0.48f}, 1, 0.6f, 0, 0.49f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IntensityTable, RoundingGoesDownOnAnExactHalf) {

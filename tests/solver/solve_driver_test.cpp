@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -226,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"BelowTheBound", 0.65f, 0, 1, 0, {"No function found!"}},
         VerdictCase{"SevenTenthsInSinglePrecisionIsBelowTheBound", KendallOfOnePairReversedAndOneTieBroken(), 0, 1, 0,
                     {"No function found!"}},
+        // The bound is the double 0.7: the float just above it is asked, 0.7f and the float below it are not.
+        VerdictCase{"TheFloatAboveSevenTenthsIsAsked", std::nextafter(0.7f, 1.0f), 0, 1, 1,
+                    {"The function found has Kendall's coeff.=0.70\n0 reference pairs inverted\nDo you accept it?"}},
+        VerdictCase{"TheFloatBelowSevenTenthsIsNot", std::nextafter(0.7f, 0.0f), 0, 1, 0, {"No function found!"}},
         VerdictCase{"NoQuestionWithIntensities", 0.8f, 1, 1, 0, {"No function found!"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -269,6 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
         ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
         ModeVerdictCase{"UserBelowTheBound", false, 1, 0.74f, 0, 1, 0, {"No function found..."}},
+        // 0.75 itself is offered; the float below it is not.
+        ModeVerdictCase{"UserAtTheBoundAsks", false, 1, 0.75f, 0, 1, 1, {"The Kendall=0.750\n0 reference pairs inverted\nDo you accept the function?"}},
+        ModeVerdictCase{"UserAFloatAboveTheBoundAsks", false, 1, std::nextafter(0.75f, 1.0f), 0, 1, 1, {"The Kendall=0.750\n0 reference pairs inverted\nDo you accept the function?"}},
+        ModeVerdictCase{"UserAFloatBelowTheBoundIsRefused", false, 1, std::nextafter(0.75f, 0.0f), 0, 1, 0, {"No function found..."}},
         ModeVerdictCase{"UserFailedSilently", false, -1, 1.0f, 0, 1, -1, {}},
         ModeVerdictCase{"IntensitiesFitExactly", true, 1, 1.0f, 0.0f, 0, 1,
                         {"The function found fits your preferences and intensities"}},
