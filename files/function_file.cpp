@@ -184,9 +184,8 @@ void LoadRecord(Criterion& c, const FunctionFileCriterion& record) {
 }  // namespace
 
 Outcome LoadFunctionFile(Problem& problem, const std::string& path) {
-  std::string why;
-  InputFile file = OpenForReading(path, read_cap::kFunction, &why);
-  if (!file) return OpenFault(kFunctionSaveError, path, read_cap::kFunction, why);
+  InputFile file = OpenForReading(path, read_cap::kFunction);
+  if (!file) return FunctionLoadFault(FunctionLoad::kCannotOpen, path);
   // In the order of the file: a criterion the problem lacks is reported before
   // a fault further on.
   FunctionFileData data;
