@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "files/file_fault.h"
 
 namespace {
 
@@ -73,10 +74,10 @@ std::string LpFileText(const LpData& lp) {
   return std::move(text).str();
 }
 
-int WriteLpFile(const std::string& path, const LpData& lp) {
+Outcome WriteLpFile(const std::string& path, const LpData& lp) {
   const std::string text = LpFileText(lp);
   AtomicFile file(path);
-  if (!file.get()) return 0;
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return 0;
-  return file.Commit();
+  if (file.get() && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && file.Commit())
+    return SavedThrough(file);
+  return WriteFault(file, path);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "python/script_messages.h"
+#include "port/fault.h"
 
 enum class ScriptFaultKind {
   File,   // a file could not be read or written
@@ -21,10 +21,9 @@ struct ScriptFault {
   std::string cause;
 };
 
-// The fault of a refused read or write of path, from the messages the reader
-// or writer showed: their error texts, the file and line they name (a folder
-// of XMCDA files names the file inside it), and the cause after them.
-ScriptFault FileFaultOf(const std::vector<ScriptMessage>& messages, const std::string& path);
+// The fault of a refused read or write: its text, the file (a folder of XMCDA
+// files names the file inside it), the line and the cause.
+ScriptFault FileFaultOf(const Fault& fault);
 
 // A fault of a solve or an analysis with the text it is told by.
 ScriptFault SolveFault(const std::string& caption, const std::string& text);

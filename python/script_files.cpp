@@ -15,18 +15,33 @@
 
 namespace {
 
-// Runs io with its messages collected, and makes the outcome of them.
+// Runs io, which hands back an Outcome, with whatever it shows collected (the
+// notice of a recovery file), and makes the outcome of both.
 template <class Io>
-FileOutcome Collect(const std::string& path, Io io) {
+FileOutcome Collect(Io io) {
   ScriptPlatform platform;
   FileOutcome outcome;
+  std::optional<Outcome> done;
   {
     kor::ThreadPlatform scope(platform);
-    outcome.ok = io(platform);
+    done.emplace(io());
   }
-  outcome.messages = platform.messages;
-  if (!outcome.ok) outcome.fault = FileFaultOf(outcome.messages, path);
+  outcome.messages = std::move(platform.messages);
+  outcome.ok = done->has_value();
+  if (!outcome.ok) {
+    outcome.fault = FileFaultOf(done->error());
+    return outcome;
+  }
+  for (const std::string& warning : (*done)->warnings)
+    outcome.messages.push_back({kor::MessageKind::Warning, kor::CaptionOf(kor::MessageKind::Warning), warning, -1});
   return outcome;
+}
+
+Outcome Refused(const std::string& path, const std::string& text) {
+  Fault fault;
+  fault.path = path;
+  fault.cause = fault.text = text;
+  return fault;
 }
 
 void TellRecoveryFile(const std::string& path) {
@@ -50,87 +65,65 @@ constexpr const char* kNoAcceptedModel = "no accepted model, so no function or f
 }  // namespace
 
 FileOutcome ReadProblemAt(Problem& problem, const std::string& path, XmcdaFound& found, bool& hasIntensities) {
-  return Collect(path, [&](ScriptPlatform&) {
+  const FileFormat& named = FormatOfName(path);
+  // Only a problem format is a problem: any other file is read as a problem file, which refuses it.
+  const FileFormat& format = named.holds == FormatHolds::kProblem ? named : FormatById(FormatId::kKor);
+  FileOutcome outcome = Collect([&]() -> Outcome {
     TellRecoveryFile(path);
-    const FileFormat& named = FormatOfName(path);
-    // Only a problem format is a problem: any other file is read as a problem file, which refuses it.
-    const FileFormat& format = named.holds == FormatHolds::kProblem ? named : FormatById(FormatId::kKor);
-    // The import tells of a file it cannot open as information; here it is a refusal like any other.
-    if (format.id == FormatId::kPc && !OpenForReading(path, read_cap::kPc)) {
-      ShowError(CannotOpenMessage(kPcCannotOpen, path, read_cap::kPc));
-      return false;
-    }
     FormatOptions options;
-    if (!format.read(problem, path, options)) return false;
+    Outcome read = format.read(problem, path, options);
+    if (!read) return read;
     found = options.found;
     hasIntensities = problem.ranking.entryCount > 0 && problem.useIntensities != 0;
     problem.useIntensities = 0;
-    return true;
+    return read;
   });
+  // The PC import tells its faults as information, as the main window's import does.
+  if (format.id == FormatId::kPc) outcome.fault.caption = kor::CaptionOf(kor::MessageKind::SystemInfo);
+  return outcome;
 }
 
 FileOutcome ReadRankingAt(Problem& problem, const std::string& path, bool& hasIntensities) {
-  return Collect(path, [&](ScriptPlatform&) {
-    if (FormatOfName(path).id == FormatId::kXmcda) {
-      if (!LoadXmcdaRanking(problem, XmcdaFilesOf(path))) return false;
-    } else {
-      RankLoad status = RankLoad::kCannotOpen;
-      RankingFileReader(&problem, path, &status);
-      if (status != RankLoad::kLoaded) {
-        ShowError(RankLoadReport(status, path));
-        return false;
-      }
-    }
+  return Collect([&]() -> Outcome {
+    const bool xmcda = FormatOfName(path).id == FormatId::kXmcda;
+    Outcome read = xmcda ? LoadXmcdaRanking(problem, XmcdaFilesOf(path)) : LoadRankingFile(problem, path);
+    if (!read) return read;
     hasIntensities = problem.useIntensities != 0;
     problem.useIntensities = 0;
     problem.modelAccepted = 0;
-    return true;
+    return read;
   });
 }
 
 FileOutcome ReadFunctionAt(Problem& problem, const std::string& path, bool& hasIntensities) {
-  return Collect(path, [&](ScriptPlatform&) {
-    FunctionLoad status = FunctionLoad::kCannotOpen;
-    FunctionFileReader(&problem, path, &status);
-    if (status != FunctionLoad::kLoaded) {
-      ShowError(FunctionLoadReport(status, path));
-      return false;
-    }
+  return Collect([&]() -> Outcome {
+    Outcome read = LoadFunctionFile(problem, path);
+    if (!read) return read;
     AdoptLoadedModel(problem);
     // Only the alternatives that the loaded ranges allow are ranked, as after a solve.
     problem.MarkUsableAlternatives();
     hasIntensities = problem.useIntensities != 0;
     problem.useIntensities = 0;
-    return true;
+    return read;
   });
 }
 
 FileOutcome WriteFileAt(Problem& problem, const std::string& path, int xmcdaVersion,
                         const std::optional<XmcdaFit>& fit) {
-  return Collect(path, [&](ScriptPlatform& platform) {
+  return Collect([&]() -> Outcome {
     const bool text = IsFinalRankingText(path);
     const FileFormat& format = text ? FormatById(FormatId::kFinalRanking) : FormatOfName(path);
     if (format.holds == FormatHolds::kProblem) {
-      if (!format.write) {
-        ShowError(FormatMessage("a %s file can be read, not written: %s", format.extension, path.c_str()));
-        return false;
-      }
+      if (!format.write) return Refused(path, FormatMessage("a %s file can be read, not written: %s", format.extension, path.c_str()));
       FormatOptions options;
       options.xmcdaVersion = xmcdaVersion;
       options.found.fit = fit;
-      return format.write(problem, path, options) != 0;
+      return format.write(problem, path, options);
     }
-    if (format.holds == FormatHolds::kRanking) return format.write(problem, path, FormatOptions{}) != 0;
-    if (problem.modelAccepted != 1) {
-      platform.Message(kor::MessageKind::Error, nullptr, kNoAcceptedModel);
-      return false;
-    }
-    if (format.holds == FormatHolds::kFunction) {
-      FunctionSave status = FunctionSave::kFailed;
-      FunctionFileWriter(&problem, path, &status);
-      return status == FunctionSave::kSaved;
-    }
-    if (text) return SaveFinalRankingText(path, problem, nullptr) == FinalRankingSave::kDone;
-    return SaveFinalRankingFile(path, ListedTexts(ComputeFinalRanking(problem)), nullptr) == FinalRankingSave::kDone;
+    if (format.holds == FormatHolds::kRanking) return format.write(problem, path, FormatOptions{});
+    if (problem.modelAccepted != 1) return Refused(path, kNoAcceptedModel);
+    if (format.holds == FormatHolds::kFunction) return SaveFunctionFile(problem, path);
+    if (text) return SaveFinalRankingText(path, problem);
+    return SaveFinalRankingFile(path, ListedTexts(ComputeFinalRanking(problem)));
   });
 }

@@ -36,9 +36,7 @@ const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
 void LoadModel(Problem& problem) {
   QVERIFY(LoadProblem(problem, kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, kFunction, &status);
-  QCOMPARE(status, FunctionLoad::kLoaded);
+  QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
 }
 
@@ -167,9 +165,7 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   LoadModel(problem);
   QTemporaryDir dir;
   const std::string path = dir.filePath("flat.f02").toStdString();
-  FunctionSave written = FunctionSave::kFailed;
-  FunctionFileWriter(&problem, path, &written);
-  QCOMPARE(written, FunctionSave::kSaved);
+  QVERIFY(SaveFunctionFile(problem, path));
   // The file ranks Park view flat, which the problem now calls otherwise.
   problem.alternatives[2].SetName("Park side flat");
   FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "fake_platform.h"
 #include "model/intensity_table.h"
 
 namespace {
 
 // A table of the given class flags and utilities.
 void Make(Rank& r, const std::vector<int>& flags, const std::vector<float>& ut = {}) {
-  ASSERT_EQ(r.Produce(static_cast<int>(flags.size())), 1);
+  ASSERT_TRUE(r.Produce(static_cast<int>(flags.size())));
   for (int k = 0; k < r.Count; ++k) {
     r.Class[k] = flags[k];
     r.alternativeIndex[k] = k;
@@ -21,7 +20,6 @@ void Make(Rank& r, const std::vector<int>& flags, const std::vector<float>& ut =
 std::vector<float> Utilities(const Rank& r) { return std::vector<float>(r.UT.begin(), r.UT.end()); }
 
 TEST(IntensityTable, DefaultUtilitiesStepDownFromClassToClass) {
-  FakePlatform fake;
   Rank r;
   Make(r, {0, 0, 1, 0});  // three classes share 0.8 below 0.9
   r.SetBlind();
@@ -33,8 +31,18 @@ TEST(IntensityTable, DefaultUtilitiesStepDownFromClassToClass) {
   EXPECT_FLOAT_EQ(ut[3], 0.9f - 2 * step);
 }
 
+TEST(IntensityTable, ATableThatCannotBeMadeStaysEmptyAndSaysSo) {
+  Rank r;
+  Make(r, {0, 1});
+  const Outcome made = r.Produce(-1);
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error().kind, FaultKind::NoMemory);
+  EXPECT_EQ(made.error().text, "Unable to produce data!");
+  EXPECT_EQ(r.Count, 0);
+  EXPECT_EQ(r.UT.VarNumber, 0);
+}
+
 TEST(IntensityTable, SettingAPositionSetsItsWholeClass) {
-  FakePlatform fake;
   Rank r;
   Make(r, {0, 1, 1, 0}, {0.9f, 0.6f, 0.6f, 0.3f});
   r.SetUTForPos(2, 0.7f);
@@ -59,7 +67,6 @@ class AllowedValue : public testing::TestWithParam<AllowedCase> {};
 
 TEST_P(AllowedValue, StaysStrictlyBetweenTheNeighbouringClasses) {
   const AllowedCase& c = GetParam();
-  FakePlatform fake;
   Rank r;
   Make(r, c.flags, c.ut);
   float out = -1;

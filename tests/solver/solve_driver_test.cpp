@@ -79,6 +79,8 @@ TEST_P(SearchRun, TriesEveryThresholdThenThePostOptimalityTolerances) {
   const SearchRunCase& c = GetParam();
   FakePlatform fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   problem.useIdeal = c.ide;
@@ -302,7 +304,7 @@ TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
   FakePlatform fake;
   WorkingProblem problem;
   MakeProblem(problem, c.criteria, c.alternatives);
-  EXPECT_EQ(CheckSolvable(problem) ? 1 : 0, c.result);
+  EXPECT_EQ(CheckSolvable(problem, PlatformSolveControl()) ? 1 : 0, c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
   for (const auto& m : fake.messages) EXPECT_EQ(m.kind, MessageKind::SystemInfo);
 }
@@ -336,6 +338,8 @@ TEST(SolveDriver, TooFewAlternativesAreToldOnceByTheCheckAndSolveNothing) {
 TEST(SolveDriver, UnusableEntriesLeaveTheRankingBeforeSolving) {
   FakePlatform fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   FiveAlternatives(problem);
   SetRanking(problem, {{2}, {0, 3}, {4}});
   // a2 and a3 lie outside the use range of the first criterion.
@@ -610,6 +614,8 @@ TEST_P(PostoptAnalysis, RunsItsPassesUntilAFunctionFits) {
   const PostoptCase& c = GetParam();
   FakePlatform fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   const float F = SolvedStart(problem, c.ranking);
   fake.progress.clear();
   float Kend = -5, fNewError = -5;
@@ -668,6 +674,8 @@ class StepCount : public FakePlatform {
 TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   StepCount fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   // Two criteria, five alternatives in three classes: a smaller threshold fits better.
   MakeProblem(problem, {{0, 2}, {1, 5}}, {{2, 3.5f}, {9.5f, 10}, {5, 0.5f}, {6, 4}, {8, 3.5f}});
   SetRanking(problem, {{2, 3}, {0, 1}, {4}});
