@@ -67,14 +67,14 @@ def test_a_keyboard_interrupt_stops_the_analyses(flat):
 
 
 def test_ctrl_c_during_a_solve_stops_it(large):
-    # The signal comes from another thread once the solve is under way, as a
+    # The signal comes from another thread while the LP engine iterates, as a
     # terminal's Ctrl+C comes while the core works and no callback runs.
     started = threading.Event()
     sender = threading.Thread(target=lambda: started.wait() and os.kill(os.getpid(), signal.SIGINT))
     sender.start()
     try:
         with pytest.raises(KeyboardInterrupt) as stopped:
-            korplus.solve(large, progress=lambda p: started.set())
+            korplus.solve(large, progress=lambda p: p.iteration > 0 and started.set())
         assert stopped.value.__notes__[0].startswith("korplus: the solve stopped in ")
     finally:
         started.set()
