@@ -28,6 +28,8 @@
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
 #include "desktop/document_files.h"
+#include "desktop/fault_messages.h"
+#include "desktop/gui_platform.h"
 #include "desktop/file_chooser.h"
 #include "desktop/focus_return.h"
 #include "desktop/help.h"
@@ -58,6 +60,8 @@ const MenuCommand& Entry(int id) {
 }
 
 constexpr const char* kRecentKey = "recentFiles";
+// Asked before New throws away a problem that holds data.
+constexpr const char* kClearQuestion = "Delete all data from memory?";
 constexpr const char* kGeometryKey = "mainWindow/geometry";
 constexpr const char* kStaleNotice =
     "The data changed since the model was fitted: solve again, or Undo to get it back";
@@ -408,9 +412,10 @@ bool MainWindow::OpenWork(const std::string& path, const FileFormat* format) {
     for (const char letter : {'r', 'f'}) {
       const std::string companion = CompanionFile(path, letter);
       if (companion.empty()) continue;
-      const FileOutcome outcome = letter == 'r' ? ReadRankingFile(read, companion) : ReadFunctionFile(read, companion);
-      if (!outcome.ok) {
-        ShowWarning(OwnerOf(this), outcome.report);
+      const Outcome outcome = letter == 'r' ? ReadRankingFile(read, companion) : ReadFunctionFile(read, companion);
+      if (!outcome) {
+        // The problem opens all the same; the file that does not fit it is named.
+        ShowFault(outcome.error(), kor::MessageKind::Warning, OwnerOf(this));
         continue;
       }
       (letter == 'r' ? files.ranking : files.model) = companion;
@@ -490,14 +495,13 @@ bool MainWindow::SaveTo(const std::string& path) {
 
 void MainWindow::ClearProblem() {
   if (!MaySetAside()) return;
-  // The question "Delete all data from memory?" is the problem's own.
-  Problem cleared;
-  CopyProblem(document_->problem(), cleared);
-  cleared.ClearProblem();
-  if (cleared.criterionCount == 0 && cleared.alternativeCount == 0)
-    document_->Replace(cleared, {});
-  else
+  // A problem that holds data is emptied only on a Yes; the file name goes in any case.
+  if (!document_->problem().HoldsData() || AskYesNo(kClearQuestion)) {
+    Problem empty;
+    document_->Replace(empty, {});
+  } else {
     document_->ForgetFiles();
+  }
 }
 
 void MainWindow::ClearRanking() {
@@ -515,13 +519,9 @@ void MainWindow::SaveR() {
   GenFileName(FileName(), 'r', name);
   const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return;
-  const FileOutcome outcome = WriteRankingFile(document_->problem(), *path);
-  if (!outcome.ok) {
-    ShowError(OwnerOf(this), outcome.message);
-    return;
-  }
+  if (!ToldBriefly(this, WriteRankingFile(document_->problem(), *path))) return;
   document_->RankingSavedAs(*path);
-  Confirm(QString::fromStdString(outcome.message));
+  Confirm(QString::fromLatin1(kRankingSavedNotice));
 }
 
 void MainWindow::LoadR() {
@@ -533,12 +533,8 @@ void MainWindow::LoadR() {
 }
 
 bool MainWindow::LoadRankingFile(const std::string& path) {
-  const FileOutcome outcome = document_->LoadRanking(path);
-  if (!outcome.ok) {
-    ShowError(OwnerOf(this), outcome.message);
-    return false;
-  }
-  Confirm(QString::fromStdString(outcome.message));
+  if (!ToldBriefly(this, document_->LoadRanking(path))) return false;
+  Confirm(QString::fromLatin1(kRankingLoadedNotice));
   return true;
 }
 
@@ -551,12 +547,8 @@ void MainWindow::LoadF() {
 }
 
 bool MainWindow::LoadFunctionFile(const std::string& path) {
-  const FileOutcome outcome = document_->LoadFunctions(path);
-  if (!outcome.ok) {
-    ShowError(OwnerOf(this), outcome.message);
-    return false;
-  }
-  Confirm(QString::fromStdString(outcome.message));
+  if (!ToldBriefly(this, document_->LoadFunctions(path))) return false;
+  Confirm(QString::fromLatin1(kFunctionLoadedNotice));
   return true;
 }
 
@@ -564,7 +556,7 @@ void MainWindow::StartSolve() {
   // The solve works on a copy: nothing of the work changes until a model is accepted.
   Problem work;
   CopyProblem(document_->problem(), work);
-  if (!CheckSolvable(work)) return;
+  if (!CheckSolvable(work, DesktopSolveControl(OwnerOf(this)))) return;
   const std::optional<SolveChoice> choice = RunSolveOptions(this, work, document_->Options());
   if (!choice) return;
   // The options stand for the next solve, whether this one runs or not.

@@ -11,7 +11,7 @@
 #include "files/ranking_file.h"
 #include "files/xmcda_file.h"
 #include "model/problem.h"
-#include "port/platform.h"
+#include "port/messages.h"
 
 namespace {
 
@@ -44,6 +44,10 @@ bool NamedLikeAFormat(const std::string& path) {
 
 }  // namespace
 
+const char* const kRankingLoadedNotice = kRankingLoaded;
+const char* const kRankingSavedNotice = kRankingSaved;
+const char* const kFunctionLoadedNotice = kFunctionLoaded;
+
 const FileFormat& FormatOfFile(const std::string& path) { return FormatOfContent(path); }
 
 bool OpensAsWork(const std::string& path) {
@@ -60,7 +64,9 @@ ProblemFileRead ReadProblemFile(Problem& problem, const std::string& path, const
   ProblemFileRead result;
   if (format.holds != FormatHolds::kProblem || !format.read) return result;
   FormatOptions options;
-  result.read = format.read(problem, path, options) != 0;
+  // The PC import tells its faults as information, as it always has.
+  const kor::MessageKind told = format.id == FormatId::kPc ? kor::MessageKind::SystemInfo : kor::MessageKind::SystemError;
+  result.read = Told(format.read(problem, path, options), told);
   if (!result.read) return result;
   switch (format.id) {
     case FormatId::kKor:
@@ -84,58 +90,52 @@ ProblemFileRead ReadProblemFile(Problem& problem, const std::string& path, const
 }
 
 bool ReadXmcdaRanking(Problem& problem, const std::string& path) {
-  return LoadXmcdaRanking(problem, XmcdaFilesOf(path)) != 0;
+  return Told(LoadXmcdaRanking(problem, XmcdaFilesOf(path)));
 }
 
-FileOutcome ReadRankingFile(Problem& problem, const std::string& path) {
-  RankLoad status = RankLoad::kCannotOpen;
-  RankingFileReader(&problem, path, &status);
-  if (status != RankLoad::kLoaded) return {false, RankLoadMessage(status), RankLoadReport(status, path)};
-  problem.modelAccepted = 0;
-  return {true, RankLoadMessage(status)};
+Outcome ReadRankingFile(Problem& problem, const std::string& path) {
+  Outcome loaded = LoadRankingFile(problem, path);
+  if (loaded) problem.modelAccepted = 0;
+  return loaded;
 }
 
-FileOutcome ReadFunctionFile(Problem& problem, const std::string& path) {
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, path, &status);
-  if (status != FunctionLoad::kLoaded) return {false, FunctionLoadMessage(status), FunctionLoadReport(status, path)};
-  AdoptLoadedModel(problem);
-  return {true, FunctionLoadMessage(status)};
+Outcome ReadFunctionFile(Problem& problem, const std::string& path) {
+  Outcome loaded = LoadFunctionFile(problem, path);
+  if (loaded) AdoptLoadedModel(problem);
+  return loaded;
 }
+
+Outcome WriteRankingFile(Problem& problem, const std::string& path) { return SaveRankingFile(problem, path); }
 
 bool WriteProblemFile(Problem& problem, const std::string& path) {
-  return FormatById(FormatId::kKor).write(problem, path, {}) != 0;
+  return Told(FormatById(FormatId::kKor).write(problem, path, {}));
 }
 
-FileOutcome WriteRankingFile(Problem& problem, const std::string& path) {
-  RankSave status = RankSave::kFailed;
-  RankingFileWriter(&problem, path, &status);
-  return {status == RankSave::kSaved, RankSaveMessage(status), std::string(RankSaveMessage(status)) + "\n" + path};
-}
+bool WriteRankingFileTold(Problem& problem, const std::string& path) { return Told(SaveRankingFile(problem, path)); }
 
-bool WriteFunctionFile(Problem& problem, const std::string& path) {
-  FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(&problem, path, &status);
-  return status == FunctionSave::kSaved;
-}
+bool WriteFunctionFile(Problem& problem, const std::string& path) { return Told(SaveFunctionFile(problem, path)); }
 
-bool WriteXmcdaWork(Problem& problem, const std::string& path, const FittedModel& fit) {
+namespace {
+XmcdaParts WholeWork(Problem& problem, const FittedModel& fit) {
   XmcdaParts parts = AvailableXmcdaParts(problem);
   parts.fit = XmcdaFitOf(fit);
-  return SaveXmcda(problem, path, parts) != 0;
+  return parts;
+}
+}  // namespace
+
+bool WriteXmcdaWork(Problem& problem, const std::string& path, const FittedModel& fit) {
+  return Told(SaveXmcda(problem, path, WholeWork(problem, fit)));
 }
 
-bool WriteCsvProblem(Problem& problem, const std::string& path) { return SaveCsvProblem(problem, path) != 0; }
+bool WriteCsvProblem(Problem& problem, const std::string& path) { return Told(SaveCsvProblem(problem, path)); }
 
 bool WriteRecoveryCopy(Problem& problem, const std::string& path, const FittedModel& fit) {
   // Nobody asked for this file: what went wrong stays out of the user's way.
-  kor::CollectingPlatform quiet;
-  kor::ThreadPlatform silenced(quiet);
-  return WriteXmcdaWork(problem, path, fit);
+  return SaveXmcda(problem, path, WholeWork(problem, fit)).has_value();
 }
 
 bool ReadRecoveryCopy(Problem& problem, const std::string& path, XmcdaFound& found) {
-  return ImportXmcda(problem, {path}, &found) != 0;
+  return ImportXmcda(problem, {path}, &found).has_value();
 }
 
 std::string CompanionFile(const std::string& problemPath, char letter) {

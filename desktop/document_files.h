@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/file_formats.h"
+#include "port/fault.h"
 #include "solver/fitted_model.h"
 
 class Problem;
@@ -34,40 +35,38 @@ const FileFormat& FormatOfFile(const std::string& path);
 bool OpensAsWork(const std::string& path);
 
 // Reads the problem file path (a problem file, PC, CSV or XMCDA: the file's
-// format decides) into problem, which holds nothing the caller needs. The
-// reader's messages are shown.
+// format decides) into problem, which holds nothing the caller needs. A
+// refusal is shown (a PC file's as information, as its import tells it).
 ProblemFileRead ReadProblemFile(Problem& problem, const std::string& path);
 // The same, read as a file of format whatever its name says (File, Import).
 ProblemFileRead ReadProblemFile(Problem& problem, const std::string& path, const FileFormat& format);
 // Reads only the ranking an XMCDA file holds.
 bool ReadXmcdaRanking(Problem& problem, const std::string& path);
 
-// A read or a write and what the user is told about it: the confirmation when
-// ok, else the error.
-struct FileOutcome {
-  bool ok = false;
-  std::string message;
-  // For a refused file: the message with the file on its second line.
-  std::string report;
-};
+// The confirmations of the ranking and function files.
+extern const char* const kRankingLoadedNotice;
+extern const char* const kRankingSavedNotice;
+extern const char* const kFunctionLoadedNotice;
 
 // A ranking file into the reference ranking (the problem keeps its ranking
-// when the file is refused); the model is then no longer valid.
-FileOutcome ReadRankingFile(Problem& problem, const std::string& path);
+// when the file is refused); the model is then no longer valid. Nothing is
+// shown: the caller tells the outcome.
+[[nodiscard]] Outcome ReadRankingFile(Problem& problem, const std::string& path);
 // A function file: the model and its reference ranking, taken in as a loaded model.
-FileOutcome ReadFunctionFile(Problem& problem, const std::string& path);
+[[nodiscard]] Outcome ReadFunctionFile(Problem& problem, const std::string& path);
+[[nodiscard]] Outcome WriteRankingFile(Problem& problem, const std::string& path);
 
-// The writers. Each file is written crash-safely; a failure shows its message.
+// The writers that tell their own faults. Each file is written crash-safely.
 bool WriteProblemFile(Problem& problem, const std::string& path);
-FileOutcome WriteRankingFile(Problem& problem, const std::string& path);
+bool WriteRankingFileTold(Problem& problem, const std::string& path);
 bool WriteFunctionFile(Problem& problem, const std::string& path);
 // The whole work as one XMCDA file: the problem, the ranking, the model with
 // the LP it was fitted with, the final ranking.
 bool WriteXmcdaWork(Problem& problem, const std::string& path, const FittedModel& fit);
 bool WriteCsvProblem(Problem& problem, const std::string& path);
 
-// The recovery copy: the whole work as XMCDA, written without a word to the
-// user (its failures are told by the result alone), and read back.
+// The recovery copy: the whole work as XMCDA, written and read back without a
+// word to the user (the result alone tells a failure).
 bool WriteRecoveryCopy(Problem& problem, const std::string& path, const FittedModel& fit);
 bool ReadRecoveryCopy(Problem& problem, const std::string& path, XmcdaFound& found);
 

@@ -230,24 +230,24 @@ void ProblemDocument::ForgetFiles() {
   emit changed();
 }
 
-FileOutcome ProblemDocument::LoadRanking(const std::string& path) {
-  FileOutcome outcome;
+Outcome ProblemDocument::LoadRanking(const std::string& path) {
+  Outcome outcome = Done{};
   Record(tr("Load ranking"), [&] { outcome = ReadRankingFile(problem_, path); });
-  if (!outcome.ok) return outcome;
+  if (!outcome) return outcome;
   rankingFile_ = path;
   FollowIntensities();
   MarkSaved(false, true, false);
   return outcome;
 }
 
-FileOutcome ProblemDocument::LoadFunctions(const std::string& path) {
-  FileOutcome outcome;
+Outcome ProblemDocument::LoadFunctions(const std::string& path) {
+  Outcome outcome = Done{};
   RecordModel(tr("Load function"), [&](FittedModel& fit) {
     outcome = ReadFunctionFile(problem_, path);
     // A loaded model keeps the options the user gives the next solve.
-    if (outcome.ok) fit = ModelOfProblem(problem_, options_, ModelStatus::Loaded);
+    if (outcome) fit = ModelOfProblem(problem_, options_, ModelStatus::Loaded);
   });
-  if (!outcome.ok) return outcome;
+  if (!outcome) return outcome;
   modelFile_ = path;
   FollowIntensities();
   // The file brings the model and the ranking it was fitted to.
@@ -276,9 +276,8 @@ WorkParts ProblemDocument::SaveAsProblemFile(const std::string& path, QStringLis
   WorkParts saved{true, !held.ranking, !held.model};
   if (held.ranking) {
     const std::string ranking = samePlace && !rankingFile_.empty() ? rankingFile_ : FreeNameBeside(path, 'r');
-    const FileOutcome outcome = WriteRankingFile(problem_, ranking);
-    saved.ranking = outcome.ok;
-    if (outcome.ok) {
+    saved.ranking = WriteRankingFileTold(problem_, ranking);
+    if (saved.ranking) {
       rankingFile_ = ranking;
       written << NameOf(ranking);
     }

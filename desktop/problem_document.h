@@ -116,8 +116,9 @@ class ProblemDocument : public QObject {
   void ForgetFiles();
   // Reads a ranking or a function file into the work, as one step; the file
   // becomes the part's own and what it holds counts as saved.
-  FileOutcome LoadRanking(const std::string& path);
-  FileOutcome LoadFunctions(const std::string& path);
+  // The outcome is the caller's to tell.
+  Outcome LoadRanking(const std::string& path);
+  Outcome LoadFunctions(const std::string& path);
   // Saves the work: in place when it has a file of its own, else (or with
   // target) as target, whose name says the format (".xml": one XMCDA file,
   // else a problem file with its ranking and model beside it). Messages of a

@@ -17,6 +17,7 @@
 
 #include "desktop/document_files.h"
 #include "desktop/notices.h"
+#include "desktop/fault_messages.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
@@ -423,10 +424,9 @@ void FunctionWorkspace::LoadF() {
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
   if (!path) return;
   // A refused file leaves the model, the modification under way and the status as they were.
-  const FileOutcome outcome = document_.LoadFunctions(*path);
-  if (!outcome.ok) {
-    // The message names the file and why it was refused, as the main window's loads do.
-    ShowError(OwnerOf(this), outcome.report);
+  if (const Outcome loaded = document_.LoadFunctions(*path); !loaded) {
+    // The message names the file and why it was refused.
+    ShowFaultIn(this, loaded.error());
     return;
   }
   Confirm("Function Loaded");

@@ -10,6 +10,7 @@
 
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
+#include "port/messages.h"
 #include "port/platform.h"
 #include "ranking/class_lines.h"
 #include "ui_intensity_scale.h"

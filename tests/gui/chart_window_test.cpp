@@ -28,6 +28,7 @@
 #include "model/problem_snapshot.h"
 #include "dialog_driving.h"
 #include "support/modal_answerer.h"
+#include "support/on_screen.h"
 #include "support/fake_platform.h"
 #include "support/scripted_file_chooser.h"
 #include "support/work.h"
@@ -39,9 +40,7 @@ const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
 void LoadModel(Problem& problem) {
   QVERIFY(LoadProblem(problem, kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, kFunction, &status);
-  QCOMPARE(status, FunctionLoad::kLoaded);
+  QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
 }
 
@@ -77,9 +76,7 @@ void TwoHalves(Problem& problem) {
 // A workspace on screen with chart n in modification mode.
 FunctionWorkspace* OpenModifying(ProblemDocument& work, int n) {
   FunctionWorkspace* frame = OpenWorkspace(work);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
+  if (!ShowOnScreen(frame, QSize(900, 600))) QTest::qFail("the workspace never came on the screen", __FILE__, __LINE__);
   frame->Session().ActChild = n;
   frame->Change();
   return frame;
@@ -131,9 +128,7 @@ void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   Problem& problem = work.problem();
   LoadModel(problem);
   FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
+  QVERIFY(ShowOnScreen(frame, QSize(900, 600)));
   const QImage programIcon = ImageOf(QIcon(":/icons/korplus.png").pixmap(16));
   for (int i = 0; i < frame->CritNumber(); ++i) {
     QMdiSubWindow* window = frame->WindowOf(i);
@@ -175,9 +170,7 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   LoadModel(problem);
   QTemporaryDir dir;
   const std::string path = dir.filePath("flat.f02").toStdString();
-  FunctionSave written = FunctionSave::kFailed;
-  FunctionFileWriter(&problem, path, &written);
-  QCOMPARE(written, FunctionSave::kSaved);
+  QVERIFY(SaveFunctionFile(problem, path));
   // The file ranks Park view flat, which the problem now calls otherwise.
   problem.alternatives[2].SetName("Park side flat");
   FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
@@ -198,9 +191,7 @@ void ChartWindowTest::workspaceFillsItsArea() {
   LoadModel(problem);
   FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   for (const QSize size : {QSize(900, 600), QSize(1280, 900), QSize(700, 500)}) {
-    frame->resize(size);
-    frame->show();
-    QTest::qWait(20);
+    QVERIFY(ShowOnScreen(frame, size));
     const QRect area = frame->Client()->viewport()->rect();
     QRect covered;
     int surface = 0;
@@ -234,10 +225,8 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   ProblemDocument work;
   Problem& problem = work.problem();
   TwoHalves(problem);
-  FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, "");
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
+  FunctionWorkspace* frame = OpenWorkspace(work);
+  QVERIFY(ShowOnScreen(frame, QSize(900, 600)));
   const FunctionSnapshot before = FunctionSnapshot::Of(problem);
   const float kendallBefore = KendallOf(problem);
   // Comfort (chart 1): inner breakpoint 1 between 0 and its maximum.
@@ -451,12 +440,10 @@ void ChartWindowTest::iconizedChartsWrapIntoRowsThatFit() {
   Problem& problem = work.problem();
   LoadModel(problem);
   FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
-  frame->resize(500, 600);
-  frame->show();
-  QTest::qWait(20);
+  QVERIFY(ShowOnScreen(frame, QSize(500, 600)));
   frame->Session().ActChild = 0;
   frame->Change();
-  QTest::qWait(20);
+  QCoreApplication::sendPostedEvents();
   const QRect area = frame->Client()->viewport()->rect();
   int icons = 0;
   for (int i = 1; i < frame->CritNumber(); ++i) {

@@ -156,9 +156,7 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   Open(window, QTest::currentDataTag());
   const std::string path = Beside("CARS.r01");
   SetRanking(window.Document().problem(), {2, 6, 0});
-  RankSave status = RankSave::kFailed;
-  RankingFileWriter(&window.Document().problem(), path, &status);
-  QCOMPARE(status, RankSave::kSaved);
+  QVERIFY(SaveRankingFile(window.Document().problem(), path));
   if (file == "garbage") Write(path, "KORranking and then nonsense");
   if (file == "renamed alternative") window.Document().problem().alternatives[6].SetName("Somewhere else");
   // The problem now holds another ranking and a valid model.
@@ -206,9 +204,7 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   const std::string path = Beside("CARS.f01");
   SetRanking(window.Document().problem(), {2, 6, 0});
   window.Document().problem().PlaceAllBreakpoints();
-  FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(&window.Document().problem(), path, &status);
-  QCOMPARE(status, FunctionSave::kSaved);
+  QVERIFY(SaveFunctionFile(window.Document().problem(), path));
   if (file == "garbage") Write(path, "KORfunction");
   if (file == "renamed criterion") window.Document().problem().criteria[1].Define("Balcony");
   if (file == "renamed alternative") window.Document().problem().alternatives[6].SetName("Somewhere else");

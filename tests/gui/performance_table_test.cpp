@@ -72,9 +72,7 @@ struct ModelState {
 
 void LoadModel(MainWindow& window) {
   QVERIFY(window.OpenProblem(ExampleAlone()));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&window.Document().problem(), kFunction, &status);
-  QCOMPARE(status, FunctionLoad::kLoaded);
+  QVERIFY(LoadFunctionFile(window.Document().problem(), kFunction));
   window.Document().problem().criteriaInUse = window.Document().problem().BringCriteriaInUseForward();
   window.Document().problem().modelAccepted = 1;
   TakeAsWork(window.Document(), ModelStatus::Loaded, {}, window.FileName());
@@ -577,9 +575,7 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   window.resize(1100, 520);
   window.show();
   QVERIFY(window.OpenProblem(kExample));
-  RankLoad status = RankLoad::kCannotOpen;
-  RankingFileReader(&window.Document().problem(), kRanking, &status);
-  QCOMPARE(status, RankLoad::kLoaded);
+  QVERIFY(LoadRankingFile(window.Document().problem(), kRanking));
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -350,10 +349,9 @@ void SolveBarTest::stopDuringTheRun() {
     if (how == "click")
       QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QElapsedTimer waited;
-    waited.start();
-    // Until the stop, or a little after a No.
-    while (waited.elapsed() < 5000 && !sawStop) {
+    // It runs until the stop comes, however long the machine takes to ask and
+    // answer, or a little after a No.
+    while (!sawStop) {
       sawStop = control.ShouldStop(false);
       if (answered && !sawStop) {
         QThread::msleep(50);

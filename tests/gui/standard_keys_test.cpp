@@ -103,8 +103,7 @@ void StandardKeysTest::workspaceKeys() {
   ProblemDocument work;
   Problem& problem = work.problem();
   QVERIFY(LoadProblem(problem, kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, kFunction, &status);
+  QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
   auto* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   frame->show();

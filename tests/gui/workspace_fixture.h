@@ -27,6 +27,7 @@
 #include "functions/workspace.h"
 #include "model/problem.h"
 #include "support/fake_platform.h"
+#include "support/on_screen.h"
 #include "support/scripted_file_chooser.h"
 #include "support/work.h"
 
@@ -105,14 +106,12 @@ struct Workspace {
   explicit Workspace(ProblemDocument& document, ModelStatus status = ModelStatus::DefaultThreshold,
                      bool compensation = false)
       : frame(OpenWorkspace(document, status, CompensatedModel(compensation))) {
-    frame->resize(900, 700);
-    frame->show();
-    QTest::qWait(20);
+    if (!ShowOnScreen(frame, QSize(900, 700))) QTest::qFail("the workspace never came on the screen", __FILE__, __LINE__);
   }
   ~Workspace() {
     if (frame) {
       frame->Exit();
-      QTest::qWait(1);
+      DeliverDeferredDeletes();
     }
   }
   void OpenEdit(int chart, int breakpoint) {
