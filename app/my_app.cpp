@@ -57,8 +57,6 @@ QString WhyNotOpened(const QString& path) {
 std::optional<int> AnswerWithoutWindows(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  NameTheProgram();
-  QCoreApplication::setApplicationVersion(QString::fromLatin1(kor::kVersion));
   QCommandLineParser parser;
   DescribeCommandLine(parser);
   // A command line the parser does not read may hold the options of the

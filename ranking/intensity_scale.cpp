@@ -135,7 +135,7 @@ std::optional<std::vector<float>> RunIntensityScale(QWidget* parent, const Probl
   const ReferenceRanking& ranking = problem.ranking;
   Rank table;
   const int n = ranking.entryCount;
-  if (!table.Produce(n)) return std::nullopt;
+  if (!Told(table.Produce(n), kor::MessageKind::SystemInfo)) return std::nullopt;
   for (int i = 0; i < n; ++i) {
     table.alternativeIndex[i] = ranking.alternativeIndex[i];
     table.Class[i] = ranking.classFlag[i];

@@ -14,6 +14,7 @@
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
 #include "model/problem_snapshot.h"
+#include "port/messages.h"
 #include "ranking/class_lines.h"
 #include "ranking/ranking_list_widget.h"
 #include "ui_ranking_editor.h"
@@ -356,7 +357,8 @@ std::optional<RankingOrder> RunRankingEditor(QWidget* parent, const Problem& pro
   // The editor works on a copy whose ranking holds the alternatives in use only.
   Problem copy;
   ProblemSnapshot::Of(problem).RestoreInto(copy);
-  copy.CleanRanking();
+  // The alternatives no longer in use leave the ranking, and the user is told how many.
+  if (const RankingCleaning cleaning = copy.CleanRanking(); cleaning.removed > 0) ShowInfo(CleaningNotice(cleaning));
   RankingEditor dialog(parent, &copy, &copy.ranking);
   if (selected >= 0) dialog.SelectAlternative(selected);
   dialog.exec();

@@ -122,6 +122,7 @@ class DocumentWorkTest : public QObject {
   void undoAfterAcceptBringsThePreviousModelBack();
   void leavingTheRankingEditorUnconfirmedLeavesNoStep_data();
   void leavingTheRankingEditorUnconfirmedLeavesNoStep();
+  void theEditorOpensWithoutTheAlternativesOutOfUse();
   void aLargeSolveEndsInTheDialogWithAcceptModel();
   void focusReturnsToTheMainWindowAfterTheEditorsQuestion();
 };
@@ -317,6 +318,32 @@ void DocumentWorkTest::leavingTheRankingEditorUnconfirmedLeavesNoStep() {
   QCOMPARE(window.Document().Stack().count(), 0);
   QVERIFY(!window.isWindowModified());
   QCOMPARE(window.Document().problem().ranking.entryCount, 0);
+}
+
+// The editor works on the alternatives in use: ranked ones out of use leave
+// its copy of the ranking, and the user is told; the work itself is not touched
+// until a ranking is confirmed.
+void DocumentWorkTest::theEditorOpensWithoutTheAlternativesOutOfUse() {
+  MainWindow window;
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  ProblemDocument& work = window.Document();
+  // Rents above 1000 are out of use: Old Town loft (1150) among them.
+  QVERIFY(work.Record("Use range", [&work] { work.problem().criteria[0].SetMaxInUse(1000.0f); }));
+  RankAsStep(work, {0, 1, 2}, {0, 1, 0});
+  const int steps = work.Stack().count();
+  QVERIFY(ShowActive(window));
+  int ranked = -1;
+  ModalAnswerer answerer;
+  answerer.Press("Information: I must delete (1) not used alternatives in ranking.", "OK");
+  OnDialog<RankingEditor>(answerer, "the ranking editor", [&ranked](RankingEditor& editor) {
+    ranked = editor.findChild<QListWidget*>("rankingList")->count();
+    QTest::keyClick(&editor, Qt::Key_Escape);
+  });
+  QTest::keyClick(&window, Qt::Key_F5);
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ") + " / " + answerer.unexpected.join("; ")));
+  QCOMPARE(ranked, 2);
+  QCOMPARE(work.problem().ranking.entryCount, 3);
+  QCOMPARE(work.Stack().count(), steps);
 }
 
 // A solve of thousands of alternatives whose model does not fit the ranking
