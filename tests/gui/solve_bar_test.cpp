@@ -339,16 +339,17 @@ void SolveBarTest::stopDuringTheRun() {
                           [&](const Problem&, const SolveOptions&, const SolveControl& control) {
     // The run goes on on its own thread while the dialog takes the request.
     SolveProgressDialog* dialog = self;
+    // The requests are made on the window thread, as the user's input comes.
     QMetaObject::invokeMethod(dialog, [&, dialog] {
       stopShown = dialog->findChild<QPushButton*>("stopButton")->isVisible();
       cancelShown = dialog->findChild<QPushButton*>("cancelButton")->isVisible();
       if (how == "stop") dialog->findChild<QPushButton*>("stopButton")->click();
+      if (how == "escape")
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      if (how == "click")
+        QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     }, Qt::BlockingQueuedConnection);
-    if (how == "escape")
-      QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    if (how == "click")
-      QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     // It runs until the stop comes, however long the machine takes to ask and
     // answer, or a little after a No.
     while (!sawStop) {
@@ -396,8 +397,11 @@ void SolveBarTest::aResultThatArrivesWhileTheStopQuestionIsOpenIsKept() {
   SolveProgressDialog* self = nullptr;
   SolveProgressDialog bar(nullptr, problem_, &mainWindow, SolveOptions{},
                           [&](const Problem&, const SolveOptions&, const SolveControl& control) {
-    QCoreApplication::postEvent(self, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    SolveProgressDialog* dialog = self;
+    QMetaObject::invokeMethod(dialog, [dialog] {
+      QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    }, Qt::QueuedConnection);
     QElapsedTimer waited;
     waited.start();
     while (!questionUp && waited.elapsed() < 5000) QThread::msleep(5);
