@@ -459,10 +459,7 @@ void MainWindow::Save() { SaveProblem(); }
 
 bool MainWindow::SaveProblem() {
   // A work with its own file is written in place at once; any other asks where.
-  if (!document_->SavesInPlace()) {
-    SaveAs();
-    return !document_->Modified();
-  }
+  if (!document_->SavesInPlace()) return ChooseAndSave();
   const std::optional<QString> written = document_->Save();
   if (!written) return false;
   Confirm(*written);
@@ -470,9 +467,11 @@ bool MainWindow::SaveProblem() {
   return true;
 }
 
+void MainWindow::SaveAs() { ChooseAndSave(); }
+
 // Save As always asks for a file, proposing the problem's own name (an
 // imported one as a problem file).
-void MainWindow::SaveAs() {
+bool MainWindow::ChooseAndSave() {
   std::string proposed = "*.kor";
   if (!FileName().empty()) {
     proposed = FileName();
@@ -482,7 +481,7 @@ void MainWindow::SaveAs() {
     }
   }
   const auto path = CurrentFileChooser().SaveAsking(this, proposed);
-  if (path) SaveTo(*path);
+  return path && SaveTo(*path);
 }
 
 bool MainWindow::SaveTo(const std::string& path) {

@@ -122,7 +122,8 @@ class MainWindow : public QMainWindow {
   // Reads a problem file (as a file of format, when given) and makes it the
   // work; the question before the work is replaced was asked.
   bool OpenWork(const std::string& path, const FileFormat* format = nullptr);
-  // Save As once the user chose path.
+  // Save As: asks for the file, then saves; true when everything was written.
+  bool ChooseAndSave();
   bool SaveTo(const std::string& path);
   void ShowFileCaption(const QString& path);
   void WMSize();

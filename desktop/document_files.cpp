@@ -68,12 +68,15 @@ ProblemFileRead ReadProblemFile(Problem& problem, const std::string& path, const
   const kor::MessageKind told = format.id == FormatId::kPc ? kor::MessageKind::SystemInfo : kor::MessageKind::SystemError;
   result.read = Told(format.read(problem, path, options), told);
   if (!result.read) return result;
+  std::error_code error;
   switch (format.id) {
     case FormatId::kKor:
       result.format = WorkFormat::kKor;
       break;
     case FormatId::kXmcda:
-      result.format = WorkFormat::kXmcda;
+      // A folder of XMCDA files, one element each, is read as one document but
+      // saved as one file: Save asks for it.
+      result.format = fs::is_directory(path, error) ? WorkFormat::kImported : WorkFormat::kXmcda;
       result.found = options.found;
       result.ranking = options.found.ranking;
       result.model = options.found.model;

@@ -117,6 +117,8 @@ class DocumentWorkTest : public QObject {
   void aSavedWorkComesBackWhole();
   void saveWritesANamedWorkInPlace_data();
   void saveWritesANamedWorkInPlace();
+  void anImportSavesAsAProblemFile_data();
+  void anImportSavesAsAProblemFile();
   void closingAsksOnceNamingWhatIsUnsaved_data();
   void closingAsksOnceNamingWhatIsUnsaved();
   void undoAfterAcceptBringsThePreviousModelBack();
@@ -213,6 +215,28 @@ void DocumentWorkTest::saveWritesANamedWorkInPlace() {
   QCOMPARE(RankingOf(back), RankingOf(work.problem()));
   QCOMPARE(back.modelAccepted, 1);
   QVERIFY(FunctionsOf(back) == FunctionsOf(work.problem()));
+}
+
+// A problem imported from a file KOR+ does not save back (PC, CSV, a folder of
+// XMCDA files) is saved as a problem file: Save asks where, proposing one.
+void DocumentWorkTest::anImportSavesAsAProblemFile_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("proposed");
+  QTest::newRow("PC problem") << "cars.pc" << "cars.kor";
+  QTest::newRow("CSV table") << "flat.csv" << "flat.kor";
+  QTest::newRow("a folder of XMCDA files") << "xmcda-run/in" << "xmcda-run/in.kor";
+}
+
+void DocumentWorkTest::anImportSavesAsAProblemFile() {
+  QFETCH(QString, file);
+  QFETCH(QString, proposed);
+  MainWindow window;
+  QVERIFY(window.OpenAnyFile(KOR_EXAMPLES_DIR "/" + file.toStdString()));
+  QVERIFY(!window.Document().SavesInPlace());
+  ScriptedFileChooser chooser;
+  chooser.answers.push_back(std::nullopt);
+  QVERIFY(!window.SaveProblem());
+  QCOMPARE(chooser.offered, std::vector<std::string>{"save " KOR_EXAMPLES_DIR "/" + proposed.toStdString()});
 }
 
 void DocumentWorkTest::closingAsksOnceNamingWhatIsUnsaved_data() {
