@@ -64,7 +64,7 @@ struct ModelState {
   }
   bool SameBits(const ModelState& o) const {
     return names == o.names && utilities.size() == o.utilities.size() &&
-           std::memcmp(utilities.data(), o.utilities.data(), utilities.size() * sizeof(float)) == 0 &&
+           (utilities.empty() || std::memcmp(utilities.data(), o.utilities.data(), utilities.size() * sizeof(float)) == 0) &&
            std::memcmp(&kendall, &o.kendall, sizeof(float)) == 0 && funcOK == o.funcOK &&
            alternatives == o.alternatives && criteria == o.criteria;
   }
