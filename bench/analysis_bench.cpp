@@ -48,7 +48,7 @@ void BM_Consistency(benchmark::State& state) {
   for (auto _ : state) {
     const ConsistencyReport report = CheckConsistency(snapshot);
     Check(state, report.status);
-    epsilon = report.epsilon;
+    epsilon = report.epsilon.value_or(-1.0);
   }
   state.counters["epsilon"] = epsilon;
 }
@@ -57,8 +57,10 @@ void BM_Resolutions(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   int sets = 0, proven = 0;
+  AnalysisControl control;
+  if (const char* t = std::getenv("KOR_BENCH_TIME")) control.timeLimit = std::atof(t);
   for (auto _ : state) {
-    const ResolutionReport report = ResolveInconsistency(snapshot);
+    const ResolutionReport report = ResolveInconsistency(snapshot, control);
     Check(state, report.status);
     sets = static_cast<int>(report.sets.size());
     proven = report.proven;
@@ -111,12 +113,19 @@ void BM_ExtremeRanks(benchmark::State& state) {
 void BM_Acceptability(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  AcceptabilityReport report;
+  AnalysisControl control;
+  if (const char* n = std::getenv("KOR_BENCH_SAMPLES")) control.samples = std::atoi(n);
   for (auto _ : state) {
-    const AcceptabilityReport report = SampleAcceptability(snapshot);
+    report = SampleAcceptability(snapshot, control);
     Check(state, report.status);
     benchmark::DoNotOptimize(report.rankShares.data());
   }
-  state.counters["samples"] = kDefaultSamples;
+  state.counters["samples"] = report.samples;
+  state.counters["ess"] = report.sampling.effectiveSamples;
+  state.counters["rhat"] = report.sampling.maxRhat;
+  state.counters["dims"] = report.sampling.dimensions;
+  state.counters["errors"] = report.sampling.space == SampleSpace::WeightsAndErrors;
 }
 
 void BM_Representative(benchmark::State& state) {
