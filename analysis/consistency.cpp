@@ -94,6 +94,11 @@ bool KeepsStatements(const AnalysisProblem& p, const std::vector<double>& x, con
 
 ConsistencyReport CheckConsistency(const AnalysisProblem& p, const AnalysisControl& control) {
   ConsistencyReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Consistency, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   if (control.Cancelled()) {
     report.status = AnalysisStatus::Cancelled;
     return report;

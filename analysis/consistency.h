@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis_control.h"
+#include "analysis/analysis_memory.h"
 #include "analysis/analysis_problem.h"
 
 // Why there is no ε*.
@@ -24,6 +25,7 @@ struct ConsistencyReport {
   NoEpsilonReason reason = NoEpsilonReason::None;
   bool consistent = false;
   std::vector<double> model;  // increments of a model reaching ε*, when there is one
+  AnalysisMemory memory;
 };
 
 ConsistencyReport CheckConsistency(const AnalysisProblem& problem, const AnalysisControl& control = {});

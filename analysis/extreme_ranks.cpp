@@ -145,6 +145,11 @@ ExtremeRankReport FindExtremeRanks(const AnalysisProblem& p, const AnalysisContr
                                    const PreferenceReport* preferences) {
   glp_term_out(GLP_OFF);
   ExtremeRankReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Ranks, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   CompatibleModels set(p, control);
   if (!set.Open()) return report;
   report.compatible = set.Summary();

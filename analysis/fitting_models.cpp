@@ -94,6 +94,11 @@ class PairLedger {
 
 WeightReport FindWeightRanges(const AnalysisProblem& p, const AnalysisControl& control) {
   WeightReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Weights, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   CompatibleModels set(p, control);
   if (!set.Open()) return report;
   report.compatible = set.Summary();
@@ -131,13 +136,18 @@ PreferenceReport FindPreferences(const AnalysisProblem& p, const AnalysisControl
   PreferenceReport report;
   const int n = static_cast<int>(p.alternatives.size());
   report.alternatives = n;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Preferences, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   report.necessary.assign(n * n, 0);
   report.possible.assign(n * n, 0);
   CompatibleModels set(p, control);
   if (!set.Open()) return report;
   report.compatible = set.Summary();
   PairLedger ledger(p, report);
-  if (report.compatible.currentIncluded()) ledger.Witness(CurrentModel(p));
+  if (report.compatible.currentInside) ledger.Witness(CurrentModel(p));
   std::vector<int> order(n);
   for (int a = 0; a < n; ++a) order[a] = a;
   std::stable_sort(order.begin(), order.end(),

@@ -78,3 +78,5 @@ class ModelSampler {
 inline constexpr double kSamplingTimeFactor = 10.0;
 // Two utilities within this of each other tie: each side takes half.
 inline constexpr double kSampleTie = 1e-9;
+// Chains whose R-hat exceeds this do not agree: their shares are not to be trusted.
+inline constexpr double kRhatWarning = 1.05;
