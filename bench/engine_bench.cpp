@@ -46,7 +46,7 @@ void AutomaticSolve(benchmark::State& state, EngineKind engine) {
   options.engine = engine;
   SolveReport report;
   LpTimes times;
-  SolveControl control = PlatformSolveControl();
+  SolveControl control;
   control.lpWatcher = [&times](const std::string& name, const LpData&) { times.Seen(name); };
   for (auto _ : state) {
     report = SolveSession(problem, options, control).Run();

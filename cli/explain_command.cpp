@@ -19,7 +19,6 @@
 #include "cli/solve_arguments.h"
 #include "files/xmcda_file.h"
 #include "model/problem.h"
-#include "port/platform.h"
 
 namespace {
 
@@ -275,9 +274,11 @@ Json AnalysesJson(const AnalysisReport& r) {
   Json out = Json::object();
   for (const AnalysisStepOutcome& o : r.steps) {
     Json step = {{"status", StatusText(o.status)}, {"memory_mb", Float(Megabytes(o.memory.needed))}};
-    if (o.memory.available > 0) step["available_mb"] = Float(Megabytes(o.memory.available));
     if (o.status != AnalysisStatus::Done) step["reason"] = StepTrouble(o);
-    if (o.status == AnalysisStatus::Refused) step[o.memory.rankedFits ? "ranked_alternatives_that_fit" : "alternatives_that_fit"] = o.memory.fits;
+    if (o.status == AnalysisStatus::Refused) {
+      step["available_mb"] = Float(Megabytes(o.memory.available));
+      step[o.memory.rankedFits ? "ranked_alternatives_that_fit" : "alternatives_that_fit"] = o.memory.fits;
+    }
     out[AnalysisStepName(o.step)] = step;
   }
   return out;

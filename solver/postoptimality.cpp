@@ -93,7 +93,6 @@ int WorkingProblem::FormPostOptimalityLp(float F, float Teta) {
 }
 
 int WorkingProblem::RunPostOptimality(float F, float K, float& Kend, float& fNewError, float* errorSum) {
-  kor::WaitCursor wait;
   std::unique_ptr<FunctionSet> set(new (std::nothrow) FunctionSet);
   if (!set) {
     TellError("No memory for post-optimisation!");

@@ -116,7 +116,6 @@ int WorkingProblem::CleanRanking() {
 int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er) {
   const int Q = ranking.ClassCount();
   threshold = kStartThreshold;
-  kor::WaitCursor wait;
   FunctionSet KORSet;
   Arr1D<float> RightValues;
   Arr1D<int> NonZeroUT;
@@ -201,7 +200,6 @@ int WorkingProblem::SolveAutomatic() {
 
   int stopped = 0;
   {
-    kor::WaitCursor wait;
     float K = 0.0f, delta = 0.0f, F = 0.0f;
     const int S = FindFirstFunction(K, delta, F);
     if (S < 0) stopped = 1;
@@ -233,7 +231,6 @@ int WorkingProblem::SolveAutomatic() {
 }
 
 int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
-  kor::WaitCursor wait;
   // The slots must have the layout of the criteria the LP will use.
   criteriaInUse = BringCriteriaInUseForward();
   FunctionSet set;
@@ -288,7 +285,6 @@ int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
 }
 
 int WorkingProblem::SolveWithIntensities(float& fError, float& kendall) {
-  kor::WaitCursor wait;
   // Rows without a usable intensity difference ask for the threshold; before any was chosen, the search's start.
   if (!(threshold > 0.0f)) threshold = kStartThreshold;
   // The breakpoints follow the found ranges of the criteria in use.

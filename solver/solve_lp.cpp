@@ -12,10 +12,10 @@ namespace {
 // How far the weights of a solution may sum away from 1.
 constexpr double kWeightTolerance = 1e-6;
 
-// Without a control of its own a run shows itself through the installed platform.
-const SolveControl& PlatformControl() {
-  static const SolveControl platform = PlatformSolveControl();
-  return platform;
+// Without a control of its own a run tells nobody and is never asked to stop.
+const SolveControl& NoControl() {
+  static const SolveControl none;
+  return none;
 }
 
 template <class F, class... Args>
@@ -25,7 +25,7 @@ void Call(const F& f, Args&&... args) {
 
 }  // namespace
 
-const SolveControl& WorkingProblem::Control() const { return control_ ? *control_ : PlatformControl(); }
+const SolveControl& WorkingProblem::Control() const { return control_ ? *control_ : NoControl(); }
 
 int WorkingProblem::Message(kor::MessageKind kind, const std::string& text) const {
   return Control().Message(kind, text);

@@ -41,7 +41,7 @@ class WorkingProblem : public Problem {
   WorkingProblem(const Problem& problem, const SolveOptions& options);
   void SetOptions(const SolveOptions& options);
   // Where the run's messages, progress and stop polls go; the control must
-  // outlive the runs. Without one, PlatformSolveControl() without owners.
+  // outlive the runs. Without one, the runs tell nobody and never stop.
   void SetControl(const SolveControl* control) { control_ = control; }
   const SolveControl& Control() const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ TEST_P(SearchRun, TriesEveryThresholdThenThePostOptimalityTolerances) {
   const SearchRunCase& c = GetParam();
   FakePlatform fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   problem.useIdeal = c.ide;
@@ -224,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"BelowTheBound", 0.65f, 0, 1, 0, {"No function found!"}},
         VerdictCase{"SevenTenthsInSinglePrecisionIsBelowTheBound", KendallOfOnePairReversedAndOneTieBroken(), 0, 1, 0,
                     {"No function found!"}},
+        // The bound is the double 0.7: the float just above it is asked, 0.7f and the float below it are not.
+        VerdictCase{"TheFloatAboveSevenTenthsIsAsked", std::nextafter(0.7f, 1.0f), 0, 1, 1,
+                    {"The function found has Kendall's coeff.=0.70\n0 reference pairs inverted\nDo you accept it?"}},
+        VerdictCase{"TheFloatBelowSevenTenthsIsNot", std::nextafter(0.7f, 0.0f), 0, 1, 0, {"No function found!"}},
         VerdictCase{"NoQuestionWithIntensities", 0.8f, 1, 1, 0, {"No function found!"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -267,6 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
         ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
         ModeVerdictCase{"UserBelowTheBound", false, 1, 0.74f, 0, 1, 0, {"No function found..."}},
+        // 0.75 itself is offered; the float below it is not.
+        ModeVerdictCase{"UserAtTheBoundAsks", false, 1, 0.75f, 0, 1, 1, {"The Kendall=0.750\n0 reference pairs inverted\nDo you accept the function?"}},
+        ModeVerdictCase{"UserAFloatAboveTheBoundAsks", false, 1, std::nextafter(0.75f, 1.0f), 0, 1, 1, {"The Kendall=0.750\n0 reference pairs inverted\nDo you accept the function?"}},
+        ModeVerdictCase{"UserAFloatBelowTheBoundIsRefused", false, 1, std::nextafter(0.75f, 0.0f), 0, 1, 0, {"No function found..."}},
         ModeVerdictCase{"UserFailedSilently", false, -1, 1.0f, 0, 1, -1, {}},
         ModeVerdictCase{"IntensitiesFitExactly", true, 1, 1.0f, 0.0f, 0, 1,
                         {"The function found fits your preferences and intensities"}},
@@ -293,7 +304,7 @@ TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
   FakePlatform fake;
   WorkingProblem problem;
   MakeProblem(problem, c.criteria, c.alternatives);
-  EXPECT_EQ(CheckSolvable(problem) ? 1 : 0, c.result);
+  EXPECT_EQ(CheckSolvable(problem, PlatformSolveControl()) ? 1 : 0, c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
   for (const auto& m : fake.messages) EXPECT_EQ(m.kind, MessageKind::SystemInfo);
 }
@@ -327,6 +338,8 @@ TEST(SolveDriver, TooFewAlternativesAreToldOnceByTheCheckAndSolveNothing) {
 TEST(SolveDriver, UnusableEntriesLeaveTheRankingBeforeSolving) {
   FakePlatform fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   FiveAlternatives(problem);
   SetRanking(problem, {{2}, {0, 3}, {4}});
   // a2 and a3 lie outside the use range of the first criterion.
@@ -601,6 +614,8 @@ TEST_P(PostoptAnalysis, RunsItsPassesUntilAFunctionFits) {
   const PostoptCase& c = GetParam();
   FakePlatform fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   const float F = SolvedStart(problem, c.ranking);
   fake.progress.clear();
   float Kend = -5, fNewError = -5;
@@ -659,6 +674,8 @@ class StepCount : public FakePlatform {
 TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   StepCount fake;
   WorkingProblem problem;
+  const SolveControl control = PlatformSolveControl();
+  problem.SetControl(&control);
   // Two criteria, five alternatives in three classes: a smaller threshold fits better.
   MakeProblem(problem, {{0, 2}, {1, 5}}, {{2, 3.5f}, {9.5f, 10}, {5, 0.5f}, {6, 4}, {8, 3.5f}});
   SetRanking(problem, {{2, 3}, {0, 1}, {4}});

@@ -6,6 +6,7 @@
 #include "solver/fitted_model.h"
 #include "solver/solve_session.h"
 #include "solver/working_problem.h"
+#include "support/fake_platform.h"
 
 // The mode of a run beside the problem's own options.
 struct RunMode {
