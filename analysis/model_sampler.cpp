@@ -46,8 +46,9 @@ constexpr int kBurnInSweeps = 100;
 constexpr double kRoundEnough = 2.0;
 constexpr int kRoundingRounds = 8;
 // The rounding's walks take at most about this many row operations in all
-// (a second or so on one core), beyond its first two rounds.
-constexpr double kRoundingWork = 4e9;
+// (some seconds on one core, shared among the chains' threads), beyond its
+// first two rounds: enough for some hundred dimensions.
+constexpr double kRoundingWork = 2e10;
 // More increments than this are watched through their criteria's weights.
 constexpr int kWatchedIncrements = 256;
 // Up to this many coordinates the sampler scales each by its range, an LP per end.
@@ -439,7 +440,7 @@ class Walker {
  public:
   Walker(const Polytope& poly, uint64_t seed)
       : P_(poly), random_(seed), s_(poly.slack), w_(poly.wCentre), delta_(poly.dCentre), y_(poly.free, 0.0),
-        coordinate_(0, std::max(0, poly.free - 1)) {}
+        coordinate_(0, std::max(0, poly.free - 1)), negligible_(std::exp(-60.0 / (poly.power + 1))) {}
 
   // The walk goes on from y, in the polytope's present coordinates.
   void MoveTo(std::vector<double> y) {
@@ -527,19 +528,31 @@ class Walker {
       if (kink > low && kink < high) kinks_.push_back({kink, 2.0 * std::fabs(u[k])});
     }
     std::sort(kinks_.begin(), kinks_.end());
-    pieces_.clear();
-    double t0 = low, g0 = g, best = -HUGE_VAL;
+    // The pieces' ends and values, and the largest value: a piece whose ends
+    // lie below negligible_ times it weighs less than e^-60 of the peak's
+    // neighbourhood, and is left out without its logarithms.
+    ends_.clear();
+    double t0 = low, g0 = g, peak = g;
     for (size_t k = 0; k <= kinks_.size(); ++k) {
       const double t1 = k < kinks_.size() ? kinks_[k].first : high;
       const double g1 = g0 + slope * (t1 - t0);
-      Piece piece = Clipped(t0, t1, g0, g1, slope, n);
-      best = std::max(best, piece.logMass);
-      pieces_.push_back(piece);
+      ends_.push_back({t0, t1, g0, g1, slope});
+      peak = std::max(peak, g1);
       if (k < kinks_.size()) slope -= kinks_[k].second;
       t0 = t1;
       g0 = g1;
     }
-    if (!std::isfinite(best)) return std::nan("");
+    if (!(peak > 0)) return std::nan("");
+    const double floor = peak * negligible_;
+    pieces_.clear();
+    double best = -HUGE_VAL;
+    for (const End& e : ends_) {
+      if (std::max(e.g0, e.g1) < floor) continue;
+      Piece piece = Clipped(e.t0, e.t1, e.g0, e.g1, e.slope, n);
+      best = std::max(best, piece.logMass);
+      pieces_.push_back(piece);
+    }
+    if (pieces_.empty() || !std::isfinite(best)) return std::nan("");
     double total = 0;
     for (Piece& piece : pieces_) total += piece.weight = std::exp(piece.logMass - best);
     double pick = std::uniform_real_distribution<double>(0.0, total)(random_);
@@ -563,6 +576,9 @@ class Walker {
     double t0 = 0, t1 = 0, g0 = 0, g1 = 0, slope = 0;
     double logMass = -HUGE_VAL, weight = 0;
     bool flat = false;
+  };
+  struct End {
+    double t0, t1, g0, g1, slope;
   };
 
   // The piece [t0, t1] where g > 0, and the log of ∫ g^n over it.
@@ -617,7 +633,10 @@ class Walker {
   std::vector<double> s_, w_, delta_, y_;
   std::uniform_int_distribution<int> coordinate_;
   std::vector<std::pair<double, double>> kinks_;  // where, and by how much the slope falls
+  std::vector<End> ends_;
   std::vector<Piece> pieces_;
+  // (g / peak)^(power + 1) below e^-60 for g below this times the peak.
+  double negligible_ = 0;
   long long steps_ = 0;
 };
 
