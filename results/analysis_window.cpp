@@ -173,7 +173,7 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
   for (QWidget* picture : std::initializer_list<QWidget*>{ui_->weightChart, ui_->preferenceMatrix, ui_->rankChart,
                                                           ui_->acceptabilityMap, ui_->winningMatrix})
     picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  resize(860, 640);
+  resize(940, 660);
   FitToScreen(this);
 }
 

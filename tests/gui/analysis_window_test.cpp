@@ -472,6 +472,7 @@ class AnalysisWindowTest : public QObject {
       previous = entropy;
     }
     QVERIFY(table->item(0, 3)->text().toDouble() > 0.5);
+    SaveTabs(window, QStringLiteral("two_ranked"));
     auto* button = window.findChild<QPushButton*>("rankNextButton");
     QVERIFY(!button->isEnabled());
     table->selectRow(0);
