@@ -138,7 +138,8 @@ TEST_P(CurrentInsideTest, SaysWhetherTheModelIsOneOfTheCompatibleModels) {
   problem.concaveFunctions = c.concave;
   SetRanking(problem, {{0, 1}});
   const AnalysisProblem snapshot = WithModel(problem, c.model);
-  CompatibleModels set(snapshot, WithMargin(c.margin));
+  const AnalysisControl control = WithMargin(c.margin);
+  CompatibleModels set(snapshot, control);
   ASSERT_TRUE(set.Open());
   EXPECT_EQ(set.Summary().currentInside, c.inside);
 }

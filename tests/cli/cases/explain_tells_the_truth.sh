@@ -56,18 +56,22 @@ expect_stdout "Rank next \(the models agree least on their place\):"$'\n'"  [A-Z
 
 # Ten thousand squared pairs do not fit into 400 MB: the analyses of pairs are
 # refused at once with the size they can take, and the rest is reported.
-awk 'BEGIN { print "alternative,Price,Size,Light"; srand(7)
-             for (i = 1; i <= 5000; i++) printf "a%d,%d,%d,%d\n", i, int(rand() * 1000), int(rand() * 100), int(rand() * 10) }' > many.csv
-code=0
-(ulimit -v 400000; "$KOR_CLI" explain many.csv --order "a1 > a2 > a3" --only preferences,ranks,acceptability,weights --json \
-  > stdout.txt 2> stderr.txt) || code=$?
-[ "$code" -eq 1 ] || fail "explain under the memory limit exited with $code"
-expect_stderr "preferences: not run for lack of memory: it needs about [0-9]+ MB, and [0-9]+ MB can be had: it can take about [0-9]+ alternatives"
-expect_json GET analyses.preferences.status refused
-expect_json GET analyses.acceptability.status refused
-expect_json TYPE analyses.preferences.alternatives_that_fit NUMBER
-expect_json GET analyses.weights.status done
-expect_json LENGTH weight_ranges 3
+# A sanitized build reserves far more address space than such a limit allows:
+# there this part cannot run.
+if [[ "$(ldd "$KOR_CLI")" != *libasan* ]]; then
+  awk 'BEGIN { print "alternative,Price,Size,Light"; srand(7)
+               for (i = 1; i <= 5000; i++) printf "a%d,%d,%d,%d\n", i, int(rand() * 1000), int(rand() * 100), int(rand() * 10) }' > many.csv
+  code=0
+  (ulimit -v 400000; "$KOR_CLI" explain many.csv --order "a1 > a2 > a3" --only preferences,ranks,acceptability,weights --json \
+    > stdout.txt 2> stderr.txt) || code=$?
+  [ "$code" -eq 1 ] || fail "explain under the memory limit exited with $code"
+  expect_stderr "preferences: not run for lack of memory: it needs about [0-9]+ MB, and [0-9]+ MB can be had: it can take about [0-9]+ alternatives"
+  expect_json GET analyses.preferences.status refused
+  expect_json GET analyses.acceptability.status refused
+  expect_json TYPE analyses.preferences.alternatives_that_fit NUMBER
+  expect_json GET analyses.weights.status done
+  expect_json LENGTH weight_ranges 3
+fi
 
 # The sample ends at ten times the time limit, whatever the count asked for.
 run 0 explain "$FLAT" --order "$FITS" --only acceptability --samples 10000000 --time-limit 0.05 --json
