@@ -16,7 +16,8 @@ inline constexpr double kDefaultMargin = 0.001;
 inline constexpr double kDefaultDiscrimination = 0.001;
 // The search for statements to give up stops after this long (seconds); the
 // extreme ranks, one program per alternative and direction, share this many
-// times as long.
+// times as long, and the sample of the compatible models stops after as long
+// (kSamplingTimeFactor).
 inline constexpr double kDefaultTimeLimit = 2.0;
 inline constexpr double kExtremeRankTimeFactor = 10.0;
 inline constexpr int kDefaultSamples = 10000;

@@ -160,9 +160,11 @@ void PrintAcceptability(const Explanation& e) {
   if (PrintTrouble(e, AnalysisStep::Acceptability, "Rank acceptability")) return;
   const AcceptabilityReport& a = e.report.acceptability;
   const SamplingSummary& s = a.sampling;
+  char rhat[64] = "unknown (too few models)";
+  if (std::isfinite(s.maxRhat)) std::snprintf(rhat, sizeof rhat, "%.3f", s.maxRhat);
   std::printf("Sampling: %d models over the %s (%d dimensions), %d chains; effective sample size %.0f, "
-              "largest R-hat %.3f%s%s\n",
-              a.samples, SampleSpaceText(s.space), s.dimensions, s.chains, s.effectiveSamples, s.maxRhat,
+              "largest R-hat %s%s%s\n",
+              a.samples, SampleSpaceText(s.space), s.dimensions, s.chains, s.effectiveSamples, rhat,
               s.timedOut ? "; the time limit ended it early" : "",
               !(s.maxRhat <= kRhatWarning) ? "; the chains disagree: the shares are not to be trusted" : "");
   if (e.report.choice.Has(AnalysisStep::Acceptability)) {

@@ -323,7 +323,8 @@ QString SamplingNoteText(const AcceptabilityReport& a) {
                      .arg(over)
                      .arg(s.dimensions)
                      .arg(s.chains)
-                     .arg(QString::number(s.effectiveSamples, 'f', 0), QString::number(s.maxRhat, 'f', 3));
+                     .arg(QString::number(s.effectiveSamples, 'f', 0),
+                          std::isfinite(s.maxRhat) ? QString::number(s.maxRhat, 'f', 3) : QStringLiteral("unknown"));
   if (s.timedOut) text += QStringLiteral(" The time limit ended the sample early.");
   if (SamplingDisagrees(a))
     text += QStringLiteral(" Warning: the chains disagree (R-hat above %1): the shares are not to be trusted; "
