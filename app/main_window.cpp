@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "app/about_dialog.h"
 #include "app/performance_table_view.h"
@@ -577,7 +578,7 @@ void MainWindow::InputRank() {
   desk_->Record(tr("Define ranking"), [this] {
     // The editor works on the alternatives in use only.
     if (const RankingCleaning cleaning = MyProblem.CleanRanking(); cleaning.removed > 0) ShowInfo(CleaningNotice(cleaning));
-    RunRankingEditor(this, MyProblem);
+    RunRankingEditor(this, MyProblem, std::exchange(rankNext_, -1));
   });
   UpdateCheck();
 }
@@ -641,8 +642,9 @@ void MainWindow::UseF() { ShowUTValues(0); }
 
 void MainWindow::Analysis() {
   if (!MyProblem.modelAccepted) return;
-  if (RunAnalysis(this, MyProblem, model)) document_->ModelChanged();
+  if (RunAnalysis(this, MyProblem, model, &rankNext_)) document_->ModelChanged();
   UpdateCheck();
+  if (rankNext_ >= 0) InputRank();
 }
 
 void MainWindow::BuildEditCommands() {

@@ -101,6 +101,8 @@ class MainWindow : public QMainWindow {
 
  private:
   ProblemDocument* document_;
+  // The alternative the Analysis window asked to rank next, for the ranking editor to select.
+  int rankNext_ = -1;
 
  public:
   // The document's problem, under the name every command uses.

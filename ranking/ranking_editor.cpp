@@ -327,8 +327,18 @@ bool RankingEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void RankingEditor::HLP() { ShowHelp(this, kRankingEditorHelp); }
 
-int RunRankingEditor(QWidget* parent, Problem& problem) {
+void RankingEditor::SelectUnranked(int alternative) {
+  for (int i = 0; i < TmpOrd.SizeIn && i < LBAlt->count(); ++i)
+    if (TmpOrd.RIndexIn.Row[i] == alternative) {
+      LBAlt->setCurrentRow(i);
+      LBAlt->setFocus();
+      return;
+    }
+}
+
+int RunRankingEditor(QWidget* parent, Problem& problem, int selected) {
   RankingEditor dialog(parent, &problem, &problem.ranking);
+  if (selected >= 0) dialog.SelectUnranked(selected);
   dialog.exec();
   return dialog.Updated();
 }

@@ -42,6 +42,8 @@ class RankingEditor : public QDialog {
   void InsertAt(int u, int s, int after);
   // Takes ranking line p back to the unranked alternatives.
   void DeleteAt(int p);
+  // Selects the problem's alternative of this number among the unranked ones, when it is one.
+  void SelectUnranked(int alternative);
 
   // 1 once the confirmed changes were written into the reference ranking.
   int Updated() const { return updated_; }
@@ -81,4 +83,5 @@ class RankingEditor : public QDialog {
 // changes and the ranking was replaced. The caller first brings the ranking in
 // line with the alternatives in use (Problem::CleanRanking) and afterwards updates its
 // menu state.
-int RunRankingEditor(QWidget* parent, Problem& problem);
+// With an alternative given, the editor opens with it selected among the unranked ones.
+int RunRankingEditor(QWidget* parent, Problem& problem, int selected = -1);
