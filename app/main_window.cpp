@@ -657,7 +657,10 @@ void MainWindow::Analysis() {
   const FittedModel model = document_->CurrentModel();
   Problem& problem = document_->problem();
   // A model the analysis puts in is a step of the work.
-  document_->Record(tr("Analysis model"), [&] { RunAnalysis(this, problem, model); });
+  int rankNext = -1;
+  document_->Record(tr("Analysis model"), [&] { RunAnalysis(this, problem, model, &rankNext); });
+  // The alternative the window offered to rank next opens the editor on it.
+  if (rankNext >= 0) DefineRanking(rankNext);
 }
 
 bool MainWindow::OfferRecovery() {

@@ -330,11 +330,19 @@ bool RankingEditor::eventFilter(QObject* watched, QEvent* event) {
 void RankingEditor::HLP() { ShowHelp(this, kRankingEditorHelp); }
 
 void RankingEditor::SelectAlternative(int alternative) {
-  for (int u = 0; u < TmpOrd.SizeIn; ++u)
-    if (TmpOrd.RIndexIn[u] == alternative) LBAlt->setCurrentRow(u);
+  // An unranked one is selected where the next insertion takes it from, with the focus.
+  for (int u = 0; u < TmpOrd.SizeIn && u < LBAlt->count(); ++u)
+    if (TmpOrd.RIndexIn[u] == alternative) {
+      LBAlt->setCurrentRow(u);
+      LBAlt->setFocus();
+      return;
+    }
   for (int p = 0; p < TmpOrd.SizeOut; ++p)
-    if (TmpOrd.RIndexOut[p] == alternative) SelectRanking(p);
-  UpdateComboSection();
+    if (TmpOrd.RIndexOut[p] == alternative) {
+      SelectRanking(p);
+      UpdateComboSection();
+      return;
+    }
 }
 
 void ApplyRanking(Problem& problem, const RankingOrder& order) {
