@@ -430,7 +430,7 @@ void DocumentWorkTest::aLargeSolveEndsInTheDialogWithAcceptModel() {
 // window of the program active unless the main window takes the focus back:
 // F5 and F9 must work at once, without a click.
 void DocumentWorkTest::focusReturnsToTheMainWindowAfterTheEditorsQuestion() {
-  if (!WindowManagerRuns()) QSKIP("needs a window manager (run under Xvfb with one)");
+  if (!WindowManagerRuns()) QSKIP("needs a window manager: run it on a display that has one");
   MainWindow window;
   QVERIFY(window.OpenProblem(ExampleAlone()));
   // As the program starts: maximised, and the window manager's to activate.
