@@ -7,7 +7,7 @@
 
 QString ProgramNameAndVersion() { return QStringLiteral("KOR+ method ") + QString::fromLatin1(kor::kVersion); }
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::D_ABOUT>()) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::AboutDialogForm>()) {
   ui_->setupUi(this);
   setWindowTitle(QStringLiteral("About ") + ProgramNameAndVersion());
   ui_->programName->setText(ProgramNameAndVersion());

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class D_ABOUT; }
+namespace Ui { class AboutDialogForm; }
 
 class AboutDialog : public QDialog {
   Q_OBJECT
@@ -12,7 +12,7 @@ class AboutDialog : public QDialog {
   ~AboutDialog() override;
 
  private:
-  std::unique_ptr<Ui::D_ABOUT> ui_;
+  std::unique_ptr<Ui::AboutDialogForm> ui_;
 };
 
 // "KOR+ method 1.0.0"

@@ -15,7 +15,7 @@ constexpr int kHelpContext = 1002;
 
 CriterionDialog::CriterionDialog(QWidget* parent, Problem& problem, Criterion& criterion, int* changed)
     : QDialog(parent),
-      ui_(std::make_unique<Ui::D_CRITINFO>()),
+      ui_(std::make_unique<Ui::CriterionDialogForm>()),
       Data(&criterion),
       Global(&problem),
       Changed(changed),
@@ -37,7 +37,7 @@ CriterionDialog::CriterionDialog(QWidget* parent, Problem& problem, Criterion& c
   });
   connect(ui_->functionButton, &QPushButton::clicked, this, &CriterionDialog::Function);
   connect(ui_->moreButton, &QPushButton::clicked, this, &CriterionDialog::More);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &CriterionDialog::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &CriterionDialog::Help);
   connect(ui_->mainButton, &QPushButton::clicked, this, &CriterionDialog::accept);
 }
 
@@ -81,7 +81,7 @@ void CriterionDialog::More() {
   ui_->mainButton->setFocus();
 }
 
-void CriterionDialog::HLP() { ShowHelp(this, kHelpContext); }
+void CriterionDialog::Help() { ShowHelp(this, kHelpContext); }
 
 void CriterionDialog::done(int result) {
   ApplyFields();

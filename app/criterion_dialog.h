@@ -8,7 +8,7 @@
 class Criterion;
 class Problem;
 namespace Ui {
-class D_CRITINFO;
+class CriterionDialogForm;
 }
 
 class CriterionDialog : public QDialog {
@@ -23,7 +23,7 @@ class CriterionDialog : public QDialog {
   void DontUse();
   void Function();
   void More();
-  void HLP();
+  void Help();
   void done(int result) override;
 
   // The chart window opened by "&Function", null until then.
@@ -32,7 +32,7 @@ class CriterionDialog : public QDialog {
  private:
   void ApplyFields();
 
-  std::unique_ptr<Ui::D_CRITINFO> ui_;
+  std::unique_ptr<Ui::CriterionDialogForm> ui_;
   Criterion* Data;
   Problem* Global;
   int* Changed;

@@ -17,14 +17,14 @@ constexpr int kMaxDigits = std::numeric_limits<short>::max();
 }  // namespace
 
 CriterionValuesDialog::CriterionValuesDialog(QWidget* parent, Problem& problem, Criterion& criterion)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_CRITVALUES>()), Global(&problem), Data(&criterion) {
+    : QDialog(parent), ui_(std::make_unique<Ui::CriterionValuesDialogForm>()), Global(&problem), Data(&criterion) {
   ui_->setupUi(this);
   ui_->decimalsEdit->installEventFilter(this);
   ShowFields();
   connect(ui_->minimumToUseButton, &QPushButton::clicked, this, &CriterionValuesDialog::MinToUse);
   connect(ui_->maximumToUseButton, &QPushButton::clicked, this, &CriterionValuesDialog::MaxToUse);
   connect(ui_->okButton, &QPushButton::clicked, this, &CriterionValuesDialog::accept);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &CriterionValuesDialog::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &CriterionValuesDialog::Help);
 }
 
 CriterionValuesDialog::~CriterionValuesDialog() { ui_->decimalsEdit->removeEventFilter(this); }
@@ -57,7 +57,7 @@ void CriterionValuesDialog::MaxToUse() {
   Global->modelAccepted = 0;
 }
 
-void CriterionValuesDialog::HLP() { ShowHelp(this, kHelpContext); }
+void CriterionValuesDialog::Help() { ShowHelp(this, kHelpContext); }
 
 bool CriterionValuesDialog::Requested(const QLineEdit* field, const Shown& shown, float* value) const {
   const QString text = field->text();

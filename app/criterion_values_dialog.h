@@ -8,7 +8,7 @@ class Criterion;
 class Problem;
 class QLineEdit;
 namespace Ui {
-class D_CRITVALUES;
+class CriterionValuesDialogForm;
 }
 
 // Shown when the range to use would begin and end at one value.
@@ -23,7 +23,7 @@ class CriterionValuesDialog : public QDialog {
 
   void MinToUse();
   void MaxToUse();
-  void HLP();
+  void Help();
   void done(int result) override;
 
  protected:
@@ -46,7 +46,7 @@ class CriterionValuesDialog : public QDialog {
   // The value a bound field asks for; false when it asks for no change.
   bool Requested(const QLineEdit* field, const Shown& shown, float* value) const;
 
-  std::unique_ptr<Ui::D_CRITVALUES> ui_;
+  std::unique_ptr<Ui::CriterionValuesDialogForm> ui_;
   Problem* Global;
   Criterion* Data;
   Shown min_;

@@ -1,5 +1,5 @@
 // korplus: the desktop program.
-#include "app/my_app.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) {
   // --help and --version need no window, nor a display to show one on.

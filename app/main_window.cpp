@@ -33,6 +33,7 @@
 #include "desktop/file_chooser.h"
 #include "desktop/focus_return.h"
 #include "desktop/help.h"
+#include "desktop/key_naming_menu.h"
 #include "desktop/notices.h"
 #include "desktop/owner.h"
 #include "desktop/problem_document.h"
@@ -150,7 +151,7 @@ MainWindow::MainWindow(QWidget* parent)
   setAcceptDrops(true);
   ShowRecentFiles();
   FollowDocument();
-  WMSize();
+  LayOutClient();
 }
 
 MainWindow::~MainWindow() {
@@ -177,7 +178,13 @@ void MainWindow::BuildMenu() {
   };
   QMenuBar* bar = menuBar();
 
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  // Items that name their key in their text show it once.
+  const auto addMenu = [](QMenuBar* onto, const QString& title) {
+    auto* menu = new KeyNamingMenu(title, onto);
+    onto->addMenu(menu);
+    return menu;
+  };
+  QMenu* file = addMenu(bar, QStringLiteral("&File"));
   file->setToolTipsVisible(true);
   AddCommand(file, kLoad);
   AddCommand(file, kLoadPC);
@@ -192,12 +199,12 @@ void MainWindow::BuildMenu() {
   file->addSeparator();
   AddCommand(file, kExit);
 
-  QMenu* problem = bar->addMenu(QStringLiteral("&Problem"));
+  QMenu* problem = addMenu(bar, QStringLiteral("&Problem"));
   problem->setToolTipsVisible(true);
   AddCommand(problem, kEdit);
   AddCommand(problem, kNew);
 
-  QMenu* ranking = bar->addMenu(QStringLiteral("&Ranking"));
+  QMenu* ranking = addMenu(bar, QStringLiteral("&Ranking"));
   ranking->setToolTipsVisible(true);
   AddCommand(ranking, kDefineRanking);
   AddCommand(ranking, kDeleteRanking);
@@ -212,30 +219,30 @@ void MainWindow::BuildMenu() {
   // The help popup sits at the right edge of the menu bar.
   auto* helpBar = new QMenuBar(bar);
   helpBar->setObjectName(QStringLiteral("helpBar"));
-  QMenu* help = helpBar->addMenu(QStringLiteral("&Help"));
+  QMenu* help = addMenu(helpBar, QStringLiteral("&Help"));
   AddCommand(help, kHelp);
   help->addSeparator();
   AddCommand(help, kAbout);
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 
   connectTo(kLoad, &MainWindow::Load);
-  connectTo(kLoadPC, &MainWindow::LoadPC);
+  connectTo(kLoadPC, &MainWindow::LoadPcProblem);
   connectTo(kSave, &MainWindow::Save);
   connectTo(kSaveAs, &MainWindow::SaveAs);
-  connectTo(kPrinter, &MainWindow::Printer);
+  connectTo(kPrinter, &MainWindow::CalibratePrinter);
   connectTo(kExit, &MainWindow::Exit);
   connectTo(kEdit, &MainWindow::Edit);
   connectTo(kNew, &MainWindow::ClearProblem);
-  connectTo(kDefineRanking, &MainWindow::InputRank);
+  connectTo(kDefineRanking, &MainWindow::DefineReferenceRanking);
   connectTo(kDeleteRanking, &MainWindow::ClearRanking);
-  connectTo(kLoadRanking, &MainWindow::LoadR);
-  connectTo(kSaveRanking, &MainWindow::SaveR);
+  connectTo(kLoadRanking, &MainWindow::LoadRanking);
+  connectTo(kSaveRanking, &MainWindow::SaveRanking);
   connectTo(kSolve, &MainWindow::StartSolve);
-  connectTo(kFunction, &MainWindow::ShowF);
-  connectTo(kFinalRanking, &MainWindow::UseF);
-  connectTo(kLoadFunction, &MainWindow::LoadF);
-  connectTo(kHelp, &MainWindow::HLP);
-  connectTo(kAbout, &MainWindow::Ab);
+  connectTo(kFunction, &MainWindow::OpenFunctions);
+  connectTo(kFinalRanking, &MainWindow::ShowFinalRanking);
+  connectTo(kLoadFunction, &MainWindow::LoadFunction);
+  connectTo(kHelp, &MainWindow::Help);
+  connectTo(kAbout, &MainWindow::About);
 }
 
 QAction* MainWindow::Command(int id) const { return commands_.Command(id); }
@@ -266,11 +273,11 @@ void MainWindow::ShowFileCaption(const QString& path) {
 const std::string& MainWindow::FileName() const { return document_->FileName(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == centralWidget() && event->type() == QEvent::Resize) WMSize();
+  if (watched == centralWidget() && event->type() == QEvent::Resize) LayOutClient();
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::WMSize() {
+void MainWindow::LayOutClient() {
   const QWidget* client = centralWidget();
   ribbon_->setGeometry(-1, client->height() - 19, client->width() + 2, 20);
   if (desk_) desk_->Layout(QRect(0, 0, client->width(), client->height() - 19));
@@ -443,7 +450,7 @@ void MainWindow::Load() {
   if (path) OpenWork(*path);
 }
 
-void MainWindow::LoadPC() {
+void MainWindow::LoadPcProblem() {
   if (!MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (path) OpenWork(*path);
@@ -513,7 +520,7 @@ void MainWindow::ClearRanking() {
   });
 }
 
-void MainWindow::SaveR() {
+void MainWindow::SaveRanking() {
   std::string name;
   GenFileName(FileName(), 'r', name);
   const auto path = CurrentFileChooser().SaveAsking(this, name);
@@ -523,7 +530,7 @@ void MainWindow::SaveR() {
   Confirm(QString::fromLatin1(kRankingSavedNotice));
 }
 
-void MainWindow::LoadR() {
+void MainWindow::LoadRanking() {
   if (FileName().empty()) return;
   std::string name;
   GetFileName(FileName(), name);
@@ -537,7 +544,7 @@ bool MainWindow::LoadRankingFile(const std::string& path) {
   return true;
 }
 
-void MainWindow::LoadF() {
+void MainWindow::LoadFunction() {
   if (FileName().empty()) return;
   std::string name;
   GetFileName(FileName(), name);
@@ -573,7 +580,7 @@ void MainWindow::StartSolve() {
     options.threshold = document_->Fit().threshold;
   }
   SolveProgressDialog bar(this, work, this, options, runner_);
-  bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
+  bar.setObjectName(QStringLiteral("solveProgressDialog"));
   if (bar.exec() != QDialog::Accepted) return;
   const SolveReport& report = bar.Report();
   if (report.outcome == SolveOutcome::Accepted && report.model) document_->AcceptModel(*report.model, intensities);
@@ -584,7 +591,7 @@ void MainWindow::Edit() {
   document_->Record(tr("Edit problem"), [this, &problem] { RunProblemEditor(this, problem); });
 }
 
-void MainWindow::InputRank() { DefineRanking(-1); }
+void MainWindow::DefineReferenceRanking() { DefineRanking(-1); }
 
 void MainWindow::DefineRanking(int alternative) {
   const std::optional<RankingOrder> order = RunRankingEditor(this, document_->problem(), alternative);
@@ -626,7 +633,7 @@ void MainWindow::AttachWorkspace(QWidget* workspace) {
 
 QWidget* MainWindow::Workspace() const { return workspaceActive_ ? workspace_.data() : nullptr; }
 
-void MainWindow::SetF() {
+void MainWindow::HandFocusOn() {
   if (!workspaceActive_) return;
   if (workspace_ && workspace_->isVisible()) {
     // The workspace stays in front while it is open.
@@ -638,17 +645,17 @@ void MainWindow::SetF() {
 }
 
 bool MainWindow::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) SetF();
+  if (event->type() == QEvent::WindowActivate) HandFocusOn();
   return QMainWindow::event(event);
 }
 
-void MainWindow::ShowF() {
+void MainWindow::OpenFunctions() {
   // The workspace opens once at a time.
   if (workspaceActive_ || !document_->HasModel()) return;
   AttachWorkspace(new FunctionWorkspace(*document_, this));
 }
 
-void MainWindow::UseF() {
+void MainWindow::ShowFinalRanking() {
   if (document_->HasModel()) RunFinalRanking(this, *document_);
 }
 
@@ -737,14 +744,14 @@ void MainWindow::BuildToolBar() {
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
-void MainWindow::Printer() {
+void MainWindow::CalibratePrinter() {
   PrinterCalibrationDialog calibration(this);
   calibration.exec();
 }
 
-void MainWindow::HLP() { ShowHelp(this, kHelpIndex); }
+void MainWindow::Help() { ShowHelp(this, kHelpIndex); }
 
-void MainWindow::Ab() {
+void MainWindow::About() {
   AboutDialog about(this);
   about.exec();
 }

@@ -25,23 +25,23 @@ class MainWindow : public QMainWindow {
 
   // The commands of MENU_1.
   void Load();
-  void LoadPC();
+  void LoadPcProblem();
   void Save();
   void SaveAs();
-  void Printer();
+  void CalibratePrinter();
   void Exit();
   void Edit();
   void ClearProblem();
-  void InputRank();
+  void DefineReferenceRanking();
   void ClearRanking();
-  void LoadR();
-  void SaveR();
+  void LoadRanking();
+  void SaveRanking();
   void StartSolve();
-  void ShowF();
-  void UseF();
-  void LoadF();
-  void HLP();
-  void Ab();
+  void OpenFunctions();
+  void ShowFinalRanking();
+  void LoadFunction();
+  void Help();
+  void About();
   // The Analysis window on the current model.
   void Analysis();
 
@@ -91,7 +91,7 @@ class MainWindow : public QMainWindow {
   // The workspace while it is open, else null.
   QWidget* Workspace() const;
   // The focus hand-over, run whenever the main window becomes the active window.
-  void SetF();
+  void HandFocusOn();
 
   // The work: the problem, its ranking and model, their files, the undo stack.
   ProblemDocument& Document() const { return *document_; }
@@ -126,7 +126,7 @@ class MainWindow : public QMainWindow {
   bool ChooseAndSave();
   bool SaveTo(const std::string& path);
   void ShowFileCaption(const QString& path);
-  void WMSize();
+  void LayOutClient();
   void BuildMenu();
   void BuildEditCommands();
   void BuildToolBar();

@@ -20,7 +20,7 @@ constexpr int kHelpContext = 1001;
 }  // namespace
 
 ProblemEditor::ProblemEditor(QWidget* parent, Problem& problem)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_EDITION>()), Data(&problem) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ProblemEditorForm>()), Data(&problem) {
   ui_->setupUi(this);
   LBCrit = ui_->criterionList;
   LBAlt = ui_->alternativeList;
@@ -32,7 +32,7 @@ ProblemEditor::ProblemEditor(QWidget* parent, Problem& problem)
   connect(ui_->deleteButton, &QPushButton::clicked, this, &ProblemEditor::Delete);
   connect(ui_->editButton, &QPushButton::clicked, this, &ProblemEditor::Edit);
   connect(ui_->doneButton, &QPushButton::clicked, this, &ProblemEditor::Done);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &ProblemEditor::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &ProblemEditor::Help);
   connect(ui_->nameEdit, &QLineEdit::returnPressed, this, &ProblemEditor::Add);
   connect(ui_->alternativesButton, &QRadioButton::clicked, this, [this] { ActivateAlternatives(true); });
   connect(ui_->criteriaButton, &QRadioButton::clicked, this, [this] { ActivateCriteria(true); });
@@ -126,7 +126,7 @@ void ProblemEditor::Edit() {
     OpenCriterion(row);
 }
 
-void ProblemEditor::HLP() { ShowHelp(this, kHelpContext); }
+void ProblemEditor::Help() { ShowHelp(this, kHelpContext); }
 
 void ProblemEditor::OpenAlternative(int row) {
   if (row < 0 || row >= Data->alternativeCount) return;

@@ -8,7 +8,7 @@
 class Problem;
 class QListWidget;
 namespace Ui {
-class D_EDITION;
+class ProblemEditorForm;
 }
 
 class ProblemEditor : public QDialog {
@@ -22,7 +22,7 @@ class ProblemEditor : public QDialog {
   void Delete();
   void Edit();
   void Done() { accept(); }
-  void HLP();
+  void Help();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,7 +36,7 @@ class ProblemEditor : public QDialog {
   void OpenCriterion(int row);
   QListWidget* ActiveList() const;
 
-  std::unique_ptr<Ui::D_EDITION> ui_;
+  std::unique_ptr<Ui::ProblemEditorForm> ui_;
   QListWidget* LBCrit;
   QListWidget* LBAlt;
   int AltActive = 1;

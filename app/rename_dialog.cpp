@@ -7,7 +7,7 @@
 #include "ui_rename_dialog.h"
 
 RenameDialog::RenameDialog(QWidget* parent, Alternative& alternative, QListWidget* list, int row, int* changed)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_CHGCRIT>()), Data(&alternative), LB(list), row_(row), Changed(changed) {
+    : QDialog(parent), ui_(std::make_unique<Ui::RenameDialogForm>()), Data(&alternative), LB(list), row_(row), Changed(changed) {
   ui_->setupUi(this);
   *Changed = 0;
   if (!Data->Name.empty()) {

@@ -7,7 +7,7 @@
 class Alternative;
 class QListWidget;
 namespace Ui {
-class D_CHGCRIT;
+class RenameDialogForm;
 }
 
 class RenameDialog : public QDialog {
@@ -23,7 +23,7 @@ class RenameDialog : public QDialog {
   void Cancel();
 
  private:
-  std::unique_ptr<Ui::D_CHGCRIT> ui_;
+  std::unique_ptr<Ui::RenameDialogForm> ui_;
   Alternative* Data;
   QListWidget* LB;
   int row_;

@@ -72,10 +72,10 @@ SolveProgressDialog::SolveProgressDialog(QWidget* parent, const Problem& problem
       pTMyW(mainWindow),
       options_(options),
       runner_(std::move(runner)),
-      ui_(std::make_unique<Ui::D_SOLVEBAR>()) {
+      ui_(std::make_unique<Ui::SolveProgressForm>()) {
   ui_->setupUi(this);
   connect(ui_->solveButton, &QPushButton::clicked, this, &SolveProgressDialog::Start);
-  connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveProgressDialog::Cancell);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveProgressDialog::Cancel);
   connect(ui_->helpButton, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
   connect(ui_->acceptButton, &QPushButton::clicked, this, &SolveProgressDialog::AcceptModel);
   connect(ui_->discardButton, &QPushButton::clicked, this, &SolveProgressDialog::Discard);
@@ -277,7 +277,7 @@ void SolveProgressDialog::AskToStop() {
   asking_ = false;
 }
 
-void SolveProgressDialog::Cancell() { reject(); }
+void SolveProgressDialog::Cancel() { reject(); }
 
 void SolveProgressDialog::MyHelp() { ShowHelp(this, kHelpContextSolve); }
 

@@ -18,7 +18,7 @@
 class Problem;
 class QLabel;
 class QPushButton;
-namespace Ui { class D_SOLVEBAR; }
+namespace Ui { class SolveProgressForm; }
 
 // Runs one solve of the problem by the options, shown and stopped through
 // control. Returns what the run found; the caller stores its model.
@@ -49,7 +49,7 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   // Runs the solve, once; the dialog then shows the result and offers
   // Accept model (when the run found a model to accept) and Discard.
   void Start();
-  void Cancell();
+  void Cancel();
   // While the run is under way: stops it, as a Yes to "Stop calculation?" does.
   void Stop();
   void MyHelp();
@@ -112,7 +112,7 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   int lFirst = 1;
   SolveRunner runner_;
   SolveReport report_;
-  std::unique_ptr<Ui::D_SOLVEBAR> ui_;
+  std::unique_ptr<Ui::SolveProgressForm> ui_;
   std::atomic<bool> stop_{false};
   bool running_ = false;
   bool asking_ = false;

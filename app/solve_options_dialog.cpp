@@ -11,7 +11,7 @@ constexpr int kHelpContext = 1007;
 }
 
 SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, const Problem& problem, const SolveOptions& options)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(problem), shown_(options) {
+    : QDialog(parent), ui_(std::make_unique<Ui::SolveOptionsForm>()), Global(problem), shown_(options) {
   ui_->setupUi(this);
   ui_->soundBox->setChecked(options.sound);
   ui_->concaveBox->setChecked(options.concave);
@@ -23,8 +23,8 @@ SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, const Problem& problem, 
   ui_->engineBox->setCurrentIndex(static_cast<int>(options.engine));
   connect(ui_->moreButton, &QPushButton::toggled, this, &SolveOptionsDialog::ShowMore);
   connect(ui_->okButton, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
-  connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &SolveOptionsDialog::HLP);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveOptionsDialog::Cancel);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &SolveOptionsDialog::Help);
 }
 
 SolveOptionsDialog::~SolveOptionsDialog() = default;
@@ -39,7 +39,7 @@ void SolveOptionsDialog::Start() {
   options.antiIdeal = ui_->antiIdealBox->isChecked();
   const bool intensities = ui_->intensitiesButton->isChecked();
   const bool userThreshold = ui_->userThresholdButton->isChecked();
-  const std::optional<float> threshold = userThreshold ? Adv() : std::nullopt;
+  const std::optional<float> threshold = userThreshold ? AskThreshold() : std::nullopt;
   options.sound = ui_->soundBox->isChecked();
   options.engine = static_cast<EngineKind>(ui_->engineBox->currentIndex());
   if (threshold) {
@@ -61,12 +61,12 @@ void SolveOptionsDialog::ShowMore(bool shown) {
   adjustSize();
 }
 
-void SolveOptionsDialog::Canc() {
+void SolveOptionsDialog::Cancel() {
   choice_.reset();
   reject();
 }
 
-std::optional<float> SolveOptionsDialog::Adv() {
+std::optional<float> SolveOptionsDialog::AskThreshold() {
   const int classes = const_cast<Problem&>(Global).ranking.ClassCount();
   if (classes <= 0) {
     ShowInfo("No preference in ranking.");
@@ -75,7 +75,7 @@ std::optional<float> SolveOptionsDialog::Adv() {
   return ChooseThreshold(this, 1.0f / static_cast<float>(classes));
 }
 
-void SolveOptionsDialog::HLP() { ShowHelp(this, kHelpContext); }
+void SolveOptionsDialog::Help() { ShowHelp(this, kHelpContext); }
 
 std::optional<SolveChoice> RunSolveOptions(QWidget* parent, const Problem& problem, const SolveOptions& options) {
   SolveOptionsDialog dialog(parent, problem, options);

@@ -10,7 +10,7 @@
 class Problem;
 
 namespace Ui {
-class D_EXEC;
+class SolveOptionsForm;
 }
 
 // The solve modes the options dialog returns.
@@ -38,10 +38,10 @@ class SolveOptionsDialog : public QDialog {
   ~SolveOptionsDialog() override;
 
   void Start();
-  void Canc();
+  void Cancel();
   // Runs the threshold dialog; the threshold chosen, or nothing.
-  std::optional<float> Adv();
-  void HLP();
+  std::optional<float> AskThreshold();
+  void Help();
   // The More button: shows or hides the advanced options (the LP engine).
   void ShowMore(bool shown);
 
@@ -49,7 +49,7 @@ class SolveOptionsDialog : public QDialog {
   const std::optional<SolveChoice>& Choice() const { return choice_; }
 
  private:
-  std::unique_ptr<Ui::D_EXEC> ui_;
+  std::unique_ptr<Ui::SolveOptionsForm> ui_;
   const Problem& Global;
   SolveOptions shown_;
   std::optional<SolveChoice> choice_;

@@ -11,7 +11,7 @@ constexpr int kHelpContext = 1003;
 }
 
 ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_ADVANCED>()), MinTresh(minTresh) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ThresholdDialogForm>()), MinTresh(minTresh) {
   ui_->setupUi(this);
   CB = ui_->thresholdBox;
   const float scaled = MinTresh * 100.0f;
@@ -22,7 +22,7 @@ ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh)
   CB->setCurrentIndex(0);
   connect(ui_->okButton, &QPushButton::clicked, this, &ThresholdDialog::Start);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &ThresholdDialog::Main);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &ThresholdDialog::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &ThresholdDialog::Help);
 }
 
 ThresholdDialog::~ThresholdDialog() = default;
@@ -38,7 +38,7 @@ void ThresholdDialog::Main() {
   reject();
 }
 
-void ThresholdDialog::HLP() { ShowHelp(this, kHelpContext); }
+void ThresholdDialog::Help() { ShowHelp(this, kHelpContext); }
 
 std::optional<float> ChooseThreshold(QWidget* parent, float minTresh) {
   ThresholdDialog dialog(parent, minTresh);

@@ -7,7 +7,7 @@
 
 class QComboBox;
 namespace Ui {
-class D_ADVANCED;
+class ThresholdDialogForm;
 }
 
 class ThresholdDialog : public QDialog {
@@ -20,13 +20,13 @@ class ThresholdDialog : public QDialog {
 
   void Start();
   void Main();
-  void HLP();
+  void Help();
 
   // The threshold chosen with "&Ok"; nothing before, or after "&Cancel".
   std::optional<float> Threshold() const { return chosen_; }
 
  private:
-  std::unique_ptr<Ui::D_ADVANCED> ui_;
+  std::unique_ptr<Ui::ThresholdDialogForm> ui_;
   QComboBox* CB;
   float MinTresh;
   int hundredths_;  // the first entry's value in hundredths

@@ -59,7 +59,7 @@ class TabStopDelegate : public QStyledItemDelegate {
 
 ValuesEditor::ValuesEditor(QWidget* parent, Problem& problem, int alternative, QListWidget* father)
     : QDialog(parent),
-      ui_(std::make_unique<Ui::D_ALTEDIT>()),
+      ui_(std::make_unique<Ui::ValuesEditorForm>()),
       DataC(problem.criteria.data()),
       DataA(&problem.alternatives[alternative]),
       Global(&problem),

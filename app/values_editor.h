@@ -10,7 +10,7 @@ class Criterion;
 class Problem;
 class QListWidget;
 namespace Ui {
-class D_ALTEDIT;
+class ValuesEditorForm;
 }
 
 class ValuesEditor : public QDialog {
@@ -38,7 +38,7 @@ class ValuesEditor : public QDialog {
   QString LineOf(int criterion, bool cased) const;
   void ShowEntry();
 
-  std::unique_ptr<Ui::D_ALTEDIT> ui_;
+  std::unique_ptr<Ui::ValuesEditorForm> ui_;
   Criterion* DataC;
   Alternative* DataA;
   Problem* Global;

@@ -11,12 +11,11 @@ endif()
 
 set(KOR_CORE port model solver files analysis)
 kor_layer(desktop ${KOR_CORE})
-target_link_libraries(kor_desktop PUBLIC Qt6::Widgets Qt6::PrintSupport)
+# Pictures are exported as SVG images as well as PNG.
+target_link_libraries(kor_desktop PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 kor_layer(ranking ${KOR_CORE} desktop)
 kor_layer(results ${KOR_CORE} desktop)
 kor_layer(functions ${KOR_CORE} desktop ranking results)
-# The workspace writes its charts as SVG images.
-target_link_libraries(kor_functions PUBLIC Qt6::Svg)
 kor_layer(app ${KOR_CORE} desktop ranking results functions)
 add_subdirectory(desktop)
 

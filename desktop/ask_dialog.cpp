@@ -5,7 +5,7 @@
 #include "ui_ask_dialog.h"
 
 AskDialog::AskDialog(QWidget* parent, const QString& text, int* answer)
-    : QDialog(parent), cAsk(text), plYes(answer), ui_(std::make_unique<Ui::DIALASK>()) {
+    : QDialog(parent), cAsk(text), plYes(answer), ui_(std::make_unique<Ui::AskDialogForm>()) {
   ui_->setupUi(this);
   ui_->questionText->setText(cAsk);
   ShowGlyph(ui_->questionGlyph, QStyle::SP_MessageBoxQuestion);

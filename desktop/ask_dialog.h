@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-namespace Ui { class DIALASK; }
+namespace Ui { class AskDialogForm; }
 
 class AskDialog : public QDialog {
   Q_OBJECT
@@ -19,5 +19,5 @@ class AskDialog : public QDialog {
  private:
   QString cAsk;
   int* plYes;
-  std::unique_ptr<Ui::DIALASK> ui_;
+  std::unique_ptr<Ui::AskDialogForm> ui_;
 };

@@ -10,7 +10,7 @@ constexpr QPageSize::PageSizeId kPaperSizes[] = {QPageSize::A4, QPageSize::Lette
 }
 
 PdfPageDialog::PdfPageDialog(QWidget* parent, const QPageLayout& layout)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_PDFPAGE>()), layout_(layout) {
+    : QDialog(parent), ui_(std::make_unique<Ui::PdfPageDialogForm>()), layout_(layout) {
   ui_->setupUi(this);
   for (QPageSize::PageSizeId id : kPaperSizes) ui_->pageSizeBox->addItem(QPageSize::name(id), int(id));
   const int current = ui_->pageSizeBox->findData(int(layout.pageSize().id()));

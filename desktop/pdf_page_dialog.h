@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui {
-class D_PDFPAGE;
+class PdfPageDialogForm;
 }
 
 class PdfPageDialog : public QDialog {
@@ -19,6 +19,6 @@ class PdfPageDialog : public QDialog {
   QPageLayout Layout() const;
 
  private:
-  std::unique_ptr<Ui::D_PDFPAGE> ui_;
+  std::unique_ptr<Ui::PdfPageDialogForm> ui_;
   QPageLayout layout_;
 };

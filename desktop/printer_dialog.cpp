@@ -7,7 +7,7 @@
 #include "ui_printer_dialog.h"
 
 PrinterDialog::PrinterDialog(QWidget* parent, int* status)
-    : QDialog(parent), ui_(std::make_unique<Ui::DLGPRINTER>()), pStatus(status) {
+    : QDialog(parent), ui_(std::make_unique<Ui::PrinterDialogForm>()), pStatus(status) {
   ui_->setupUi(this);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &PrinterDialog::Cancel);
   connect(ui_->printButton, &QPushButton::clicked, this, &PrinterDialog::Print);

@@ -7,7 +7,7 @@
 #include "files/printer_calibration.h"
 
 namespace Ui {
-class DLGPRINTER;
+class PrinterDialogForm;
 }
 
 inline constexpr const char* kNoDefaultPrinter = "Default printer not found!";
@@ -27,7 +27,7 @@ class PrinterDialog : public QDialog {
   void Setup();
 
  private:
-  std::unique_ptr<Ui::DLGPRINTER> ui_;
+  std::unique_ptr<Ui::PrinterDialogForm> ui_;
   PrinterEntry entry_;
   bool found_ = false;
   int* pStatus;

@@ -3,39 +3,37 @@
 // whole hundredths.
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 namespace Ui {
-class D_TRESH;
+class BoundsDialogForm;
 }
-class QComboBox;
 
 inline constexpr int kBoundsHelp = 1010;
 
-struct BoundsValues {
-  float Max = 0;     // greatest current utility of a reference alternative
-  float Min = 0;     // smallest
-  float ActMin = 0;  // lower bound: in the current one, out the chosen one
-  float ActMax = 1;  // upper bound
-  float KEN = 0;     // Kendall's coefficient
-  float STAT = 0;    // out: 1 set, 0 cancelled
+// The bounds Set hands back. A list left without a selection answers one
+// hundredth outside its entries, which the workspace does not take.
+struct BoundsChoice {
+  float least = 0;  // for the least preferred alternative's utility
+  float most = 1;   // for the most preferred one's
 };
 
 class BoundsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  BoundsDialog(QWidget* parent, BoundsValues* data);
+  // greatest and smallest: the reference alternatives' utilities now; current:
+  // the bounds now.
+  BoundsDialog(QWidget* parent, float greatest, float smallest, BoundsChoice current);
   ~BoundsDialog() override;
 
+  // What Set chose; none when the dialog was cancelled.
+  std::optional<BoundsChoice> Chosen() const { return chosen_; }
   void Set();
-  void Canc();
-  void HLP();
 
  private:
-  std::unique_ptr<Ui::D_TRESH> ui_;
-  QComboBox* MaxCB;
-  QComboBox* MinCB;
-  BoundsValues* Ptr;
-  int firstMax_;  // hundredths of the first entry of each list
-  int firstMin_;
+  std::unique_ptr<Ui::BoundsDialogForm> ui_;
+  int firstMost_;  // hundredths of the first entry of each list
+  int firstLeast_;
+  std::optional<BoundsChoice> chosen_;
 };

@@ -1,12 +1,7 @@
 #include "functions/chart_export.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
-#include <QImage>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -17,79 +12,31 @@
 #include "files/atomic_file.h"
 #include "files/file_names.h"
 #include "files/xmcda_file.h"
-#include "functions/chart_image_dialog.h"
 #include "functions/utility_chart_painter.h"
-#include "functions/workspace.h"
 #include "model/problem.h"
 #include "port/messages.h"
 
 namespace {
 
-// Height of the band that carries the criterion's name above a chart.
-constexpr int kTitleBand = 22;
+QString TitleOf(const Criterion& criterion) {
+  QString title = QString::fromStdString(criterion.CritName);
+  if (!criterion.CritUnit.empty()) title += QStringLiteral(" [%1]").arg(QString::fromStdString(criterion.CritUnit));
+  return title;
+}
 
+// A chart in its cell: a thin frame, its criterion's name in a band at the
+// top, and the chart with every label in the rest.
 void PaintChart(QPainter& painter, const Criterion& criterion, const QRect& cell) {
   painter.save();
   painter.translate(cell.topLeft());
-  painter.setPen(Qt::black);
+  painter.setFont(ChartFont(ScreenScale(cell.size())));
+  const int band = TitleBandHeight(painter.font());
+  DrawTitleBand(painter, cell.width(), TitleOf(criterion));
+  painter.setPen(QColor(160, 160, 160));
   painter.drawRect(0, 0, cell.width() - 1, cell.height() - 1);
-  QFont title = ChartFont();
-  title.setBold(true);
-  painter.setFont(title);
-  painter.drawText(QRect(0, 0, cell.width(), kTitleBand), Qt::AlignCenter,
-                   QString::fromStdString(criterion.CritName));
-  painter.setPen(Qt::black);
-  painter.drawLine(0, kTitleBand, cell.width() - 1, kTitleBand);
-  painter.translate(0, kTitleBand);
-  DrawUtilityChart(painter, QRect(0, 0, cell.width(), cell.height() - kTitleBand), criterion,
-                   ScreenChartStyle(QSize(cell.width(), cell.height() - kTitleBand)));
+  const QSize chart(cell.width(), cell.height() - band);
+  DrawUtilityChart(painter, QRect(QPoint(0, band), chart), criterion, PaperChartStyle(chart));
   painter.restore();
-}
-
-// Paints with paint on a white canvas of size and returns the image file's
-// bytes; a PNG of more than the screen's resolution has more pixels, the
-// drawing scaled up to them.
-template <class Paint>
-QByteArray Render(QSize size, ChartImageFormat format, const QString& title, int dpi, Paint paint) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (format == ChartImageFormat::kSvg) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
-    svg.setDescription(QStringLiteral("Marginal utility functions, KOR+"));
-    QPainter painter(&svg);
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    paint(painter);
-  } else {
-    const double factor = static_cast<double>(dpi) / kScreenDpi;
-    QImage image(size * dpi / kScreenDpi, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    constexpr double kInchesPerMetre = 1.0 / 0.0254;
-    image.setDotsPerMeterX(static_cast<int>(std::lround(dpi * kInchesPerMetre)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi * kInchesPerMetre)));
-    {
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing, factor != 1.0);
-      painter.setRenderHint(QPainter::TextAntialiasing, true);
-      painter.scale(factor, factor);
-      paint(painter);
-    }
-    image.save(&buffer, "PNG");
-  }
-  return bytes;
-}
-
-int WriteFileBytes(const std::string& path, const QByteArray& bytes) {
-  AtomicFile out(path);
-  const auto size = static_cast<size_t>(bytes.size());
-  const bool ok = !bytes.isEmpty() && out.get() && std::fwrite(bytes.constData(), 1, size, out.get()) == size &&
-                  out.Commit();
-  if (!ok) ShowError(CannotWriteMessage(path, bytes.isEmpty() ? "the image could not be drawn" : out.Cause()));
-  return ok ? 1 : 0;
 }
 
 // A criterion's name as part of a file name: letters, digits, '-' and '_' kept.
@@ -100,34 +47,37 @@ std::string FileNamePart(const std::string& name) {
   return meaningful ? part : std::string();
 }
 
-const char* ExtensionOf(ChartImageFormat format) { return format == ChartImageFormat::kSvg ? ".svg" : ".png"; }
+const char* ExtensionOf(ImageFormat format) { return format == ImageFormat::kSvg ? ".svg" : ".png"; }
 
-std::string Proposed(const FunctionWorkspace& workspace, const std::string& extension) {
-  if (workspace.cFile.empty()) return "*" + extension;
+std::string Proposed(const ExportPlace& place, const std::string& extension) {
+  if (place.problemFile.empty()) return "*" + extension;
   std::string stem;
-  EjectExt(workspace.cFile, stem);
+  EjectExt(place.problemFile, stem);
   return stem + extension;
 }
 
-// The target the user chose (with the extension the format needs), once any
-// file it would replace may be replaced.
-std::optional<std::string> Target(FunctionWorkspace& workspace, const std::string& extension) {
-  auto path = CurrentFileChooser().Save(&workspace, Proposed(workspace, extension));
+// The target the user chose (with the extension the format needs).
+std::optional<std::string> Target(const ExportPlace& place, const std::string& extension) {
+  auto path = CurrentFileChooser().Save(place.owner, Proposed(place, extension));
   if (!path) return std::nullopt;
   if (std::filesystem::path(*path).extension().empty()) *path += extension;
   return path;
 }
 
-bool MayReplace(FunctionWorkspace& workspace, const std::vector<std::string>& paths) {
+bool MayReplace(const ExportPlace& place, const std::vector<std::string>& paths) {
   const bool any = std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return FileExists(p); });
-  return !any || AskYesNo(OwnerOf(&workspace), kOverwriteQuestion);
+  return !any || AskYesNo(OwnerOf(place.owner), kOverwriteQuestion);
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const char* text, FunctionWorkspace* workspace, std::function<void()> command) {
-  QAction* action = menu->addAction(QString::fromUtf8(text));
-  action->setObjectName(QString::fromLatin1(name));
-  QObject::connect(action, &QAction::triggered, workspace, std::move(command));
-  return action;
+int WriteImage(const std::string& path, const QByteArray& bytes) {
+  std::string cause;
+  if (WriteImageFile(path, bytes, cause)) return 1;
+  ShowError(CannotWriteMessage(path, cause));
+  return 0;
+}
+
+void Confirm(const ExportPlace& place, const std::string& text) {
+  if (place.confirm) place.confirm(text);
 }
 
 }  // namespace
@@ -138,18 +88,30 @@ QSize PageGrid(int charts) {
   return {columns, (n + columns - 1) / columns};
 }
 
-QByteArray ChartImage(const Criterion& criterion, ChartImageFormat format, QSize size, int dpi) {
-  return Render(size, format, QString::fromStdString(criterion.CritName), dpi,
-                [&](QPainter& painter) { PaintChart(painter, criterion, QRect(QPoint(0, 0), size)); });
+QString PageTitle(const std::string& problemFile) {
+  const std::string name = std::filesystem::path(problemFile).filename().string();
+  return name.empty() ? QStringLiteral("Marginal utility functions")
+                      : QStringLiteral("Marginal utility functions of %1").arg(QString::fromStdString(name));
 }
 
-QByteArray PageImage(const std::vector<const Criterion*>& criteria, ChartImageFormat format, QSize cell, int dpi) {
+QByteArray ChartImage(const Criterion& criterion, ImageFormat format, QSize size, int dpi) {
+  return RenderImage(size, format, TitleOf(criterion), dpi,
+                     [&](QPainter& painter) { PaintChart(painter, criterion, QRect(QPoint(0, 0), size)); });
+}
+
+QByteArray PageImage(const std::vector<const Criterion*>& criteria, ImageFormat format, const QString& title,
+                     QSize cell, int dpi) {
   const QSize grid = PageGrid(static_cast<int>(criteria.size()));
   const int columns = grid.width();
-  const QSize size(columns * cell.width(), grid.height() * cell.height());
-  return Render(size, format, QStringLiteral("Marginal utility functions"), dpi, [&](QPainter& painter) {
+  const QFont font = ChartFont(ScreenScale(cell));
+  const int band = TitleBandHeight(font) + 4;
+  const QSize size(columns * cell.width(), band + grid.height() * cell.height());
+  return RenderImage(size, format, title, dpi, [&](QPainter& painter) {
+    painter.setFont(font);
+    DrawTitleBand(painter, size.width(), title);
     for (int k = 0; k < static_cast<int>(criteria.size()); ++k)
-      PaintChart(painter, *criteria[k], QRect(QPoint((k % columns) * cell.width(), (k / columns) * cell.height()), cell));
+      PaintChart(painter, *criteria[static_cast<size_t>(k)],
+                 QRect(QPoint((k % columns) * cell.width(), band + (k / columns) * cell.height()), cell));
   });
 }
 
@@ -177,52 +139,41 @@ std::vector<const Criterion*> ChartedCriteria(const Problem& problem) {
   return charted;
 }
 
-void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
-  const auto path = Target(workspace, ".xml");
-  if (!path || !MayReplace(workspace, {*path})) return;
-  XmcdaParts parts = AvailableXmcdaParts(workspace.Model());
-  parts.fit = XmcdaFitOf(workspace.Session().Fitted());
-  if (Told(SaveXmcda(workspace.Model(), *path, parts))) workspace.Confirm("Functions exported.");
+void ExportFunctionsXmcda(const ExportPlace& place, Problem& problem, const FittedModel& fit) {
+  const auto path = Target(place, ".xml");
+  if (!path || !MayReplace(place, {*path})) return;
+  XmcdaParts parts = AvailableXmcdaParts(problem);
+  parts.fit = XmcdaFitOf(fit);
+  if (Told(SaveXmcda(problem, *path, parts))) Confirm(place, "Functions exported.");
 }
 
-void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage,
-                  const ChartImageOptions& options) {
-  const std::vector<const Criterion*> criteria = ChartedCriteria(workspace.Model());
+void ExportCharts(const ExportPlace& place, const Problem& problem, ImageFormat format, bool wholePage,
+                  const ImageOptions& options) {
+  const std::vector<const Criterion*> criteria = ChartedCriteria(problem);
   if (criteria.empty()) return;
-  const auto path = Target(workspace, ExtensionOf(format));
+  const auto path = Target(place, ExtensionOf(format));
   if (!path) return;
   if (wholePage) {
-    if (MayReplace(workspace, {*path}) && WriteFileBytes(*path, PageImage(criteria, format, options.size, options.dpi)))
-      workspace.Confirm("Charts exported.");
+    if (MayReplace(place, {*path}) &&
+        WriteImage(*path, PageImage(criteria, format, PageTitle(place.problemFile), options.size, options.dpi)))
+      Confirm(place, "Charts exported.");
     return;
   }
   const std::vector<std::string> files = ChartFileNames(*path, criteria);
-  if (!MayReplace(workspace, files)) return;
+  if (!MayReplace(place, files)) return;
   for (size_t k = 0; k < criteria.size(); ++k)
-    if (!WriteFileBytes(files[k], ChartImage(*criteria[k], format, options.size, options.dpi))) return;
-  workspace.Confirm(FormatMessage("%zu charts exported.", criteria.size()));
+    if (!WriteImage(files[k], ChartImage(*criteria[k], format, options.size, options.dpi))) return;
+  Confirm(place, FormatMessage("%zu charts exported.", criteria.size()));
 }
 
-void AskAndExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage) {
-  const std::vector<const Criterion*> criteria = ChartedCriteria(workspace.Model());
+void AskAndExportCharts(const ExportPlace& place, const Problem& problem, ImageFormat format, bool wholePage) {
+  const std::vector<const Criterion*> criteria = ChartedCriteria(problem);
   if (criteria.empty()) return;
+  // The last choice of the session is offered again.
+  static ImageOptions last{kChartImageSize};
   const QSize grid = wholePage ? PageGrid(static_cast<int>(criteria.size())) : QSize(1, 1);
-  const auto options = AskChartImageOptions(&workspace, format == ChartImageFormat::kSvg, grid);
-  if (options) ExportCharts(workspace, format, wholePage, *options);
-}
-
-void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenu* into) {
-  using namespace chart_export;
-  QMenu* menu = into->addMenu(QStringLiteral("E&xport"));
-  menu->setObjectName(QStringLiteral("exportMenu"));
-  AddItem(menu, kFunctionsXmcda, "&Functions as XMCDA...", workspace, [workspace] { ExportFunctionsXmcda(*workspace); });
-  menu->addSeparator();
-  AddItem(menu, kChartsSvg, "Each chart as &SVG...", workspace,
-          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kSvg, false); });
-  AddItem(menu, kChartsPng, "Each chart as &PNG...", workspace,
-          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kPng, false); });
-  AddItem(menu, kPageSvg, "The whole page as S&VG...", workspace,
-          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kSvg, true); });
-  AddItem(menu, kPagePng, "The whole page as P&NG...", workspace,
-          [workspace] { AskAndExportCharts(*workspace, ChartImageFormat::kPng, true); });
+  const auto options = AskImageOptions(place.owner, last, format == ImageFormat::kSvg, grid, QStringLiteral("a chart"));
+  if (!options) return;
+  last = *options;
+  ExportCharts(place, problem, format, wholePage, *options);
 }

@@ -1,20 +1,21 @@
 #pragma once
-// The workspace's Export popup: its functions as an XMCDA file, and its charts
-// as images (SVG or PNG), one file per criterion or the whole page in one.
+// The workspace's exports: its functions as an XMCDA file, and its charts as
+// images (SVG or PNG) on white paper, one file per criterion or the whole page
+// in one, each under a title, of the size the user picks in pixels or millimetres.
 #include <QByteArray>
 #include <QSize>
+#include <QString>
+#include <functional>
 #include <string>
-
-#include "functions/chart_image_dialog.h"
 #include <vector>
+
+#include "desktop/image_render.h"
+#include "desktop/image_size_dialog.h"
 
 class Criterion;
 class Problem;
-class FunctionWorkspace;
-class QMenu;
-
-enum class ChartImageFormat { kSvg, kPng };
-
+class QWidget;
+struct FittedModel;
 
 namespace chart_export {
 inline constexpr const char* kFunctionsXmcda = "exportFunctionsXmcda";
@@ -24,15 +25,21 @@ inline constexpr const char* kPageSvg = "exportPageSvg";
 inline constexpr const char* kPagePng = "exportPagePng";
 }  // namespace chart_export
 
-// One chart as the workspace draws it, its criterion's name above it.
+// The size of one chart in an image unless the user picks another: a screen
+// chart of a tiled workspace.
+inline constexpr QSize kChartImageSize{360, 280};
+
+// One chart as the workspace draws it, under its criterion's name and unit.
 // size is the chart's at kScreenDpi; a PNG at dpi has dpi / kScreenDpi times its pixels each way.
-QByteArray ChartImage(const Criterion& criterion, ChartImageFormat format, QSize size = kChartImageSize,
+QByteArray ChartImage(const Criterion& criterion, ImageFormat format, QSize size = kChartImageSize,
                       int dpi = kScreenDpi);
-// The charts of criteria side by side in rows, as tiling arranges them.
-QByteArray PageImage(const std::vector<const Criterion*>& criteria, ChartImageFormat format, QSize cell = kChartImageSize,
-                     int dpi = kScreenDpi);
+// The charts of criteria side by side in rows, as tiling arranges them, under title.
+QByteArray PageImage(const std::vector<const Criterion*>& criteria, ImageFormat format, const QString& title,
+                     QSize cell = kChartImageSize, int dpi = kScreenDpi);
 // Columns (width) and rows (height) of the whole page of charts.
 QSize PageGrid(int charts);
+// The title of a page of charts: the problem's file named when it has one.
+QString PageTitle(const std::string& problemFile);
 
 // The files the charts of one file per criterion go to: base's name followed
 // by each criterion's name (its number where the name gives no file name, or
@@ -42,12 +49,16 @@ std::vector<std::string> ChartFileNames(const std::string& base, const std::vect
 // The criteria in use that have a function to chart.
 std::vector<const Criterion*> ChartedCriteria(const Problem& problem);
 
-// The commands of the popup, as its items run them.
-void ExportFunctionsXmcda(FunctionWorkspace& workspace);
-void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage,
-                  const ChartImageOptions& options = {});
-// The menu's command: asks the size and resolution first.
-void AskAndExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage);
+// What an export needs of the window it runs from: the owner of its dialogs,
+// the problem's file (proposed names and titles), and how it confirms.
+struct ExportPlace {
+  QWidget* owner = nullptr;
+  std::string problemFile;
+  std::function<void(const std::string&)> confirm;
+};
 
-// Adds the Export popup to a menu of the workspace.
-void AddWorkspaceExportMenu(FunctionWorkspace* workspace, QMenu* into);
+void ExportFunctionsXmcda(const ExportPlace& place, Problem& problem, const FittedModel& fit);
+void ExportCharts(const ExportPlace& place, const Problem& problem, ImageFormat format, bool wholePage,
+                  const ImageOptions& options = {kChartImageSize});
+// The menu's command: asks the size and resolution first.
+void AskAndExportCharts(const ExportPlace& place, const Problem& problem, ImageFormat format, bool wholePage);

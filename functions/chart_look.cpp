@@ -20,8 +20,8 @@ QPixmap ChartIconPixmap(int size) {
   p.setPen(QPen(QColor(96, 96, 96), 1));
   p.setBrush(Qt::white);
   p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 3, 3);
-  // The grid line at one half, dotted red as on the charts.
-  p.setPen(QPen(Qt::red, 1, Qt::DotLine));
+  // The grid line at one half, light grey as on the charts.
+  p.setPen(QPen(QColor(200, 200, 200), 1));
   p.drawLine(QPointF(7, 15.5), QPointF(27, 15.5));
   // The axes.
   p.setPen(QPen(Qt::black, 1.5));
@@ -57,8 +57,8 @@ QPixmap ChartCursorPixmap() {
   };
   arms(QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap));
   arms(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
-  // The tick marks of the chart's grid, in its red, at the ends of the arms.
-  p.setPen(QPen(Qt::red, 1));
+  // The tick marks of the chart's axes at the ends of the arms.
+  p.setPen(QPen(Qt::black, 1));
   p.drawLine(c - 2, 3, c + 2, 3);
   p.drawLine(3, c - 2, 3, c + 2);
   return pixmap;

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// A small chart: a white card, the two axes, a red dotted grid line and a
+// A small chart: a white card, the two axes, a light grey grid line and a
 // rising black polyline with its breakpoints.
 QIcon ChartIcon();
 QPixmap ChartIconPixmap(int size);

@@ -1,71 +1,61 @@
 #include "functions/compensation_dialog.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 #include "desktop/help.h"
-#include "functions/utility_chart.h"
-#include "functions/dialog_place.h"
 #include "functions/edit_session.h"
 #include "model/criterion.h"
 #include "solver/function_edit.h"
 #include "ui_compensation_dialog.h"
 
-CompensationDialog::CompensationDialog(QWidget* parent, UtilityChart* chart, Criterion* criteria, const std::vector<int>& candidates, int dir,
-                 int* answer)
+CompensationDialog::CompensationDialog(QWidget* parent, FunctionEditSession& session,
+                                       const std::vector<int>& candidates, int direction)
     : QDialog(parent),
-      ui_(std::make_unique<Ui::D_COMPENSATE>()),
-      MyP(chart),
-      DataC(criteria),
-      Tab(candidates),
-      DIR(dir),
-      St(answer) {
+      ui_(std::make_unique<Ui::CompensationDialogForm>()),
+      session_(session),
+      candidates_(candidates),
+      direction_(direction) {
+  setObjectName(QStringLiteral("compensationDialog"));
   ui_->setupUi(this);
-  LB = ui_->candidateList;
-  for (int a : Tab) {
-    const std::string& name = DataC[a].CritName;
-    LB->addItem(name.empty() ? QString::asprintf("Crit %d", a) : QString::fromStdString(name));
+  for (int a : candidates_) {
+    const std::string& name = session_.CriterionOf(a).CritName;
+    ui_->candidateList->addItem(name.empty() ? QString::asprintf("Crit %d", a) : QString::fromStdString(name));
   }
-  if (LB->count() > 0) LB->setCurrentRow(0);
-  PlaceNearPoint(this, MyP, MyP->EditedPoint());
-  connect(ui_->showButton, &QPushButton::clicked, this, &CompensationDialog::Show);
+  if (ui_->candidateList->count() > 0) ui_->candidateList->setCurrentRow(0);
+  connect(ui_->showButton, &QPushButton::clicked, this, &CompensationDialog::ShowCandidate);
   connect(ui_->changeButton, &QPushButton::clicked, this, &CompensationDialog::Change);
-  connect(ui_->cancelButton, &QPushButton::clicked, this, &CompensationDialog::Canc);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &CompensationDialog::HLP);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &CompensationDialog::reject);
+  connect(ui_->helpButton, &QPushButton::clicked, this, [this] { ShowHelp(this, kCompensationHelp); });
 }
 
 CompensationDialog::~CompensationDialog() = default;
 
-void CompensationDialog::Show() {
-  const int row = LB->currentRow();
+void CompensationDialog::ShowCandidate() {
+  const int row = ui_->candidateList->currentRow();
   if (row < 0) return;
-  FunctionEditSession* frame = MyP->Session;
-  frame->HideBesideActive();
-  if (shown_) shown_->StopPreview();
-  shown_ = frame->PlaceBeside(Tab[static_cast<size_t>(row)], this);
+  session_.RestoreLayout();
+  session_.StopPreview(shown_);
+  shown_ = candidates_[static_cast<size_t>(row)];
+  session_.ShowBeside(shown_, this);
   // The candidate's maximum moves the other way.
-  if (shown_) shown_->ShowModyfied(DIR == kUp ? -kFixedTransfer : kFixedTransfer);
+  session_.PreviewChangedMaximum(shown_, direction_ == kUp ? -kFixedTransfer : kFixedTransfer);
 }
 
 void CompensationDialog::Finish() {
-  if (shown_) shown_->StopPreview();
-  MyP->Session->HideBesideActive();
+  session_.StopPreview(shown_);
+  session_.RestoreLayout();
 }
 
 void CompensationDialog::Change() {
-  const int row = LB->currentRow();
-  if (row >= 0) *St = Tab[static_cast<size_t>(row)];
+  const int row = ui_->candidateList->currentRow();
+  if (row >= 0) chosen_ = candidates_[static_cast<size_t>(row)];
   Finish();
   accept();
 }
 
-void CompensationDialog::Canc() {
-  *St = -1;
-  reject();
-}
-
 void CompensationDialog::reject() {
+  chosen_ = -1;
   Finish();
   QDialog::reject();
 }
-
-void CompensationDialog::HLP() { ShowHelp(this, kCompensationHelp); }

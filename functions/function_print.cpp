@@ -108,9 +108,6 @@ FunctionLayout PageLayout(FunctionLayout chosen, int charts, QSize page, int sid
   return best;
 }
 
-namespace {
-}  // namespace
-
 ChartPrintStyle PrintStyleOf(const PrinterCalibration& calibration, QPaintDevice* device) {
   ChartPrintStyle style;
   style.valueFont = ReadableFont(calibration.nH1, calibration.nV1, kThin, device);
@@ -126,7 +123,9 @@ ChartPrintStyle PrintStyleOf(const PrinterCalibration& calibration, QPaintDevice
 
 FunctionLayout LayoutOf(int answer) { return kLayouts.at(static_cast<size_t>(answer - 1)); }
 
-FunctionPrintDialog::FunctionPrintDialog(QWidget* parent, int* answer) : QDialog(parent), ui_(std::make_unique<Ui::D_PRN>()), Answer(answer) {
+FunctionPrintDialog::FunctionPrintDialog(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::FunctionLayoutForm>()) {
+  setObjectName(QStringLiteral("functionLayoutDialog"));
   ui_->setupUi(this);
   for (int layout = 1; layout <= 6; ++layout) {
     auto* button = findChild<QRadioButton*>(QString::fromLatin1(kLayoutButtons[layout - 1]));
@@ -154,16 +153,16 @@ void FunctionPrintDialog::ShowPage() {
 }
 
 void FunctionPrintDialog::Print() {
-  *Answer = Selected();
+  answer_ = Selected();
   accept();
 }
 
 void FunctionPrintDialog::Cancel() {
-  *Answer = 0;
+  answer_ = 0;
   reject();
 }
 
-void prnDrawScale(QPainter& painter, const Criterion& crit, int x0, int top, int width, int height, int ndx,
+void DrawPrintedChart(QPainter& painter, const Criterion& crit, int x0, int top, int width, int height, int ndx,
                   const ChartPrintStyle& style) {
   if (crit.Breaks < 2 || crit.utilities.VarNumber < crit.Breaks || crit.breakpoints.VarNumber < crit.Breaks) return;
   // The chart on the screen, in a box of the page: without its margins, its
@@ -184,9 +183,9 @@ void prnDrawScale(QPainter& painter, const Criterion& crit, int x0, int top, int
   painter.restore();
 }
 
-int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile, int nHorPic,
-                 int nVerPic) {
-  if (charts.empty() || nHorPic < 1 || nVerPic < 1) return 0;
+int PrintCharts(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& problemFile,
+                int columns, int rows) {
+  if (charts.empty() || columns < 1 || rows < 1) return 0;
   const PrinterCalibration calibration = CurrentCalibration();
   PrinterEntry entry;
   if (!ChoosePrinter(entry)) {
@@ -207,14 +206,14 @@ int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, co
       2 * (style.ndist1 + style.nV1 + style.ndist2 + ReadableHeight(calibration.nV2, kReadablePoints, device));
   style.titleRoom = prnHor;
   const QSize page(device->width(), device->height());
-  const FunctionLayout chosen{nHorPic, nVerPic};
-  const int perPage = nHorPic * nVerPic;
+  const FunctionLayout chosen{columns, rows};
+  const int perPage = columns * rows;
   bool printed = true;
   for (size_t first = 0; first < charts.size() && printed; first += static_cast<size_t>(perPage)) {
     if (first > 0) printed = document->NewPage();
     if (first == 0) {
       // The heading names the problem's file, without the folders it lies in.
-      const std::string shownName = std::filesystem::path(cFile).filename().string();
+      const std::string shownName = std::filesystem::path(problemFile).filename().string();
       const QString heading = QString::fromStdString(FormatMessage(kFunctionHeading, shownName.c_str()));
       painter.setFont(NarrowedToFit(style.titleFont, heading, device->width() - 2 * kHeadingLeft, device));
       painter.setPen(Qt::black);
@@ -225,7 +224,7 @@ int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, co
     const FunctionLayout layout = PageLayout(chosen, onPage, page, prnHor);
     for (int k = 0; k < onPage; ++k) {
       const QRect box = ChartBox(page, layout, k % layout.columns, k / layout.columns, prnHor);
-      prnDrawScale(painter, *charts[first + static_cast<size_t>(k)], box.left(), box.top(), box.width(), box.height(),
+      DrawPrintedChart(painter, *charts[first + static_cast<size_t>(k)], box.left(), box.top(), box.width(), box.height(),
                    box.left(), style);
     }
   }
@@ -235,17 +234,16 @@ int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, co
   return printed ? 1 : 0;
 }
 
-void PrintFunction(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile) {
-  int answer = 0;
-  FunctionPrintDialog layout(frame, &answer);
-  if (layout.exec() == QDialog::Rejected || answer == 0) return;
-  const FunctionLayout chosen = LayoutOf(answer);
-  ProcessPrint(frame, charts, cFile, chosen.columns, chosen.rows);
+void PrintFunction(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& problemFile) {
+  FunctionPrintDialog layout(frame);
+  if (layout.exec() == QDialog::Rejected || layout.Answer() == 0) return;
+  const FunctionLayout chosen = LayoutOf(layout.Answer());
+  PrintCharts(frame, charts, problemFile, chosen.columns, chosen.rows);
 }
 
-void PrintFunction(QWidget* frame, const Problem& problem, const std::string& cFile) {
+void PrintFunction(QWidget* frame, const Problem& problem, const std::string& problemFile) {
   std::vector<const Criterion*> charts;
   const int inUse = std::min(problem.criteriaInUse, static_cast<int>(problem.criteria.size()));
   for (int i = 0; i < inUse; ++i) charts.push_back(&problem.criteria[static_cast<size_t>(i)]);
-  PrintFunction(frame, charts, cFile);
+  PrintFunction(frame, charts, problemFile);
 }

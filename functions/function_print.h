@@ -19,7 +19,7 @@ class QPainter;
 class QWidget;
 
 namespace Ui {
-class D_PRN;
+class FunctionLayoutForm;
 }
 
 inline constexpr const char* kFunctionDocument = "KOR+ function";
@@ -37,13 +37,14 @@ FunctionLayout LayoutOf(int answer);
 // rows (no more than chosen's) that give its charts the largest boxes.
 FunctionLayout PageLayout(FunctionLayout chosen, int charts, QSize page, int sideMargin);
 
-// The layout dialog: answer receives 1 to 6 for Print, 0 for Cancel.
+// The layout dialog: its answer is 1 to 6 after Print, 0 after Cancel.
 class FunctionPrintDialog : public QDialog {
   Q_OBJECT
  public:
-  FunctionPrintDialog(QWidget* parent, int* answer);
+  explicit FunctionPrintDialog(QWidget* parent);
   ~FunctionPrintDialog() override;
 
+  int Answer() const { return answer_; }
   void ShowPage();
   void Print();
   void Cancel();
@@ -51,8 +52,8 @@ class FunctionPrintDialog : public QDialog {
  private:
   int Selected() const;  // 1 to 6
 
-  std::unique_ptr<Ui::D_PRN> ui_;
-  int* Answer;
+  std::unique_ptr<Ui::FunctionLayoutForm> ui_;
+  int answer_ = 0;
 };
 
 // What a chart on paper takes from the printer calibration.
@@ -72,20 +73,20 @@ struct ChartPrintStyle {
 // least three times the grid's.
 ChartPrintStyle PrintStyleOf(const PrinterCalibration& calibration, QPaintDevice* device);
 
-// Draws the chart of crit with its vertical axis at x0, its top at top and its
+// Draws the chart of criterion with its vertical axis at x0, its top at top and its
 // horizontal axis height pixels lower; the breakpoints span width pixels. ndx
 // is the left edge the texts are placed from.
-void prnDrawScale(QPainter& painter, const Criterion& crit, int x0, int top, int width, int height, int ndx,
+void DrawPrintedChart(QPainter& painter, const Criterion& criterion, int x0, int top, int width, int height, int ndx,
                   const ChartPrintStyle& style);
 
-// Prints the charts, nHorPic columns and nVerPic rows to a page, with the
-// heading naming cFile on the first page; frame owns the messages. 1 when a
-// document was printed.
-int ProcessPrint(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile, int nHorPic,
-                 int nVerPic);
+// Prints the charts, columns by rows to a page, with the heading naming
+// problemFile on the first page; frame owns the messages. 1 when a document
+// was printed.
+int PrintCharts(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& problemFile,
+                int columns, int rows);
 
 // The workspace's Print command: the layout dialog, then the printout.
-void PrintFunction(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& cFile);
+void PrintFunction(QWidget* frame, const std::vector<const Criterion*>& charts, const std::string& problemFile);
 // The same for the charts of problem's criteria in use (the first criteriaInUse,
 // as the workspace shows them).
-void PrintFunction(QWidget* frame, const Problem& problem, const std::string& cFile);
+void PrintFunction(QWidget* frame, const Problem& problem, const std::string& problemFile);

@@ -1,37 +1,42 @@
 #pragma once
-// The value dialog of a range search: a scroll bar over the values between the
-// breakpoint's current utility and the end of the range found.
+// The value dialog of a range search: a slider over the values between the
+// breakpoint's current utility and the end of the range found, the larger at
+// the top.
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
-class D_SETJUMP;
+class JumpDialogForm;
 }
-class QScrollBar;
+class QSlider;
 
 class JumpDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // lDir 1 increase, 2 decrease. *nStatus: 1 changed (the value in *fOut), 0 cancelled.
-  JumpDialog(QWidget* parent, float fOld, float fNew, int nPix, int lDir, int* nStatus, float* fOut, int X, int Y);
+  // direction 1 increase, 2 decrease; the values run from current to end in pixels steps.
+  JumpDialog(QWidget* parent, float current, float end, int pixels, int direction);
   ~JumpDialog() override;
 
-  // The value of scroll position p: the top of the bar is the larger value.
+  // The value of slider position p: position 0 is the larger value, at the top.
   float ValueAt(int p) const;
-  void Change();
-  void Canc();
+  // The value chosen, once Change closed the dialog.
+  std::optional<float> Chosen() const { return chosen_; }
   int exec() override;
 
  private:
   void ShowValue(int p);
+  void Change();
 
-  std::unique_ptr<Ui::D_SETJUMP> ui_;
-  QScrollBar* SB;
-  std::vector<float> afTab;
-  int* nStatus;
-  float* fOut;
-  int lDir;
-  int nComplete;
+  std::unique_ptr<Ui::JumpDialogForm> ui_;
+  QSlider* slider_;
+  std::vector<float> values_;
+  int last_;
+  std::optional<float> chosen_;
 };
+
+// Runs the dialog beside parent: the value chosen, or none when cancelled or
+// when there is nothing to offer.
+std::optional<float> AskJumpValue(QWidget* parent, float current, float end, int pixels, int direction);

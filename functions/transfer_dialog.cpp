@@ -1,12 +1,11 @@
 #include "functions/transfer_dialog.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "desktop/help.h"
-#include "functions/utility_chart.h"
-#include "functions/dialog_place.h"
 #include "functions/edit_session.h"
 #include "model/criterion.h"
 #include "ui_transfer_dialog.h"
@@ -15,107 +14,101 @@ namespace {
 constexpr const char* kNoAmount = "----";
 }
 
-TransferDialog::TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* criteria, MaximumTransfer* table, int* answer, int dir)
+TransferDialog::TransferDialog(QWidget* parent, FunctionEditSession& session, MaximumTransfer& table, int direction)
     : QDialog(parent),
-      ui_(std::make_unique<Ui::D_COMPMAX>()),
-      DataC(criteria),
-      Tab(table),
-      DIR(dir),
-      St(answer),
-      MyP(chart) {
+      ui_(std::make_unique<Ui::TransferDialogForm>()),
+      session_(session),
+      table_(table),
+      direction_(direction) {
+  setObjectName(QStringLiteral("transferDialog"));
   ui_->setupUi(this);
-  LB = ui_->candidateList;
-  SB = ui_->amountScroll;
-  SB->setPageStep(1);
-  for (int i = 0; i < Tab->Count(); ++i) {
-    const int r = Tab->alternativeIndex[static_cast<size_t>(i)];
-    const std::string& name = DataC[r].CritName;
-    const QString amount = Amount(Tab->DeltaUT[static_cast<size_t>(i)]);
-    LB->addItem(name.empty() ? QStringLiteral("%1 for Crit%2").arg(amount).arg(r)
-                             : QStringLiteral("%1 for %2").arg(amount, QString::fromStdString(name)));
+  ui_->amountScroll->setPageStep(1);
+  for (int i = 0; i < table_.Count(); ++i) {
+    const int r = CriterionAt(i);
+    const std::string& name = session_.CriterionOf(r).CritName;
+    const QString amount = Amount(table_.DeltaUT[static_cast<size_t>(i)]);
+    ui_->candidateList->addItem(name.empty() ? QStringLiteral("%1 for Crit%2").arg(amount).arg(r)
+                                             : QStringLiteral("%1 for %2").arg(amount, QString::fromStdString(name)));
   }
-  PlaceNearPoint(this, MyP, MyP->EditedPoint());
   {
-    const QSignalBlocker blocker(LB);
-    LB->setCurrentRow(0);
+    const QSignalBlocker blocker(ui_->candidateList);
+    ui_->candidateList->setCurrentRow(0);
   }
-  LastLB = 0;
+  row_ = 0;
   ResetScroll();
-  ShowCandidate(0);
-  connect(LB, &QListWidget::currentRowChanged, this, &TransferDialog::SelectionChanged);
-  connect(SB, &QScrollBar::valueChanged, this, &TransferDialog::Scrolled);
+  if (table_.Count() > 0) ShowCandidate(0);
+  connect(ui_->candidateList, &QListWidget::currentRowChanged, this, &TransferDialog::SelectionChanged);
+  connect(ui_->amountScroll, &QScrollBar::valueChanged, this, &TransferDialog::Scrolled);
   connect(ui_->changeButton, &QPushButton::clicked, this, &TransferDialog::Change);
-  connect(ui_->cancelButton, &QPushButton::clicked, this, &TransferDialog::Canc);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &TransferDialog::HLP);
+  connect(ui_->cancelButton, &QPushButton::clicked, this, &TransferDialog::reject);
+  connect(ui_->helpButton, &QPushButton::clicked, this, [this] { ShowHelp(this, kTransferHelp); });
 }
 
 TransferDialog::~TransferDialog() = default;
 
+int TransferDialog::CriterionAt(int k) const { return table_.alternativeIndex[static_cast<size_t>(k)]; }
+
 QString TransferDialog::Amount(float d) const {
-  return QString::asprintf("%c%.2f", DIR == 1 ? '+' : '-', FloorHundredths(d) * 0.01);
+  return QString::asprintf("%c%.2f", direction_ == 1 ? '+' : '-', FloorHundredths(d) * 0.01);
 }
 
 void TransferDialog::ResetScroll() {
-  const int top = FloorHundredths(Tab->DeltaUT[static_cast<size_t>(LastLB)]);
-  const QSignalBlocker blocker(SB);
-  SB->setRange(0, top);
-  SB->setValue(DIR == 1 ? 0 : top);
-  LastPos = SB->value();
+  if (table_.Count() == 0) return;
+  const int top = FloorHundredths(table_.DeltaUT[static_cast<size_t>(row_)]);
+  const QSignalBlocker blocker(ui_->amountScroll);
+  ui_->amountScroll->setRange(0, top);
+  ui_->amountScroll->setValue(direction_ == 1 ? 0 : top);
+  lastPosition_ = ui_->amountScroll->value();
 }
 
 void TransferDialog::ShowCandidate(int k) {
-  FunctionEditSession* frame = MyP->Session;
-  frame->HideBesideActive();
-  ActWindow = frame->PlaceBeside(Tab->alternativeIndex[static_cast<size_t>(k)], this);
-  if (ActWindow) ActWindow->ShowMODYFMAX(DIR, Tab->DeltaUT[static_cast<size_t>(k)]);
-  const QString amount = Amount(Tab->DeltaUT[static_cast<size_t>(k)]);
-  ui_->increaseAmount->setText(DIR == 1 ? amount : QString(kNoAmount));
-  ui_->decreaseAmount->setText(DIR == 1 ? QString(kNoAmount) : amount);
+  session_.RestoreLayout();
+  shown_ = CriterionAt(k);
+  session_.ShowBeside(shown_, this);
+  session_.PreviewMaximum(shown_, direction_, table_.DeltaUT[static_cast<size_t>(k)]);
+  const QString amount = Amount(table_.DeltaUT[static_cast<size_t>(k)]);
+  ui_->increaseAmount->setText(direction_ == 1 ? amount : QString(kNoAmount));
+  ui_->decreaseAmount->setText(direction_ == 1 ? QString(kNoAmount) : amount);
 }
 
 void TransferDialog::SelectionChanged(int row) {
-  if (row < 0 || row >= Tab->Count()) return;
-  if (ActWindow) ActWindow->StopPreview();
-  LastLB = row;
-  ShowCandidate(LastLB);
+  if (row < 0 || row >= table_.Count()) return;
+  session_.StopPreview(shown_);
+  row_ = row;
+  ShowCandidate(row_);
   ResetScroll();
 }
 
-void TransferDialog::Scrolled(int p) {
-  const float delta = static_cast<float>((p - LastPos) * 0.01);
+void TransferDialog::Scrolled(int position) {
+  const float delta = static_cast<float>((position - lastPosition_) * 0.01);
   // Up the bar always raises the previewed maximum.
-  if (ActWindow) {
-    if (delta < 0)
-      ActWindow->MoveMemUT(1, -delta);
-    else if (delta > 0)
-      ActWindow->MoveMemUT(0, delta);
-  }
-  LastPos = p;
+  if (delta < 0)
+    session_.MovePreview(shown_, kUp, -delta);
+  else if (delta > 0)
+    session_.MovePreview(shown_, kDown, delta);
+  lastPosition_ = position;
 }
 
 void TransferDialog::Finish() {
-  if (ActWindow) ActWindow->StopPreview();
-  MyP->Session->HideBesideActive();
+  session_.StopPreview(shown_);
+  session_.RestoreLayout();
 }
 
 void TransferDialog::Change() {
-  const float amount = ChosenTransferAmount(DIR, SB->value(), Tab->DeltaUT[static_cast<size_t>(LastLB)]);
-  if (amount > 0) {
-    *St = LastLB;
-    Tab->DeltaUT[static_cast<size_t>(LastLB)] = amount;
+  if (table_.Count() > 0) {
+    const size_t k = static_cast<size_t>(row_);
+    const float amount = ChosenTransferAmount(direction_, ui_->amountScroll->value(), table_.DeltaUT[k]);
+    if (amount > 0) {
+      chosen_ = row_;
+      table_.DeltaUT[k] = amount;
+    }
   }
   Finish();
   accept();
 }
 
-void TransferDialog::Canc() {
-  *St = -1;
-  reject();
-}
-
 void TransferDialog::reject() {
+  chosen_ = -1;
   Finish();
   QDialog::reject();
 }
-
-void TransferDialog::HLP() { ShowHelp(this, kTransferHelp); }

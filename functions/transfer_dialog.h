@@ -3,18 +3,14 @@
 // picks the other criterion and the amount, with a preview of that criterion's
 // changed function beside the dialog.
 #include <QDialog>
-#include <QPointer>
 #include <memory>
 
 #include "solver/function_edit.h"
 
 namespace Ui {
-class D_COMPMAX;
+class TransferDialogForm;
 }
-class Criterion;
-class QListWidget;
-class QScrollBar;
-class UtilityChart;
+class FunctionEditSession;
 
 inline constexpr int kTransferHelp = 1005;
 
@@ -22,16 +18,17 @@ class TransferDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // dir: direction of the other criterion's maximum (1 up, 0 down). *answer:
-  // the chosen table position (its amount possibly lowered in the table).
-  TransferDialog(QWidget* parent, UtilityChart* chart, Criterion* criteria, MaximumTransfer* table, int* answer, int dir);
+  // direction: of the other criterion's maximum (1 up, 0 down). The amount of
+  // the entry chosen may be lowered in table.
+  TransferDialog(QWidget* parent, FunctionEditSession& session, MaximumTransfer& table, int direction);
   ~TransferDialog() override;
 
+  // The table's entry chosen by Change, or -1.
+  int Chosen() const { return chosen_; }
+
   void SelectionChanged(int row);
-  void Scrolled(int p);
+  void Scrolled(int position);
   void Change();
-  void Canc();
-  void HLP();
   void reject() override;
 
  private:
@@ -39,16 +36,14 @@ class TransferDialog : public QDialog {
   void ResetScroll();
   void Finish();
   QString Amount(float d) const;
+  int CriterionAt(int k) const;
 
-  std::unique_ptr<Ui::D_COMPMAX> ui_;
-  QListWidget* LB;
-  QScrollBar* SB;
-  QPointer<UtilityChart> ActWindow;
-  Criterion* DataC;
-  MaximumTransfer* Tab;
-  int DIR;
-  int* St;
-  UtilityChart* MyP;
-  int LastPos = 0;
-  int LastLB = 0;
+  std::unique_ptr<Ui::TransferDialogForm> ui_;
+  FunctionEditSession& session_;
+  MaximumTransfer& table_;
+  int direction_;
+  int shown_ = -1;
+  int lastPosition_ = 0;
+  int row_ = 0;
+  int chosen_ = -1;
 };

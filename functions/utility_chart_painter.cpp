@@ -1,6 +1,7 @@
 #include "functions/utility_chart_painter.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -21,70 +22,52 @@ constexpr int kHitDistance = 5;
 constexpr double kScaleOneSide = 300.0;
 constexpr double kLargestScale = 2.5;
 constexpr int kHandleSide = 7;
-const QColor kSelectedHandle(255, 140, 0);
-const QColor kSelectedHandleEdge(160, 60, 0);
+constexpr int kFontPixels = 11;
+// The room kept beside a label at the chart's edge.
+constexpr int kEdgeRoom = 3;
 
 float UtilityAt(const Criterion& c, int j) { return c.utilities.Row[j]; }
 
-void DrawMargins(QPainter& painter, const ChartGeometry& g) {
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(Qt::white);
-  // Both reach beyond the client area and are clipped.
-  const int below = Scaled(59, g.scale);
-  painter.drawRect(QRect(QPoint(0, 0), QPoint(g.LeftX - 1, g.BottomY + below)));
-  painter.drawRect(QRect(QPoint(0, g.BottomY), QPoint(g.LeftX + g.XSize + Scaled(39, g.scale), g.BottomY + below)));
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Qt::white, 1));
-  painter.drawLine(1, g.BottomY, g.LeftX - 2, g.BottomY);
-}
-
 // The arrowheads of a chart drawn larger than at scale 1: solid triangles of
 // the scaled size, their tips where the small heads have theirs.
-void DrawScaledArrows(QPainter& painter, const ChartGeometry& g) {
+void DrawScaledArrows(QPainter& painter, const ChartGeometry& g, const QColor& ink) {
   const int size = Scaled(5, g.scale);
   const QPoint up(g.LeftX, g.BottomY - g.YSize);
   const QPoint right(g.LeftX + g.XSize + 25, g.BottomY);
-  painter.setBrush(Qt::black);
+  painter.setBrush(ink);
   painter.drawPolygon(QPolygon({up, up + QPoint(size, size), up + QPoint(-size, size)}));
   painter.drawPolygon(QPolygon({right, right + QPoint(-size, size), right + QPoint(-size, -size)}));
   painter.setBrush(Qt::NoBrush);
 }
 
-void DrawAxes(QPainter& painter, const ChartGeometry& g) {
-  painter.setPen(QPen(Qt::black, Scaled(1, g.scale)));
+void DrawAxes(QPainter& painter, const ChartGeometry& g, const ChartColours& colours) {
+  painter.setPen(QPen(colours.ink, Scaled(1, g.scale)));
   painter.drawLine(g.LeftX, g.BottomY - g.YSize, g.LeftX, g.BottomY);
   painter.drawLine(g.LeftX, g.BottomY, g.LeftX + g.XSize + 20, g.BottomY);
   if (g.scale > 1.0) {
-    painter.setPen(QPen(Qt::black, 1));
-    DrawScaledArrows(painter, g);
+    painter.setPen(QPen(colours.ink, 1));
+    DrawScaledArrows(painter, g, colours.ink);
     return;
   }
   DrawVerArrow(painter, g.LeftX, g.BottomY - g.YSize);
   DrawHorArrow(painter, g.LeftX + g.XSize + 20, g.BottomY, 1);
 }
 
-// The dots of a utility's grid line, one every kGridDotSpacing pixels: one
-// dashed line, not a shape per dot (an SVG of the charts stays small).
-constexpr int kGridDotSpacing = 5;
-
-QPen GridDots(int width) {
-  QPen pen(Qt::red, width, Qt::CustomDashLine);
-  pen.setCapStyle(Qt::FlatCap);
-  const int w = std::max(width, 1);
-  pen.setDashPattern({1.0, std::max(static_cast<double>(kGridDotSpacing) / w - 1.0, 1.0)});
-  return pen;
-}
-
+// Thin solid lines in a light grey, under the function: a quarter of utility
+// across, with a tick in ink on the vertical axis, and one up from every
+// breakpoint but the first.
 void DrawGrid(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
   const int right = g.LeftX + GetXForBreak(c.Breaks, c.Breaks - 1, g.XSize);
+  const QPen pen(style.colours.grid, style.gridWidth, Qt::SolidLine, Qt::FlatCap);
+  const QPen tick(style.colours.ink, style.gridWidth, Qt::SolidLine, Qt::FlatCap);
   for (float u = 0.25f; u <= 1.0f; u = u + 0.25f) {
-    const int y = g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
-    painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DashDotDotLine));
+    const int y = HeightOfUtility(g, u);
+    painter.setPen(pen);
+    if (right > g.LeftX) painter.drawLine(g.LeftX, y, right, y);
+    painter.setPen(tick);
     painter.drawLine(g.LeftX - 2, y, g.LeftX + 3, y);
-    painter.setPen(GridDots(style.gridWidth));
-    if (right > g.LeftX) painter.drawLine(g.LeftX, y, right - 1, y);
   }
-  painter.setPen(QPen(Qt::red, style.gridWidth, Qt::DotLine));
+  painter.setPen(pen);
   for (int i = 1; i < c.Breaks; ++i) {
     const int x = g.LeftX + GetXForBreak(c.Breaks, i, g.XSize);
     painter.drawLine(x, g.BottomY, x, g.BottomY - g.YSize);
@@ -97,7 +80,7 @@ void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const Criterion
   const int digit = metrics.horizontalAdvance("22") - metrics.horizontalAdvance("2");
   const int room = g.XSize / (c.Breaks - 1) - 8;
   const auto labels = BottomLabels(c, room, digit);
-  painter.setPen(Qt::black);
+  painter.setPen(style.colours.ink);
   for (int i = 0; i < c.Breaks; ++i) {
     const QString text = QString::fromStdString(labels[static_cast<size_t>(i)]);
     const int centre = g.LeftX + GetXForBreak(c.Breaks, i, g.XSize);
@@ -109,18 +92,18 @@ void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const Criterion
 // on the axis's level so that it keeps clear of the values under it.
 void DrawUtilityLabels(QPainter& painter, const ChartGeometry& g, const ChartStyle& style) {
   const QFontMetrics metrics(painter.font());
-  painter.setPen(Qt::black);
+  painter.setPen(style.colours.ink);
   for (size_t k = 0; k < std::size(kUtilityLabels); ++k) {
     const QString text = QString::fromLatin1(kUtilityLabels[k]);
-    const int y = g.BottomY - static_cast<int>(kUtilityLabelValues[k] * static_cast<float>(g.YSize - 10));
+    const int y = HeightOfUtility(g, kUtilityLabelValues[k]);
     const int top = k == 0 ? y - metrics.height() : y - metrics.height() / 2;
     DrawTextTop(painter, g.LeftX - style.labelDistance - metrics.horizontalAdvance(text), top, text);
   }
 }
 
-// A square handle on every breakpoint: white where it can be edited, grey on
-// breakpoint 0 (its utility is always 0), filled in the highlight colour on
-// the selected one, which is drawn larger.
+// A square handle on every breakpoint: in the paper's colour where it can be
+// edited, grey on breakpoint 0 (its utility is always 0), filled in the
+// highlight colour on the selected one, which is drawn larger.
 void DrawHandles(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
   const auto points = PolylineOf(c, g, c.utilities.Row, MaxUT(c));
   for (int j = 0; j < static_cast<int>(points.size()); ++j) {
@@ -128,8 +111,8 @@ void DrawHandles(QPainter& painter, const ChartGeometry& g, const Criterion& c, 
     const int side = selected ? style.handleSize + style.handleSize / 2 : style.handleSize;
     QRect handle(0, 0, side, side);
     handle.moveCenter(points[static_cast<size_t>(j)]);
-    painter.setPen(QPen(selected ? kSelectedHandleEdge : Qt::black, 1));
-    painter.setBrush(selected ? kSelectedHandle : j == 0 ? QColor(Qt::lightGray) : QColor(Qt::white));
+    painter.setPen(QPen(selected ? style.colours.selectedEdge : style.colours.ink, 1));
+    painter.setBrush(selected ? style.colours.selected : j == 0 ? style.colours.fixedHandle : style.colours.handle);
     painter.drawRect(handle);
   }
   painter.setBrush(Qt::NoBrush);
@@ -137,9 +120,16 @@ void DrawHandles(QPainter& painter, const ChartGeometry& g, const Criterion& c, 
 
 void DrawFunction(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
   const auto points = PolylineOf(c, g, c.utilities.Row, MaxUT(c));
-  painter.setPen(QPen(Qt::black, style.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setPen(QPen(style.colours.ink, style.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPolyline(points.data(), static_cast<int>(points.size()));
   if (style.handleSize > 0) DrawHandles(painter, g, c, style);
+}
+
+// A colour between a and b: share 0 is a, 1 is b.
+QColor Between(const QColor& a, const QColor& b, double share) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * share),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * share),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
 }  // namespace
@@ -156,11 +146,50 @@ ChartGeometry ScreenGeometry(const QSize& client) {
           client.height() - Scaled(43, s), s};
 }
 
+ChartGeometry FittedGeometry(const QSize& client, const Criterion& criterion, const QFont& font, int labelDistance) {
+  ChartGeometry g = ScreenGeometry(client);
+  if (criterion.Breaks < 2) return g;
+  const QFontMetrics metrics(font);
+  const std::vector<std::string> labels = BottomLabels(criterion, 1 << 20, 1);
+  const int first = metrics.horizontalAdvance(QString::fromStdString(labels.front()));
+  const int last = metrics.horizontalAdvance(QString::fromStdString(labels.back()));
+  int axisLabels = 0;
+  for (const char* text : kUtilityLabels) axisLabels = std::max(axisLabels, metrics.horizontalAdvance(QString::fromLatin1(text)));
+  // The vertical axis leaves room for 0.5 left of it and for half the first
+  // value under it; the last breakpoint for half the last value to its right.
+  const int left = std::max({g.LeftX, labelDistance + axisLabels + kEdgeRoom, first / 2 + kEdgeRoom});
+  const int rightRoom = client.width() - g.LeftX - g.XSize;
+  const int right = std::max(rightRoom, last / 2 + kEdgeRoom);
+  g.XSize = std::max(client.width() - left - right, 1);
+  g.LeftX = left;
+  return g;
+}
+
 QFont ChartFont(double scale) {
-  QFont font(QStringLiteral("DejaVu Sans Mono"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(Scaled(10, scale));
+  QFont font = QGuiApplication::font();
+  font.setPixelSize(Scaled(kFontPixels, scale));
   return font;
+}
+
+ChartColours PaperColours() { return {}; }
+
+ChartColours ScreenColours(const QPalette& palette) {
+  ChartColours colours;
+  colours.paper = palette.color(QPalette::Base);
+  colours.ink = palette.color(QPalette::Text);
+  const bool dark = colours.paper.lightnessF() < 0.5;
+  // A grey a sixth of the way from the paper to the ink: seen, never in the way.
+  colours.grid = Between(colours.paper, colours.ink, dark ? 0.22 : 0.16);
+  colours.handle = colours.paper;
+  colours.fixedHandle = Between(colours.paper, colours.ink, 0.35);
+  colours.band = palette.color(QPalette::Highlight);
+  if (dark) {
+    // The darker blue and red of white paper vanish on a dark one.
+    colours.raise = QColor(110, 170, 255);
+    colours.lower = QColor(255, 110, 100);
+    colours.selectedEdge = QColor(255, 220, 170);
+  }
+  return colours;
 }
 
 int GetXForBreak(int breaks, int i, int xSize) {
@@ -171,6 +200,10 @@ int GetXForBreak(int breaks, int i, int xSize) {
 int GetYForUt(float u, float maxUT, int ySize) {
   if (maxUT == 0.0f) return 0;
   return static_cast<int>(u * static_cast<float>(ySize - 10));
+}
+
+int HeightOfUtility(const ChartGeometry& g, float u) {
+  return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
 }
 
 int PositionOfBreak(const Criterion& criterion, int j) { return criterion.CrKind == 1 ? j : criterion.Breaks - 1 - j; }
@@ -201,8 +234,6 @@ int CalcBreak(const Criterion& criterion, const ChartGeometry& g, int x, int y, 
   return 0;
 }
 
-int PanelXForClick(int x, int width) { return x + 130 > width ? x - 135 : x + 15; }
-
 std::string TakeHead(const std::string& text, int maxChars) {
   if (maxChars < 0) maxChars = 0;
   if (static_cast<int>(text.size()) <= maxChars) return text;
@@ -226,26 +257,25 @@ void DrawUtilityChart(QPainter& painter, const QRect& rect, const Criterion& cri
   painter.save();
   painter.translate(rect.topLeft());
   painter.setClipRect(QRect(QPoint(0, 0), rect.size()));
-  DrawUtilityChart(painter, ScreenGeometry(rect.size()), criterion, style);
+  DrawUtilityChart(painter, FittedGeometry(rect.size(), criterion, style.font, style.labelDistance), criterion, style);
   painter.restore();
 }
 
 void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const Criterion& criterion, const ChartStyle& style) {
   painter.save();
   painter.setFont(style.font);
-  if (style.screenParts) DrawMargins(painter, g);
-  DrawAxes(painter, g);
+  DrawGrid(painter, g, criterion, style);
+  DrawAxes(painter, g, style.colours);
   if (style.screenParts) {
-    painter.setPen(Qt::black);
+    painter.setPen(style.colours.ink);
     DrawTextTop(painter, Scaled(5, g.scale), g.BottomY + Scaled(17, g.scale),
                 QString::asprintf("U*=%.3f", MaxUT(criterion)));
   }
-  DrawGrid(painter, g, criterion, style);
   DrawUtilityLabels(painter, g, style);
   DrawBottomValues(painter, g, criterion, style);
   if (style.screenParts && !criterion.CritUnit.empty()) {
     const QString unit = QString::fromStdString(criterion.CritUnit);
-    painter.setPen(Qt::black);
+    painter.setPen(style.colours.ink);
     DrawTextTop(painter, g.LeftX + g.XSize + Scaled(30, g.scale) - QFontMetrics(painter.font()).horizontalAdvance(unit),
                 g.BottomY + Scaled(20, g.scale), unit);
   }
@@ -280,12 +310,19 @@ void DrawTextTop(QPainter& painter, int x, int y, const QString& text) {
   painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), text);
 }
 
-ChartStyle ScreenChartStyle(const QSize& client) {
+ChartStyle ScreenChartStyle(const QSize& client, const QPalette& palette) {
   const double s = ScreenScale(client);
   ChartStyle style;
   style.font = ChartFont(s);
+  style.colours = ScreenColours(palette);
   style.curveWidth = Scaled(2, s);
   style.labelDistance = Scaled(4, s);
   style.handleSize = Scaled(kHandleSide, s);
+  return style;
+}
+
+ChartStyle PaperChartStyle(const QSize& client) {
+  ChartStyle style = ScreenChartStyle(client, QPalette());
+  style.colours = PaperColours();
   return style;
 }

@@ -10,8 +10,8 @@
 UtilityShape::UtilityShape(QWidget* parent, const QString& title, Criterion* criterion)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      DataC(criterion) {
-  setObjectName(QStringLiteral("UTSh"));
+      criterion_(criterion) {
+  setObjectName(QStringLiteral("utilityShape"));
   setWindowTitle(title);
   setWindowIcon(ChartIcon());
   setCursor(ChartCursor());
@@ -21,6 +21,7 @@ UtilityShape::UtilityShape(QWidget* parent, const QString& title, Criterion* cri
 
 void UtilityShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  DrawUtilityChart(painter, rect(), *DataC, ScreenChartStyle(size()));
+  const ChartStyle style = ScreenChartStyle(size(), palette());
+  painter.fillRect(rect(), style.colours.paper);
+  DrawUtilityChart(painter, rect(), *criterion_, style);
 }

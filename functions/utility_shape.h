@@ -14,9 +14,11 @@ class UtilityShape : public QWidget {
   UtilityShape(QWidget* parent, const QString& title, Criterion* criterion);
 
   QSize sizeHint() const override { return {200, 200}; }
-
-  Criterion* DataC;
+  const Criterion* Shown() const { return criterion_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Criterion* criterion_;
 };

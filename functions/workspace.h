@@ -1,24 +1,28 @@
 #pragma once
 // The function workspace: a top-level frame holding one utility chart per
-// criterion in use, with the workspace menu MENU_2. It edits the document's
-// model in place, each change a step of the document's undo stack, and
-// deletes itself on Exit.
+// criterion in use and, docked beside them, the inspector of the selected
+// breakpoint, with the workspace's menus. What is edited and how is the edit
+// session's; the frame lays the charts out for it (tiled, or one large with
+// the others small beside it while one is modified), asks the user the
+// choices of a transfer, and deletes itself on Exit. Every change is a step of
+// the document's undo stack.
 #include <QMainWindow>
+#include <QPointer>
 #include <QUndoStack>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "desktop/command_table.h"
 #include "functions/edit_session.h"
-#include "solver/function_edit.h"
 
+class FunctionInspector;
 class Problem;
 class ProblemDocument;
 class QAction;
+class QDockWidget;
 class QMdiArea;
-class QMenuBar;
 class QMdiSubWindow;
+class QMenu;
 class UtilityChart;
 
 // Help page of the workspace.
@@ -47,9 +51,7 @@ inline constexpr const char* kSensitivityOffText = "&Sensitivity off";
 inline constexpr const char* kAdvancedText = "Set &values for sensitivity analysis...";
 }  // namespace menu2
 
-// The frame of a function workspace: its menus and the layout of its charts,
-// one per criterion in use. What the charts edit and how is the session's.
-class FunctionWorkspace : public QMainWindow, public ChartArrangement {
+class FunctionWorkspace : public QMainWindow, public ChartArrangement, public TransferChoices {
   Q_OBJECT
 
  public:
@@ -60,29 +62,39 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
 
   FunctionEditSession& Session() { return *session_; }
   const FunctionEditSession& Session() const { return *session_; }
-  Problem& Model() const { return *session_->DataM; }
+  Problem& Model() const;
 
-  void OpenAll();
-  void DoTile();
-  void HideCrit(int n);
-  void ShowCrit(int n);
-  void ArrangeIcons();
-
-  // ChartArrangement: modification mode and the charts beside a dialog.
-  void ToggleModification() override { Change(); }
-  void HideBesideModified() override;
-  UtilityChart* ShowBeside(int n, QWidget* dialog) override;
+  UtilityChart* Chart(int n) const;
+  QMdiSubWindow* WindowOf(int n) const;
+  int ChartCount() const { return session_->ChartCount(); }
+  QDockWidget* InspectorDock() const { return dock_; }
+  FunctionInspector* Inspector() const { return inspector_; }
+  QAction* Command(int id) const;
+  QMdiArea* Client() const { return client_; }
 
   // The commands of the menus.
   void Exit();
-  void Change();
-  void Ranking();
+  void ToggleModify();
+  void ShowRanking();
   void Analysis();
-  void TakeTresh();
-  void Sensibility();
-  void SaveF();
-  void LoadF();
-  void HLP();
+  void SetSensitivityValues();
+  void ToggleSensitivity();
+  // Save: true when the functions were written.
+  bool SaveFunctions();
+  void LoadFunctions();
+  void PrintFunctions();
+  void Help();
+  // The Window arrangements.
+  void Tile();
+  void ArrangeIcons();
+
+  // ChartArrangement: modification mode and a chart beside a dialog.
+  void ToggleModification() override { ToggleModify(); }
+  void RestoreLayout() override { Tile(); }
+  bool ShowBeside(int n, QWidget* dialog) override;
+  // TransferChoices: the compensation and transfer dialogs.
+  int ChooseCompensation(const std::vector<int>& candidates, int dir) override;
+  int ChooseTransfer(MaximumTransfer& table, int otherDir) override;
 
   // A confirmation that asks nothing ("Function saved"): a few seconds in the
   // workspace's status line, or the old information box when the user keeps
@@ -91,31 +103,17 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
 
   // The document's undo stack: the workspace's steps go on it, and its Undo
   // and Redo reach the steps made since it opened.
-  QUndoStack& FunctionSteps() { return session_->FunctionSteps(); }
-  // Save's work once the user has chosen to save: true when the functions were written.
-  bool SaveFunctions();
-
-  QAction* Command(int id) const;
-  QMdiArea* Client() const { return client_; }
-  QMdiSubWindow* WindowOf(int n) const;
-  UtilityChart* Chart(int n) const { return session_->Chart(n); }
-  int CritNumber() const { return session_->CritNumber; }
-
-  std::string cFile;
-  int CanExit = 0;
-
- public slots:
-  // The print command of the workspace: prints the charts.
-  void PrintFunction();
+  QUndoStack& FunctionSteps();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateChild(int n);
+  void CreateChart(int n);
   void BuildMenu();
-  void SetItem(int id, bool enabled);
+  void BuildExportMenu(QMenu* into);
+  void BuildInspector();
   void SetText(int id, const char* text);
   void GreyForLoadedModel();
   void EndModification();
@@ -126,13 +124,20 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   void FollowStack();
   // The height the rows of iconized charts take at the bottom of the area.
   int IconRows(bool place);
+  // The charts in the area: a grid, or the modified one large and the others beside it.
+  void TileGrid(const std::vector<QMdiSubWindow*>& open, const QRect& area);
+  void TileAround(QMdiSubWindow* modified, const std::vector<QMdiSubWindow*>& others, const QRect& area);
 
   ProblemDocument& document_;
   FunctionEditSession* session_;
   QMdiArea* client_;
+  QDockWidget* dock_ = nullptr;
+  FunctionInspector* inspector_ = nullptr;
   CommandTable actions_;
+  std::vector<QPointer<UtilityChart>> charts_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
+  bool canExit_ = false;
   // Where the stack stood when the workspace opened, and whether steps the
   // main window undid could then be redone (they are not the workspace's).
   int openIndex_ = 0;

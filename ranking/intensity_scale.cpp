@@ -32,7 +32,7 @@ IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, const P
 
   connect(ui_->okButton, &QPushButton::clicked, this, &IntensityScaleDialog::Ok);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &IntensityScaleDialog::Cancel);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &IntensityScaleDialog::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &IntensityScaleDialog::Help);
   connect(LB, &QListWidget::currentRowChanged, this, &IntensityScaleDialog::SelectLine);
   connect(SB, &QScrollBar::valueChanged, this, &IntensityScaleDialog::Moved);
 
@@ -129,7 +129,7 @@ void IntensityScaleDialog::Cancel() {
   reject();
 }
 
-void IntensityScaleDialog::HLP() { ShowHelp(this, kIntensityScaleHelp); }
+void IntensityScaleDialog::Help() { ShowHelp(this, kIntensityScaleHelp); }
 
 std::optional<std::vector<float>> RunIntensityScale(QWidget* parent, const Problem& problem) {
   const ReferenceRanking& ranking = problem.ranking;

@@ -29,7 +29,7 @@ class IntensityScaleDialog : public QDialog {
 
   void Ok();
   void Cancel();
-  void HLP();
+  void Help();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

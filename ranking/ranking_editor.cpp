@@ -47,7 +47,7 @@ RankingEditor::RankingEditor(QWidget* parent, Problem* global, ReferenceRanking*
   connect(ui_->removeButton, &QPushButton::clicked, this, &RankingEditor::Delete);
   connect(ui_->okButton, &QPushButton::clicked, this, &RankingEditor::Done);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &RankingEditor::Cancel);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &RankingEditor::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &RankingEditor::Help);
   connect(LBRank, &QListWidget::currentRowChanged, this, &RankingEditor::UpdateComboSection);
   connect(ui_->upperRelationCombo, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref1);
   connect(ui_->lowerRelationCombo, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref2);
@@ -327,7 +327,7 @@ bool RankingEditor::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void RankingEditor::HLP() { ShowHelp(this, kRankingEditorHelp); }
+void RankingEditor::Help() { ShowHelp(this, kRankingEditorHelp); }
 
 void RankingEditor::SelectAlternative(int alternative) {
   // An unranked one is selected where the next insertion takes it from, with the focus.

@@ -38,7 +38,7 @@ class RankingEditor : public QDialog {
   // Leaves without writing anything: the reference ranking stays as it was.
   void Cancel();
   void reject() override;
-  void HLP();
+  void Help();
 
   // Moves unranked entry u before or after ranking line s (nothing selected: -1).
   void InsertAt(int u, int s, int after);

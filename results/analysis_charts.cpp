@@ -14,12 +14,34 @@ constexpr int kMargin = 12;
 constexpr int kRowHeight = 30;
 constexpr int kLegendHeight = 28;
 constexpr int kTicks = 4;  // the scale is marked every quarter
+constexpr int kLargestCell = 28;
 
-void DrawSwatch(QPainter& p, int x, int y, const QColor& colour, const QString& text) {
+// The colours of the pictures in a palette: its text for the words and
+// marks, a grey between its base and its text for the lines.
+struct Ink {
+  QColor text;
+  QColor line;
+  QColor frame;
+  bool dark = false;
+};
+
+QColor Between(const QColor& a, const QColor& b, double share) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * share),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * share),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+Ink InkOf(const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Base);
+  const QColor text = palette.color(QPalette::Text);
+  return {text, Between(base, text, 0.18), Between(base, text, 0.5), base.lightnessF() < 0.5};
+}
+
+void DrawSwatch(QPainter& p, const Ink& ink, int x, int y, const QColor& colour, const QString& text) {
   p.fillRect(x, y, 14, 14, colour);
-  p.setPen(Qt::darkGray);
+  p.setPen(ink.frame);
   p.drawRect(x, y, 14, 14);
-  p.setPen(Qt::black);
+  p.setPen(ink.text);
   p.drawText(x + 20, y + 12, text);
 }
 
@@ -32,6 +54,20 @@ void DrawTriangle(QPainter& p, QPointF c, double r) {
   const QPointF points[] = {{c.x(), c.y() - r}, {c.x() + r, c.y() + r}, {c.x() - r, c.y() + r}};
   p.drawPolygon(points, 3);
 }
+
+// The average model's mark: in the text's colour, outlined in the base's, so
+// that it keeps its contrast on a dark palette as on paper.
+void AverageMark(QPainter& p, const QPalette& palette, QPointF c, double r) {
+  p.setPen(QPen(palette.color(QPalette::Base), 1));
+  p.setBrush(palette.color(QPalette::Text));
+  DrawTriangle(p, c, r);
+}
+
+void CurrentMark(QPainter& p, const QPalette& palette, QPointF c, double r) {
+  p.setPen(QPen(palette.color(QPalette::Text), 1));
+  p.setBrush(WeightRangeChart::CurrentColour());
+  DrawDiamond(p, c, r);
+}
 }  // namespace
 
 WeightRangeChart::WeightRangeChart(QWidget* parent) : QWidget(parent) {
@@ -41,67 +77,75 @@ WeightRangeChart::WeightRangeChart(QWidget* parent) : QWidget(parent) {
 
 void WeightRangeChart::SetRows(std::vector<Row> rows) {
   rows_ = std::move(rows);
-  setMinimumHeight(kMargin * 2 + kLegendHeight + 24 + static_cast<int>(rows_.size()) * kRowHeight);
+  setMinimumHeight(ContentHeight(width(), font()));
   update();
 }
 
 QColor WeightRangeChart::RangeColour() { return QColor(120, 160, 220); }
-QColor WeightRangeChart::CurrentColour() { return QColor(200, 40, 40); }
+QColor WeightRangeChart::CurrentColour() { return QColor(220, 45, 45); }
+
+int WeightRangeChart::ContentHeight(int, const QFont& font) const {
+  return kMargin * 2 + kLegendHeight + QFontMetrics(font).height() + 8 + static_cast<int>(rows_.size()) * kRowHeight;
+}
 
 void WeightRangeChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  Draw(p, rect(), palette(), font());
+}
+
+void WeightRangeChart::Draw(QPainter& p, const QRect& area, const QPalette& palette, const QFont& font) const {
+  p.save();
+  p.translate(area.topLeft());
+  p.setFont(font);
   p.setRenderHint(QPainter::Antialiasing);
-  const QFontMetrics fm = fontMetrics();
+  const Ink ink = InkOf(palette);
+  const QFontMetrics fm(font);
   int labelWidth = fm.horizontalAdvance(QStringLiteral("Criterion"));
   for (const Row& r : rows_) labelWidth = std::max(labelWidth, fm.horizontalAdvance(r.criterion));
   const int left = kMargin + labelWidth + 10;
   const int valueWidth = fm.horizontalAdvance(QStringLiteral("0.000 - 0.000"));
-  const int right = width() - kMargin - 16 - valueWidth;
+  const int right = area.width() - kMargin - 16 - valueWidth;
   const int top = kMargin + kLegendHeight;
   const int bottom = top + static_cast<int>(rows_.size()) * kRowHeight;
   auto xOf = [&](double w) { return left + std::clamp(w, 0.0, 1.0) * (right - left); };
 
-  DrawSwatch(p, kMargin, kMargin, RangeColour(), QStringLiteral("weight over the fitting models"));
-  p.setPen(Qt::black);
-  p.setBrush(CurrentColour());
+  DrawSwatch(p, ink, kMargin, kMargin, RangeColour(), QStringLiteral("weight over the fitting models"));
   const int second = kMargin + 40 + fm.horizontalAdvance(QStringLiteral("weight over the fitting models"));
-  DrawDiamond(p, QPointF(second + 7, kMargin + 7), 6);
+  CurrentMark(p, palette, QPointF(second + 7, kMargin + 7), 6);
+  p.setPen(ink.text);
   p.drawText(second + 20, kMargin + 12, QStringLiteral("current model"));
   const int third = second + 40 + fm.horizontalAdvance(QStringLiteral("current model"));
-  p.setBrush(Qt::black);
-  DrawTriangle(p, QPointF(third + 7, kMargin + 7), 5);
+  AverageMark(p, palette, QPointF(third + 7, kMargin + 7), 5);
+  p.setPen(ink.text);
   p.drawText(third + 20, kMargin + 12, QStringLiteral("average model"));
 
   // The scale: a grid line and a label every quarter.
   for (int t = 0; t <= kTicks; ++t) {
     const double x = xOf(static_cast<double>(t) / kTicks);
-    p.setPen(QPen(QColor(210, 210, 210), 1, t == 0 || t == kTicks ? Qt::SolidLine : Qt::DashLine));
+    p.setPen(QPen(ink.line, 1, t == 0 || t == kTicks ? Qt::SolidLine : Qt::DashLine));
     p.drawLine(QPointF(x, top), QPointF(x, bottom));
-    p.setPen(Qt::black);
+    p.setPen(ink.text);
     const QString text = QString::number(static_cast<double>(t) / kTicks, 'f', 2);
     p.drawText(QPointF(x - fm.horizontalAdvance(text) / 2.0, bottom + fm.height()), text);
   }
   for (size_t i = 0; i < rows_.size(); ++i) {
     const Row& r = rows_[i];
     const double y = top + static_cast<double>(i) * kRowHeight + kRowHeight / 2.0;
-    p.setPen(Qt::black);
+    p.setPen(ink.text);
     p.drawText(QPointF(kMargin, y + fm.ascent() / 2.0 - 1), r.criterion);
     // A range of no width still shows as a thin bar.
     const double x0 = xOf(r.min), x1 = std::max(xOf(r.max), x0 + 2.0);
     p.setPen(QPen(RangeColour().darker(150), 1));
     p.setBrush(RangeColour());
     p.drawRect(QRectF(x0, y - 7, x1 - x0, 14));
-    p.setPen(Qt::black);
-    p.setBrush(Qt::black);
-    DrawTriangle(p, QPointF(xOf(r.average), y + 9), 4);
+    AverageMark(p, palette, QPointF(xOf(r.average), y + 9), 4);
     // A current model that is not one of the compatible models has no mark among them.
-    if (std::isfinite(r.current)) {
-      p.setBrush(CurrentColour());
-      DrawDiamond(p, QPointF(xOf(r.current), y), 6);
-    }
+    if (std::isfinite(r.current)) CurrentMark(p, palette, QPointF(xOf(r.current), y), 6);
+    p.setPen(ink.text);
     p.drawText(QPointF(right + 16, y + fm.ascent() / 2.0 - 1),
                QStringLiteral("%1 - %2").arg(r.min, 0, 'f', 3).arg(r.max, 0, 'f', 3));
   }
+  p.restore();
 }
 
 PreferenceMatrix::PreferenceMatrix(QWidget* parent) : QWidget(parent) {
@@ -120,7 +164,7 @@ QColor PreferenceMatrix::ColourOf(Cell cell) {
   switch (cell) {
     case Cell::Necessary: return QColor(46, 125, 50);
     case Cell::Possible: return QColor(197, 225, 165);
-    case Cell::Never: return QColor(235, 235, 235);
+    case Cell::Never: return QColor(225, 225, 225);
     case Cell::Same: break;
   }
   return QColor(255, 255, 255);
@@ -136,26 +180,63 @@ QString PreferenceMatrix::Meaning(Cell cell) {
   return QStringLiteral("the same alternative");
 }
 
-PreferenceMatrix::Geometry PreferenceMatrix::Layout() const {
+PreferenceMatrix::Geometry PreferenceMatrix::Layout(const QSize& area, const QFont& font) const {
   Geometry g;
-  const QFontMetrics fm = fontMetrics();
+  const QFontMetrics fm(font);
   for (int a = 0; a < names_.size(); ++a)
     g.labelWidth = std::max(g.labelWidth, fm.horizontalAdvance(QStringLiteral("%1. %2").arg(a + 1).arg(names_[a])));
   g.labelWidth += 8;
   g.top = kMargin + fm.height() + 4;
   const int n = std::max(1, static_cast<int>(names_.size()));
-  const int across = (width() - 2 * kMargin - g.labelWidth) / n;
-  const int down = (height() - g.top - kMargin - 3 * kLegendHeight) / n;
-  g.cell = std::clamp(std::min(across, down), 6, 28);
+  const int across = (area.width() - 2 * kMargin - g.labelWidth) / n;
+  const int down = (area.height() - g.top - 2 * kMargin - LegendHeight(area.width(), font)) / n;
+  g.cell = std::clamp(std::min(across, down), 6, kLargestCell);
   return g;
+}
+
+namespace {
+// The rows the legend of the three kinds of cell takes at width, as Draw wraps it.
+int PreferenceLegendRows(int width, const QFont& font) {
+  const QFontMetrics fm(font);
+  int x = kMargin + fm.horizontalAdvance(QStringLiteral("Row compared with column:")) + 12;
+  int rows = 1;
+  for (PreferenceMatrix::Cell c :
+       {PreferenceMatrix::Cell::Necessary, PreferenceMatrix::Cell::Possible, PreferenceMatrix::Cell::Never}) {
+    const int wide = 20 + fm.horizontalAdvance(PreferenceMatrix::Meaning(c)) + 16;
+    if (x + wide > width - kMargin) {
+      x = kMargin;
+      ++rows;
+    }
+    x += wide;
+  }
+  return rows;
+}
+}  // namespace
+
+int PreferenceMatrix::LegendHeight(int width, const QFont& font) {
+  return (PreferenceLegendRows(width, font) - 1) * (kLegendHeight - 6) + 16;
+}
+
+int PreferenceMatrix::ContentHeight(int width, const QFont& font) const {
+  const Geometry g = Layout(QSize(width, 1 << 20), font);
+  return g.top + static_cast<int>(names_.size()) * g.cell + 2 * kMargin + LegendHeight(width, font);
 }
 
 void PreferenceMatrix::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QFontMetrics fm = fontMetrics();
-  const Geometry g = Layout();
+  Draw(p, rect(), palette(), font());
+}
+
+void PreferenceMatrix::Draw(QPainter& p, const QRect& area, const QPalette& palette, const QFont& font) const {
+  p.save();
+  p.translate(area.topLeft());
+  p.setFont(font);
+  const Ink ink = InkOf(palette);
+  const QFontMetrics fm(font);
+  const Geometry g = Layout(area.size(), font);
   const int n = static_cast<int>(names_.size());
   const int left = kMargin + g.labelWidth;
+  p.setPen(ink.text);
   // Columns are numbered as the rows are, to keep the matrix narrow.
   for (int b = 0; b < n; ++b) {
     const QString number = QString::number(b + 1);
@@ -164,32 +245,33 @@ void PreferenceMatrix::paintEvent(QPaintEvent*) {
   }
   for (int a = 0; a < n; ++a) {
     const int y = g.top + a * g.cell;
-    p.setPen(Qt::black);
+    p.setPen(ink.text);
     p.drawText(kMargin, y + (g.cell + fm.ascent()) / 2 - 1, QStringLiteral("%1. %2").arg(a + 1).arg(names_[a]));
     for (int b = 0; b < n; ++b) p.fillRect(left + b * g.cell, y, g.cell - 1, g.cell - 1, ColourOf(At(a, b)));
   }
-  p.setPen(Qt::darkGray);
+  p.setPen(ink.frame);
   p.drawRect(left - 1, g.top - 1, n * g.cell, n * g.cell);
   const int legend = g.top + n * g.cell + kMargin;
-  p.setPen(Qt::black);
+  p.setPen(ink.text);
   p.drawText(kMargin, legend + 12, QStringLiteral("Row compared with column:"));
   int x = kMargin + fm.horizontalAdvance(QStringLiteral("Row compared with column:")) + 12;
   int y = legend;
   for (Cell c : {Cell::Necessary, Cell::Possible, Cell::Never}) {
     const int wide = 20 + fm.horizontalAdvance(Meaning(c)) + 16;
-    if (x + wide > width() - kMargin) {
+    if (x + wide > area.width() - kMargin) {
       x = kMargin;
       y += kLegendHeight - 6;
     }
-    DrawSwatch(p, x, y, ColourOf(c), Meaning(c));
+    DrawSwatch(p, ink, x, y, ColourOf(c), Meaning(c));
     x += wide;
   }
+  p.restore();
 }
 
 bool PreferenceMatrix::event(QEvent* e) {
   if (e->type() != QEvent::ToolTip) return QWidget::event(e);
   const auto* help = static_cast<QHelpEvent*>(e);
-  const Geometry g = Layout();
+  const Geometry g = Layout(size(), font());
   const int b = (help->pos().x() - kMargin - g.labelWidth) / std::max(1, g.cell);
   const int a = (help->pos().y() - g.top) / std::max(1, g.cell);
   const bool inside = help->pos().x() >= kMargin + g.labelWidth && help->pos().y() >= g.top && a < Count() && b < Count();
@@ -211,18 +293,30 @@ void RankRangeChart::SetRows(std::vector<Row> rows) {
   update();
 }
 
+int RankRangeChart::ContentHeight(int, const QFont& font) const {
+  return kMargin + QFontMetrics(font).height() + 4 + static_cast<int>(rows_.size()) * kRowHeight + kMargin;
+}
+
 void RankRangeChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QFontMetrics fm = fontMetrics();
+  Draw(p, rect(), palette(), font());
+}
+
+void RankRangeChart::Draw(QPainter& p, const QRect& area, const QPalette& palette, const QFont& font) const {
+  p.save();
+  p.translate(area.topLeft());
+  p.setFont(font);
+  const Ink ink = InkOf(palette);
+  const QFontMetrics fm(font);
   int labelWidth = 0;
   for (const Row& r : rows_) labelWidth = std::max(labelWidth, fm.horizontalAdvance(r.alternative));
   const int n = std::max(1, static_cast<int>(rows_.size()));
   const int left = kMargin + labelWidth + 8;
-  const double across = std::max(1.0, static_cast<double>(width() - left - kMargin) / n);
+  const double across = std::max(1.0, static_cast<double>(area.width() - left - kMargin) / n);
   const int top = kMargin + fm.height() + 4;
-  const int rowHeight = std::clamp((height() - top - kMargin) / n, 6, kRowHeight);
+  const int rowHeight = std::clamp((area.height() - top - kMargin) / n, 6, kRowHeight);
   // The ranks along the top, 1 at the left.
-  p.setPen(Qt::black);
+  p.setPen(ink.text);
   for (int r = 0; r < n; ++r)
     if (across >= fm.horizontalAdvance(QString::number(r + 1)) + 2 || r == 0 || (r + 1) % 5 == 0)
       p.drawText(QPointF(left + r * across + (across - fm.horizontalAdvance(QString::number(r + 1))) / 2, top - 4),
@@ -230,12 +324,13 @@ void RankRangeChart::paintEvent(QPaintEvent*) {
   for (size_t i = 0; i < rows_.size(); ++i) {
     const Row& r = rows_[i];
     const int y = top + static_cast<int>(i) * rowHeight;
-    p.setPen(Qt::black);
+    p.setPen(ink.text);
     if (rowHeight >= fm.height() - 2) p.drawText(kMargin, y + (rowHeight + fm.ascent()) / 2 - 1, r.alternative);
-    p.fillRect(QRectF(left, y + rowHeight / 2.0 - 0.5, n * across, 1), QColor(220, 220, 220));
+    p.fillRect(QRectF(left, y + rowHeight / 2.0 - 0.5, n * across, 1), ink.line);
     const QRectF bar(left + (r.best - 1) * across + 1, y + 2, (r.worst - r.best + 1) * across - 2, rowHeight - 4);
     p.fillRect(bar, WeightRangeChart::RangeColour());
   }
+  p.restore();
 }
 
 ShareMatrix::ShareMatrix(QWidget* parent) : QWidget(parent) {
@@ -270,25 +365,38 @@ QString ShareMatrix::HoverText(int row, int column) const {
   return hover_ ? hover_(row, column, At(row, column)) : QString::number(At(row, column), 'f', 3);
 }
 
-ShareMatrix::Geometry ShareMatrix::Layout() const {
+ShareMatrix::Geometry ShareMatrix::Layout(const QSize& area, const QFont& font) const {
   Geometry g;
-  const QFontMetrics fm = fontMetrics();
+  const QFontMetrics fm(font);
   for (int a = 0; a < rows_.size(); ++a)
     g.labelWidth = std::max(g.labelWidth, fm.horizontalAdvance(QStringLiteral("%1. %2").arg(a + 1).arg(rows_[a])));
   g.labelWidth += 8;
   g.top = kMargin + fm.height() + 4;
-  const int across = (width() - 2 * kMargin - g.labelWidth) / std::max(1, columns_);
-  const int down = (height() - g.top - kMargin) / std::max(1, static_cast<int>(rows_.size()));
-  g.cell = std::clamp(std::min(across, down), 4, 28);
+  const int across = (area.width() - 2 * kMargin - g.labelWidth) / std::max(1, columns_);
+  const int down = (area.height() - g.top - kMargin) / std::max(1, static_cast<int>(rows_.size()));
+  g.cell = std::clamp(std::min(across, down), 4, kLargestCell);
   return g;
+}
+
+int ShareMatrix::ContentHeight(int width, const QFont& font) const {
+  const Geometry g = Layout(QSize(width, 1 << 20), font);
+  return g.top + Rows() * g.cell + kMargin;
 }
 
 void ShareMatrix::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QFontMetrics fm = fontMetrics();
-  const Geometry g = Layout();
+  Draw(p, rect(), palette(), font());
+}
+
+void ShareMatrix::Draw(QPainter& p, const QRect& area, const QPalette& palette, const QFont& font) const {
+  p.save();
+  p.translate(area.topLeft());
+  p.setFont(font);
+  const Ink ink = InkOf(palette);
+  const QFontMetrics fm(font);
+  const Geometry g = Layout(area.size(), font);
   const int left = kMargin + g.labelWidth;
-  p.setPen(Qt::black);
+  p.setPen(ink.text);
   for (int b = 0; b < columns_; ++b) {
     const QString number = QString::number(b + 1);
     if (g.cell >= fm.horizontalAdvance(number) || b % 5 == 4)
@@ -296,17 +404,18 @@ void ShareMatrix::paintEvent(QPaintEvent*) {
   }
   for (int a = 0; a < Rows(); ++a) {
     const int y = g.top + a * g.cell;
-    p.setPen(Qt::black);
+    p.setPen(ink.text);
     if (g.cell >= fm.height() - 4)
       p.drawText(kMargin, y + (g.cell + fm.ascent()) / 2 - 1, QStringLiteral("%1. %2").arg(a + 1).arg(rows_[a]));
     for (int b = 0; b < columns_; ++b) p.fillRect(left + b * g.cell, y, g.cell - 1, g.cell - 1, ColourOf(At(a, b)));
   }
-  p.setPen(Qt::darkGray);
+  p.setPen(ink.frame);
   p.drawRect(left - 1, g.top - 1, columns_ * g.cell, Rows() * g.cell);
+  p.restore();
 }
 
 std::pair<int, int> ShareMatrix::CellAt(QPoint point) const {
-  const Geometry g = Layout();
+  const Geometry g = Layout(size(), font());
   const int x = point.x() - kMargin - g.labelWidth, y = point.y() - g.top;
   if (x < 0 || y < 0) return {-1, -1};
   const int row = y / std::max(1, g.cell), column = x / std::max(1, g.cell);

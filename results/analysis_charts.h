@@ -3,6 +3,8 @@
 // intervals on the scale 0 to 1, and the necessary and possible preference as
 // a matrix of coloured cells, each with its legend.
 #include <QColor>
+#include <QFont>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -10,7 +12,17 @@
 #include <utility>
 #include <vector>
 
-class WeightRangeChart : public QWidget {
+// A picture of the analysis window, drawn into any rectangle in any palette:
+// on the screen into the widget, in an export onto white paper.
+class AnalysisPicture {
+ public:
+  virtual ~AnalysisPicture() = default;
+  virtual void Draw(QPainter& painter, const QRect& area, const QPalette& palette, const QFont& font) const = 0;
+  // The height its content takes at width: the picture drawn that high has no empty room below.
+  virtual int ContentHeight(int width, const QFont& font) const = 0;
+};
+
+class WeightRangeChart : public QWidget, public AnalysisPicture {
   Q_OBJECT
  public:
   struct Row {
@@ -24,6 +36,9 @@ class WeightRangeChart : public QWidget {
   static QColor RangeColour();
   static QColor CurrentColour();
 
+  void Draw(QPainter& painter, const QRect& area, const QPalette& palette, const QFont& font) const override;
+  int ContentHeight(int width, const QFont& font) const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -31,7 +46,7 @@ class WeightRangeChart : public QWidget {
   std::vector<Row> rows_;
 };
 
-class PreferenceMatrix : public QWidget {
+class PreferenceMatrix : public QWidget, public AnalysisPicture {
   Q_OBJECT
  public:
   enum class Cell { Same, Necessary, Possible, Never };
@@ -44,6 +59,9 @@ class PreferenceMatrix : public QWidget {
   static QColor ColourOf(Cell cell);
   static QString Meaning(Cell cell);
 
+  void Draw(QPainter& painter, const QRect& area, const QPalette& palette, const QFont& font) const override;
+  int ContentHeight(int width, const QFont& font) const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
@@ -52,14 +70,16 @@ class PreferenceMatrix : public QWidget {
   struct Geometry {
     int labelWidth = 0, top = 0, cell = 0;
   };
-  Geometry Layout() const;
+  Geometry Layout(const QSize& area, const QFont& font) const;
+  // The height of the legend under the matrix at width.
+  static int LegendHeight(int width, const QFont& font);
 
   QStringList names_;
   std::vector<Cell> cells_;
 };
 
 // The best and the worst rank of every alternative as a bar over the ranks 1 … n.
-class RankRangeChart : public QWidget {
+class RankRangeChart : public QWidget, public AnalysisPicture {
   Q_OBJECT
  public:
   struct Row {
@@ -69,6 +89,9 @@ class RankRangeChart : public QWidget {
   explicit RankRangeChart(QWidget* parent = nullptr);
   void SetRows(std::vector<Row> rows);
   const std::vector<Row>& Rows() const { return rows_; }
+
+  void Draw(QPainter& painter, const QRect& area, const QPalette& palette, const QFont& font) const override;
+  int ContentHeight(int width, const QFont& font) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,7 +103,7 @@ class RankRangeChart : public QWidget {
 // Shares in [0, 1] as a heat map, row by row, the share of a cell on hover:
 // the rank acceptability (columns are ranks) or the pairwise winning (columns
 // are the alternatives, numbered as the rows).
-class ShareMatrix : public QWidget {
+class ShareMatrix : public QWidget, public AnalysisPicture {
   Q_OBJECT
  public:
   explicit ShareMatrix(QWidget* parent = nullptr);
@@ -95,6 +118,9 @@ class ShareMatrix : public QWidget {
   // The cell at a point of the widget, or (-1, -1).
   std::pair<int, int> CellAt(QPoint point) const;
 
+  void Draw(QPainter& painter, const QRect& area, const QPalette& palette, const QFont& font) const override;
+  int ContentHeight(int width, const QFont& font) const override;
+
  signals:
   void cellPicked(int row, int column);
 
@@ -107,7 +133,7 @@ class ShareMatrix : public QWidget {
   struct Geometry {
     int labelWidth = 0, top = 0, cell = 0;
   };
-  Geometry Layout() const;
+  Geometry Layout(const QSize& area, const QFont& font) const;
 
   QStringList rows_;
   int columns_ = 0;

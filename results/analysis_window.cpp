@@ -4,14 +4,13 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QSvgGenerator>
-#include <QBuffer>
 #include <QPainter>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
 #include <QTextBrowser>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,11 +18,13 @@
 #include "analysis/analysis_run.h"
 #include "files/atomic_file.h"
 #include "desktop/help.h"
+#include "desktop/image_render.h"
 #include "desktop/screen_fit.h"
 #include "desktop/owner.h"
 #include "model/problem.h"
 #include "port/messages.h"
 #include "results/analysis_charts.h"
+#include "results/analysis_tables.h"
 #include "ui_analysis_window.h"
 
 namespace {
@@ -45,6 +46,9 @@ QString StepText(AnalysisStep step) {
   return QString();
 }
 
+// An exported chart is never narrower than this.
+constexpr int kSmallestChartImageWidth = 640;
+
 // How many alternatives the Rank next tab lists at most.
 constexpr int kRankNextShown = 10;
 
@@ -62,13 +66,6 @@ QString Share(double v) { return QString::number(v, 'f', 3); }
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 QString Number(double v) { return QString::number(v, 'f', 3); }
 
-// "Set 2: give up 1 statement", "Set 3: give up 2 statements"; sets are numbered from 1.
-QString GiveUpSetCaption(int set, size_t statements) {
-  return (statements == 1 ? QStringLiteral("Set %1: give up %2 statement") : QStringLiteral("Set %1: give up %2 statements"))
-      .arg(set + 1)
-      .arg(statements);
-}
-const char* RelationText(Relation r) { return r == Relation::Preferred ? ">" : "="; }
 }  // namespace
 
 // One run and its report: the analysing thread writes the report, the window
@@ -88,29 +85,29 @@ namespace {
 // Tabs in their order on the window.
 enum Tab { kConsistencyTab, kDisagreementsTab, kWeightsTab, kPreferencesTab, kRanksTab, kWinningTab, kRankNextTab, kTabs };
 
-void SetUpTable(QTableWidget* table, const QStringList& header) {
-  table->setColumnCount(static_cast<int>(header.size()));
-  table->setHorizontalHeaderLabels(header);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table->horizontalHeader()->setStretchLastSection(true);
-  table->verticalHeader()->setVisible(false);
+// A tab's table: its model behind a proxy that sorts by the numbers the cells show.
+QSortFilterProxyModel* SetUpTable(QTableView* view, QObject* owner, AnalysisTableModel*& model) {
+  model = new AnalysisTableModel(owner);
+  auto* sorted = new QSortFilterProxyModel(owner);
+  sorted->setSourceModel(model);
+  sorted->setSortRole(AnalysisTableModel::kSortRole);
+  // The report's own order until the user sorts by a column's head.
+  view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  view->setModel(sorted);
+  view->setSortingEnabled(true);
+  view->sortByColumn(-1, Qt::AscendingOrder);
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  view->horizontalHeader()->setStretchLastSection(true);
+  view->verticalHeader()->setVisible(false);
+  return sorted;
 }
 
-QStringList HeaderOf(const QTableWidget* table) {
-  QStringList header;
-  for (int c = 0; c < table->columnCount(); ++c) header << table->horizontalHeaderItem(c)->text();
-  return header;
-}
-
-void FillTable(QTableWidget* table, const QList<QStringList>& rows, int firstNumberColumn) {
-  table->clearContents();
-  table->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < rows[r].size(); ++c) {
-      auto* item = new QTableWidgetItem(rows[r][c]);
-      if (c >= firstNumberColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      table->setItem(r, c, item);
-    }
+// The model's row of the view's selected row, or -1.
+int SelectedSourceRow(const QTableView* view) {
+  const auto rows = view->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return -1;
+  const auto* sorted = static_cast<const QSortFilterProxyModel*>(view->model());
+  return sorted->mapToSource(rows.first()).row();
 }
 
 QString Megabytes(long long bytes) { return QString::number(static_cast<double>(bytes) / 1048576.0, 'f', 0); }
@@ -121,20 +118,18 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
     : QDialog(parent), ui_(std::make_unique<Ui::AnalysisWindow>()), problem_(problem), model_(model) {
   ui_->setupUi(this);
   ui_->progressBar->setRange(0, kPermille);
-  SetUpTable(ui_->disagreementTable,
-             {QStringLiteral("Ranked better"), QStringLiteral("Stated"), QStringLiteral("Ranked worse"),
-              QStringLiteral("Kind"), QStringLiteral("Its utility"), QStringLiteral("Their utility"),
-              QStringLiteral("Gap")});
-  SetUpTable(ui_->weightTable, {QStringLiteral("Criterion"), QStringLiteral("Least"), QStringLiteral("Greatest"),
-                                QStringLiteral("Current"), QStringLiteral("Average"),
-                                QStringLiteral("Representative")});
-  SetUpTable(ui_->rankNextTable, {QStringLiteral("Alternative"), QStringLiteral("Best rank"),
-                                  QStringLiteral("Worst rank"), QStringLiteral("Entropy (bits)")});
+  const std::pair<QTableView*, int> tables[] = {
+      {ui_->resolutionTable, kConsistencyTab}, {ui_->disagreementTable, kDisagreementsTab},
+      {ui_->weightTable, kWeightsTab},         {ui_->preferenceTable, kPreferencesTab},
+      {ui_->rankTable, kRanksTab},             {ui_->winningTable, kWinningTab},
+      {ui_->rankNextTable, kRankNextTab}};
+  for (const auto& [view, tab] : tables) SetUpTable(view, this, tables_[static_cast<size_t>(tab)]);
   ui_->marginSpin->setValue(kDefaultMargin);
   ui_->timeLimitSpin->setValue(kDefaultTimeLimit);
   ui_->samplesSpin->setValue(kDefaultSamples);
-  connect(ui_->disagreementTable, &QTableWidget::itemSelectionChanged, this, &AnalysisWindow::DisagreementPicked);
-  connect(ui_->resolutionTree, &QTreeWidget::itemSelectionChanged, this,
+  connect(ui_->disagreementTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &AnalysisWindow::DisagreementPicked);
+  connect(ui_->resolutionTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ui_->solveWithoutButton->setEnabled(!Busy() && SelectedSet() >= 0); });
   connect(ui_->solveWithoutButton, &QPushButton::clicked, this, &AnalysisWindow::SolveWithoutSelected);
   connect(ui_->adoptAverageButton, &QPushButton::clicked, this, &AnalysisWindow::AdoptAverage);
@@ -155,13 +150,13 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
   connect(ui_->acceptabilityMap, &ShareMatrix::cellPicked, this, [this](int a, int) {
     if (job_) emit alternativesSelected({job_->report.snapshot.alternatives[a].alternative});
   });
-  connect(ui_->rankNextTable, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(ui_->rankNextTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     ui_->rankNextButton->setEnabled(!Busy() && !ui_->rankNextTable->selectionModel()->selectedRows().isEmpty());
   });
-  connect(ui_->rankNextTable, &QTableWidget::cellDoubleClicked, this, &AnalysisWindow::RankNextPicked);
+  connect(ui_->rankNextTable, &QTableView::doubleClicked, this, &AnalysisWindow::RankNextPicked);
   connect(ui_->rankNextButton, &QPushButton::clicked, this, &AnalysisWindow::RankNextPicked);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &AnalysisWindow::Cancel);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &AnalysisWindow::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &AnalysisWindow::Help);
   connect(ui_->closeButton, &QPushButton::clicked, this, &AnalysisWindow::reject);
   for (QPushButton* b : {ui_->solveWithoutButton, ui_->adoptAverageButton, ui_->adoptRepresentativeButton,
                          ui_->undoAdoptButton, ui_->exportChartButton, ui_->rankNextButton})
@@ -347,13 +342,7 @@ void AnalysisWindow::FillSampling() {
 
 void AnalysisWindow::FillDisagreements() {
   const AnalysisReport& r = job_->report;
-  const AnalysisProblem& p = r.snapshot;
-  QList<QStringList> rows;
-  for (const Disagreement& d : r.disagreements)
-    rows << QStringList{Text(p.entries[d.first].name), QString::fromLatin1(RelationText(d.relation)),
-                        Text(p.entries[d.second].name), QString::fromLatin1(DisagreementKindText(d.kind)),
-                        Number(d.utilityFirst), Number(d.utilitySecond), Number(d.gap)};
-  FillTable(ui_->disagreementTable, rows, 4);
+  tables_[kDisagreementsTab]->SetTable(DisagreementsTable(r));
   const QString unfinished =
       Unfinished(static_cast<int>(AnalysisStep::Disagreements), QStringLiteral("The broken statements"));
   ui_->disagreementsNote->setText(
@@ -369,22 +358,8 @@ void AnalysisWindow::FillDisagreements() {
 
 void AnalysisWindow::FillResolutions() {
   const AnalysisReport& r = job_->report;
-  const AnalysisProblem& p = r.snapshot;
-  auto* tree = ui_->resolutionTree;
-  tree->clear();
   const auto& sets = r.resolutions.sets;
-  for (size_t k = 0; k < sets.size(); ++k) {
-    auto* top = new QTreeWidgetItem(tree, {GiveUpSetCaption(static_cast<int>(k), sets[k].size())});
-    top->setData(0, Qt::UserRole, static_cast<int>(k));
-    for (int s : sets[k]) {
-      const AnalysisStatement& st = p.statements[s];
-      auto* child = new QTreeWidgetItem(top, {QStringLiteral("%1 %2 %3").arg(Text(p.entries[st.upper].name),
-                                                                           QString::fromLatin1(RelationText(st.relation)),
-                                                                           Text(p.entries[st.upper + 1].name))});
-      child->setData(0, Qt::UserRole, static_cast<int>(k));
-    }
-  }
-  tree->expandAll();
+  tables_[kConsistencyTab]->SetTable(ResolutionsTable(r));
   const ConsistencyReport& c = r.consistency;
   QString note = Unfinished(static_cast<int>(AnalysisStep::Consistency), QStringLiteral("The consistency"));
   if (note.isEmpty())
@@ -416,25 +391,17 @@ void AnalysisWindow::FillWeights() {
   const AnalysisReport& r = job_->report;
   const WeightReport& w = r.weights;
   std::vector<WeightRangeChart::Row> rows;
-  QList<QStringList> table;
-  const auto& representative = r.representative.model;
   const bool inside = r.compatible.currentInside;
   if (w.status == AnalysisStatus::Done)
     for (const WeightRange& range : w.ranges) {
       const AnalysisCriterion& c = r.snapshot.criteria[range.criterion];
-      double average = 0, typical = 0;
-      for (int t = 0; t < c.increments; ++t) {
-        average += w.average[c.firstIncrement + t];
-        if (c.firstIncrement + t < static_cast<int>(representative.size())) typical += representative[c.firstIncrement + t];
-      }
+      double average = 0;
+      for (int t = 0; t < c.increments; ++t) average += w.average[c.firstIncrement + t];
       // A current model outside the compatible ones gets no mark among their ranges.
       rows.push_back({Text(range.name), range.min, range.max, inside ? range.current : std::nan(""), average});
-      table << QStringList{Text(range.name), Number(range.min), Number(range.max),
-                           inside ? Number(range.current) : QStringLiteral("%1 (outside)").arg(Number(range.current)),
-                           Number(average), representative.empty() ? QString() : Number(typical)};
     }
   ui_->weightChart->SetRows(rows);
-  FillTable(ui_->weightTable, table, 1);
+  tables_[kWeightsTab]->SetTable(WeightsTable(r));
   ui_->adoptAverageButton->setEnabled(w.status == AnalysisStatus::Done);
   ui_->adoptRepresentativeButton->setEnabled(r.representative.status == AnalysisStatus::Done);
   QString note =
@@ -467,6 +434,7 @@ void AnalysisWindow::FillPreferences() {
                                             : PreferenceMatrix::Cell::Never);
   }
   ui_->preferenceMatrix->SetMatrix(names, cells);
+  tables_[kPreferencesTab]->SetTable(PreferencesTable(report));
   ui_->preferencesNote->setText(
       r.status == AnalysisStatus::Done
           ? QStringLiteral("Each row's alternative compared with each column's over the compatible models. "
@@ -485,6 +453,7 @@ void AnalysisWindow::FillRanks() {
   if (r.status == AnalysisStatus::Done)
     for (const ExtremeRank& e : r.ranks) rows.push_back({names[e.alternative], e.best, e.worst});
   ui_->rankChart->SetRows(rows);
+  tables_[kRanksTab]->SetTable(RanksTable(report));
   if (a.status == AnalysisStatus::Done)
     ui_->acceptabilityMap->SetShares(names, a.alternatives, a.rankShares, [names](int row, int rank, double share) {
       return QStringLiteral("%1 at rank %2: %3 of the sampled models").arg(names[row]).arg(rank + 1).arg(Share(share));
@@ -518,6 +487,7 @@ void AnalysisWindow::FillWinning() {
     });
   else
     ui_->winningMatrix->SetShares({}, 0, {}, {});
+  tables_[kWinningTab]->SetTable(WinningTable(report));
   ui_->winningNote->setText(
       a.status == AnalysisStatus::Done
           ? QStringLiteral("The share of %1 sampled compatible models that place the row's alternative before the "
@@ -529,11 +499,7 @@ void AnalysisWindow::FillWinning() {
 
 void AnalysisWindow::FillRankNext() {
   const AnalysisReport& r = job_->report;
-  QList<QStringList> rows;
-  for (const Suggestion& s : r.suggestions)
-    rows << QStringList{Text(r.snapshot.alternatives[s.alternative].name), QString::number(s.best),
-                        QString::number(s.worst), Number(s.entropy)};
-  FillTable(ui_->rankNextTable, rows, 1);
+  tables_[kRankNextTab]->SetTable(RankNextTable(r));
   QString note;
   if (r.acceptability.status != AnalysisStatus::Done)
     note = Unfinished(static_cast<int>(AnalysisStep::Acceptability), QStringLiteral("The alternatives to rank next"));
@@ -551,11 +517,11 @@ void AnalysisWindow::FillRankNext() {
 }
 
 void AnalysisWindow::RankNextPicked() {
-  const auto rows = ui_->rankNextTable->selectionModel()->selectedRows();
-  if (rows.isEmpty() || !job_ || Busy()) return;
-  const size_t row = static_cast<size_t>(rows.first().row());
-  if (row >= job_->report.suggestions.size()) return;
-  const int alternative = job_->report.snapshot.alternatives[job_->report.suggestions[row].alternative].alternative;
+  if (!job_ || Busy()) return;
+  const int tag = tables_[kRankNextTab]->Tag(SelectedSourceRow(ui_->rankNextTable));
+  if (tag < 0 || tag >= static_cast<int>(job_->report.suggestions.size())) return;
+  const auto& suggestion = job_->report.suggestions[static_cast<size_t>(tag)];
+  const int alternative = job_->report.snapshot.alternatives[suggestion.alternative].alternative;
   emit alternativesSelected({alternative});
   emit rankNextRequested(alternative);
   if (rankingEditorOffered_) accept();
@@ -563,84 +529,23 @@ void AnalysisWindow::RankNextPicked() {
 
 QList<QStringList> AnalysisWindow::TabTable(int tab) const {
   QList<QStringList> rows;
-  if (!job_) return rows;
-  const AnalysisReport& report = job_->report;
-  const auto& alternatives = report.snapshot.alternatives;
-  auto tableRows = [&rows](const QTableWidget* table) {
-    rows << HeaderOf(table);
-    for (int r = 0; r < table->rowCount(); ++r) {
-      QStringList cells;
-      for (int c = 0; c < table->columnCount(); ++c) cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
-      rows << cells;
-    }
-  };
-  switch (tab) {
-    case kConsistencyTab: {
-      rows << QStringList{QStringLiteral("Set"), QStringLiteral("Ranked better"), QStringLiteral("Stated"),
-                          QStringLiteral("Ranked worse")};
-      const AnalysisProblem& p = report.snapshot;
-      for (size_t k = 0; k < report.resolutions.sets.size(); ++k)
-        for (int s : report.resolutions.sets[k]) {
-          const AnalysisStatement& st = p.statements[s];
-          rows << QStringList{QString::number(k + 1), Text(p.entries[st.upper].name),
-                              QString::fromLatin1(RelationText(st.relation)), Text(p.entries[st.upper + 1].name)};
-        }
-      break;
-    }
-    case kDisagreementsTab: tableRows(ui_->disagreementTable); break;
-    case kWeightsTab: tableRows(ui_->weightTable); break;
-    case kRankNextTab: tableRows(ui_->rankNextTable); break;
-    case kPreferencesTab: {
-      const PreferenceReport& r = report.preferences;
-      if (r.status != AnalysisStatus::Done) break;
-      QStringList header{QString()};
-      for (const auto& a : alternatives) header << Text(a.name);
-      rows << header;
-      for (int a = 0; a < r.alternatives; ++a) {
-        QStringList cells{Text(alternatives[a].name)};
-        for (int b = 0; b < r.alternatives; ++b)
-          cells << (a == b ? QString() : r.Necessary(a, b) ? QStringLiteral("necessary")
-                                       : r.Possible(a, b)  ? QStringLiteral("possible") : QStringLiteral("never"));
-        rows << cells;
-      }
-      break;
-    }
-    case kRanksTab: {
-      QStringList header{QStringLiteral("Alternative"), QStringLiteral("Best rank"), QStringLiteral("Worst rank")};
-      const AcceptabilityReport& s = report.acceptability;
-      const bool sampled = s.status == AnalysisStatus::Done;
-      for (int k = 0; sampled && k < s.alternatives; ++k) header << QStringLiteral("Rank %1").arg(k + 1);
-      rows << header;
-      for (const ExtremeRank& e : report.ranks.ranks) {
-        QStringList cells{Text(alternatives[e.alternative].name), QString::number(e.best), QString::number(e.worst)};
-        for (int k = 0; sampled && k < s.alternatives; ++k) cells << Share(s.RankShare(e.alternative, k));
-        rows << cells;
-      }
-      break;
-    }
-    case kWinningTab: {
-      const AcceptabilityReport& s = report.acceptability;
-      if (s.status != AnalysisStatus::Done) break;
-      QStringList header{QString()};
-      for (const auto& a : alternatives) header << Text(a.name);
-      rows << header;
-      for (int a = 0; a < s.alternatives; ++a) {
-        QStringList cells{Text(alternatives[a].name)};
-        for (int b = 0; b < s.alternatives; ++b) cells << (a == b ? QString() : Share(s.Winning(a, b)));
-        rows << cells;
-      }
-      break;
-    }
-    default: break;
-  }
+  if (!job_ || tab < 0 || tab >= kTabs) return rows;
+  const AnalysisTable& table = tables_[static_cast<size_t>(tab)]->Table();
+  if (table.header.isEmpty()) return rows;
+  rows << table.header;
+  for (const AnalysisTable::Row& row : table.rows) rows << row.cells;
   return rows;
+}
+
+const AnalysisTableModel* AnalysisWindow::TabModel(int tab) const {
+  return tab >= 0 && tab < kTabs ? tables_[static_cast<size_t>(tab)] : nullptr;
 }
 
 QWidget* AnalysisWindow::TabChart(int tab) const {
   switch (tab) {
     case kWeightsTab: return ui_->weightChart;
     case kPreferencesTab: return ui_->preferenceMatrix;
-    case kRanksTab: return ui_->ranksPage;
+    case kRanksTab: return ui_->ranksPicture;
     case kWinningTab: return ui_->winningMatrix;
     default: return nullptr;
   }
@@ -679,23 +584,64 @@ bool AnalysisWindow::SaveTableCsv(int tab, const QString& path) {
   return SaveBytes(this, text.toUtf8(), path, "table");
 }
 
-bool AnalysisWindow::SaveChart(int tab, const QString& path) {
-  QWidget* chart = TabChart(tab);
-  if (!chart) return false;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(chart->size());
-    generator.setViewBox(QRect(QPoint(0, 0), chart->size()));
-    generator.setTitle(ui_->tabs->tabText(tab).remove(QLatin1Char('&')));
-    QPainter painter(&generator);
-    chart->render(&painter);
-  } else {
-    buffer.open(QIODevice::WriteOnly);
-    chart->grab().save(&buffer, "PNG");
+std::vector<const AnalysisPicture*> AnalysisWindow::TabPictures(int tab) const {
+  switch (tab) {
+    case kWeightsTab: return {ui_->weightChart};
+    case kPreferencesTab: return {ui_->preferenceMatrix};
+    case kRanksTab: return {ui_->rankChart, ui_->acceptabilityMap};
+    case kWinningTab: return {ui_->winningMatrix};
+    default: return {};
   }
+}
+
+// The tab's text without its access key: "&Necessary && possible" is "Necessary & possible".
+QString AnalysisWindow::TabTitle(int tab) const {
+  QString text = ui_->tabs->tabText(tab);
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+QSize AnalysisWindow::ChartImageSize(int tab) const {
+  const std::vector<const AnalysisPicture*> pictures = TabPictures(tab);
+  if (pictures.empty()) return {};
+  // As wide as the picture stands in the window, and as high as its content: no empty room.
+  const int width = std::max(kSmallestChartImageWidth, TabChart(tab)->width());
+  int height = TitleBandHeight(font());
+  for (const AnalysisPicture* picture : pictures) height += picture->ContentHeight(width, font());
+  return {width, height};
+}
+
+bool AnalysisWindow::SaveChart(int tab, const QString& path, std::optional<ImageOptions> options) {
+  const std::vector<const AnalysisPicture*> pictures = TabPictures(tab);
+  if (pictures.empty()) return false;
+  const ImageOptions chosen = options ? *options : ImageOptions{ChartImageSize(tab)};
+  const QSize size = chosen.size;
+  const QString title = TabTitle(tab);
+  const ImageFormat format =
+      path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? ImageFormat::kSvg : ImageFormat::kPng;
+  const QFont shown = font();
+  const QByteArray bytes = RenderImage(size, format, title, chosen.dpi, [&](QPainter& painter) {
+    painter.setFont(shown);
+    DrawTitleBand(painter, size.width(), title);
+    const int band = TitleBandHeight(shown);
+    // The pictures take the canvas below the title at their own height; when
+    // they need more, they are drawn smaller, all of them, centred across.
+    int wanted = 0;
+    for (const AnalysisPicture* picture : pictures) wanted += picture->ContentHeight(size.width(), shown);
+    const int room = std::max(1, size.height() - band);
+    const double scale = wanted > room ? static_cast<double>(room) / wanted : 1.0;
+    const int width = static_cast<int>(size.width() / scale);
+    painter.translate((size.width() - width * scale) / 2, band);
+    painter.scale(scale, scale);
+    const int extra = scale < 1.0 ? 0 : (room - wanted) / static_cast<int>(pictures.size());
+    int top = 0;
+    for (const AnalysisPicture* picture : pictures) {
+      const int height = picture->ContentHeight(width, shown) + extra;
+      picture->Draw(painter, QRect(0, top, width, height), PaperPalette(), shown);
+      top += height;
+    }
+  });
   return SaveBytes(this, bytes, path, "chart");
 }
 
@@ -706,7 +652,8 @@ void AnalysisWindow::SaveTableAsCsv() {
 }
 
 void AnalysisWindow::ExportChart() {
-  if (!TabChart(ui_->tabs->currentIndex())) return;
+  const int tab = ui_->tabs->currentIndex();
+  if (!TabChart(tab)) return;
   QString filter;
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export the chart"), QString(),
                                               QStringLiteral("SVG pictures (*.svg);;PNG pictures (*.png)"), &filter);
@@ -715,19 +662,22 @@ void AnalysisWindow::ExportChart() {
                    (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && filter.contains(QStringLiteral("svg")));
   if (svg && !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) path += QStringLiteral(".svg");
   if (!svg && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
-  SaveChart(ui_->tabs->currentIndex(), path);
+  // The picture's own size is offered first, in pixels or millimetres.
+  const std::optional<ImageOptions> options =
+      AskImageOptions(this, ImageOptions{ChartImageSize(tab)}, svg, QSize(1, 1), QStringLiteral("the chart"));
+  if (options) SaveChart(tab, path, options);
 }
 
 void AnalysisWindow::DisagreementPicked() {
-  const auto rows = ui_->disagreementTable->selectionModel()->selectedRows();
-  if (rows.isEmpty() || !job_) return;
-  const Disagreement& d = job_->report.disagreements[static_cast<size_t>(rows.first().row())];
+  if (!job_) return;
+  const int tag = tables_[kDisagreementsTab]->Tag(SelectedSourceRow(ui_->disagreementTable));
+  if (tag < 0 || tag >= static_cast<int>(job_->report.disagreements.size())) return;
+  const Disagreement& d = job_->report.disagreements[static_cast<size_t>(tag)];
   emit alternativesSelected({job_->report.snapshot.entries[d.first].alternative, job_->report.snapshot.entries[d.second].alternative});
 }
 
 int AnalysisWindow::SelectedSet() const {
-  const auto items = ui_->resolutionTree->selectedItems();
-  return items.isEmpty() ? -1 : items.first()->data(0, Qt::UserRole).toInt();
+  return tables_[kConsistencyTab]->Tag(SelectedSourceRow(ui_->resolutionTable));
 }
 
 void AnalysisWindow::SolveWithoutSelected() {
@@ -777,7 +727,7 @@ void AnalysisWindow::Adopt(const std::vector<double>& increments) {
   Start();
 }
 
-void AnalysisWindow::HLP() {
+void AnalysisWindow::Help() {
   HelpWindow* help = ShowHelp(this, kHelpIndex);
   const int tab = std::clamp(ui_->tabs->currentIndex(), 0, kTabs - 1);
   help->Browser()->setSource(QUrl(QStringLiteral("qrc:/help/%1").arg(QString::fromLatin1(kAnalysisHelpPages[tab]))));

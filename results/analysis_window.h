@@ -12,16 +12,20 @@
 #include <QDialog>
 #include <QList>
 #include <QThread>
+#include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "desktop/image_size_dialog.h"
 #include "solver/fitted_model.h"
 
 class Problem;
 struct AnalysisReport;
 struct AcceptabilityReport;
-class QTreeWidgetItem;
+class AnalysisPicture;
+class AnalysisTableModel;
 namespace Ui {
 class AnalysisWindow;
 }
@@ -50,6 +54,8 @@ class AnalysisWindow : public QDialog {
   // The current tab's table as rows of cells, the header first: what Copy
   // and Save as CSV write.
   QList<QStringList> TabTable(int tab) const;
+  // The model of a tab's table.
+  const AnalysisTableModel* TabModel(int tab) const;
   // The current tab's chart, or null for a tab without one.
   QWidget* TabChart(int tab) const;
   // The report of the last run that ended, or null before the first.
@@ -60,7 +66,10 @@ class AnalysisWindow : public QDialog {
   // Writes a tab's table as CSV, or its chart as SVG (a path ending in .svg)
   // or PNG, crash-safely; on failure shows why and returns false.
   bool SaveTableCsv(int tab, const QString& path);
-  bool SaveChart(int tab, const QString& path);
+  // The chart under the tab's title, on white paper, of the size given (by
+  // default its own: as wide as on the screen and as high as its content).
+  bool SaveChart(int tab, const QString& path, std::optional<ImageOptions> options = std::nullopt);
+  QSize ChartImageSize(int tab) const;
 
  signals:
   // The problem's numbers of the alternatives the user picked: a disagreement's
@@ -80,6 +89,8 @@ class AnalysisWindow : public QDialog {
   struct Job;
   void Finished();
   void ShowProgress(int permille, const QString& stage);
+  std::vector<const AnalysisPicture*> TabPictures(int tab) const;
+  QString TabTitle(int tab) const;
   void FillDisagreements();
   void FillResolutions();
   void FillWeights();
@@ -101,7 +112,7 @@ class AnalysisWindow : public QDialog {
   void AdoptAverage();
   void Adopt(const std::vector<double>& increments);
   int SelectedSet() const;
-  void HLP();
+  void Help();
 
   std::unique_ptr<Ui::AnalysisWindow> ui_;
   Problem& problem_;
@@ -112,6 +123,7 @@ class AnalysisWindow : public QDialog {
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> cancel_{false};
   std::vector<double> beforeAdopt_;  // the model an adoption replaced, for Undo
+  std::array<AnalysisTableModel*, 7> tables_{};  // each tab's table, in tab order
 };
 
 // The sample of the compatible models in words: how many models, over what,

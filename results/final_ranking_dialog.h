@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "model/problem.h"
+#include "results/final_ranking_model.h"
 #include "solver/fitted_model.h"
 
 namespace Ui {
 class FinalRankingDialog;
 }
+class FinalRankingModel;
 class ProblemDocument;
-class QTableWidget;
+class QSortFilterProxyModel;
+class QTableView;
+struct FinalRankingRow;
 
 // Help page of the final ranking.
 inline constexpr int kFinalRankingHelp = 1012;
-
-// The table's columns, left to right.
-enum class FinalRankingColumn { kRank, kName, kUtility, kReferenceClass };
 
 class FinalRankingDialog : public QDialog {
   Q_OBJECT
@@ -32,20 +33,19 @@ class FinalRankingDialog : public QDialog {
   // fileName is the problem's file, empty when it has none: it proposes the
   // names of saved files, and loading needs it. The Analysis button takes the
   // problem's functions as a loaded model.
-  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName);
+  FinalRankingDialog(QWidget* parent, Problem* problem, const std::string& fileName);
   // The ranking of the document's current model, refreshed whenever the
   // document says its model or data changed while the dialog is open; the
   // Analysis button analyses the LP the model was fitted with.
   FinalRankingDialog(QWidget* parent, ProblemDocument& document);
   ~FinalRankingDialog() override;
 
-  void FillLB();
+  // Lists the ranking of the problem's model.
+  void FillList();
   void ShowFit();
-  void OK();
-  void HLP();
   void Save();
   void Load();
-  void SaveTXT();
+  void SaveText();
   void SaveCsv();
   void Print();
   // Puts the selected rows on the clipboard as tab-separated text under the column heads.
@@ -55,21 +55,24 @@ class FinalRankingDialog : public QDialog {
   // The lines as they are saved: "r.  1. U=0.800    Car A", in ranking order
   // whatever column the table is sorted by.
   std::vector<std::string> Lines() const { return lines_; }
+  // The table's model, unsorted, and the view that shows it sorted.
+  const FinalRankingModel& Table() const { return *model_; }
+  QTableView* View() const { return view_; }
 
  private:
   // The path the user confirmed for a new file, after asking before an overwrite.
   bool ChooseTarget(char letter, std::string& path);
-  // Shows the listed lines in the table; classes hold the reference class of
-  // each line (0: none), or are empty for a loaded list, whose lines only mark
-  // reference alternatives.
-  void ShowLines(const std::vector<std::string>& lines, const std::vector<int>& classes);
+  // Shows rows in the table, in the order the user sorted it by; lines are
+  // the rows as they are saved.
+  void ShowRows(std::vector<FinalRankingRow> rows, std::vector<std::string> lines);
 
   std::unique_ptr<Ui::FinalRankingDialog> ui_;
   ProblemDocument* document_ = nullptr;
-  Problem* Data;
-  int Mode;
-  QTableWidget* LB;
-  std::string cFileName;
+  Problem* problem_;
+  QTableView* view_;
+  FinalRankingModel* model_;
+  QSortFilterProxyModel* sorted_;
+  std::string fileName_;
   std::vector<std::string> lines_;
 };
 

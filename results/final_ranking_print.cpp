@@ -97,7 +97,7 @@ std::string PrintoutSubtitle(Problem& problem, const QDateTime& when) {
   return text;
 }
 
-bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int top, int linesPerPage, int step,
+bool PrintRankingLines(QPainter& painter, PrintDocument& document, Problem& problem, int top, int linesPerPage, int step,
                int headRows) {
   const RankingTable table = TableOn(painter.device());
   // Each page's column heads stand in the row above its first line; on the
@@ -126,7 +126,7 @@ bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int
 int PrintFinalRanking(QWidget* parent, Problem& problem, const std::string& fileName) {
   const PrinterCalibration calibration = CurrentCalibration();
   const int calibratedHeight = calibration.nV3;
-  const int nChar_D = calibration.ndistR;
+  const int lineGap = calibration.ndistR;
 
   PrinterEntry entry;
   if (!ChoosePrinter(entry) || !TestChoosePrinter(parent)) return 0;
@@ -148,16 +148,16 @@ int PrintFinalRanking(QWidget* parent, Problem& problem, const std::string& file
   painter.setPen(Qt::black);
   const int pageHeight = document->Device()->height();
   // The calibrated height, but never below a readable size on this device.
-  const int nChar_H = std::max(calibratedHeight, kReadablePoints * document->Device()->logicalDpiY() / 72);
+  const int lineHeight = std::max(calibratedHeight, kReadablePoints * document->Device()->logicalDpiY() / 72);
   // A page always takes at least one line, however large the calibrated font.
-  const int linesPerPage = std::max(1, (pageHeight - kPageHead) / (nChar_H + nChar_D));
+  const int linesPerPage = std::max(1, (pageHeight - kPageHead) / (lineHeight + lineGap));
   // The title names the problem's file, without the folders it lies in.
   const std::string shownName = std::filesystem::path(fileName).filename().string();
   // The title stands above the table's first row, in the head kept free.
-  painter.setFont(TableFont(std::min(nChar_H * 5 / 4, kLinesTop - kTitleTop - 4), QFont::Bold, document->Device()));
+  painter.setFont(TableFont(std::min(lineHeight * 5 / 4, kLinesTop - kTitleTop - 4), QFont::Bold, document->Device()));
   TextAt(painter, TableOn(document->Device()).left, kTitleTop,
          QString::fromStdString(FormatMessage(kFinalRankingTitle, shownName.c_str())));
-  painter.setFont(TableFont(nChar_H, QFont::Normal, document->Device()));
+  painter.setFont(TableFont(lineHeight, QFont::Normal, document->Device()));
   // Under the title: when it was printed and how the model fits the reference
   // ranking, smaller when a large calibrated font would take it past the margin.
   const RankingTable page = TableOn(document->Device());
@@ -165,11 +165,11 @@ int PrintFinalRanking(QWidget* parent, Problem& problem, const std::string& file
   const qreal wide = QFontMetricsF(painter.font(), document->Device()).horizontalAdvance(subtitle);
   const QFont rows = painter.font();
   if (wide > page.width) {
-    painter.setFont(TableFont(static_cast<int>(nChar_H * page.width / wide), QFont::Normal, document->Device()));
+    painter.setFont(TableFont(static_cast<int>(lineHeight * page.width / wide), QFont::Normal, document->Device()));
   }
   TextAt(painter, page.left, kLinesTop, subtitle);
   painter.setFont(rows);
-  bool printed = prnFillLB(painter, *document, problem, kLinesTop, linesPerPage, nChar_H + nChar_D, 1);
+  bool printed = PrintRankingLines(painter, *document, problem, kLinesTop, linesPerPage, lineHeight + lineGap, 1);
   printed = painter.end() && printed;
   printed = document->Finish() && printed;
   if (!printed) PrnInfo(parent, kSpoolGeneralError);

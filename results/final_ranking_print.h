@@ -22,7 +22,7 @@ int PrintFinalRanking(QWidget* parent, Problem& problem, const std::string& file
 // page, starting the next page of document when one is full; on the first page
 // headRows lines are left free for what stands under the title. false when the
 // printer refused a page.
-bool prnFillLB(QPainter& painter, PrintDocument& document, Problem& problem, int top, int linesPerPage, int step,
+bool PrintRankingLines(QPainter& painter, PrintDocument& document, Problem& problem, int top, int linesPerPage, int step,
                int headRows = 0);
 
 // The line under the title: "Printed 2026-12-21 08:05", and with an accepted

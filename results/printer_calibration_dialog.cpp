@@ -47,7 +47,7 @@ PrinterCalibrationDialog::PrinterCalibrationDialog(QWidget* parent) : QDialog(pa
   connect(ui_->saveButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::SaveSett);
   connect(ui_->printTestButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::PrintDiffSt);
   connect(ui_->closeButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::OK);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::HLP);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &PrinterCalibrationDialog::Help);
   IniDial();
 }
 
@@ -133,7 +133,7 @@ void PrinterCalibrationDialog::SaveSett() {
 
 void PrinterCalibrationDialog::OK() { accept(); }
 
-void PrinterCalibrationDialog::HLP() { ShowHelp(this, kCalibrationHelp); }
+void PrinterCalibrationDialog::Help() { ShowHelp(this, kCalibrationHelp); }
 
 void PrinterCalibrationDialog::PrintDiffSt() {
   const PrinterCalibration values = Values();

@@ -29,7 +29,7 @@ class PrinterCalibrationDialog : public QDialog {
   void SaveSett();
   void PrintDiffSt();
   void OK();
-  void HLP();
+  void Help();
 
   // The values as the edits show them, in file order.
   PrinterCalibration Values() const;

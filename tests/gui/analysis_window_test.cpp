@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QAbstractItemModelTester>
+#include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
 #include <QListWidget>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +29,8 @@
 #include "analysis/fitting_models.h"
 #include "files/problem_file.h"
 #include "analysis/inconsistency.h"
+#include "analysis/analysis_run.h"
+#include "results/analysis_tables.h"
 #include "app/main_window.h"
 #include "desktop/problem_document.h"
 #include "app/performance_table_view.h"
@@ -135,6 +137,10 @@ FittedModel TwoRanked(Problem& problem) {
   return ModelWithFunctionsOf(unfitted, problem);
 }
 
+// A cell of a tab's table as the view shows it, sorted as the user sorted it.
+QString Cell(const QTableView* view, int row, int column) { return view->model()->index(row, column).data().toString(); }
+int RowsOf(const QTableView* view) { return view->model()->rowCount(); }
+
 bool Analysed(AnalysisWindow& window) {
   QSignalSpy done(&window, &AnalysisWindow::analysed);
   window.Start();
@@ -189,8 +195,8 @@ class AnalysisWindowTest : public QObject {
              qPrintable(compatible));
     // The accepted model keeps the ranking (Kendall 1), and the ranking is
     // consistent: nothing to give up.
-    QCOMPARE(window.findChild<QTableWidget*>("disagreementTable")->rowCount(), 0);
-    QCOMPARE(window.findChild<QTreeWidget*>("resolutionTree")->topLevelItemCount(), 0);
+    QCOMPARE(RowsOf(window.findChild<QTableView*>("disagreementTable")), 0);
+    QCOMPARE(RowsOf(window.findChild<QTableView*>("resolutionTable")), 0);
     const QString consistency = window.findChild<QLabel*>("consistencyNote")->text();
     QVERIFY2(consistency.contains(QStringLiteral("every statement can be reproduced, with gaps up to")),
              qPrintable(consistency));
@@ -200,7 +206,7 @@ class AnalysisWindowTest : public QObject {
       QVERIFY2(r.min <= r.current + 1e-6 && r.current <= r.max + 1e-6, qPrintable(r.criterion));
       QVERIFY(r.min <= r.average + 1e-6 && r.average <= r.max + 1e-6);
     }
-    QCOMPARE(window.findChild<QTableWidget*>("weightTable")->rowCount(), 6);
+    QCOMPARE(RowsOf(window.findChild<QTableView*>("weightTable")), 6);
     auto* matrix = window.findChild<PreferenceMatrix*>("preferenceMatrix");
     QCOMPARE(matrix->Count(), 10);
     for (int a = 0; a < 10; ++a) {
@@ -271,6 +277,78 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(window.width() <= room.width() && window.height() <= room.height());
   }
 
+  // Every tab's table model keeps the rules views rely on, through the resets
+  // of two runs, and its header sorts it by the numbers its cells show.
+  void EveryTabsModelKeepsTheRules() {
+    FakePlatform platform;
+    Problem problem;
+    QVERIFY(LoadExample(problem));
+    RankAgainstTheModel(problem);
+    AnalysisWindow window(nullptr, problem, LoadedModel(problem));
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (int tab = 0; tab < 7; ++tab)
+      testers.push_back(std::make_unique<QAbstractItemModelTester>(
+          const_cast<AnalysisTableModel*>(window.TabModel(tab)), QAbstractItemModelTester::FailureReportingMode::QtTest));
+    for (QTableView* view : window.findChildren<QTableView*>())
+      testers.push_back(std::make_unique<QAbstractItemModelTester>(
+          view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+    window.show();
+    QVERIFY(Analysed(window));
+    QVERIFY(Analysed(window));
+    // The tables hold what the report holds, and what Copy and CSV write.
+    const AnalysisReport& report = *window.Report();
+    QCOMPARE(window.TabModel(1)->rowCount(), static_cast<int>(report.disagreements.size()));
+    QCOMPARE(window.TabModel(2)->rowCount(), static_cast<int>(report.weights.ranges.size()));
+    QCOMPARE(window.TabModel(3)->rowCount(), report.preferences.alternatives);
+    QCOMPARE(window.TabModel(4)->columnCount(), 3 + report.acceptability.alternatives);
+    QCOMPARE(window.TabModel(5)->rowCount(), report.acceptability.alternatives);
+    QCOMPARE(window.TabTable(2).size(), 1 + static_cast<int>(report.weights.ranges.size()));
+    // The weights sorted by their least value, as numbers: 0.1 before 0.05 never.
+    auto* weights = window.findChild<QTableView*>("weightTable");
+    weights->sortByColumn(1, Qt::DescendingOrder);
+    for (int row = 1; row < RowsOf(weights); ++row)
+      QVERIFY(Cell(weights, row - 1, 1).toDouble() >= Cell(weights, row, 1).toDouble());
+    // Every tab shows its table.
+    for (const char* name : {"resolutionTable", "disagreementTable", "weightTable", "preferenceTable", "rankTable",
+                             "winningTable", "rankNextTable"})
+      QVERIFY2(window.findChild<QTableView*>(name), name);
+  }
+
+  // An exported chart carries its tab's title, fills its canvas with no empty
+  // room below, and keeps its labels whole: on white paper whatever the screen.
+  void ExportedChartsCarryATitleAndFitTheirCanvas() {
+    ExampleWindow example;
+    QVERIFY(example.Open());
+    AnalysisWindow& window = *example.window;
+    QTemporaryDir dir;
+    for (int tab : {2, 3, 4, 5}) {
+      const QString path = dir.filePath(QStringLiteral("chart%1.png").arg(tab));
+      QVERIFY(window.SaveChart(tab, path));
+      const QImage image(path);
+      if (const QString shots = qEnvironmentVariable("KOR_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QStringLiteral("%1/analysis_chart%2.png").arg(shots).arg(tab));
+      QCOMPARE(image.size(), window.ChartImageSize(tab));
+      QCOMPARE(image.text("Title"), (QStringList{"Weight ranges", "Necessary & possible", "Ranks", "Pairwise winning"}[tab - 2]));
+      // Something drawn in the lowest tenth of the canvas: the picture reaches its foot.
+      bool inked = false;
+      for (int y = image.height() * 9 / 10; y < image.height() && !inked; ++y)
+        for (int x = 0; x < image.width() && !inked; ++x) inked = image.pixelColor(x, y) != QColor(Qt::white);
+      QVERIFY2(inked, qPrintable(QString::number(tab)));
+      // The title band at the top holds dark text.
+      bool title = false;
+      for (int y = 0; y < 20 && !title; ++y)
+        for (int x = image.width() / 3; x < image.width() * 2 / 3 && !title; ++x)
+          title = image.pixelColor(x, y).lightness() < 100;
+      QVERIFY(title);
+    }
+    // A size chosen in pixels or millimetres is the image's.
+    ImageOptions options;
+    options.size = QSize(500, 300);
+    options.dpi = 192;
+    QVERIFY(window.SaveChart(2, dir.filePath("small.png"), options));
+    QCOMPARE(QImage(dir.filePath("small.png")).size(), QSize(1000, 600));
+  }
+
   void AnInconsistentRankingOffersTheStatementToGiveUp() {
     FakePlatform platform;
     Problem problem;
@@ -278,10 +356,10 @@ class AnalysisWindowTest : public QObject {
     AnalysisWindow window(nullptr, problem, model);
     window.show();
     QVERIFY(Analysed(window));
-    auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
-    QCOMPARE(tree->topLevelItemCount(), 1);
-    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
-    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("alternative 2 > alternative 3"));
+    auto* table = window.findChild<QTableView*>("resolutionTable");
+    QCOMPARE(RowsOf(table), 1);
+    QCOMPARE(QStringList({Cell(table, 0, 0), Cell(table, 0, 1), Cell(table, 0, 2), Cell(table, 0, 3)}),
+             QStringList({"1", "alternative 2", ">", "alternative 3"}));
     QVERIFY(window.findChild<QLabel*>("consistencyNote")->text().contains(QStringLiteral("inconsistent")));
     // The dominating alternative comes first in every sampled model.
     QCOMPARE(window.findChild<ShareMatrix*>("winningMatrix")->At(2, 1), 1.0);
@@ -289,15 +367,13 @@ class AnalysisWindowTest : public QObject {
 
   void ASetToGiveUpCountsItsStatements_data() {
     QTest::addColumn<bool>("secondInversion");
-    QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("statements");
-    QTest::newRow("one") << false << "Set 1: give up 1 statement" << 1;
-    QTest::newRow("two") << true << "Set 1: give up 2 statements" << 2;
+    QTest::newRow("one") << false << 1;
+    QTest::newRow("two") << true << 2;
   }
 
   void ASetToGiveUpCountsItsStatements() {
     QFETCH(bool, secondInversion);
-    QFETCH(QString, caption);
     QFETCH(int, statements);
     FakePlatform platform;
     Problem problem;
@@ -305,10 +381,10 @@ class AnalysisWindowTest : public QObject {
     AnalysisWindow window(nullptr, problem, model);
     window.show();
     QVERIFY(Analysed(window));
-    auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
-    QVERIFY(tree->topLevelItemCount() >= 1);
-    QCOMPARE(tree->topLevelItem(0)->text(0), caption);
-    QCOMPARE(tree->topLevelItem(0)->childCount(), statements);
+    auto* table = window.findChild<QTableView*>("resolutionTable");
+    int inFirst = 0;
+    for (int row = 0; row < RowsOf(table); ++row) inFirst += Cell(table, row, 0) == QStringLiteral("1") ? 1 : 0;
+    QCOMPARE(inFirst, statements);
   }
 
   void AdoptingTheRepresentativeModelCanBeUndone() {
@@ -350,15 +426,18 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(example.Open(true));
     AnalysisWindow& window = *example.window;
     Problem& problem = example.problem;
-    auto* table = window.findChild<QTableWidget*>("disagreementTable");
-    QVERIFY(table->rowCount() > 0);
+    auto* table = window.findChild<QTableView*>("disagreementTable");
+    QVERIFY(RowsOf(table) > 1);
+    // Sorted by the gap, the smallest first: the pick follows the row shown.
+    table->sortByColumn(6, Qt::AscendingOrder);
+    QVERIFY(Cell(table, 0, 6).toDouble() <= Cell(table, RowsOf(table) - 1, 6).toDouble());
     QSignalSpy picked(&window, &AnalysisWindow::alternativesSelected);
     table->selectRow(0);
     QCOMPARE(picked.count(), 1);
     const auto alternatives = picked.first().first().value<QList<int>>();
     QCOMPARE(alternatives.size(), 2);
-    QCOMPARE(QString::fromStdString(problem.alternatives[alternatives[0]].Name), table->item(0, 0)->text());
-    QCOMPARE(QString::fromStdString(problem.alternatives[alternatives[1]].Name), table->item(0, 2)->text());
+    QCOMPARE(QString::fromStdString(problem.alternatives[alternatives[0]].Name), Cell(table, 0, 0));
+    QCOMPARE(QString::fromStdString(problem.alternatives[alternatives[1]].Name), Cell(table, 0, 2));
     SaveTabs(window, QStringLiteral("broken"));
   }
 
@@ -369,10 +448,10 @@ class AnalysisWindowTest : public QObject {
     AnalysisWindow window(nullptr, problem, model);
     window.show();
     QVERIFY(Analysed(window));
-    auto* tree = window.findChild<QTreeWidget*>("resolutionTree");
+    auto* table = window.findChild<QTableView*>("resolutionTable");
     auto* solve = window.findChild<QPushButton*>("solveWithoutButton");
     QVERIFY(!solve->isEnabled());
-    tree->setCurrentItem(tree->topLevelItem(0));
+    table->selectRow(0);
     QVERIFY(solve->isEnabled());
     QSignalSpy changed(&window, &AnalysisWindow::modelChanged);
     QSignalSpy done(&window, &AnalysisWindow::analysed);
@@ -417,9 +496,9 @@ class AnalysisWindowTest : public QObject {
     window.show();
     QVERIFY(Analysed(window));
     QStringList expected;
-    if (auto* disagreements = window.findChild<QTableWidget*>(pick)) {
-      QVERIFY(disagreements->rowCount() > row);
-      expected << disagreements->item(row, 0)->text() << disagreements->item(row, 2)->text();
+    if (auto* disagreements = window.findChild<QTableView*>(pick)) {
+      QVERIFY(RowsOf(disagreements) > row);
+      expected << Cell(disagreements, row, 0) << Cell(disagreements, row, 2);
       disagreements->selectRow(row);
     } else {
       auto* matrix = window.findChild<ShareMatrix*>(pick);
@@ -462,18 +541,18 @@ class AnalysisWindowTest : public QObject {
     window.OfferRankingEditor(true);
     window.show();
     QVERIFY(Analysed(window));
-    auto* table = window.findChild<QTableWidget*>("rankNextTable");
-    QCOMPARE(table->rowCount(), 8);
+    auto* table = window.findChild<QTableView*>("rankNextTable");
+    QCOMPARE(RowsOf(table), 8);
     double previous = HUGE_VAL;
-    for (int row = 0; row < table->rowCount(); ++row) {
-      const QString name = table->item(row, 0)->text();
+    for (int row = 0; row < RowsOf(table); ++row) {
+      const QString name = Cell(table, row, 0);
       QVERIFY2(name != QStringLiteral("Park view flat") && name != QStringLiteral("Campus room"), qPrintable(name));
-      QVERIFY(table->item(row, 1)->text().toInt() <= table->item(row, 2)->text().toInt());
-      const double entropy = table->item(row, 3)->text().toDouble();
+      QVERIFY(Cell(table, row, 1).toInt() <= Cell(table, row, 2).toInt());
+      const double entropy = Cell(table, row, 3).toDouble();
       QVERIFY(entropy <= previous + 1e-9);
       previous = entropy;
     }
-    QVERIFY(table->item(0, 3)->text().toDouble() > 0.5);
+    QVERIFY(Cell(table, 0, 3).toDouble() > 0.5);
     SaveTabs(window, QStringLiteral("two_ranked"));
     auto* button = window.findChild<QPushButton*>("rankNextButton");
     QVERIFY(!button->isEnabled());
@@ -483,7 +562,7 @@ class AnalysisWindowTest : public QObject {
     button->click();
     QCOMPARE(asked.count(), 1);
     const int alternative = asked.first().first().toInt();
-    QCOMPARE(QString::fromStdString(problem.alternatives[alternative].Name), table->item(0, 0)->text());
+    QCOMPARE(QString::fromStdString(problem.alternatives[alternative].Name), Cell(table, 0, 0));
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), static_cast<int>(QDialog::Accepted));
   }
@@ -503,10 +582,10 @@ class AnalysisWindowTest : public QObject {
                   [&picked](QWidget* w) {
                     auto* window = static_cast<AnalysisWindow*>(w);
                     QTest::qWaitFor([window] { return window->Report() && !window->Busy(); }, 30000);
-                    auto* table = window->findChild<QTableWidget*>("rankNextTable");
-                    if (table->rowCount() == 0) return PressButton(window, "closeButton"), void();
+                    auto* table = window->findChild<QTableView*>("rankNextTable");
+                    if (RowsOf(table) == 0) return PressButton(window, "closeButton"), void();
                     table->selectRow(1);
-                    picked = table->item(1, 0)->text();
+                    picked = Cell(table, 1, 0);
                     window->findChild<QPushButton*>("rankNextButton")->click();
                   })
         .OnWidget("RankingEditor", [&selected](QWidget* editor) {

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/main_window.h"
-#include "app/my_app.h"
+#include "app/application.h"
 #include "app/ribbon.h"
 #include "desktop/gui_platform.h"
 #include "desktop/problem_document.h"

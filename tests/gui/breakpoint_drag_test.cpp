@@ -1,9 +1,11 @@
 // Direct manipulation of a breakpoint in the function workspace: dragging it
-// with the mouse, typing its utility, the step of the panel and how the
-// presses of one breakpoint undo at once; and the workspace's keys.
+// in any chart with the band it can reach drawn, typing its utility in the
+// inspector, the arrow and page keys, how the steps of one breakpoint undo at
+// once, and the workspace's keys.
 #include <QDoubleSpinBox>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 #include <QtTest>
 #include <cstring>
 
@@ -22,22 +24,20 @@ void CrossingModel(Problem& problem) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-
-// Presses on from, moves through every point of path and releases at its end.
-void Drag(QWidget* widget, QPoint from, const QList<QPoint>& path) {
-  SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
-  for (const QPoint& at : path) SendMouse(widget, QEvent::MouseMove, at, Qt::LeftButton);
-  SendMouse(widget, QEvent::MouseButtonRelease, path.isEmpty() ? from : path.back(), Qt::NoButton);
-}
-
 float Kendall(Problem& problem) {
   problem.ComputeUtilities();
   return problem.ranking.Kendall();
+}
+
+QLineEdit* UtilityEdit(FunctionWorkspace& frame) { return InInspector<QLineEdit>(frame, "utilityEdit"); }
+
+// Types text into the inspector's utility and presses Enter.
+void TypeUtility(FunctionWorkspace& frame, const QString& text) {
+  QLineEdit* edit = UtilityEdit(frame);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
 }
 
 }  // namespace
@@ -46,18 +46,24 @@ class BreakpointDragTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void dragMovesWithinTheNeighbours_data();
-  void dragMovesWithinTheNeighbours();
-  void dragOnlyInModificationOnAnInnerBreakpoint();
-  void doubleClickTypesTheUtility();
-  void enterTypesAndEscapeCloses();
-  void panelShowsAndTakesTheStep();
+  void dragInTheOverviewIsOneStep_data();
+  void dragInTheOverviewIsOneStep();
+  void dragShowsTheReachableBand();
+  void onlyInnerBreakpointsOfAComputedModelDrag();
+  void typedUtilities_data();
+  void typedUtilities();
+  void typingIsAskedByEnterOrADoubleClick();
+  void arrowAndPageKeys_data();
+  void arrowAndPageKeys();
+  void inspectorTakesTheStep();
   void stepsOfOneBreakpointMerge();
+  void transferChosenInTheInspector_data();
+  void transferChosenInTheInspector();
   void everyWorkspaceKeyRunsOneAction();
   void chartsDescribeThemselves();
 };
 
-void BreakpointDragTest::dragMovesWithinTheNeighbours_data() {
+void BreakpointDragTest::dragInTheOverviewIsOneStep_data() {
   QTest::addColumn<float>("target");   // the utility the mouse is taken to
   QTest::addColumn<float>("expected");  // where the breakpoint ends
   QTest::addColumn<bool>("inverts");    // B passes A: the coefficient falls, one beep
@@ -67,10 +73,11 @@ void BreakpointDragTest::dragMovesWithinTheNeighbours_data() {
   QTest::newRow("below the axis: held at the lower neighbour") << -0.5f << 0.0f << false;
 }
 
-// A drag moves the breakpoint under the rule of Up and Down: never past a
-// neighbour, a warning (one beep, the Kendall reference lowered) when it
-// lowers the coefficient, and one undo step that gives the start back exactly.
-void BreakpointDragTest::dragMovesWithinTheNeighbours() {
+// A drag in the tiled overview, no Modify first, moves the breakpoint under the
+// rule of Up and Down: never past a neighbour, a warning (one beep, the Kendall
+// reference lowered) when it lowers the coefficient, the inspector following,
+// and one undo step that gives the start back exactly.
+void BreakpointDragTest::dragInTheOverviewIsOneStep() {
   QFETCH(float, target);
   QFETCH(float, expected);
   QFETCH(bool, inverts);
@@ -81,9 +88,8 @@ void BreakpointDragTest::dragMovesWithinTheNeighbours() {
   Workspace w(work);
   const float start = problem.criteria[1].utilities[1];
   const float startKendall = Kendall(problem);
-  w.frame->Session().ActChild = 1;
-  w.frame->Change();
   UtilityChart& chart = *w.frame->Chart(1);
+  QCOMPARE(w.frame->Session().ModifiedChart(), -1);
   const ChartGeometry g = chart.Geometry();
   const auto yOf = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
   const QPoint from = PointOf(chart, 1);
@@ -100,147 +106,251 @@ void BreakpointDragTest::dragMovesWithinTheNeighbours() {
   const float kendall = Kendall(problem);
   QCOMPARE(kendall < startKendall, inverts);
   QCOMPARE(platform.beeps, inverts ? 1 : 0);
-  QCOMPARE(w.frame->Session().Bounds.ActKK, inverts ? kendall : startKendall);
-  // The edit stays open on the dragged breakpoint, its panel following.
-  QCOMPARE(chart.ButDown, 1);
-  QCOMPARE(chart.BreakToMove, 1);
-  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString::asprintf("%.3f", problem.criteria[1].utilities[1]));
-  QCOMPARE(TextOf(chart.Button, "kendallValue"), QString::asprintf("%.3f", kendall));
+  QCOMPARE(w.frame->Session().KendallReference(), inverts ? kendall : startKendall);
+  // The dragged breakpoint stays selected, the inspector showing it.
+  QVERIFY(w.frame->Session().Selected(1, 1));
+  QCOMPARE(UtilityEdit(*w.frame)->text(), QString::asprintf("%.3f", problem.criteria[1].utilities[1]));
+  QCOMPARE(TextOf(w.frame->Inspector(), "kendallValue"), QString::asprintf("%.3f", kendall));
 
   QCOMPARE(w.frame->FunctionSteps().count(), 1);
+  QVERIFY(work.Modified());
   w.frame->FunctionSteps().undo();
   QVERIFY(SameBits(problem.criteria[1].utilities[1], start));
   QVERIFY(SameBits(Kendall(problem), startKendall));
-  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString::asprintf("%.3f", start));
+  QCOMPARE(UtilityEdit(*w.frame)->text(), QString::asprintf("%.3f", start));
   // The functions put back are judged from where they are: the reference is their coefficient again.
-  QCOMPARE(w.frame->Session().Bounds.ActKK, startKendall);
-  QCOMPARE(TextOf(chart.Button, "kendallValue"), QString::asprintf("%.3f", startKendall));
+  QCOMPARE(w.frame->Session().KendallReference(), startKendall);
+  QCOMPARE(TextOf(w.frame->Inspector(), "kendallValue"), QString::asprintf("%.3f", startKendall));
 }
 
-// A press that does not move changes nothing; the edit's breakpoint then closes
-// as a click closes it. Outside modification mode, and on breakpoint 0 or the
-// maximum, the mouse drags nothing.
-void BreakpointDragTest::dragOnlyInModificationOnAnInnerBreakpoint() {
+// While the mouse holds a breakpoint, the utilities it can take keeping
+// Kendall's coefficient show as a tinted band between its neighbours; the band
+// goes with the release.
+void BreakpointDragTest::dragShowsTheReachableBand() {
+  ProblemDocument work;
+  Problem& problem = work.problem();
+  CrossingModel(problem);
+  Workspace w(work);
+  UtilityChart& chart = *w.frame->Chart(1);
+  const FunctionEditSession& session = w.frame->Session();
+  const QColor paper = chart.Style().colours.paper;
+  const QPoint from = PointOf(chart, 1);
+  SendMouse(&chart, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  SendMouse(&chart, QEvent::MouseMove, from + QPoint(0, -5), Qt::LeftButton);
+  QVERIFY(session.Dragging());
+  // B stays below A while Y's breakpoint stays below 0.3 by the threshold 0.001.
+  const UtilityRange band = session.DragBand();
+  QCOMPARE(band.low, 0.0f);
+  QVERIFY2(band.high > 0.29f && band.high < 0.3f, qPrintable(QString::number(band.high)));
+  // Inside the band, away from the function and the grid, the chart is tinted;
+  // above it, paper.
+  const ChartGeometry g = chart.Geometry();
+  const int x = g.LeftX + GetXForBreak(3, 1, g.XSize) / 2 + 7;
+  const auto yOf = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
+  const QImage during = chart.grab().toImage();
+  QVERIFY(during.pixelColor(x, yOf(0.2f)) != paper);
+  QCOMPARE(during.pixelColor(x, yOf(0.35f)), paper);
+  SendMouse(&chart, QEvent::MouseButtonRelease, from + QPoint(0, -5), Qt::NoButton);
+  QVERIFY(!session.Dragging());
+  QCOMPARE(chart.grab().toImage().pixelColor(x, yOf(0.2f)), paper);
+  // The inspector tells the range from where the breakpoint now stands: the
+  // same up to a pixel of the gap that the search measures in.
+  w.frame->Session().Reach();
+  const QString reach = TextOf(w.frame->Inspector(), "reachValue");
+  QVERIFY2(reach.startsWith("0.000 to 0.29"), qPrintable(reach));
+}
+
+// Breakpoint 0 does nothing; the maximum is selected but never dragged; a
+// press beside a point does not make it jump; a loaded model drags nothing.
+void BreakpointDragTest::onlyInnerBreakpointsOfAComputedModelDrag() {
+  FakePlatform platform;
+  ProblemDocument work;
+  Problem& problem = work.problem();
+  CrossingModel(problem);
+  {
+    Workspace w(work);
+    const FunctionSnapshot start = FunctionSnapshot::Of(problem);
+    const FunctionEditSession& session = w.frame->Session();
+    UtilityChart& chart = *w.frame->Chart(1);
+    const QPoint up(0, -40);
+    Drag(&chart, PointOf(chart, 0), {PointOf(chart, 0) + up});
+    QVERIFY(!session.HasSelection());
+    Drag(&chart, PointOf(chart, 2), {PointOf(chart, 2) + up});
+    QVERIFY(session.Selected(1, 2));
+    QVERIFY(FunctionSnapshot::Of(problem) == start);
+    // Held a little beside its point, the breakpoint does not jump to the mouse;
+    // taken away and back, it is where it was.
+    const QPoint beside = PointOf(chart, 1) + QPoint(0, 3);
+    Drag(&chart, beside, {beside + QPoint(2, 0), beside + QPoint(2, -30), beside + QPoint(1, 0)});
+    QVERIFY(session.Selected(1, 1));
+    QVERIFY(FunctionSnapshot::Of(problem) == start);
+    QCOMPARE(w.frame->FunctionSteps().count(), 0);
+    QCOMPARE(platform.beeps, 0);
+  }
+  Workspace loaded(work, ModelStatus::Loaded);
+  UtilityChart& chart = *loaded.frame->Chart(1);
+  const FunctionSnapshot start = FunctionSnapshot::Of(problem);
+  Drag(&chart, PointOf(chart, 1), {PointOf(chart, 1) + QPoint(0, -40)});
+  QVERIFY(!loaded.frame->Session().HasSelection());
+  QVERIFY(FunctionSnapshot::Of(problem) == start);
+}
+
+void BreakpointDragTest::typedUtilities_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<float>("result");   // Y's breakpoint after Enter
+  QTest::addColumn<QString>("told");   // the status line; empty when applied
+  QTest::newRow("within the bounds") << "0.25" << 0.25f << "";
+  QTest::newRow("down to the lower neighbour") << "0" << 0.0f << "";
+  QTest::newRow("beyond the upper neighbour")
+      << "0.45" << 0.2f << "0.450 is not between the neighbours' utilities 0.000 and 0.400: nothing changed.";
+  QTest::newRow("past A: Kendall would fall")
+      << "0.35" << 0.2f << "0.350 would lower Kendall's coefficient from 1.000 to -1.000: nothing changed.";
+  QTest::newRow("level with A: below the threshold")
+      << "0.3" << 0.2f << "0.300 would lower Kendall's coefficient from 1.000 to 0.000: nothing changed.";
+  QTest::newRow("closer to A than the threshold")
+      << "0.2992" << 0.2f
+      << "0.299 would take the reference alternatives' utilities beyond their acceptable bounds: nothing changed.";
+  QTest::newRow("not a number") << "high" << 0.2f << "\"high\" is not a number: nothing changed.";
+}
+
+// Enter applies a typed utility as one undo step; a value beyond the bounds or
+// one that breaks the Kendall rule is refused with the reason in the status
+// line, the document unchanged.
+void BreakpointDragTest::typedUtilities() {
+  QFETCH(QString, typed);
+  QFETCH(float, result);
+  QFETCH(QString, told);
   FakePlatform platform;
   ProblemDocument work;
   Problem& problem = work.problem();
   CrossingModel(problem);
   Workspace w(work);
   const FunctionSnapshot start = FunctionSnapshot::Of(problem);
-  UtilityChart& chart = *w.frame->Chart(1);
-  const QPoint up(0, -40);
-  Drag(&chart, PointOf(chart, 1), {PointOf(chart, 1) + up});  // not in modification
-  QVERIFY(FunctionSnapshot::Of(problem) == start);
-  w.frame->Session().ActChild = 1;
-  w.frame->Change();
-  Drag(&chart, PointOf(chart, 0), {PointOf(chart, 0) + up});  // breakpoint 0: nothing at all
-  QCOMPARE(chart.ButDown, 0);
-  // The maximum: its edit opens as a click opens it, and the mouse moves nothing.
-  Drag(&chart, PointOf(chart, 2), {PointOf(chart, 2) + up});
-  QCOMPARE(chart.ButDown, 1);
-  QCOMPARE(chart.BreakToMove, 2);
-  QVERIFY(FunctionSnapshot::Of(problem) == start);
-  Drag(&chart, PointOf(chart, 1), {});  // a click while an edit is open closes it
-  QCOMPARE(chart.ButDown, 0);
-  Drag(&chart, PointOf(chart, 1), {});
-  QCOMPARE(chart.ButDown, 1);
-  QCOMPARE(chart.BreakToMove, 1);
-  Drag(&chart, PointOf(chart, 1), {});
-  QCOMPARE(chart.ButDown, 0);
-  // Held a little beside its point, the breakpoint does not jump to the mouse;
-  // taken away and back, it is where it was.
-  const QPoint beside = PointOf(chart, 1) + QPoint(0, 3);
-  Drag(&chart, beside, {beside + QPoint(2, 0), beside + QPoint(2, -30), beside + QPoint(1, 0)});
-  QCOMPARE(chart.ButDown, 1);
-  QVERIFY(FunctionSnapshot::Of(problem) == start);
-  QCOMPARE(w.frame->FunctionSteps().count(), 0);
+  QTest::mouseClick(w.frame->Chart(1), Qt::LeftButton, {}, PointOf(*w.frame->Chart(1), 1));
+  TypeUtility(*w.frame, typed);
+  QCOMPARE(problem.criteria[1].utilities[1], result);
+  QCOMPARE(w.frame->statusBar()->currentMessage(), told);
+  QCOMPARE(w.frame->FunctionSteps().count(), told.isEmpty() ? 1 : 0);
+  QCOMPARE(work.Modified(), told.isEmpty());
+  if (!told.isEmpty()) {
+    QVERIFY(FunctionSnapshot::Of(problem) == start);
+    QCOMPARE(UtilityEdit(*w.frame)->text(), typed);  // kept to be mended
+    return;
+  }
   QCOMPARE(platform.beeps, 0);
-}
-
-void BreakpointDragTest::doubleClickTypesTheUtility() {
-  FakePlatform platform;
-  ProblemDocument work;
-  Problem& problem = work.problem();
-  CrossingModel(problem);
-  Workspace w(work);
-  w.frame->Session().ActChild = 1;
-  w.frame->Change();
-  UtilityChart& chart = *w.frame->Chart(1);
-  ModalAnswerer answerer;
-  QString range;
-  answerer.When("the utility's dialog", [](QWidget* dialog) { return dialog->objectName() == "utilityInput"; },
-                [&range](QWidget* dialog) {
-                  auto* input = static_cast<QInputDialog*>(dialog);
-                  range = QStringLiteral("%1-%2").arg(input->doubleMinimum()).arg(input->doubleMaximum());
-                  input->setDoubleValue(0.35);
-                  input->accept();
-                });
-  QTest::mouseDClick(&chart, Qt::LeftButton, Qt::NoModifier, PointOf(chart, 1));
-  QVERIFY2(answerer.Pending().isEmpty(), "the utility was not asked");
-  QCOMPARE(range, QString("0-0.4"));  // between the neighbours
-  QCOMPARE(problem.criteria[1].utilities[1], 0.35f);
-  QCOMPARE(platform.beeps, 1);  // B now above A
-  QCOMPARE(w.frame->FunctionSteps().count(), 1);
-  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString("0.350"));
+  QCOMPARE(UtilityEdit(*w.frame)->text(), QString::asprintf("%.3f", result));
   w.frame->FunctionSteps().undo();
-  QCOMPARE(problem.criteria[1].utilities[1], 0.2f);
+  QVERIFY(FunctionSnapshot::Of(problem) == start);
 }
 
-// From the keyboard: Enter types the edited breakpoint's utility, Escape closes the edit.
-void BreakpointDragTest::enterTypesAndEscapeCloses() {
-  FakePlatform platform;
+// Enter in a chart or a double click on a breakpoint takes the keyboard to the
+// inspector's utility; the maximum's utility is shown, not typed.
+void BreakpointDragTest::typingIsAskedByEnterOrADoubleClick() {
   ProblemDocument work;
   Problem& problem = work.problem();
   CrossingModel(problem);
   Workspace w(work);
-  w.OpenEdit(1, 1);
   UtilityChart& chart = *w.frame->Chart(1);
-  ModalAnswerer answerer;
-  answerer.When("the utility's dialog", [](QWidget* dialog) { return dialog->objectName() == "utilityInput"; },
-                [](QWidget* dialog) {
-                  auto* input = static_cast<QInputDialog*>(dialog);
-                  input->setDoubleValue(0.1);
-                  input->accept();
-                });
+  QTest::mouseDClick(&chart, Qt::LeftButton, {}, PointOf(chart, 1));
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(UtilityEdit(*w.frame)));
+  QVERIFY(w.frame->Session().Selected(1, 1));
+  QVERIFY(!UtilityEdit(*w.frame)->isReadOnly());
+  chart.setFocus();
+  QTest::keyClick(&chart, Qt::Key_Right);
+  QVERIFY(w.frame->Session().Selected(1, 2));
   QTest::keyClick(&chart, Qt::Key_Return);
-  QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(problem.criteria[1].utilities[1], 0.1f);
-  QCOMPARE(platform.beeps, 0);
-  QTest::keyClick(&chart, Qt::Key_Escape);
-  QCOMPARE(chart.ButDown, 0);
-  QVERIFY(!chart.Button);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(UtilityEdit(*w.frame)));
+  QVERIFY(UtilityEdit(*w.frame)->isReadOnly());
+  QCOMPARE(w.frame->Session().ModifiedChart(), -1);  // a double click on a breakpoint is no Modify
 }
 
-// The panel shows the step of the next press and takes the one the user types.
-void BreakpointDragTest::panelShowsAndTakesTheStep() {
+void BreakpointDragTest::arrowAndPageKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("shift");
+  QTest::addColumn<int>("steps");  // how many steps of one pixel; -1: to the end of the range
+  QTest::addColumn<int>("dir");
+  QTest::newRow("Up") << int(Qt::Key_Up) << false << 1 << 1;
+  QTest::newRow("Down") << int(Qt::Key_Down) << false << 1 << 0;
+  QTest::newRow("Shift+Up: ten steps") << int(Qt::Key_Up) << true << 10 << 1;
+  QTest::newRow("Shift+Down: ten steps") << int(Qt::Key_Down) << true << 10 << 0;
+  QTest::newRow("Page Up: to the range's end") << int(Qt::Key_PageUp) << false << -1 << 1;
+  QTest::newRow("Page Down: to the range's end") << int(Qt::Key_PageDown) << false << -1 << 0;
+}
+
+// The arrow keys step the selected breakpoint as Up and Down do (Shift ten
+// times at once), Page Up and Page Down take it to the end of the range
+// search; each key is one undo step.
+void BreakpointDragTest::arrowAndPageKeys() {
+  QFETCH(int, key);
+  QFETCH(bool, shift);
+  QFETCH(int, steps);
+  QFETCH(int, dir);
+  FakePlatform platform;
+  ProblemDocument work;
+  Problem& problem = work.problem();
+  CrossingModel(problem);
+  Workspace w(work);
+  UtilityChart& chart = *w.frame->Chart(1);
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, PointOf(chart, 1));
+  // What the buttons and the range search do, on a copy of the model.
+  Problem copy;
+  CrossingModel(copy);
+  FunctionBounds bounds;
+  bounds.ActTresh = 0.001f;
+  bounds.ActKK = Kendall(copy);
+  const int height = chart.Geometry().YSize - 10;
+  const auto pixels = [&] {
+    const Criterion& c = copy.criteria[1];
+    return std::abs(GetYForUt(c.utilities[dir == 1 ? 2 : 0], MaxUT(c), height + 10) -
+                    GetYForUt(c.utilities[1], MaxUT(c), height + 10));
+  };
+  if (steps > 0) {
+    for (int k = 0; k < steps; ++k) StepBreakpoint(copy, bounds, 1, 1, dir, pixels());
+  } else {
+    float end = 0;
+    QVERIFY(FindRange(copy, bounds, 1, 1, dir, pixels(), end));
+    copy.criteria[1].utilities[1] = end;
+  }
+  QTest::keyClick(&chart, static_cast<Qt::Key>(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+  QVERIFY(SameBits(problem.criteria[1].utilities[1], copy.criteria[1].utilities[1]));
+  QVERIFY(problem.criteria[1].utilities[1] != 0.2f);
+  QCOMPARE(w.frame->FunctionSteps().count(), 1);
+  QCOMPARE(platform.beeps, 0);  // none of them passes A
+}
+
+// The inspector shows the step of the next press and takes the one the user types.
+void BreakpointDragTest::inspectorTakesTheStep() {
   FakePlatform platform;
   ProblemDocument work;
   Problem& problem = work.problem();
   CrossingModel(problem);
   Workspace w(work);
   w.OpenEdit(1, 1);
-  UtilityChart& chart = *w.frame->Chart(1);
-  auto* step = chart.Button->findChild<QDoubleSpinBox*>("stepEdit");
-  QVERIFY(step);
-  QVERIFY(chart.Button->findChild<QLabel*>("stepLabel"));
-  const ChartGeometry g = chart.Geometry();
+  auto* step = InInspector<QDoubleSpinBox>(*w.frame, "stepEdit");
+  QVERIFY(step && step->isEnabled());
+  const ChartGeometry g = w.frame->Chart(1)->Geometry();
   // One pixel's worth of the gap to the upper neighbour, as Up moves it.
   QVERIFY(std::abs(step->value() - 1.0 / (g.YSize - 10)) < 0.0002);
   const float before = problem.criteria[1].utilities[1];
   const double shown = step->value();
-  Press(chart.Button, "upButton");
+  Press(w.frame->Inspector(), "upButton");
   QVERIFY(std::abs(problem.criteria[1].utilities[1] - before - shown) < 0.0002);
   const float stepped = problem.criteria[1].utilities[1];
   step->setValue(0.05);
-  Press(chart.Button, "upButton");
-  Press(chart.Button, "upButton");
+  Press(w.frame->Inspector(), "upButton");
+  Press(w.frame->Inspector(), "upButton");
   QVERIFY(std::abs(problem.criteria[1].utilities[1] - (stepped + 0.1f)) < 1e-5f);
   QCOMPARE(step->value(), 0.05);
   // A typed step still stops at the neighbour.
-  for (int i = 0; i < 10; ++i) Press(chart.Button, "upButton");
+  for (int i = 0; i < 10; ++i) Press(w.frame->Inspector(), "upButton");
   QCOMPARE(problem.criteria[1].utilities[1], 0.4f);
-  for (int i = 0; i < 20; ++i) Press(chart.Button, "downButton");
+  for (int i = 0; i < 20; ++i) Press(w.frame->Inspector(), "downButton");
   QCOMPARE(problem.criteria[1].utilities[1], 0.0f);
+  // The maximum's step is the fixed transfer, not to be typed.
+  QTest::keyClick(w.frame->Chart(1), Qt::Key_Right);
+  QVERIFY(w.frame->Session().Selected(1, 2));
+  QVERIFY(!step->isEnabled());
+  QCOMPARE(step->value(), 0.01);
 }
 
 // Presses on one breakpoint are one undo step; a press on another breakpoint
@@ -255,12 +365,12 @@ void BreakpointDragTest::stepsOfOneBreakpointMerge() {
   QUndoStack& steps = w.frame->FunctionSteps();
   w.OpenEdit(0, 1);
   UtilityChart& chart = *w.frame->Chart(0);
-  for (int i = 0; i < 5; ++i) chart.MoveUp();
-  chart.MoveDown();
+  for (int i = 0; i < 5; ++i) Press(w.frame->Inspector(), "upButton");
+  Press(w.frame->Inspector(), "downButton");
   QCOMPARE(steps.count(), 1);
   const FunctionSnapshot afterFirst = FunctionSnapshot::Of(problem);
   QTest::keyClick(&chart, Qt::Key_Right);  // breakpoint 2
-  QCOMPARE(chart.BreakToMove, 2);
+  QVERIFY(w.frame->Session().Selected(0, 2));
   for (int i = 0; i < 3; ++i) QTest::keyClick(&chart, Qt::Key_Down);
   QCOMPARE(steps.count(), 2);
   steps.undo();
@@ -269,6 +379,45 @@ void BreakpointDragTest::stepsOfOneBreakpointMerge() {
   QVERIFY(FunctionSnapshot::Of(problem) == start);
   steps.redo();
   QVERIFY(FunctionSnapshot::Of(problem) == afterFirst);
+}
+
+void BreakpointDragTest::transferChosenInTheInspector_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<double>("amount");
+  QTest::addColumn<QList<float>>("maxima");  // after it: X's, Y's
+  QTest::addColumn<QString>("told");
+  QTest::newRow("give 0.1 of X to Y") << "giveButton" << 0.1 << QList<float>{0.5f, 0.5f} << "";
+  QTest::newRow("take 0.05 from Y") << "takeButton" << 0.05 << QList<float>{0.65f, 0.35f} << "";
+  QTest::newRow("Y cannot give 0.5")
+      << "takeButton" << 0.5 << QList<float>{0.6f, 0.4f}
+      << "A transfer of 0.500 would take a maximum outside 0 to 1: nothing changed.";
+  QTest::newRow("a transfer that puts B above A")
+      << "giveButton" << 0.45 << QList<float>{0.6f, 0.4f}
+      << "The transfer would lower Kendall's coefficient from 1.000 to -1.000: nothing changed.";
+}
+
+// The inspector moves weight between the selected criterion and the one
+// chosen in its list, as one undo step; a transfer that breaks the Kendall
+// rule or the range of a maximum is refused with the reason.
+void BreakpointDragTest::transferChosenInTheInspector() {
+  QFETCH(QString, button);
+  QFETCH(double, amount);
+  QFETCH(QList<float>, maxima);
+  QFETCH(QString, told);
+  ProblemDocument work;
+  Problem& problem = work.problem();
+  CrossingModel(problem);
+  Workspace w(work);
+  QTest::mouseClick(w.frame->Chart(0), Qt::LeftButton, {}, PointOf(*w.frame->Chart(0), 1));
+  auto* target = InInspector<QComboBox>(*w.frame, "transferTarget");
+  QCOMPARE(target->count(), 1);
+  QCOMPARE(target->currentText(), QString("Y"));
+  InInspector<QDoubleSpinBox>(*w.frame, "transferAmount")->setValue(amount);
+  Press(w.frame->Inspector(), button.toLatin1().constData());
+  QVERIFY(std::abs(problem.criteria[0].utilities[2] - maxima[0]) < 1e-6f);
+  QVERIFY(std::abs(problem.criteria[1].utilities[2] - maxima[1]) < 1e-6f);
+  QCOMPARE(w.frame->statusBar()->currentMessage(), told);
+  QCOMPARE(w.frame->FunctionSteps().count(), told.isEmpty() ? 1 : 0);
 }
 
 // Every action of the workspace that has keys runs once when they are pressed,
@@ -323,7 +472,7 @@ void BreakpointDragTest::chartsDescribeThemselves() {
   QCOMPARE(chart.accessibleDescription(), QString("Breakpoints and utilities: 0.00: 0.000; 5.00: 0.200; 10.00: 0.400."));
   QVERIFY(chart.focusPolicy() & Qt::TabFocus);
   w.OpenEdit(1, 1);
-  Press(chart.Button, "upButton");
+  Press(w.frame->Inspector(), "upButton");
   chart.repaint();
   QVERIFY2(chart.accessibleDescription().startsWith(QStringLiteral("Breakpoints and utilities: 0.00: 0.000; 5.00: %1;")
                                                        .arg(problem.criteria[1].utilities[1], 0, 'f', 3)),

@@ -1,7 +1,10 @@
 // The chart windows of the function workspace as a user meets them: their own
 // icon and cross-hair cursor, and what the workspace's Load says of a file whose
 // ranking names an alternative the problem does not have.
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -14,10 +17,10 @@
 #include "files/problem_file.h"
 #include "files/function_file.h"
 #include "functions/chart_export.h"
-#include "functions/chart_image_dialog.h"
 #include "functions/chart_look.h"
 #include "functions/compensation_dialog.h"
-#include "functions/control_panel.h"
+#include "functions/edit_session.h"
+#include "functions/function_inspector.h"
 #include "functions/utility_chart.h"
 #include "functions/utility_chart_painter.h"
 #include "functions/workspace.h"
@@ -77,8 +80,8 @@ void TwoHalves(Problem& problem) {
 FunctionWorkspace* OpenModifying(ProblemDocument& work, int n) {
   FunctionWorkspace* frame = OpenWorkspace(work);
   if (!ShowOnScreen(frame, QSize(900, 600))) QTest::qFail("the workspace never came on the screen", __FILE__, __LINE__);
-  frame->Session().ActChild = n;
-  frame->Change();
+  frame->Session().SetActiveChart(n);
+  frame->ToggleModify();
   return frame;
 }
 
@@ -89,14 +92,15 @@ float KendallOf(Problem& problem) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// An edit of breakpoint b of chart n, as a click on it opens one.
-UtilityChart* EditBreakpoint(FunctionWorkspace& frame, int n, int b) {
-  frame.Session().ActChild = n;
-  frame.Change();
-  UtilityChart* chart = frame.Chart(n);
-  chart->ButDown = 1;
-  chart->BreakToMove = b;
-  return chart;
+// Breakpoint b of chart n selected, as a click on it selects it.
+FunctionEditSession& EditBreakpoint(FunctionWorkspace& frame, int n, int b) {
+  if (!frame.Session().Select(n, b)) QTest::qFail("the breakpoint cannot be selected", __FILE__, __LINE__);
+  return frame.Session();
+}
+
+QString InspectorText(FunctionWorkspace& frame, const char* name) {
+  if (auto* edit = frame.Inspector()->findChild<QLineEdit*>(QString::fromLatin1(name))) return edit->text();
+  return frame.Inspector()->findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 
 QImage ImageOf(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); }
@@ -114,7 +118,7 @@ class ChartWindowTest : public QObject {
   void undoneStepsAndTransfersGiveTheModelBack_data();
   void undoneStepsAndTransfersGiveTheModelBack();
   void keysSelectAndStepTheBreakpoints();
-  void panelShowsTheTransfersResult();
+  void inspectorShowsTheTransfersResult();
   void workspaceStepsAreTheDocuments();
   void chartImagesTakeTheSizeAndResolutionPicked_data();
   void chartImagesTakeTheSizeAndResolutionPicked();
@@ -130,7 +134,7 @@ void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   QVERIFY(ShowOnScreen(frame, QSize(900, 600)));
   const QImage programIcon = ImageOf(QIcon(":/icons/korplus.png").pixmap(16));
-  for (int i = 0; i < frame->CritNumber(); ++i) {
+  for (int i = 0; i < frame->ChartCount(); ++i) {
     QMdiSubWindow* window = frame->WindowOf(i);
     const QImage icon = ImageOf(window->windowIcon().pixmap(16));
     QCOMPARE(icon, ImageOf(ChartIconPixmap(16)));
@@ -177,10 +181,10 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   frame->show();
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
-  frame->LoadF();
+  frame->LoadFunctions();
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking\nflat.f02"});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
-  QCOMPARE(frame->Session().FS, ModelStatus::DefaultThreshold);
+  QCOMPARE(frame->Session().Status(), ModelStatus::DefaultThreshold);
   frame->Exit();
 }
 
@@ -195,14 +199,14 @@ void ChartWindowTest::workspaceFillsItsArea() {
     const QRect area = frame->Client()->viewport()->rect();
     QRect covered;
     int surface = 0;
-    for (int i = 0; i < frame->CritNumber(); ++i) {
+    for (int i = 0; i < frame->ChartCount(); ++i) {
       const QRect g = frame->WindowOf(i)->geometry();
       covered |= g;
       surface += g.width() * g.height();
     }
     // Six charts in two rows of three, edge to edge: a pixel or two of rounding at most.
     QVERIFY2(covered.topLeft() == QPoint(0, 0), qPrintable(QString("size %1").arg(size.width())));
-    QVERIFY(area.width() - covered.width() < frame->CritNumber());
+    QVERIFY(area.width() - covered.width() < frame->ChartCount());
     QVERIFY(area.height() - covered.height() < 2);
     QVERIFY(surface > area.width() * area.height() * 98 / 100);
   }
@@ -232,18 +236,17 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   // Comfort (chart 1): inner breakpoint 1 between 0 and its maximum.
   int steps = 1;
   if (edit == "up" || edit == "down") {
-    UtilityChart* chart = EditBreakpoint(*frame, 1, 1);
+    FunctionEditSession& session = EditBreakpoint(*frame, 1, 1);
     // Ten presses on one breakpoint are one step to undo.
-    for (int i = 0; i < 10; ++i) edit == "up" ? chart->MoveUp() : chart->MoveDown();
+    for (int i = 0; i < 10; ++i) session.Step(edit == "up" ? kUp : kDown);
   } else if (edit == "transfer") {
-    UtilityChart* chart = EditBreakpoint(*frame, 1, 2);
+    FunctionEditSession& session = EditBreakpoint(*frame, 1, 2);
     ModalAnswerer answerer;
     answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "changeButton"); });
-    chart->MoveUp();
+    session.Step(kUp);
     QVERIFY2(answerer.Pending().isEmpty(), "the compensation dialog was not asked");
   } else {
-    UtilityChart* chart = EditBreakpoint(*frame, 1, 1);
-    chart->ChangeFunction(0.3f);
+    EditBreakpoint(*frame, 1, 1).SetUtility(0.3f);
   }
   QUndoStack& stack = frame->FunctionSteps();
   QCOMPARE(stack.count(), steps);
@@ -268,10 +271,10 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   TwoHalves(problem);
   FunctionWorkspace* frame = OpenModifying(work, 1);
   UtilityChart* chart = frame->Chart(1);
-  // Right opens an edit on the first breakpoint that can move, then the next.
+  const FunctionEditSession& session = frame->Session();
+  // Right selects the first breakpoint that can move, then the next.
   QTest::keyClick(chart, Qt::Key_Right);
-  QCOMPARE(chart->ButDown, 1);
-  QCOMPARE(chart->BreakToMove, 1);
+  QVERIFY(session.Selected(1, 1));
   const float before = problem.criteria[1].utilities[1];
   QTest::keyClick(chart, Qt::Key_Up);
   QVERIFY(problem.criteria[1].utilities[1] > before);
@@ -280,44 +283,42 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   QVERIFY(problem.criteria[1].utilities[1] < before);
   QCOMPARE(frame->FunctionSteps().count(), 1);  // the steps of one breakpoint merge
   QTest::keyClick(chart, Qt::Key_Right);
-  QCOMPARE(chart->BreakToMove, 2);
+  QVERIFY(session.Selected(1, 2));
   QTest::keyClick(chart, Qt::Key_Right);  // no breakpoint further right
-  QCOMPARE(chart->BreakToMove, 2);
+  QVERIFY(session.Selected(1, 2));
   QTest::keyClick(chart, Qt::Key_Left);
-  QCOMPARE(chart->BreakToMove, 1);
-  QTest::keyClick(chart, Qt::Key_Left);  // breakpoint 0 is never edited
-  QCOMPARE(chart->BreakToMove, 1);
-  // The edited breakpoint's handle stands out from the others.
-  const auto handle = [&](int b) {
-    return PointOfBreak(*chart->DataC, chart->Geometry(), b, problem.criteria[1].utilities[b], chart->MaxUT());
-  };
+  QVERIFY(session.Selected(1, 1));
+  QTest::keyClick(chart, Qt::Key_Left);  // breakpoint 0 is never selected
+  QVERIFY(session.Selected(1, 1));
+  // The selected breakpoint's handle stands out from the others.
+  const auto handle = [&](int b) { return chart->PointOf(b); };
   const QImage image = chart->grab().toImage();
   QVERIFY(image.pixelColor(handle(1)) != image.pixelColor(handle(2)));
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/modify_chart.png");
-  // Another chart, not in modification, takes no keys.
+  // The small charts beside it take their keys too.
   QTest::keyClick(frame->Chart(0), Qt::Key_Right);
-  QCOMPARE(frame->Chart(0)->ButDown, 0);
+  QVERIFY(session.Selected(0, 1));
   frame->Exit();
 }
 
-void ChartWindowTest::panelShowsTheTransfersResult() {
+void ChartWindowTest::inspectorShowsTheTransfersResult() {
   FakePlatform platform;
   ProblemDocument work;
   Problem& problem = work.problem();
   TwoHalves(problem);
   FunctionWorkspace* frame = OpenModifying(work, 1);
   UtilityChart* chart = frame->Chart(1);
-  const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.criteria[1].utilities[2], chart->MaxUT());
-  chart->WMLButtonDown(p.x(), p.y());
-  QVERIFY(chart->Button);
-  QCOMPARE(chart->Button->findChild<QLabel*>("utilityValue")->text(), QString("0.500"));
+  QTest::mouseClick(chart, Qt::LeftButton, {}, chart->PointOf(2));
+  QVERIFY(frame->Session().MaximumSelected());
+  QCOMPARE(InspectorText(*frame, "utilityEdit"), QString("0.500"));
   ModalAnswerer answerer;
   answerer.OnWidget("CompensationDialog", [](QWidget* dialog) { PressButton(dialog, "changeButton"); });
-  chart->Button->findChild<QPushButton*>("upButton")->click();
+  frame->Inspector()->findChild<QPushButton*>("upButton")->click();
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(chart->Button->findChild<QLabel*>("utilityValue")->text(), QString("0.510"));
-  QCOMPARE(chart->Button->findChild<QLabel*>("kendallValue")->text(), QString("1.000"));
+  QCOMPARE(InspectorText(*frame, "utilityEdit"), QString("0.510"));
+  QCOMPARE(InspectorText(*frame, "kendallValue"), QString("1.000"));
+  QCOMPARE(problem.criteria[0].utilities[2], 0.49f);
   frame->Exit();
 }
 
@@ -331,14 +332,14 @@ void ChartWindowTest::workspaceStepsAreTheDocuments() {
   // A step of the main window's before the workspace opens.
   QVERIFY(window.Desk().Edits().RenameAlternative(0, "Loft"));
   const FunctionSnapshot before = FunctionSnapshot::Of(work.problem());
-  window.ShowF();
+  window.OpenFunctions();
   QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   QAction* undo = frame->findChild<QAction*>("undo");
   QAction* redo = frame->findChild<QAction*>("redo");
   // The workspace's Undo reaches its own steps only.
   QVERIFY(!undo->isEnabled());
-  EditBreakpoint(*frame, 5, 1)->ChangeFunction(0.3f);
+  EditBreakpoint(*frame, 5, 1).SetUtility(0.3f);
   const FunctionSnapshot after = FunctionSnapshot::Of(work.problem());
   QVERIFY(!(after == before));
   QCOMPARE(work.Stack().count(), 2);
@@ -371,28 +372,34 @@ void ChartWindowTest::workspaceStepsAreTheDocuments() {
 void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked_data() {
   QTest::addColumn<QSize>("size");
   QTest::addColumn<int>("dpi");
+  QTest::addColumn<bool>("millimetres");  // the size given in millimetres
   QTest::addColumn<QSize>("pixels");
-  QTest::newRow("as on the screen") << QSize(360, 280) << 96 << QSize(360, 280);
-  QTest::newRow("larger") << QSize(800, 500) << 96 << QSize(800, 500);
-  QTest::newRow("for print, twice the resolution") << QSize(600, 400) << 192 << QSize(1200, 800);
-  QTest::newRow("300 dpi") << QSize(480, 320) << 300 << QSize(1500, 1000);
+  QTest::newRow("as on the screen") << QSize(360, 280) << 96 << false << QSize(360, 280);
+  QTest::newRow("larger") << QSize(800, 500) << 96 << false << QSize(800, 500);
+  QTest::newRow("for print, twice the resolution") << QSize(600, 400) << 192 << false << QSize(1200, 800);
+  QTest::newRow("300 dpi") << QSize(480, 320) << 300 << false << QSize(1500, 1000);
+  QTest::newRow("127 x 84.7 mm at 96 dpi") << QSize(480, 320) << 96 << true << QSize(480, 320);
+  QTest::newRow("127 x 84.7 mm at 300 dpi") << QSize(480, 320) << 300 << true << QSize(1500, 1000);
 }
 
-// The export's dialog hands on the size and resolution picked; a PNG has the
-// pixels they make and records its resolution; the whole page is as many
-// charts of that size as its grid holds.
+// The export's dialog hands on the size and resolution picked, in pixels or in
+// millimetres; a PNG has the pixels they make and records its resolution; the
+// whole page is as many charts of that size as its grid holds, under its title.
 void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked() {
   QFETCH(QSize, size);
   QFETCH(int, dpi);
+  QFETCH(bool, millimetres);
   QFETCH(QSize, pixels);
   ModalAnswerer answerer;
-  answerer.OnWidget("ChartImageDialog", [&](QWidget* dialog) {
-    dialog->findChild<QSpinBox*>("widthEdit")->setValue(size.width());
-    dialog->findChild<QSpinBox*>("heightEdit")->setValue(size.height());
+  answerer.OnWidget("ImageSizeDialog", [&](QWidget* dialog) {
+    if (millimetres) dialog->findChild<QComboBox*>("unitCombo")->setCurrentIndex(1);
+    const auto value = [&](int px) { return millimetres ? px * 25.4 / 96 : px; };
+    dialog->findChild<QDoubleSpinBox*>("widthEdit")->setValue(value(size.width()));
+    dialog->findChild<QDoubleSpinBox*>("heightEdit")->setValue(value(size.height()));
     dialog->findChild<QSpinBox*>("resolutionEdit")->setValue(dpi);
     PressButton(dialog, "okButton");
   });
-  const auto options = AskChartImageOptions(nullptr, false, QSize(3, 2));
+  const auto options = AskImageOptions(nullptr, ImageOptions{}, false, QSize(3, 2), "a chart");
   QVERIFY(options);
   QCOMPARE(options->size, size);
   QCOMPARE(options->dpi, dpi);
@@ -400,53 +407,51 @@ void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked() {
   Problem& problem = work.problem();
   LoadModel(problem);
   QImage image;
-  QVERIFY(image.loadFromData(ChartImage(problem.criteria[0], ChartImageFormat::kPng, options->size, options->dpi), "PNG"));
+  QVERIFY(image.loadFromData(ChartImage(problem.criteria[0], ImageFormat::kPng, options->size, options->dpi), "PNG"));
   QCOMPARE(image.size(), pixels);
   QVERIFY(std::abs(image.dotsPerMeterX() * 0.0254 - dpi) < 1);
   const std::vector<const Criterion*> charts = ChartedCriteria(problem);
-  QVERIFY(image.loadFromData(PageImage(charts, ChartImageFormat::kPng, options->size, options->dpi), "PNG"));
+  QVERIFY(image.loadFromData(
+      PageImage(charts, ImageFormat::kPng, PageTitle(kExample), options->size, options->dpi), "PNG"));
   const QSize grid = PageGrid(static_cast<int>(charts.size()));
-  QCOMPARE(image.size(), QSize(pixels.width() * grid.width(), pixels.height() * grid.height()));
-  // Offered again the next time; cancelled, nothing is exported.
-  QSize offered;
-  answerer.OnWidget("ChartImageDialog", [&](QWidget* dialog) {
-    offered = QSize(dialog->findChild<QSpinBox*>("widthEdit")->value(), dialog->findChild<QSpinBox*>("heightEdit")->value());
-    PressButton(dialog, "cancelButton");
-  });
-  QVERIFY(!AskChartImageOptions(nullptr, false, QSize(1, 1)));
-  QCOMPARE(offered, size);
+  QCOMPARE(image.width(), pixels.width() * grid.width());
+  // The charts under a band that holds the page's title.
+  const int band = image.height() - pixels.height() * grid.height();
+  QVERIFY2(band > 10 * dpi / 96 && band < 60 * dpi / 96, qPrintable(QString::number(band)));
+  QCOMPARE(image.text("Title"), QString("Marginal utility functions of flat.kor"));
 }
 
-// The dotted grid lines of a chart are one line each in an SVG, not a shape per dot.
+// A chart's grid lines are one light grey line each in an SVG, not a shape per dot.
 void ChartWindowTest::svgGridIsDrawnAsLines() {
   ProblemDocument work;
   Problem& problem = work.problem();
   LoadModel(problem);
   const std::vector<const Criterion*> charts = ChartedCriteria(problem);
-  const QByteArray svg = PageImage(charts, ChartImageFormat::kSvg, QSize(720, 560));
+  const QByteArray svg = PageImage(charts, ImageFormat::kSvg, "Charts", QSize(720, 560));
   int shapes = 0;
   for (const char* tag : {"<path", "<rect", "<polyline", "<line", "<circle", "<ellipse", "<polygon"}) shapes += svg.count(tag);
-  // Per chart: margins, axes, arrowheads, ticks, four grid lines and a line per breakpoint, the curve and handles.
+  // Per chart: the frame, the title band, axes, arrowheads, ticks, four grid lines and a line per breakpoint, the curve and handles.
   QVERIFY2(shapes < 80 * static_cast<int>(charts.size()), qPrintable(QString::number(shapes)));
   QVERIFY2(svg.size() < 200 * 1024, qPrintable(QString::number(svg.size())));
-  QVERIFY(svg.contains("stroke-dasharray"));
+  QVERIFY(svg.contains("stroke=\"#d7d7d7\""));
+  QVERIFY(!svg.contains("#ff0000"));  // no red grid
 }
 
 // In a workspace too narrow for one row of icons (as at 2x scaling), the
-// charts iconized by Modify still lie inside it, in as many rows as they need,
-// and the chart being modified keeps clear of them.
+// charts the user iconizes lie inside it, in as many rows as they need, and
+// the chart left open keeps clear of them.
 void ChartWindowTest::iconizedChartsWrapIntoRowsThatFit() {
   ProblemDocument work;
   Problem& problem = work.problem();
   LoadModel(problem);
   FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
-  QVERIFY(ShowOnScreen(frame, QSize(500, 600)));
-  frame->Session().ActChild = 0;
-  frame->Change();
+  QVERIFY(ShowOnScreen(frame, QSize(700, 600)));
+  for (int i = 1; i < frame->ChartCount(); ++i) frame->WindowOf(i)->showMinimized();
+  frame->Tile();
   QCoreApplication::sendPostedEvents();
   const QRect area = frame->Client()->viewport()->rect();
   int icons = 0;
-  for (int i = 1; i < frame->CritNumber(); ++i) {
+  for (int i = 1; i < frame->ChartCount(); ++i) {
     QMdiSubWindow* window = frame->WindowOf(i);
     QVERIFY(window->isMinimized());
     QVERIFY2(area.contains(window->geometry()), qPrintable(QString::number(i)));

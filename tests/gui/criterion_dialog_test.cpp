@@ -235,13 +235,13 @@ void CriterionDialogTest::functionButton() {
   QVERIFY(shape->isVisible());
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty()) shape->grab().save(QString::fromLocal8Bit(folder) + "/criterion_chart.png");
-  QCOMPARE(shape->DataC, &price);
+  QCOMPARE(shape->Shown(), &price);
   // Drawn exactly as a chart of the function workspace of that size.
   QImage expected(shape->size(), QImage::Format_RGB32);
   expected.fill(Qt::white);
   {
     QPainter painter(&expected);
-    DrawUtilityChart(painter, expected.rect(), price, ScreenChartStyle(expected.size()));
+    DrawUtilityChart(painter, expected.rect(), price, ScreenChartStyle(expected.size(), shape->palette()));
   }
   QCOMPARE(shape->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
   QVERIFY(button->isChecked());

@@ -105,7 +105,7 @@ void DialogSizeTest::fitsTheScreen() {
     table.SetBlind();
     shown = std::make_unique<IntensityScaleDialog>(nullptr, &table, &problem, &accepted);
   }
-  if (dialog == "final ranking") shown = std::make_unique<FinalRankingDialog>(nullptr, &problem, 0, kExample);
+  if (dialog == "final ranking") shown = std::make_unique<FinalRankingDialog>(nullptr, &problem, kExample);
   if (dialog == "printer calibration") shown = std::make_unique<PrinterCalibrationDialog>(nullptr);
   if (dialog == "analysis")
     shown = std::make_unique<AnalysisWindow>(nullptr, problem, ModelOfProblem(problem, SolveOptions{}, ModelStatus::Loaded));

@@ -73,11 +73,11 @@ void DefineInTheEditor(ModalAnswerer& answerer, QMessageBox::StandardButton conf
 // Steps that solve with the options as they stand and press Accept model.
 void SolveAndAccept(ModalAnswerer& answerer) {
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
+      .OnWidget("solveProgressDialog", [](QWidget* bar) { PressButton(bar, "solveButton"); })
       .When(
           "the result",
           [](QWidget* w) {
-            auto* accept = w->objectName() == "D_SOLVEBAR" ? w->findChild<QPushButton*>("acceptButton") : nullptr;
+            auto* accept = w->objectName() == "solveProgressDialog" ? w->findChild<QPushButton*>("acceptButton") : nullptr;
             return accept && accept->isVisible();
           },
           [](QWidget* bar) { PressButton(bar, "acceptButton"); });
@@ -402,11 +402,11 @@ void DocumentWorkTest::aLargeSolveEndsInTheDialogWithAcceptModel() {
   bool acceptable = false;
   ModalAnswerer answerer(30000);
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
+      .OnWidget("solveProgressDialog", [](QWidget* bar) { PressButton(bar, "solveButton"); })
       .When(
           "the result",
           [](QWidget* w) {
-            auto* accept = w->objectName() == "D_SOLVEBAR" ? w->findChild<QPushButton*>("acceptButton") : nullptr;
+            auto* accept = w->objectName() == "solveProgressDialog" ? w->findChild<QPushButton*>("acceptButton") : nullptr;
             return accept && accept->isVisible();
           },
           [&](QWidget* bar) {

@@ -88,7 +88,7 @@ void FileCommandsTest::saveRankingOffersTheNextFreeName() {
   for (int n = 1; n <= present; ++n) Write(Beside(qPrintable(QString::asprintf("CARS.r%02d", n))), "x");
   ScriptedFileChooser chooser;
   chooser.answers.push_back(std::nullopt);
-  window.SaveR();
+  window.SaveRanking();
   QCOMPARE(chooser.offered, std::vector<std::string>{"save " + Beside(qPrintable(offered))});
 }
 
@@ -124,7 +124,7 @@ void FileCommandsTest::saveRankingReportsEveryOutcome() {
   chooser.answers.push_back(target == "cancel" ? std::nullopt : std::optional<std::string>(path));
   ModalAnswerer answerer;
   for (const QString& message : DialogsOf(messages)) answerer.Press(message, ButtonFor(message, answer));
-  window.SaveR();
+  window.SaveRanking();
   QCOMPARE(answerer.answered, DialogsOf(messages));
   QCOMPARE(window.Ribbon().NoticeText(), NoticeOf(messages));
   std::ifstream file(path, std::ios::binary);
@@ -172,7 +172,7 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   }
   ModalAnswerer answerer;
   for (const QString& message : DialogsOf(messages)) answerer.Press(message, "okButton");
-  window.LoadR();
+  window.LoadRanking();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.r??")});
   QCOMPARE(answerer.answered, DialogsOf(messages));
   QCOMPARE(window.Ribbon().NoticeText(), NoticeOf(messages));
@@ -219,7 +219,7 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   }
   ModalAnswerer answerer;
   for (const QString& message : DialogsOf(messages)) answerer.Press(message, "okButton");
-  window.LoadF();
+  window.LoadFunction();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.f??")});
   QCOMPARE(answerer.answered, DialogsOf(messages));
   QCOMPARE(window.Ribbon().NoticeText(), NoticeOf(messages));
@@ -237,16 +237,16 @@ void FileCommandsTest::rankingAndFunctionLoadsNeedAProblemFile() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   MainWindow window;
-  window.LoadR();
-  window.LoadF();
+  window.LoadRanking();
+  window.LoadFunction();
   QVERIFY(chooser.offered.empty());
   QVERIFY(answerer.answered.isEmpty());
   // After New the problem has no file any more.
   Open(window, "after new");
   answerer.Press("Question: Delete all data from memory?", "&No");
   window.ClearProblem();
-  window.LoadR();
-  window.LoadF();
+  window.LoadRanking();
+  window.LoadFunction();
   QVERIFY(chooser.offered.empty());
 }
 

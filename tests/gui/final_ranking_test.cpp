@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QTableWidget>
+#include <QAbstractItemModelTester>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,6 +23,8 @@
 #include "ranking/ranking_editor.h"
 #include "desktop/problem_document.h"
 #include "files/binary_io.h"
+#include "model/final_ranking.h"
+#include "model/reference_fit.h"
 #include "results/final_ranking_dialog.h"
 #include "dialog_probes.h"
 #include "support/work.h"
@@ -57,11 +61,11 @@ QStringList Lines(FinalRankingDialog& dialog) {
 
 // The table as shown, one row a line: "1|A|0.800|2".
 QStringList Rows(FinalRankingDialog& dialog) {
-  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  const QAbstractItemModel* shown = dialog.findChild<QTableView*>("rankingTable")->model();
   QStringList rows;
-  for (int r = 0; r < table->rowCount(); ++r) {
+  for (int r = 0; r < shown->rowCount(); ++r) {
     QStringList cells;
-    for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+    for (int c = 0; c < shown->columnCount(); ++c) cells << shown->index(r, c).data().toString();
     rows << cells.join('|');
   }
   return rows;
@@ -102,6 +106,7 @@ class FinalRankingTest : public QObject {
   void controls();
   void sorting_data();
   void sorting();
+  void tableModelKeepsTheRules();
   void fitLine_data();
   void fitLine();
   void followsTheDocument();
@@ -159,7 +164,7 @@ void FinalRankingTest::listing() {
   for (int a : unused) problem.alternatives[a].IsUsed = 0;
   if (!ranked.isEmpty()) Rank(problem, ranked);
   problem.modelAccepted = funcOK;
-  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, "");
   QCOMPARE(Lines(dialog), expected);
   QCOMPARE(Rows(dialog), rows);
 }
@@ -167,7 +172,7 @@ void FinalRankingTest::listing() {
 void FinalRankingTest::controls() {
   Problem problem;
   MakeUtilityProblem(problem, {"A"}, {0.5f});
-  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, "");
   QCOMPARE(dialog.windowTitle(), QString("Ranking of all alternatives"));
   const QList<std::pair<const char*, QString>> buttons = {
       {"okButton", "&OK"},       {"helpButton", "&Help"},         {"saveButton", "&Save"},
@@ -215,11 +220,11 @@ void FinalRankingTest::sorting() {
     problem.ranking.alternativeIndex[k] = ranked[k];
     problem.ranking.classFlag[k] = k % 2;
   }
-  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, "");
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   const QStringList saved = Lines(dialog);
-  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  auto* table = dialog.findChild<QTableView*>("rankingTable");
   QHeaderView* header = table->horizontalHeader();
   for (int section : clicks) {
     const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
@@ -227,9 +232,50 @@ void FinalRankingTest::sorting() {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
   }
   QStringList names;
-  for (int r = 0; r < table->rowCount(); ++r) names << table->item(r, int(FinalRankingColumn::kName))->text();
+  for (int r = 0; r < table->model()->rowCount(); ++r)
+    names << table->model()->index(r, int(FinalRankingColumn::kName)).data().toString();
   QCOMPARE(names.join(' '), order);
   QCOMPARE(Lines(dialog), saved);
+}
+
+// The table's model, fed by the ranking's values and by a saved list's lines,
+// keeps the rules every view relies on (the tester checks them at each reset)
+// and sorts each column by what it shows.
+void FinalRankingTest::tableModelKeepsTheRules() {
+  FinalRankingModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QSortFilterProxyModel sorted;
+  sorted.setSourceModel(&model);
+  sorted.setSortRole(FinalRankingModel::kSortRole);
+  QAbstractItemModelTester sortedTester(&sorted, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  Problem problem;
+  MakeUtilityProblem(problem, {"A", "B", "C", "D"}, {0.1f, 0.9f, 0.1f, 0.25f});
+  RankText(problem, "B | D");
+  model.SetRows(RowsOfRanking(ComputeFinalRanking(problem), ReferenceClasses(problem.ranking, problem.alternativeCount)));
+  QCOMPARE(model.rowCount(), 4);
+  QCOMPARE(model.columnCount(), 4);
+  QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString("Utility"));
+  QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::InitialSortOrderRole).value<Qt::SortOrder>(), Qt::DescendingOrder);
+  const auto column = [&](const QAbstractItemModel& m, int c) {
+    QStringList cells;
+    for (int r = 0; r < m.rowCount(); ++r) cells << m.index(r, c).data().toString();
+    return cells.join(' ');
+  };
+  QCOMPARE(column(model, 0), QString("1 2 3 3"));  // dense ranks: A and C tie
+  QCOMPARE(column(model, 3), QString("1 2  "));
+  // Ranks sort as numbers and the class column puts the unranked last.
+  sorted.sort(int(FinalRankingColumn::kRank), Qt::DescendingOrder);
+  QCOMPARE(column(sorted, 1), QString("C A D B"));
+  sorted.sort(int(FinalRankingColumn::kReferenceClass), Qt::AscendingOrder);
+  QCOMPARE(column(sorted, 1).section(' ', 0, 1), QString("B D"));
+  // A saved list: its lines as they were, one of another form whole in the name.
+  model.SetRows(RowsOfListedLines({"r.  1. U=0.900    B", "   10. U=0.100    A", "garbled line"}));
+  QCOMPARE(column(model, 1), QString("B A garbled line"));
+  QCOMPARE(column(model, 3), QString("R  "));
+  sorted.sort(int(FinalRankingColumn::kUtility), Qt::AscendingOrder);
+  QCOMPARE(column(sorted, 1), QString("garbled line A B"));  // a line without a utility first
+  sorted.sort(int(FinalRankingColumn::kUtility), Qt::DescendingOrder);
+  QCOMPARE(column(sorted, 2), QString("0.900 0.100 "));
 }
 
 void FinalRankingTest::fitLine_data() {
@@ -264,7 +310,7 @@ void FinalRankingTest::fitLine() {
   MakeUtilityProblem(problem, {"A", "B", "C"}, std::vector<float>(utilities.begin(), utilities.end()));
   RankText(problem, ranking);
   problem.modelAccepted = accepted;
-  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, "");
   QCOMPARE(dialog.findChild<QLabel*>("fitLine")->text(), line);
 }
 
@@ -291,10 +337,10 @@ void FinalRankingTest::copiesTheSelectedRows() {
   Problem problem;
   MakeUtilityProblem(problem, {"A", "B", "C"}, {0.2f, 0.8f, 0.5f});
   RankText(problem, "B | A");
-  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, "");
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  auto* table = dialog.findChild<QTableView*>("rankingTable");
   QGuiApplication::clipboard()->setText("before");
   table->setFocus();
   QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
@@ -318,7 +364,7 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
   Rank(problem, {1, 0});
   QStringList shown;
   {
-    FinalRankingDialog dialog(nullptr, &problem, 0, problemPath.toStdString());
+    FinalRankingDialog dialog(nullptr, &problem, problemPath.toStdString());
     shown = Lines(dialog);
     chooser.answers.push_back(saved.toStdString());
     Click(dialog, "saveButton");
@@ -328,7 +374,7 @@ void FinalRankingTest::saveThenLoadShowsTheSameLines() {
 
   // Another model ranks differently; the loaded file shows the saved lines.
   problem.alternatives[0][0] = 0.9f;
-  FinalRankingDialog later(nullptr, &problem, 0, problemPath.toStdString());
+  FinalRankingDialog later(nullptr, &problem, problemPath.toStdString());
   QVERIFY(Lines(later) != shown);
   chooser.answers.push_back(saved.toStdString());
   Click(later, "loadButton");
@@ -366,7 +412,7 @@ void FinalRankingTest::loadRefusals() {
   ScriptedFileChooser chooser;
   Problem problem;
   MakeUtilityProblem(problem, {"A", "B"}, {0.2f, 0.6f});
-  FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  FinalRankingDialog dialog(nullptr, &problem, folder.filePath("CARS.kor").toStdString());
   const QStringList before = Lines(dialog);
   chooser.answers.push_back(path.toStdString());
   Click(dialog, "loadButton");
@@ -385,13 +431,13 @@ void FinalRankingTest::loadNeedsTheProblemFile() {
   ScriptedFileChooser chooser;
   Problem problem;
   MakeUtilityProblem(problem, {"A"}, {0.2f});
-  FinalRankingDialog dialog(nullptr, &problem, 0, "");
+  FinalRankingDialog dialog(nullptr, &problem, "");
   Click(dialog, "loadButton");
   QVERIFY(chooser.offered.empty());
   QVERIFY(platform.messages.empty());
 
   // With a problem file the dialog opens; cancelled, it says nothing.
-  FinalRankingDialog named(nullptr, &problem, 0, "/data/CARS.kor");
+  FinalRankingDialog named(nullptr, &problem, "/data/CARS.kor");
   Click(named, "loadButton");
   QCOMPARE(Offered(chooser), QStringList{"open /data/CARS.z??"});
   QVERIFY(platform.messages.empty());
@@ -438,7 +484,7 @@ void FinalRankingTest::saveChoices() {
   if (!chosen.isEmpty()) chooser.answers.push_back(target.toStdString());
   Problem problem;
   MakeUtilityProblem(problem, {"A"}, {0.5f});
-  FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  FinalRankingDialog dialog(nullptr, &problem, folder.filePath("CARS.kor").toStdString());
   Click(dialog, button.toLatin1().constData());
 
   // A refused replacement goes back to the dialog, proposing the refused file.
@@ -463,7 +509,7 @@ void FinalRankingTest::saveAsText() {
   MakeUtilityProblem(problem, {"A", "B", "C"}, {0.8f, 0.5f, 0.8f});
   problem.alternatives[1].IsUsed = 0;
   Rank(problem, {2});
-  FinalRankingDialog dialog(nullptr, &problem, 0, folder.filePath("CARS.kor").toStdString());
+  FinalRankingDialog dialog(nullptr, &problem, folder.filePath("CARS.kor").toStdString());
   chooser.answers.push_back(target.toStdString());
   Click(dialog, "saveTextButton");
   QCOMPARE(ReadAll(target), QByteArray("The final ranking [KOR+]\r\n"
@@ -498,7 +544,7 @@ void FinalRankingTest::openedFromTheMainWindow() {
       Click(dialog, "okButton");
     });
   }
-  window.UseF();
+  window.ShowFinalRanking();
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(answerer.answered.size(), funcOK);

@@ -1,5 +1,6 @@
 // The analysis dialogs of the workspace answered as a user would: the value,
 // bounds, transfer and compensation dialogs.
+#include <QSlider>
 #include <QtTest>
 
 #include "workspace_fixture.h"
@@ -19,29 +20,31 @@ class FunctionDialogsTest : public QObject {
 };
 
 void FunctionDialogsTest::valueDialogOffersTheRange() {
-  int status = 0;
-  float value = -1;
-  JumpDialog up(nullptr, 0.2f, 0.25f, 5, 1, &status, &value, 0, 0);
-  auto* bar = up.findChild<QScrollBar*>("valueScroll");
-  QCOMPARE(bar->maximum(), 4);
-  QCOMPARE(bar->value(), 0);
+  JumpDialog up(nullptr, 0.2f, 0.25f, 5, 1);
+  QCOMPARE(up.windowTitle(), QString("Increase "));
+  auto* slider = up.findChild<QSlider*>("valueSlider");
+  QCOMPARE(slider->maximum(), 4);
+  QCOMPARE(slider->value(), 0);
   QCOMPARE(up.findChild<QLabel*>("valueShown")->text(), QString("0.250"));
+  // The ends of the range stand at the ends of the slider, the larger at the top.
+  QCOMPARE(up.findChild<QLabel*>("topValue")->text(), QString("0.250"));
+  QCOMPARE(up.findChild<QLabel*>("bottomValue")->text(), QString("0.200"));
   QStringList offered;
-  for (int p = 0; p <= bar->maximum(); ++p) offered << QString::asprintf("%.3f", up.ValueAt(p));
+  for (int p = 0; p <= slider->maximum(); ++p) offered << QString::asprintf("%.3f", up.ValueAt(p));
   QCOMPARE(offered, (QStringList{"0.250", "0.230", "0.220", "0.210", "0.200"}));
-  bar->setValue(bar->maximum());
+  slider->setValue(slider->maximum());
+  QCOMPARE(up.findChild<QLabel*>("valueShown")->text(), QString("0.200"));
   Press(&up, "changeButton");
-  QCOMPARE(status, 1);
-  QCOMPARE(value, 0.2f);
+  QCOMPARE(up.Chosen(), std::optional<float>(0.2f));
 
-  JumpDialog down(nullptr, 0.3f, 0.2f, 2, 2, &status, &value, 0, 0);
+  JumpDialog down(nullptr, 0.3f, 0.2f, 2, 2);
   QCOMPARE(down.windowTitle(), QString("Decrease "));
-  auto* downBar = down.findChild<QScrollBar*>("valueScroll");
-  QCOMPARE(downBar->value(), downBar->maximum());
+  auto* downSlider = down.findChild<QSlider*>("valueSlider");
+  QCOMPARE(downSlider->value(), downSlider->maximum());
   QCOMPARE(down.findChild<QLabel*>("valueShown")->text(), QString("0.200"));
   QCOMPARE(down.ValueAt(0), 0.3f);
   Press(&down, "cancelButton");
-  QCOMPARE(status, 0);
+  QVERIFY(!down.Chosen());
 }
 
 void FunctionDialogsTest::boundsDialogListsHundredths_data() {
@@ -68,8 +71,7 @@ void FunctionDialogsTest::boundsDialogListsHundredths() {
   QFETCH(QString, firstLower);
   QFETCH(float, setUpper);
   QFETCH(float, setLower);
-  BoundsValues data{maximum, minimum, lower, upper, 1.0f, 0};
-  BoundsDialog dialog(nullptr, &data);
+  BoundsDialog dialog(nullptr, maximum, minimum, BoundsChoice{lower, upper});
   QCOMPARE(dialog.windowTitle(), QString("Set values for sensitivity analysis"));
   auto* most = dialog.findChild<QComboBox*>("mostCombo");
   auto* least = dialog.findChild<QComboBox*>("leastCombo");
@@ -78,35 +80,45 @@ void FunctionDialogsTest::boundsDialogListsHundredths() {
   QCOMPARE(least->itemText(0), firstLower);
   QCOMPARE(least->itemText(least->count() - 1), QString("0.00"));
   Press(&dialog, "setButton");
-  QCOMPARE(data.STAT, 1.0f);
-  QCOMPARE(data.ActMax, setUpper);
-  QCOMPARE(data.ActMin, setLower);
+  QVERIFY(dialog.Chosen());
+  QCOMPARE(dialog.Chosen()->most, setUpper);
+  QCOMPARE(dialog.Chosen()->least, setLower);
 }
 
+// Set values takes a bound only where it lies beyond the utilities it bounds,
+// and judges the functions from where they are: the Kendall reference that a
+// step lowered is their coefficient again.
 void FunctionDialogsTest::advancedTakesOnlyBoundsBeyondTheUtilities() {
+  FakePlatform platform;
   ProblemDocument work;
   Problem& problem = work.problem();
-  // Reference utilities 0.75 (A) and 0.25 (B).
-  MakeModel(problem, {{"X", 1, {0, 0.5f}}, {"Y", 1, {0, 0.5f}}}, {{10, 5}, {0, 5}}, {0, 1});
+  // Reference utilities 0.75 (A) and 0.5 (B); X's inner breakpoint lowered to 0 ties them.
+  MakeModel(problem, {{"X", 1, {0, 0.25f, 0.5f}}, {"Y", 1, {0, 0.5f}}}, {{5, 10}, {10, 0}}, {0, 1});
   Workspace w(work);
-  w.frame->Session().Bounds.ActKK = 0.5f;
+  FunctionEditSession& session = w.frame->Session();
+  QVERIFY(session.Select(0, 1));
+  session.SetStep(0.25f);
+  session.Step(kDown);  // to 0: A ties with B
+  session.Step(kUp);    // back to 0.25
+  QCOMPARE(session.Kendall(), 1.0f);
+  QVERIFY(session.KendallReference() < 1.0f);  // lowered by the tie, not raised again
   ModalAnswerer answerer;
   OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
     dialog.findChild<QComboBox*>("leastCombo")->setCurrentText("0.10");
     Press(&dialog, "setButton");
   });
-  w.frame->TakeTresh();
-  QCOMPARE(w.frame->Session().Bounds.MINUT, 0.10f);
-  QCOMPARE(w.frame->Session().Bounds.MAXUT, 1.0f);
-  QCOMPARE(w.frame->Session().Bounds.ActKK, 1.0f);  // refreshed from the functions
+  w.frame->SetSensitivityValues();
+  QCOMPARE(session.Bounds().MINUT, 0.10f);
+  QCOMPARE(session.Bounds().MAXUT, 1.0f);
+  QCOMPARE(session.KendallReference(), 1.0f);  // refreshed from the functions
   OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
     dialog.findChild<QComboBox*>("mostCombo")->setCurrentText("0.90");
     dialog.findChild<QComboBox*>("leastCombo")->setCurrentText("0.00");
     Press(&dialog, "cancelButton");
   });
-  w.frame->TakeTresh();
-  QCOMPARE(w.frame->Session().Bounds.MINUT, 0.10f);
-  QCOMPARE(w.frame->Session().Bounds.MAXUT, 1.0f);
+  w.frame->SetSensitivityValues();
+  QCOMPARE(session.Bounds().MINUT, 0.10f);
+  QCOMPARE(session.Bounds().MAXUT, 1.0f);
   QVERIFY(answerer.unexpected.isEmpty());
   QVERIFY(answerer.Pending().isEmpty());
 }
@@ -132,29 +144,26 @@ void FunctionDialogsTest::transferDialogAmounts() {
   Problem& problem = work.problem();
   MakeModel(problem, {{"Weight", 1, {0, 0.5f}}, {"Price", 1, {0, 0.5f}}}, {{10, 10}, {0, 0}}, {0, 1});
   Workspace w(work);
-  w.frame->Session().ActChild = 0;
-  w.frame->Change();
+  FunctionEditSession& session = w.frame->Session();
   MaximumTransfer table;
   table.DeltaUT = {0.237f};
   table.alternativeIndex = {1};
-  int chosen = -1;
-  TransferDialog dialog(w.frame, w.frame->Chart(0), problem.criteria.data(), &table, &chosen, dir);
+  TransferDialog dialog(w.frame, session, table, dir);
   QCOMPARE(dialog.findChild<QListWidget*>("candidateList")->item(0)->text(),
            dir == 1 ? QString("+0.23 for Price") : QString("-0.23 for Price"));
   QCOMPARE(TextOf(&dialog, "increaseAmount"), dir == 1 ? QString("+0.23") : QString("----"));
   QCOMPARE(TextOf(&dialog, "decreaseAmount"), dir == 1 ? QString("----") : QString("-0.23"));
-  UtilityChart& shown = *w.frame->Chart(1);
-  QCOMPARE(shown.CompMaxON, 1);
+  // Price's chart shows the transfer's preview, beside the dialog.
   QVERIFY(!w.frame->WindowOf(1)->isMinimized());
-  QCOMPARE(shown.MemUT.back(), dir == 1 ? 0.5f + 0.237f : 0.5f - 0.237f);
+  QCOMPARE(session.PreviewLookOf(1), FunctionEditSession::PreviewLook::kSolid);
+  QCOMPARE(session.Preview(1).back(), dir == 1 ? 0.5f + 0.237f : 0.5f - 0.237f);
   auto* bar = dialog.findChild<QScrollBar*>("amountScroll");
   QCOMPARE(bar->maximum(), 23);
   if (scrollTo >= 0) bar->setValue(scrollTo);
   Press(&dialog, "changeButton");
-  QCOMPARE(chosen, answer);
+  QCOMPARE(dialog.Chosen(), answer);
   QCOMPARE(table.DeltaUT[0], amount);
-  QCOMPARE(shown.CompMaxON, 0);
-  QVERIFY(w.frame->WindowOf(1)->isMinimized());
+  QVERIFY(session.Preview(1).empty());
   QCOMPARE(problem.criteria[1].utilities[1], 0.5f);  // the dialog itself moves nothing
 }
 
@@ -165,17 +174,18 @@ void FunctionDialogsTest::compensationNamesUnnamedCriteria() {
             {{"A", 1, {0, 0.25f}}, {"B", 1, {0, 0.25f}}, {"C", 1, {0, 0.25f}}, {"", 1, {0, 0.25f}}},
             {{10, 10, 10, 10}, {0, 0, 0, 0}}, {0, 1});
   Workspace w(work);
-  int chosen = -2;
-  CompensationDialog dialog(w.frame, w.frame->Chart(0), problem.criteria.data(), {1, 3}, 1, &chosen);
+  FunctionEditSession& session = w.frame->Session();
+  CompensationDialog dialog(w.frame, session, {1, 3}, 1);
   auto* list = dialog.findChild<QListWidget*>("candidateList");
   QCOMPARE(list->item(0)->text(), QString("B"));
   QCOMPARE(list->item(1)->text(), QString("Crit 3"));
   list->setCurrentRow(1);
-  Press(&dialog, "showButton");  // Show: the candidate's maximum would fall by 0.01
-  QCOMPARE(w.frame->Chart(3)->Modified.back(), 0.25f - 0.01f);
+  Press(&dialog, "showButton");  // Show: the candidate's maximum would fall by 0.01, dotted
+  QCOMPARE(session.Preview(3).back(), 0.25f - 0.01f);
+  QCOMPARE(session.PreviewLookOf(3), FunctionEditSession::PreviewLook::kDotted);
   Press(&dialog, "changeButton");
-  QCOMPARE(chosen, 3);
-  QVERIFY(w.frame->Chart(3)->Modified.empty());
+  QCOMPARE(dialog.Chosen(), 3);
+  QVERIFY(session.Preview(3).empty());
 }
 
 void FunctionDialogsTest::fixedTransferOnTheLastBreakpoint() {
@@ -184,8 +194,7 @@ void FunctionDialogsTest::fixedTransferOnTheLastBreakpoint() {
   ThreeCriteria(problem);
   Workspace w(work);
   w.OpenEdit(0, 2);  // Price's maximum
-  UtilityChart& chart = *w.frame->Chart(0);
-  QCOMPARE(chart.BreakToMove, 2);
+  QVERIFY(w.frame->Session().MaximumSelected());
   ModalAnswerer answerer;
   QStringList offered;
   OnDialog<CompensationDialog>(answerer, "compensation", [&offered](CompensationDialog& dialog) {
@@ -194,7 +203,7 @@ void FunctionDialogsTest::fixedTransferOnTheLastBreakpoint() {
     list->setCurrentRow(1);
     Press(&dialog, "changeButton");
   });
-  Press(chart.Button, "upButton");
+  Press(w.frame->Inspector(), "upButton");
   QCOMPARE(offered, (QStringList{"Crit 1", "Comfort"}));
   QCOMPARE(problem.criteria[0].utilities[2], 0.3f + 0.01f);
   QCOMPARE(problem.criteria[2].utilities[1], 0.2f - 0.01f);

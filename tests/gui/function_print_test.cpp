@@ -149,8 +149,7 @@ void FunctionPrintTest::layoutDialog() {
   QFETCH(QString, button);
   QFETCH(QStringList, lines);
   QFETCH(int, answer);
-  int got = -1;
-  FunctionPrintDialog dialog(nullptr, &got);
+  FunctionPrintDialog dialog(nullptr);
   dialog.show();
   QCOMPARE(dialog.windowTitle(), QString("Function layout"));
   const QStringList texts = {" 1x2", " 1x3", " 1x4", " 2x2", " 2x3", " 2x4"};
@@ -164,14 +163,14 @@ void FunctionPrintTest::layoutDialog() {
   QCOMPARE(shown, lines);
   QCOMPARE(dialog.findChild<QPushButton*>("printButton")->text(), QString("&Print"));
   dialog.findChild<QPushButton*>("printButton")->click();
-  QCOMPARE(got, answer);
+  QCOMPARE(dialog.Answer(), answer);
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   const FunctionLayout layout = LayoutOf(answer);
   QCOMPARE(QStringLiteral(" %1x%2").arg(layout.columns).arg(layout.rows), texts[answer - 1]);
 
-  FunctionPrintDialog cancelled(nullptr, &got);
+  FunctionPrintDialog cancelled(nullptr);
   cancelled.findChild<QPushButton*>("cancelButton")->click();
-  QCOMPARE(got, 0);
+  QCOMPARE(cancelled.Answer(), 0);
 }
 
 void FunctionPrintTest::chartsFillTheCellsRowByRow_data() {
@@ -210,7 +209,7 @@ void FunctionPrintTest::chartsFillTheCellsRowByRow() {
   ConfirmPrinter(answerer, "printButton");
   Charts set(charts);
   QWidget frame;
-  QCOMPARE(ProcessPrint(&frame, set.charts, "CARS.kor", columns, rows), 1);
+  QCOMPARE(PrintCharts(&frame, set.charts, "CARS.kor", columns, rows), 1);
   QCOMPARE(printer.printouts.size(), size_t(1));
   const Printout& out = printer.printouts[0];
   QCOMPARE(out.docName, QString("KOR+ function"));
@@ -250,7 +249,7 @@ void FunctionPrintTest::chartsKeepTheirProportions() {
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "printButton");
   Charts set(l.columns * l.rows + 1);
-  QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", l.columns, l.rows), 1);
+  QCOMPARE(PrintCharts(nullptr, set.charts, "CARS.kor", l.columns, l.rows), 1);
   const Printout& out = printer.printouts.at(0);
   QCOMPARE(out.pages, 2);
   struct Plot {
@@ -290,7 +289,7 @@ void FunctionPrintTest::oneChartOnPaper() {
   std::deque<Criterion> criteria(2);
   MakeCriterion(criteria[0], "vélocité", "km/h", 1, {100, 150, 200}, {0.0f, 0.2f, 0.5f});
   MakeCriterion(criteria[1], "price", "", 0, {40, 30, 20, 10}, {0.0f, 0.1f, 0.1f, 0.4f});
-  QCOMPARE(ProcessPrint(nullptr, {&criteria[0], &criteria[1]}, "CARS.kor", 1, 2), 1);
+  QCOMPARE(PrintCharts(nullptr, {&criteria[0], &criteria[1]}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
   QCOMPARE(out.pages, 1);
   // 2400 - 312 pixels wide, 1600 - 100 high; tops at 100 and 1700.
@@ -312,17 +311,23 @@ void FunctionPrintTest::oneChartOnPaper() {
     QCOMPARE(curve.pen.color(), QColor(Qt::black));
     QCOMPARE(curve.pen.style(), Qt::SolidLine);
   }
-  // The grid: red dash-dot-dot ticks at the quarters, dotted red lines up from every breakpoint but the first.
+  // The grid: a black tick on the axis at each quarter, a thin light grey line
+  // across from it, and one up from every breakpoint but the first.
+  const QColor grey(215, 215, 215);
   for (int y : {1600 - 372, 1600 - 745, 1600 - 1117, 1600 - 1490}) {
     const RecordedLine* tick = FindLine(out, QLineF(154, y, 159, y));
     QVERIFY2(tick, qPrintable(QString::number(y)));
-    QCOMPARE(tick->pen.color(), QColor(Qt::red));
-    QCOMPARE(tick->pen.style(), Qt::DashDotDotLine);
+    QCOMPARE(tick->pen.color(), QColor(Qt::black));
+    const RecordedLine* across = FindLine(out, QLineF(156, y, 156 + 2088, y));
+    QVERIFY2(across, qPrintable(QString::number(y)));
+    QCOMPARE(across->pen.color(), grey);
+    QCOMPARE(across->pen.style(), Qt::SolidLine);
   }
   for (int x : {156 + 1044, 156 + 2088}) {
     const RecordedLine* up = FindLine(out, QLineF(x, 1600, x, 100));
     QVERIFY(up);
-    QCOMPARE(up->pen.style(), Qt::DotLine);
+    QCOMPARE(up->pen.color(), grey);
+    QCOMPARE(up->pen.style(), Qt::SolidLine);
   }
   QVERIFY(!FindLine(out, QLineF(156, 1600, 156, 100)));
   // 0, .5 and 1 left of the axis, 4 pixels from it: 0 on the axis's level,
@@ -364,7 +369,7 @@ void FunctionPrintTest::breakpointValues() {
   }
   Criterion crit;
   MakeCriterion(crit, "cut", "", 1, alfa, utilities);
-  QCOMPARE(ProcessPrint(nullptr, {&crit}, "CARS.kor", 1, 2), 1);
+  QCOMPARE(PrintCharts(nullptr, {&crit}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
   QStringList under;
   for (const RecordedText& text : out.texts)
@@ -412,7 +417,7 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "printButton");
   Charts set(1);
-  QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 1, 2), 1);
+  QCOMPARE(PrintCharts(nullptr, set.charts, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
   // Side margin 2 x (10 + values + 12 + title); the title 10 + 12 + values
   // below the axis. Alone on its page the chart is square, as wide as the page
@@ -465,7 +470,7 @@ void FunctionPrintTest::stops() {
   if (!button.isEmpty()) ConfirmPrinter(answerer, button);
   Charts set(2);
   QWidget frame;
-  QCOMPARE(ProcessPrint(&frame, set.charts, "CARS.kor", 2, 2), 0);
+  QCOMPARE(PrintCharts(&frame, set.charts, "CARS.kor", 2, 2), 0);
   QVERIFY(printer.printouts.empty());
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());
@@ -531,7 +536,7 @@ void FunctionPrintTest::pdfPages() {
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "printButton");
   Charts set(5);
-  QCOMPARE(ProcessPrint(nullptr, set.charts, "CARS.kor", 2, 2), 1);
+  QCOMPARE(PrintCharts(nullptr, set.charts, "CARS.kor", 2, 2), 1);
   QCOMPARE(chooser.offered, std::vector<std::string>{"save KOR+ function.pdf"});
   QFile file(pdf);
   QVERIFY(file.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 // and loading, and how the main window opens it.
 #include <QScopeGuard>
 #include <QSet>
+#include <QDockWidget>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -35,7 +36,8 @@ class FunctionWorkspaceTest : public QObject {
   void aLoadedModelGreysTheComputedCommands();
   void averagingGivesWeightBelowOneHundredth_data();
   void averagingGivesWeightBelowOneHundredth();
-  void modifyIconizesTheOthersAndDoneRestoresThem();
+  void modifyKeepsTheOthersInView();
+  void inspectorIsADockBesideTheCharts();
   void chartsCloseOnlyWithTheWorkspace();
   void sensitivityShowsZones();
   void saveAsksBeforeOverwriting();
@@ -61,8 +63,8 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
   for (int i = 0; i < 3; ++i)
     for (int j = i + 1; j < 3; ++j)
       QVERIFY(!w.frame->WindowOf(i)->geometry().intersects(w.frame->WindowOf(j)->geometry()));
-  QCOMPARE(w.frame->Chart(1)->CritNr, 1);
-  QCOMPARE(w.frame->Chart(1)->DataC, &problem.criteria[1]);
+  QCOMPARE(w.frame->Chart(1)->Number(), 1);
+  QCOMPARE(&w.frame->Chart(1)->Shown(), &problem.criteria[1]);
   // Real menus: the file commands at the left with Exit last, every item with an access key.
   const auto menuItems = [&](QMenu* menu) {
     QStringList texts;
@@ -77,7 +79,7 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
       {"&Load", "Sa&ve", "&Print", "E&xport", "&Exit"},
       {"&Undo", "&Redo", "&Modify ", "&Sensitivity on ", "Set &values for sensitivity analysis..."},
       {"&Ranking", "A&nalysis"},
-      {"&Tile", "&Cascade", "&Arrange icons"},
+      {"&Tile", "&Cascade", "&Arrange icons", "&Inspector"},
       {"&Help"}};
   for (int m = 0; m < menus.size(); ++m) {
     const QStringList texts = menuItems(w.frame->menuBar()->actions()[m]->menu());
@@ -90,7 +92,7 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
       keys.insert(text[at + 1].toLower());
     }
   }
-  QCOMPARE(w.frame->Session().Bounds.ActTresh, 0.001f);
+  QCOMPARE(w.frame->Session().Bounds().ActTresh, 0.001f);
 }
 
 void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
@@ -103,10 +105,15 @@ void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
   QCOMPARE(problem.criteria[0].utilities[1], 0.005f);  // no averaging for a loaded model
-  QCOMPARE(w.frame->Session().Bounds.ActTresh, 0.0f);
-  w.frame->Chart(0)->DblClk();
+  QCOMPARE(w.frame->Session().Bounds().ActTresh, 0.0f);
+  UtilityChart& chart = *w.frame->Chart(0);
+  QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Function loaded, not calculated. Option is not supported."});
-  QCOMPARE(w.frame->Session().ChangeOn, 0);
+  QCOMPARE(w.frame->Session().ModifiedChart(), -1);
+  // Nor does a breakpoint take an edit: the inspector says why.
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, PointOf(chart, 1));
+  QVERIFY(!w.frame->Session().HasSelection());
+  QCOMPARE(TextOf(w.frame->Inspector(), "hintLabel"), QString("Function loaded, not calculated. Option is not supported."));
 }
 
 void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth_data() {
@@ -135,31 +142,78 @@ void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth() {
   }
 }
 
-void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
+// Modify shows the active chart large and keeps the others in view beside it,
+// small and live; Done tiles them again.
+void FunctionWorkspaceTest::modifyKeepsTheOthersInView() {
   ProblemDocument work;
   Problem& problem = work.problem();
   ThreeCriteria(problem);
   Workspace w(work);
-  w.frame->Session().ActChild = 2;
-  w.frame->Change();
-  QCOMPARE(w.frame->Session().ChangeOn, 1);
-  QCOMPARE(w.frame->Session().CritToChange, 2);
-  QVERIFY(w.frame->WindowOf(0)->isMinimized());
-  QVERIFY(w.frame->WindowOf(1)->isMinimized());
-  QVERIFY(!w.frame->WindowOf(2)->isMinimized());
+  w.frame->Session().SetActiveChart(2);
+  w.frame->ToggleModify();
+  QCOMPARE(w.frame->Session().ModifiedChart(), 2);
   QCOMPARE(w.frame->WindowOf(2)->windowTitle(), QString("** Comfort **"));
   QCOMPARE(w.frame->Command(menu2::kModify)->text(), QString("&Done  "));
-  // The chart takes the client area but leaves the icons visible.
-  const QRect chart = w.frame->WindowOf(2)->geometry();
-  QVERIFY(!chart.intersects(w.frame->WindowOf(0)->geometry()));
-  QVERIFY(chart.width() >= w.frame->Client()->viewport()->width() - 1);
+  const QRect area = w.frame->Client()->viewport()->rect();
+  const QRect large = w.frame->WindowOf(2)->geometry();
+  QVERIFY(large.width() >= area.width() * 6 / 10);
+  QCOMPARE(large.height(), area.height());
+  for (int i : {0, 1}) {
+    QMdiSubWindow* small = w.frame->WindowOf(i);
+    QVERIFY(!small->isMinimized());
+    QVERIFY(small->isVisible());
+    QVERIFY(area.contains(small->geometry()));
+    QVERIFY(!small->geometry().intersects(large));
+    QVERIFY(small->width() * small->height() < large.width() * large.height() / 3);
+  }
+  QVERIFY(!w.frame->WindowOf(0)->geometry().intersects(w.frame->WindowOf(1)->geometry()));
+  // Live: a change of a small chart's function shows in it at once.
+  const QImage before = w.frame->Chart(0)->grab().toImage();
+  QVERIFY(w.frame->Session().Select(0, 1));
+  w.frame->Session().SetUtility(0.2f);
+  QVERIFY(w.frame->Chart(0)->grab().toImage() != before);
+  const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) w.frame->grab().save(QString::fromLocal8Bit(folder) + "/modify.png");
 
-  w.frame->Change();
-  QCOMPARE(w.frame->Session().ChangeOn, 0);
-  QCOMPARE(w.frame->Session().CritToChange, -1);
+  w.frame->ToggleModify();
+  QCOMPARE(w.frame->Session().ModifiedChart(), -1);
+  QVERIFY(!w.frame->Session().HasSelection());
   for (int i = 0; i < 3; ++i) QVERIFY(!w.frame->WindowOf(i)->isMinimized());
   QCOMPARE(Titles(*w.frame), (QStringList{"Price", "", "Comfort"}));
   QCOMPARE(w.frame->Command(menu2::kModify)->text(), QString("&Modify"));
+  for (int i = 0; i < 3; ++i)
+    for (int j = i + 1; j < 3; ++j)
+      QVERIFY(!w.frame->WindowOf(i)->geometry().intersects(w.frame->WindowOf(j)->geometry()));
+}
+
+// The inspector is docked beside the charts, not a window over them, in the
+// overview as in Modify, and the Window menu shows and hides it.
+void FunctionWorkspaceTest::inspectorIsADockBesideTheCharts() {
+  ProblemDocument work;
+  Problem& problem = work.problem();
+  ThreeCriteria(problem);
+  Workspace w(work);
+  auto* dock = w.frame->findChild<QDockWidget*>("functionInspector");
+  QVERIFY(dock);
+  QCOMPARE(dock->widget(), static_cast<QWidget*>(w.frame->Inspector()));
+  QVERIFY(!dock->isFloating());
+  QVERIFY(!(dock->features() & QDockWidget::DockWidgetFloatable));
+  QCOMPARE(w.frame->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+  const auto clear = [&] {
+    const QRect charts(w.frame->Client()->mapTo(w.frame, QPoint(0, 0)), w.frame->Client()->size());
+    return dock->isVisible() && !dock->geometry().intersects(charts);
+  };
+  QVERIFY(clear());
+  w.frame->ToggleModify();
+  QVERIFY(clear());
+  QAction* toggle = w.frame->findChild<QAction*>("showInspector");
+  QVERIFY(toggle && toggle->isChecked());
+  toggle->trigger();
+  QVERIFY(!dock->isVisible());
+  toggle->trigger();
+  QVERIFY(dock->isVisible());
+  // Nothing of the chart's own panels is left over the plot.
+  QCOMPARE(w.frame->Chart(0)->findChildren<QWidget*>().size(), 0);
 }
 
 void FunctionWorkspaceTest::chartsCloseOnlyWithTheWorkspace() {
@@ -180,26 +234,29 @@ void FunctionWorkspaceTest::sensitivityShowsZones() {
   Problem& problem = work.problem();
   MakeModel(problem, {{"X", 1, {0, 0.3f}}, {"Y", 1, {0, 0.7f}}}, {{10, 10}, {0, 0}}, {0, 1});
   Workspace w(work);
-  w.frame->Sensibility();
-  QCOMPARE(w.frame->Session().ZoneON, 1);
+  const FunctionEditSession& session = w.frame->Session();
+  w.frame->ToggleSensitivity();
+  QVERIFY(session.ZonesShown());
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity off"));
-  QCOMPARE(w.frame->Chart(0)->MaxZONE, 0.7f);
-  QCOMPARE(w.frame->Chart(0)->MinZONE, 0.3f);
-  QCOMPARE(w.frame->Chart(1)->MaxZONE, 0.3f);
-  QCOMPARE(w.frame->Chart(1)->MinZONE, 0.7f);
+  QCOMPARE(session.MaxZone(0), 0.7f);
+  QCOMPARE(session.MinZone(0), 0.3f);
+  QCOMPARE(session.MaxZone(1), 0.3f);
+  QCOMPARE(session.MinZone(1), 0.7f);
   // The upper mark of the first chart stands at utility 1 at the function's right end.
-  const QImage image = w.frame->Chart(0)->grab().toImage();
-  const ChartGeometry g = w.frame->Chart(0)->Geometry();
+  UtilityChart& chart = *w.frame->Chart(0);
+  const QImage image = chart.grab().toImage();
+  const ChartGeometry g = chart.Geometry();
   const int y = g.BottomY - static_cast<int>(1.0f * static_cast<float>(g.YSize - 10));
-  QCOMPARE(image.pixelColor(g.LeftX + g.XSize + 7, y), QColor(Qt::blue));
+  const QColor raise = chart.Style().colours.raise;
+  QCOMPARE(image.pixelColor(g.LeftX + g.XSize + 7, y), raise);
   // The legend gives the bounds as numbers.
-  const QStringList texts = TextsPainted(*w.frame->Chart(0));
+  const QStringList texts = TextsPainted(chart);
   QVERIFY2(texts.contains("U* up to 1.000") && texts.contains("U* down to 0.000"), qPrintable(texts.join(", ")));
-  w.frame->Sensibility();
-  QCOMPARE(w.frame->Session().ZoneON, 0);
+  w.frame->ToggleSensitivity();
+  QVERIFY(!session.ZonesShown());
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity on "));
-  QVERIFY(w.frame->Chart(0)->grab().toImage().pixelColor(g.LeftX + g.XSize + 7, y) != QColor(Qt::blue));
-  QVERIFY(!TextsPainted(*w.frame->Chart(0)).contains("U* up to 1.000"));
+  QVERIFY(chart.grab().toImage().pixelColor(g.LeftX + g.XSize + 7, y) != raise);
+  QVERIFY(!TextsPainted(chart).contains("U* up to 1.000"));
 }
 
 void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
@@ -212,7 +269,7 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   ThreeCriteria(problem);
   Workspace w(work);
   chooser.answers.push_back(path.toStdString());
-  w.frame->SaveF();
+  w.frame->SaveFunctions();
   QVERIFY(platform.Texts().empty());
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -223,7 +280,7 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   problem.criteria[1].utilities[2] = 0.45f;
   platform.answers.push_back(0);
   chooser.answers.push_back(path.toStdString());
-  w.frame->SaveF();
+  w.frame->SaveFunctions();
   QCOMPARE(platform.Texts(), (std::vector<std::string>{"flat.f01 already exists. Overwrite it?"}));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), saved);
@@ -239,25 +296,29 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
   ThreeCriteria(problem);
   Workspace w(work);
   chooser.answers.push_back(path.toStdString());
-  w.frame->SaveF();
+  w.frame->SaveFunctions();
   problem.criteria[1].utilities[2] = 0.45f;
-  w.frame->Sensibility();
+  w.frame->ToggleSensitivity();
   w.OpenEdit(1, 2);
-  QCOMPARE(w.frame->Session().ChangeOn, 1);
+  const FunctionEditSession& session = w.frame->Session();
+  QCOMPARE(session.ModifiedChart(), 1);
   chooser.answers.push_back(path.toStdString());
-  w.frame->LoadF();
+  w.frame->LoadFunctions();
   QVERIFY(platform.Texts().empty());
   QCOMPARE(w.frame->statusBar()->currentMessage(), QString("Function Loaded"));
   QCOMPARE(problem.criteria[1].utilities[2], 0.4f);
-  QCOMPARE(w.frame->Session().ChangeOn, 0);
-  QCOMPARE(w.frame->Session().ZoneON, 0);
-  QCOMPARE(w.frame->Session().CritToChange, -1);
-  QCOMPARE(w.frame->Session().FS, ModelStatus::Loaded);
-  QVERIFY(!w.frame->Chart(1)->Button);
+  QCOMPARE(session.ModifiedChart(), -1);
+  QVERIFY(!session.ZonesShown());
+  QCOMPARE(session.Status(), ModelStatus::Loaded);
+  QVERIFY(!session.HasSelection());
   QCOMPARE(Titles(*w.frame), (QStringList{"Price", "", "Comfort"}));
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
     QVERIFY(!w.frame->Command(id)->isEnabled());
-  QCOMPARE(w.frame->Chart(0)->lDblMouse, 0);
+  // A double click no longer switches modification on.
+  UtilityChart& chart = *w.frame->Chart(0);
+  QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
+  QCOMPARE(session.ModifiedChart(), -1);
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Function loaded, not calculated. Option is not supported."});
 }
 
 void FunctionWorkspaceTest::loadFailuresAreReported_data() {
@@ -289,10 +350,10 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
   Workspace w(work);
   w.OpenEdit(1, 2);
   chooser.answers.push_back(path.toStdString());
-  w.frame->LoadF();
+  w.frame->LoadFunctions();
   QCOMPARE(platform.Texts(), std::vector<std::string>{message.replace("<path>", path).toStdString()});
-  QCOMPARE(w.frame->Session().ChangeOn, 1);  // a failed load leaves the mode and the status
-  QCOMPARE(w.frame->Session().FS, ModelStatus::DefaultThreshold);
+  QCOMPARE(w.frame->Session().ModifiedChart(), 1);  // a failed load leaves the mode and the status
+  QCOMPARE(w.frame->Session().Status(), ModelStatus::DefaultThreshold);
   QVERIFY(w.frame->Command(menu2::kModify)->isEnabled());
 }
 
@@ -324,25 +385,27 @@ void FunctionWorkspaceTest::confirmationsShowInTheStatusLine() {
   Workspace w(work);
   const std::string functions = dir.filePath("model.f01").toStdString();
   const std::string charts = dir.filePath("charts.svg").toStdString();
+  // What the workspace's Export menu hands its commands.
+  const ExportPlace place{w.frame, {}, [&w](const std::string& text) { w.frame->Confirm(text); }};
   switch (command) {
     case kSave:
       chooser.answers = {functions};
-      w.frame->SaveF();
+      w.frame->SaveFunctions();
       break;
     case kLoad:
       chooser.answers = {functions, functions};
       QVERIFY(w.frame->SaveFunctions());
       w.frame->statusBar()->clearMessage();
-      w.frame->LoadF();
+      w.frame->LoadFunctions();
       break;
     case kChartFiles:
     case kChartPage:
       chooser.answers = {charts};
-      ExportCharts(*w.frame, ChartImageFormat::kSvg, command == kChartPage);
+      ExportCharts(place, problem, ImageFormat::kSvg, command == kChartPage);
       break;
     default:
       chooser.answers = {dir.filePath("model.xml").toStdString()};
-      ExportFunctionsXmcda(*w.frame);
+      ExportFunctionsXmcda(place, problem, w.frame->Session().Fitted());
   }
   QVERIFY(chooser.answers.empty());
   const std::vector<std::string> boxed = boxes ? std::vector<std::string>{confirmation.toStdString()} : std::vector<std::string>{};
@@ -357,7 +420,7 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
   Workspace w(work);
   problem.modelAccepted = 0;
   ModalAnswerer answerer(500);
-  w.frame->Ranking();  // opens nothing
+  w.frame->ShowRanking();  // opens nothing
   QVERIFY(answerer.unexpected.isEmpty());
   problem.modelAccepted = 1;
   QStringList lines;
@@ -366,7 +429,7 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
       lines << QString::fromStdString(line);
     Press(dialog, "okButton");
   });
-  w.frame->Ranking();
+  w.frame->ShowRanking();
   QCOMPARE(lines, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
 }
 
@@ -376,7 +439,7 @@ void FunctionWorkspaceTest::rankingFollowsTheDocument() {
   ProblemDocument& work = window.Document();
   ThreeCriteria(work.problem());
   TakeAsWork(work, ModelStatus::DefaultThreshold);
-  window.ShowF();
+  window.OpenFunctions();
   QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   QStringList before, after;
@@ -393,7 +456,7 @@ void FunctionWorkspaceTest::rankingFollowsTheDocument() {
     for (const std::string& line : ranking->Lines()) after << QString::fromStdString(line);
     Press(dialog, "okButton");
   });
-  frame->Ranking();
+  frame->ShowRanking();
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(before, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
   QCOMPARE(after, (QStringList{"r.  1. U=1.000    B", "r.  2. U=0.000    A"}));
@@ -409,11 +472,11 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   fit.threshold = 0.05f;
   TakeAsWork(window.Document(), ModelStatus::UserThreshold, fit);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
-  window.ShowF();
+  window.OpenFunctions();
   QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
-  QCOMPARE(frame->Session().Bounds.ActTresh, 0.05f);
-  window.ShowF();
+  QCOMPARE(frame->Session().Bounds().ActTresh, 0.05f);
+  window.OpenFunctions();
   QCOMPARE(window.findChildren<FunctionWorkspace*>().size(), 1);
   // No command of the main window may change the problem under the charts.
   QVERIFY(!window.menuBar()->isEnabled());
@@ -424,9 +487,9 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   QVERIFY(window.menuBar()->isEnabled());
   QVERIFY(window.Command(menu1::kLoad)->isEnabled());
   QVERIFY(window.Command(menu1::kFunction)->isEnabled());
-  window.SetF();
+  window.HandFocusOn();
   QVERIFY(!window.Workspace());
-  window.ShowF();
+  window.OpenFunctions();
   QVERIFY(qobject_cast<FunctionWorkspace*>(window.Workspace()));
   qobject_cast<FunctionWorkspace*>(window.Workspace())->Exit();
 }

@@ -66,7 +66,7 @@ void GuiPlatformTest::messageShowsDialogWithCaptionTextAndButtons_data() {
   QTest::addColumn<QStringList>("buttons");
   using K = kor::MessageKind;
   QTest::newRow("Info1") << K::Information << "Information" << "MDIALOK" << QStringList{"&Ok"};
-  QTest::newRow("Ask1") << K::Question << "Question" << "DIALASK" << QStringList{"&Yes", "&No"};
+  QTest::newRow("Ask1") << K::Question << "Question" << "askDialog" << QStringList{"&Yes", "&No"};
   QTest::newRow("Warn1") << K::Warning << "Warning" << "DIALWARN" << QStringList{"&Ok"};
   QTest::newRow("Err1") << K::Error << "Error" << "DIALERR" << QStringList{"&Ok"};
   QTest::newRow("ErroR") << K::SystemError << "Error!" << "QMessageBox" << QStringList{"OK"};

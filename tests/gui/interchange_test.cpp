@@ -201,7 +201,7 @@ void InterchangeTest::theFinalRankingSavesAsCsv() {
   const std::string target = Path("ranking.csv");
   ScriptedFileChooser chooser;
   chooser.answers.push_back(target);
-  FinalRankingDialog dialog(nullptr, &problem, 0, Path("flat.kor"));
+  FinalRankingDialog dialog(nullptr, &problem, Path("flat.kor"));
   auto* button = dialog.findChild<QPushButton*>(kSaveCsvButtonName);
   QVERIFY(button);
   QCOMPARE(button->text(), QString("Save as &CSV"));
@@ -215,30 +215,31 @@ void InterchangeTest::theFinalRankingSavesAsCsv() {
 void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts_data() {
   QTest::addColumn<int>("format");
   QTest::addColumn<bool>("page");
-  QTest::newRow("svg per criterion") << static_cast<int>(ChartImageFormat::kSvg) << false;
-  QTest::newRow("png per criterion") << static_cast<int>(ChartImageFormat::kPng) << false;
-  QTest::newRow("svg page") << static_cast<int>(ChartImageFormat::kSvg) << true;
-  QTest::newRow("png page") << static_cast<int>(ChartImageFormat::kPng) << true;
+  QTest::newRow("svg per criterion") << static_cast<int>(ImageFormat::kSvg) << false;
+  QTest::newRow("png per criterion") << static_cast<int>(ImageFormat::kPng) << false;
+  QTest::newRow("svg page") << static_cast<int>(ImageFormat::kSvg) << true;
+  QTest::newRow("png page") << static_cast<int>(ImageFormat::kPng) << true;
 }
 
 void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   QFETCH(int, format);
   QFETCH(bool, page);
-  const auto kind = static_cast<ChartImageFormat>(format);
+  const auto kind = static_cast<ImageFormat>(format);
   ProblemDocument work;
   Problem& problem = work.problem();
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
   auto* frame = OpenWorkspace(work, ModelStatus::Loaded, {}, Path("flat.kor"));
   frame->show();
-  const char* extension = kind == ChartImageFormat::kSvg ? ".svg" : ".png";
+  const char* extension = kind == ImageFormat::kSvg ? ".svg" : ".png";
   const std::string base = Path(QTest::currentDataTag()) + extension;
   ScriptedFileChooser chooser;
   const std::string functions = Path(QTest::currentDataTag()) + "-functions.xml";
   chooser.answers = {base, functions};
   ModalAnswerer answerer;
-  ExportCharts(*frame, kind, page);
+  const ExportPlace place{frame, Path("flat.kor"), [frame](const std::string& text) { frame->Confirm(text); }};
+  ExportCharts(place, problem, kind, page);
   QCOMPARE(frame->statusBar()->currentMessage(), QString(page ? "Charts exported." : "6 charts exported."));
-  ExportFunctionsXmcda(*frame);
+  ExportFunctionsXmcda(place, problem, frame->Session().Fitted());
   QCOMPARE(frame->statusBar()->currentMessage(), QString("Functions exported."));
   QVERIFY(answerer.unexpected.isEmpty());
 
@@ -248,7 +249,7 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   if (!page) QCOMPARE(files.front(), Path(QTest::currentDataTag()) + "-Rent" + extension);
   for (const std::string& path : files) {
     const QByteArray bytes = QByteArray::fromStdString(Content(path));
-    if (kind == ChartImageFormat::kSvg) {
+    if (kind == ImageFormat::kSvg) {
       pugi::xml_document svg;
       QVERIFY2(svg.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())), path.c_str());
       QCOMPARE(QString(svg.document_element().name()), QString("svg"));
@@ -256,7 +257,12 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
     } else {
       QImage image;
       QVERIFY2(image.loadFromData(bytes, "PNG"), path.c_str());
-      QCOMPARE(image.size(), page ? QSize(3 * 360, 2 * 280) : QSize(360, 280));
+      // The page: its charts under a band for its title.
+      QCOMPARE(image.width(), page ? 3 * 360 : 360);
+      if (page)
+        QVERIFY(image.height() > 2 * 280 + 10 && image.height() < 2 * 280 + 60);
+      else
+        QCOMPARE(image.height(), 280);
     }
   }
   // The functions read back give every alternative the utility it had.
@@ -286,7 +292,8 @@ void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause() {
   chooser.answers = {Path("gone/charts.svg")};
   ModalAnswerer answerer;
   answerer.Press("Error!: Can't write " + folder_.filePath(refused) + ": No such file or directory", "okButton");
-  ExportCharts(*frame, ChartImageFormat::kSvg, page);
+  ExportCharts({frame, Path("flat.kor"), [frame](const std::string& text) { frame->Confirm(text); }}, problem,
+               ImageFormat::kSvg, page);
   // The error and nothing else: no confirmation follows a failed export.
   QCOMPARE(answerer.unexpected, QStringList());
   QCOMPARE(answerer.answered.size(), 1);

@@ -30,7 +30,7 @@ void LoadFunction(MainWindow& window) {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   chooser.answers.push_back(kFunction);
-  window.LoadF();
+  window.LoadFunction();
   QCOMPARE(window.Ribbon().NoticeText(), QString("Function and user's ranking loaded."));
   QVERIFY(answerer.answered.isEmpty());
 }
@@ -81,7 +81,7 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
   window.show();
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
-  window.ShowF();
+  window.OpenFunctions();
   auto* frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -89,8 +89,8 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
   QCoreApplication::sendPostedEvents();
   const QRect area = frame->Client()->viewport()->rect();
   QRect covered;
-  for (int i = 0; i < frame->CritNumber(); ++i) covered |= frame->WindowOf(i)->geometry();
-  QVERIFY(area.width() - covered.width() < frame->CritNumber());
+  for (int i = 0; i < frame->ChartCount(); ++i) covered |= frame->WindowOf(i)->geometry();
+  QVERIFY(area.width() - covered.width() < frame->ChartCount());
   QVERIFY(area.height() - covered.height() < 2);
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty())
@@ -105,7 +105,7 @@ void LoadedModelTest::finalRankingShowsTheFit() {
   LoadFunction(window);
   Problem& problem = window.Document().problem();
   const auto fitLine = [&problem] {
-    FinalRankingDialog dialog(nullptr, &problem, 0, kExample);
+    FinalRankingDialog dialog(nullptr, &problem, kExample);
     return dialog.findChild<QLabel*>("fitLine")->text();
   };
   QCOMPARE(fitLine(), QString("Kendall 1.000: 0 pairs inverted, 0 ties broken"));

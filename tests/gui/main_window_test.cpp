@@ -294,7 +294,7 @@ void MainWindowTest::loadPCImportsAndARefusedFileLeavesTheWork() {
   QVERIFY(window.OpenProblem(ExampleAlone()));
   SetRanking(window.Document().problem(), {0, 1}, {0, 1});
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
-  window.LoadPC();
+  window.LoadPcProblem();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
   QCOMPARE(answerer.answered, messages);
   QCOMPARE(window.Document().problem().alternativeCount, alternatives);
@@ -480,12 +480,12 @@ void MainWindowTest::statusLineRunsAlongTheBottom() {
 void MainWindowTest::aboutShowsNameAndVersion() {
   ModalAnswerer answerer;
   QString caption;
-  answerer.OnWidget("D_ABOUT", [&caption](QWidget* about) {
+  answerer.OnWidget("aboutDialog", [&caption](QWidget* about) {
     caption = about->windowTitle();
     PressButton(about, "okButton");
   });
   MainWindow window;
-  window.Ab();
+  window.About();
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(caption.contains("KOR+"));
   QVERIFY(caption.contains(QString::fromLatin1(kor::kVersion)));

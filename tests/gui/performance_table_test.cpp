@@ -579,10 +579,10 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
+      .OnWidget("solveProgressDialog", [](QWidget* bar) { PressButton(bar, "solveButton"); })
       .When("the result",
             [](QWidget* w) {
-              auto* accept = w->objectName() == "D_SOLVEBAR" ? w->findChild<QPushButton*>("acceptButton") : nullptr;
+              auto* accept = w->objectName() == "solveProgressDialog" ? w->findChild<QPushButton*>("acceptButton") : nullptr;
               return accept && accept->isVisible();
             },
             [](QWidget* w) { PressButton(w, "acceptButton"); });

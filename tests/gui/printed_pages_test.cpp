@@ -76,7 +76,7 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   QCOMPARE(PrintFinalRanking(nullptr, problem, kExample), 1);
   std::vector<const Criterion*> criteria;
   for (const Criterion& c : problem.criteria) criteria.push_back(&c);
-  QCOMPARE(ProcessPrint(nullptr, criteria, kExample, 2, 3), 1);
+  QCOMPARE(PrintCharts(nullptr, criteria, kExample, 2, 3), 1);
   QVERIFY(platform.messages.empty());
   const QString rankingText = PdfText(ranking);
   if (rankingText.isEmpty()) QSKIP("pdftotext is not installed: the pages were not read back");

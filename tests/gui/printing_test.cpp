@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
@@ -352,11 +352,11 @@ void PrintingTest::referenceColumnShowsTheClass() {
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);
   QCOMPARE(RowsOn(printer.printouts.at(0), 1).mid(3), rows);
   // The dialog's table shows the same classes.
-  FinalRankingDialog dialog(nullptr, &problem, 0, "CARS.kor");
-  auto* table = dialog.findChild<QTableWidget*>("rankingTable");
+  FinalRankingDialog dialog(nullptr, &problem, "CARS.kor");
+  const QAbstractItemModel* table = dialog.findChild<QTableView*>("rankingTable")->model();
   QStringList shown;
   for (int row = 0; row < table->rowCount(); ++row)
-    shown << table->item(row, static_cast<int>(FinalRankingColumn::kReferenceClass))->text();
+    shown << table->index(row, static_cast<int>(FinalRankingColumn::kReferenceClass)).data().toString();
   QStringList printed;
   for (const QString& row : rows) printed << (row.count('|') == 3 ? row.section('|', 2, 2) : QString());
   QCOMPARE(shown, printed);
@@ -494,7 +494,7 @@ void PrintingTest::printButtonOfTheFinalRanking() {
   RecordingPrinterPort printer;
   Problem problem;
   MakeProblem(problem, {0.3f, 0.9f});
-  FinalRankingDialog dialog(nullptr, &problem, 0, "/data/FLAT.kor");
+  FinalRankingDialog dialog(nullptr, &problem, "/data/FLAT.kor");
   auto* print = dialog.findChild<QPushButton*>("printButton");
   QVERIFY(print->isEnabled());
   QVERIFY(print->toolTip().isEmpty());

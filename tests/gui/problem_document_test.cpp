@@ -149,16 +149,12 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
   const auto utilityShown = [model](int row) { return model->index(row, model->UtilityColumn()).data().toString(); };
   QCOMPARE(utilityShown(1), QString("0.100"));
 
-  window.ShowF();
+  window.OpenFunctions();
   QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   // Comfort's middle breakpoint, B's value, raised from 0.1 to 0.15.
-  frame->Session().ActChild = 1;
-  frame->Change();
-  UtilityChart* chart = frame->Chart(1);
-  chart->ButDown = 1;
-  chart->BreakToMove = 1;
-  chart->ChangeFunction(0.15f);
+  QVERIFY(frame->Session().Select(1, 1));
+  frame->Session().SetUtility(0.15f);
   QCOMPARE(window.Document().problem().criteria[1].utilities[1], 0.15f);
   ModalAnswerer answerer;
   frame->Exit();
@@ -176,7 +172,7 @@ void ProblemDocumentTest::leavingTheWorkspaceShowsTheReshapedModelEverywhere() {
     ranking = ShownTexts(dialog);
     dialog.reject();
   });
-  window.UseF();
+  window.ShowFinalRanking();
   QVERIFY2(AnyContains(ranking, "0.150"), qPrintable(ranking.join(" | ")));
   QVERIFY(!AnyContains(ranking, "0.100"));
 

@@ -95,7 +95,7 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheResult() {
   QString result;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-      .OnWidget("D_SOLVEBAR",
+      .OnWidget("solveProgressDialog",
                 [&captionBefore](QWidget* bar) {
                   captionBefore = bar->windowTitle();
                   PressButton(bar, "solveButton");
@@ -155,7 +155,7 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   ModalAnswerer answerer;
   const auto solveAndThen = [&](const std::function<void(QWidget*)>& choose) {
     answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-        .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
+        .OnWidget("solveProgressDialog", [](QWidget* bar) { PressButton(bar, "solveButton"); })
         .When("the result", ShowsResult, choose);
     window.Command(menu1::kSolve)->trigger();
   };
@@ -175,7 +175,7 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   if (choice == "cancelButton") {
     // Cancel before the run: nothing was solved, so nothing changes.
     answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-        .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "cancelButton"); });
+        .OnWidget("solveProgressDialog", [](QWidget* bar) { PressButton(bar, "cancelButton"); });
     window.Command(menu1::kSolve)->trigger();
   } else {
     solveAndThen([choice](QWidget* bar) {
@@ -223,7 +223,7 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   bool acceptOffered = true;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-      .OnWidget("D_SOLVEBAR",
+      .OnWidget("solveProgressDialog",
                 [](QWidget* bar) {
                   // The click waits in the queue until the run is under way.
                   const QPointF at(10, 10);
@@ -332,7 +332,7 @@ void SolveCommandTest::windowRepaintsAndMovesWhileTheSolveRuns() {
   const QPoint before = window.pos();
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
-      .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
+      .OnWidget("solveProgressDialog", [](QWidget* bar) { PressButton(bar, "solveButton"); })
       .When(
           "Stop calculation?", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
           [&runningWhenAsked](QWidget* w) {

@@ -74,7 +74,7 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
 
   bool closed = false;
   if (command == "Load") window.Load();
-  if (command == "LoadPC") window.LoadPC();
+  if (command == "LoadPC") window.LoadPcProblem();
   if (command == "New") window.ClearProblem();
   if (command == "Exit") closed = window.close();
 

@@ -1,6 +1,7 @@
-// The utility charts: their drawing geometry, mouse selection and the breakpoint
-// edit through the panels.
+// The utility charts: their drawing geometry, the selection of a breakpoint by
+// the mouse and the keys, and the edit through the inspector.
 #include <QtTest>
+#include <QLineEdit>
 #include <QPainter>
 #include <QToolTip>
 #include <cstring>
@@ -18,7 +19,7 @@ std::vector<RecordedText> TextsOfChart(const Criterion& criterion, const QSize& 
   port.Open(PrinterEntry{}, "chart", nullptr, document);
   {
     QPainter painter(document->Device());
-    DrawUtilityChart(painter, QRect(QPoint(0, 0), size), criterion, ScreenChartStyle(size));
+    DrawUtilityChart(painter, QRect(QPoint(0, 0), size), criterion, ScreenChartStyle(size, QPalette()));
   }
   return port.printouts.at(0).texts;
 }
@@ -31,6 +32,8 @@ void CrossingModel(Problem& problem) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+QString InspectorUtility(FunctionWorkspace& frame) { return InInspector<QLineEdit>(frame, "utilityEdit")->text(); }
+
 }  // namespace
 
 class UtilityChartTest : public QObject {
@@ -38,6 +41,7 @@ class UtilityChartTest : public QObject {
 
  private slots:
   void chartGeometry();
+  void marginsMakeRoomForWideLabels();
   void chartScalesWithItsSize_data();
   void chartScalesWithItsSize();
   void utilityAxisLabels_data();
@@ -50,9 +54,9 @@ class UtilityChartTest : public QObject {
   void costCriterionRunsRightToLeft();
   void labelsAreCutToTheirRoom_data();
   void labelsAreCutToTheirRoom();
-  void clicksOpenAndCloseAnEdit();
-  void mouseSelectsTheChartAndItsBreakpoints();
-  void panelStepsTheBreakpointAndShowsIt();
+  void clicksSelectInEveryChart();
+  void doubleClickSwitchesModification();
+  void inspectorStepsTheBreakpointAndShowsIt();
   void rangeSearchJumpsThroughTheValueDialog();
 };
 
@@ -70,13 +74,35 @@ void UtilityChartTest::chartGeometry() {
   MakeModel(problem, {{"G", 1, {0, 0, 0.5f}}}, {{10}}, {});
   QCOMPARE(PointOfBreak(problem.criteria[0], g, 0, 0.0f, 0.5f), QPoint(31, 266));
   QCOMPARE(PointOfBreak(problem.criteria[0], g, 1, 0.0f, 0.5f), QPoint(30 + 169, 266));
-  QCOMPARE(PanelXForClick(300, 400), 165);
-  QCOMPARE(PanelXForClick(100, 400), 115);
   // At this size a click 4 pixels beside a breakpoint hits it, 5 pixels beside misses.
   int B = -1;
   const int y = g.BottomY - GetYForUt(0.5f, 0.5f, g.YSize);
   QCOMPARE(CalcBreak(problem.criteria[0], g, 30 + 338 + 4, y, B), 1);
   QCOMPARE(CalcBreak(problem.criteria[0], g, 30 + 338 + 5, y, B), 0);
+  // Labels that fit leave the geometry as it is.
+  const ChartStyle style = ScreenChartStyle(QSize(400, 300), QPalette());
+  const ChartGeometry fitted = FittedGeometry(QSize(400, 300), problem.criteria[0], style.font, style.labelDistance);
+  QCOMPARE(QList<int>({fitted.LeftX, fitted.XSize}), QList<int>({30, 338}));
+}
+
+// A value too wide for the margins moves the axes in, so that no label is cut at an edge.
+void UtilityChartTest::marginsMakeRoomForWideLabels() {
+  ProblemDocument work;
+  Problem& problem = work.problem();
+  MakeModel(problem, {{"Wide", 0, {0, 0.5f, 1.0f}}}, {{10}}, {});
+  Criterion& c = problem.criteria[0];
+  c.breakpoints[0] = 9876543.25f;
+  c.breakpoints[2] = 1234567.75f;
+  const QSize client(400, 300);
+  const ChartStyle style = ScreenChartStyle(client, QPalette());
+  const ChartGeometry g = FittedGeometry(client, c, style.font, style.labelDistance);
+  QVERIFY(g.LeftX > 30);
+  QCOMPARE(g.BottomY, 267);
+  for (const RecordedText& text : TextsOfChart(c, client)) {
+    const QFontMetricsF metrics(text.font);
+    QVERIFY2(text.baseline.x() >= 0, qPrintable(text.text));
+    QVERIFY2(text.baseline.x() + metrics.horizontalAdvance(text.text) <= client.width(), qPrintable(text.text));
+  }
 }
 
 void UtilityChartTest::chartScalesWithItsSize_data() {
@@ -85,10 +111,10 @@ void UtilityChartTest::chartScalesWithItsSize_data() {
   QTest::addColumn<QList<int>>("geometry");  // LeftX, BottomY, XSize, YSize
   QTest::addColumn<int>("fontPixels");
   QTest::addColumn<int>("curve");
-  QTest::newRow("small: as at 300") << QSize(250, 180) << 1.0 << QList<int>{30, 147, 188, 137} << 10 << 2;
-  QTest::newRow("400 x 300") << QSize(400, 300) << 1.0 << QList<int>{30, 267, 338, 257} << 10 << 2;
-  QTest::newRow("twice") << QSize(900, 600) << 2.0 << QList<int>{60, 534, 776, 514} << 20 << 4;
-  QTest::newRow("the largest scale") << QSize(2000, 1500) << 2.5 << QList<int>{75, 1417, 1845, 1392} << 25 << 5;
+  QTest::newRow("small: as at 300") << QSize(250, 180) << 1.0 << QList<int>{30, 147, 188, 137} << 11 << 2;
+  QTest::newRow("400 x 300") << QSize(400, 300) << 1.0 << QList<int>{30, 267, 338, 257} << 11 << 2;
+  QTest::newRow("twice") << QSize(900, 600) << 2.0 << QList<int>{60, 534, 776, 514} << 22 << 4;
+  QTest::newRow("the largest scale") << QSize(2000, 1500) << 2.5 << QList<int>{75, 1417, 1845, 1392} << 28 << 5;
 }
 
 void UtilityChartTest::chartScalesWithItsSize() {
@@ -100,8 +126,11 @@ void UtilityChartTest::chartScalesWithItsSize() {
   const ChartGeometry g = ScreenGeometry(client);
   QCOMPARE(g.scale, scale);
   QCOMPARE(QList<int>({g.LeftX, g.BottomY, g.XSize, g.YSize}), geometry);
-  const ChartStyle style = ScreenChartStyle(client);
+  const ChartStyle style = ScreenChartStyle(client, QPalette());
   QCOMPARE(style.font.pixelSize(), fontPixels);
+  // The application's own face, proportional, not a typewriter's.
+  QCOMPARE(style.font.family(), QGuiApplication::font().family());
+  QVERIFY(!QFontInfo(style.font).fixedPitch());
   QCOMPARE(style.curveWidth, curve);
   QVERIFY(style.handleSize > 0);
 }
@@ -119,8 +148,8 @@ void UtilityChartTest::utilityAxisLabels() {
   ProblemDocument work;
   Problem& problem = work.problem();
   MakeModel(problem, {{"G", 1, {0, 0.25f, 0.7f}}}, {{10}}, {});
-  const ChartGeometry g = ScreenGeometry(client);
-  const ChartStyle style = ScreenChartStyle(client);
+  const ChartStyle style = ScreenChartStyle(client, QPalette());
+  const ChartGeometry g = FittedGeometry(client, problem.criteria[0], style.font, style.labelDistance);
   QStringList labels;
   for (const RecordedText& text : TextsOfChart(problem.criteria[0], client)) {
     if (!QStringList{"0", "0.5", "1"}.contains(text.text)) continue;
@@ -145,21 +174,23 @@ void UtilityChartTest::utilityAxisLabels() {
 void UtilityChartTest::keysSelectABreakpoint_data() {
   QTest::addColumn<int>("chart");
   QTest::addColumn<QString>("keys");  // L and R
-  QTest::addColumn<int>("selected");  // -1: no edit open
+  QTest::addColumn<int>("selected");  // -1: none
   // Chart 1 is a gain criterion of 4 breakpoints, chart 0 a cost criterion
   // of 3, whose breakpoint 0 stands at the right.
-  QTest::newRow("gain: right opens the leftmost one beside 0") << 1 << "R" << 1;
+  QTest::newRow("gain: right selects the leftmost one beside 0") << 1 << "R" << 1;
   QTest::newRow("gain: right, right") << 1 << "RR" << 2;
   QTest::newRow("gain: stops at the right end") << 1 << "RRRRR" << 3;
-  QTest::newRow("gain: left opens the rightmost") << 1 << "L" << 3;
+  QTest::newRow("gain: left selects the rightmost") << 1 << "L" << 3;
   QTest::newRow("gain: breakpoint 0 is never selected") << 1 << "RL" << 1;
-  QTest::newRow("cost: right opens the leftmost, the last breakpoint") << 0 << "R" << 2;
+  QTest::newRow("cost: right selects the leftmost, the last breakpoint") << 0 << "R" << 2;
   QTest::newRow("cost: right, right") << 0 << "RR" << 1;
   QTest::newRow("cost: breakpoint 0 at the right is skipped") << 0 << "RRR" << 1;
   QTest::newRow("cost: left") << 0 << "L" << 1;
   QTest::newRow("nothing pressed") << 1 << "" << -1;
 }
 
+// In the overview as in Modify, Left and Right select the breakpoint drawn
+// beside the selected one; the inspector shows it; Escape lets it go.
 void UtilityChartTest::keysSelectABreakpoint() {
   QFETCH(int, chart);
   QFETCH(QString, keys);
@@ -169,22 +200,16 @@ void UtilityChartTest::keysSelectABreakpoint() {
   ThreeCriteria(problem);
   Workspace w(work);
   UtilityChart& c = *w.frame->Chart(chart);
-  QTest::keyClick(&c, Qt::Key_Right);
-  QCOMPARE(c.ButDown, 0);  // not in modification mode: the keys do nothing
-  w.frame->Session().ActChild = chart;
-  w.frame->Change();
-  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&c));
+  c.setFocus();
+  const FunctionEditSession& session = w.frame->Session();
   for (const QChar key : keys) QTest::keyClick(&c, key == 'R' ? Qt::Key_Right : Qt::Key_Left);
-  QCOMPARE(selected >= 0 ? c.BreakToMove : -1, selected);
-  QCOMPARE(c.ButDown, selected >= 0 ? 1 : 0);
+  QCOMPARE(session.HasSelection() ? session.SelectedBreakpoint() : -1, selected);
   QCOMPARE(c.Style().selected, selected);
   if (selected < 0) return;
-  // The selection is an open edit: its panel shows the breakpoint.
-  QVERIFY(c.Button && c.Button->isVisible());
-  QCOMPARE(TextOf(c.Button, "utilityValue"), QString::asprintf("%.3f", problem.criteria[chart].utilities[selected]));
-  // A click closes it as it closes any edit.
-  c.WMLButtonDown(0, 0);
-  QCOMPARE(c.ButDown, 0);
+  QCOMPARE(session.SelectedChart(), chart);
+  QCOMPARE(InspectorUtility(*w.frame), QString::asprintf("%.3f", problem.criteria[chart].utilities[selected]));
+  QTest::keyClick(&c, Qt::Key_Escape);
+  QVERIFY(!session.HasSelection());
   QCOMPARE(c.Style().selected, -1);
 }
 
@@ -196,9 +221,9 @@ void UtilityChartTest::keysStepLikeTheButtons_data() {
   QTest::newRow("down to the lower neighbour") << 120 << false;
 }
 
-// The same presses of Up/Down on the keyboard and on the control panel leave
-// bit-identical utilities, Kendall's coefficient, panel texts and beeps; undo
-// takes each key step back as it does a button's.
+// The same presses of Up/Down on the keyboard and on the inspector leave
+// bit-identical utilities, Kendall's coefficient, inspector texts and beeps;
+// undo takes the key steps back as it does the buttons'.
 void UtilityChartTest::keysStepLikeTheButtons() {
   QFETCH(int, presses);
   QFETCH(bool, up);
@@ -223,12 +248,12 @@ void UtilityChartTest::keysStepLikeTheButtons() {
       if (keys)
         QTest::keyClick(&chart, up ? Qt::Key_Up : Qt::Key_Down);
       else
-        Press(chart.Button, up ? "upButton" : "downButton");
+        Press(w.frame->Inspector(), up ? "upButton" : "downButton");
     }
     problem.ComputeUtilities();
-    Outcome o{problem.criteria[1].utilities[1], problem.ranking.Kendall(), TextOf(chart.Button, "utilityValue"),
-              TextOf(chart.Button, "kendallValue"), platform.beeps, w.frame->FunctionSteps().count() - before};
-    w.frame->Change();  // Done
+    Outcome o{problem.criteria[1].utilities[1], problem.ranking.Kendall(), InspectorUtility(*w.frame),
+              TextOf(w.frame->Inspector(), "kendallValue"), platform.beeps, w.frame->FunctionSteps().count() - before};
+    w.frame->ToggleModify();  // Done
     return o;
   };
   const Outcome byKeys = run(true);
@@ -243,7 +268,9 @@ void UtilityChartTest::keysStepLikeTheButtons() {
   const Outcome byButtons = run(false);
   QVERIFY(SameBits(byKeys.utility, byButtons.utility));
   QVERIFY(SameBits(byKeys.kendall, byButtons.kendall));
+  QCOMPARE(byKeys.shownUtility, QString::asprintf("%.3f", byKeys.utility));
   QCOMPARE(byKeys.shownUtility, byButtons.shownUtility);
+  QCOMPARE(byKeys.shownKendall, QString::asprintf("%.3f", byKeys.kendall));
   QCOMPARE(byKeys.shownKendall, byButtons.shownKendall);
   QCOMPARE(byKeys.beeps, byButtons.beeps);
   QCOMPARE(byKeys.steps, byButtons.steps);
@@ -254,26 +281,24 @@ void UtilityChartTest::keysStepLikeTheButtons() {
 void UtilityChartTest::tooltipsNameHandlesAndZones() {
   ProblemDocument work;
   Problem& problem = work.problem();
-  ThreeCriteria(problem);
-  problem.criteria[1].CritUnit = "km";
+  MakeModel(problem, {{"X", 1, {0, 0.15f, 0.3f}}, {"Y", 1, {0, 0.7f}}}, {{10, 10}, {0, 0}}, {0, 1});
+  problem.criteria[0].CritUnit = "km";
   Workspace w(work);
-  UtilityChart& chart = *w.frame->Chart(1);
+  UtilityChart& chart = *w.frame->Chart(0);
   const auto tipAt = [&chart](const QPoint& p) { return chart.TipAt(p); };
-  QCOMPARE(tipAt(PointOf(chart, 2)), QString("Breakpoint 2: 6.67 km, U = 0.400"));
+  QCOMPARE(tipAt(PointOf(chart, 2)).section('\n', 0, 0), QString("Breakpoint 2: 10.00 km, U = 0.300"));
   // The tooltip event shows it.
-  QHelpEvent help(QEvent::ToolTip, PointOf(chart, 2), chart.mapToGlobal(PointOf(chart, 2)));
+  QHelpEvent help(QEvent::ToolTip, PointOf(chart, 1), chart.mapToGlobal(PointOf(chart, 1)));
   QApplication::sendEvent(&chart, &help);
-  QCOMPARE(QToolTip::text(), QString("Breakpoint 2: 6.67 km, U = 0.400"));
+  QCOMPARE(QToolTip::text().section('\n', 0, 0), QString("Breakpoint 1: 5.00 km, U = 0.150"));
   QCOMPARE(tipAt(QPoint(chart.width() / 2, 3)), QString());
-  chart.MaxZONE = 0.25f;
-  chart.MinZONE = 0.125f;
-  w.frame->Session().ZoneON = 1;
+  // Every transfer keeps the coefficient: X can rise to 1 and fall to 0.
+  w.frame->ToggleSensitivity();
   const ChartGeometry g = chart.Geometry();
   const auto markY = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
-  // A gain criterion's marks stand at its right end, at 0.5 + 0.25 and 0.5 - 0.125.
-  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.75f))), QString("U* up to 0.750"));
-  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.375f))), QString("U* down to 0.375"));
-  w.frame->Session().ZoneON = 0;
+  // A gain criterion's marks stand at its right end.
+  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(1.0f))), QString("U* up to 1.000"));
+  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.0f))), QString("U* down to 0.000"));
 }
 
 void UtilityChartTest::costCriterionRunsRightToLeft() {
@@ -315,45 +340,37 @@ void UtilityChartTest::labelsAreCutToTheirRoom() {
   QCOMPARE(got, labels);
 }
 
-void UtilityChartTest::clicksOpenAndCloseAnEdit() {
+// A click on a breakpoint selects it in any chart, without Modify, within the
+// reach of a click; breakpoint 0 is never selected; a click
+// beside every breakpoint lets the selection go.
+void UtilityChartTest::clicksSelectInEveryChart() {
   ProblemDocument work;
   Problem& problem = work.problem();
   ThreeCriteria(problem);
   Workspace w(work);
+  const FunctionEditSession& session = w.frame->Session();
   UtilityChart& chart = *w.frame->Chart(1);
-  const QPoint p = PointOf(chart, 2);
-  chart.WMLButtonDown(p.x(), p.y());
-  QCOMPARE(chart.ButDown, 0);  // not in modification mode
-  w.frame->Session().ActChild = 1;
-  w.frame->Change();
-  // The reach of a click is 5 pixels in a chart of scale 1 and grows with the chart.
   const QPoint q = PointOf(chart, 2);
   const int reach = Scaled(5, chart.Geometry().scale);
-  QVERIFY(reach > 5);
-  chart.WMLButtonDown(q.x() + reach, q.y());
-  QCOMPARE(chart.ButDown, 0);
-  chart.WMLButtonDown(q.x() + reach - 1, q.y() - reach + 1);
-  QCOMPARE(chart.ButDown, 1);
-  QCOMPARE(chart.BreakToMove, 2);
-  QVERIFY(chart.Button && chart.Button->isVisible());
-  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString("0.400"));
-  QCOMPARE(TextOf(chart.Button, "kendallValue"), QString("1.000"));
-  // A click anywhere closes the edit, even on another breakpoint.
-  const QPoint other = PointOf(chart, 3);
-  chart.WMLButtonDown(other.x(), other.y());
-  QCOMPARE(chart.ButDown, 0);
-  QVERIFY(!chart.Button);
-  const QPoint zero = PointOf(chart, 0);
-  chart.WMLButtonDown(zero.x(), zero.y());
-  QCOMPARE(chart.ButDown, 0);  // breakpoint 0 holds 0
-  // A chart other than the one in modification does not react.
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(q.x() + reach, q.y()));
+  QVERIFY(!session.HasSelection());
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(q.x() + reach - 1, q.y() - reach + 1));
+  QVERIFY(session.Selected(1, 2));
+  QCOMPARE(InspectorUtility(*w.frame), QString("0.400"));
+  QCOMPARE(TextOf(w.frame->Inspector(), "kendallValue"), QString("1.000"));
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, PointOf(chart, 3));
+  QVERIFY(session.Selected(1, 3));
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, PointOf(chart, 0));
+  QVERIFY(session.Selected(1, 3));  // breakpoint 0 holds 0: the selection stays
   UtilityChart& first = *w.frame->Chart(0);
-  const QPoint f = PointOf(first, 1);
-  first.WMLButtonDown(f.x(), f.y());
-  QCOMPARE(first.ButDown, 0);
+  QTest::mouseClick(&first, Qt::LeftButton, {}, PointOf(first, 1));
+  QVERIFY(session.Selected(0, 1));
+  QCOMPARE(chart.Style().selected, -1);
+  QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(first.width() / 2, 3));
+  QVERIFY(!session.HasSelection());
 }
 
-void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
+void UtilityChartTest::doubleClickSwitchesModification() {
   ProblemDocument work;
   Problem& problem = work.problem();
   ThreeCriteria(problem);
@@ -361,42 +378,29 @@ void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
   UtilityChart& chart = *w.frame->Chart(2);
   // A double click away from the breakpoints switches modification mode on for this chart, and off again.
   QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
-  QCOMPARE(w.frame->Session().ChangeOn, 1);
-  QCOMPARE(w.frame->Session().CritToChange, 2);
-  QCOMPARE(chart.ButDown, 0);
-  QTest::mouseClick(&chart, Qt::LeftButton, {}, PointOf(chart, 1));
-  QCOMPARE(chart.ButDown, 1);
-  QCOMPARE(chart.BreakToMove, 1);
-  // The panel opens beside the click, inside the chart.
-  QVERIFY(chart.rect().contains(chart.Button->geometry().topLeft()));
-  QCOMPARE(chart.Button->y(), 0);
-  QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(5, 5));
-  QCOMPARE(chart.ButDown, 0);
+  QCOMPARE(w.frame->Session().ModifiedChart(), 2);
   QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
-  QCOMPARE(w.frame->Session().ChangeOn, 0);
+  QCOMPARE(w.frame->Session().ModifiedChart(), -1);
 }
 
-void UtilityChartTest::panelStepsTheBreakpointAndShowsIt() {
+void UtilityChartTest::inspectorStepsTheBreakpointAndShowsIt() {
   FakePlatform platform;
   ProblemDocument work;
   Problem& problem = work.problem();
   ThreeCriteria(problem);
   Workspace w(work);
   w.OpenEdit(1, 2);
-  UtilityChart& chart = *w.frame->Chart(1);
-  QVERIFY(chart.Button);
   const float before = problem.criteria[1].utilities[2];
-  Press(chart.Button, "upButton");
+  Press(w.frame->Inspector(), "upButton");
   const float up = problem.criteria[1].utilities[2];
   QVERIFY(up > before);
   QVERIFY(up <= 0.5f);
-  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString::asprintf("%.3f", up));
-  Press(chart.Button, "downButton");
-  Press(chart.Button, "downButton");
+  QCOMPARE(InspectorUtility(*w.frame), QString::asprintf("%.3f", up));
+  Press(w.frame->Inspector(), "downButton");
+  Press(w.frame->Inspector(), "downButton");
   QVERIFY(problem.criteria[1].utilities[2] < up);
   QCOMPARE(platform.beeps, 0);  // A stays above B
-  Press(chart.Button, "okButton");  // OK closes the edit
-  QCOMPARE(chart.ButDown, 0);
+  QCOMPARE(TextOf(w.frame->Inspector(), "breakpointValue"), QString("Breakpoint 2, at 6.67"));
 }
 
 void UtilityChartTest::rangeSearchJumpsThroughTheValueDialog() {
@@ -405,24 +409,17 @@ void UtilityChartTest::rangeSearchJumpsThroughTheValueDialog() {
   ThreeCriteria(problem);
   Workspace w(work);
   w.OpenEdit(1, 2);
-  UtilityChart& chart = *w.frame->Chart(1);
-  Press(chart.Button, "minMaxButton");
-  QCOMPARE(chart.MoreOn, 1);
-  QVERIFY(chart.SC && chart.SC->isVisible());
-  QVERIFY(!chart.Button->isVisible());
   ModalAnswerer answerer;
   QString shown;
   OnDialog<JumpDialog>(answerer, "value dialog", [&shown](JumpDialog& dialog) {
     shown = dialog.windowTitle() + dialog.findChild<QLabel*>("valueShown")->text();
     Press(&dialog, "changeButton");
   });
-  Press(chart.SC, "calcMaxButton");  // up to the neighbour: nothing reorders A and B
+  Press(w.frame->Inspector(), "calcMaxButton");  // up to the neighbour: nothing reorders A and B
   QCOMPARE(shown, QString("Increase 0.500"));
   QCOMPARE(problem.criteria[1].utilities[2], 0.5f);
-  Press(chart.SC, "mainButton");  // Main: back to the control panel, refreshed
-  QCOMPARE(chart.MoreOn, 0);
-  QVERIFY(chart.Button->isVisible());
-  QCOMPARE(TextOf(chart.Button, "utilityValue"), QString("0.500"));
+  QCOMPARE(InspectorUtility(*w.frame), QString("0.500"));
+  QCOMPARE(w.frame->FunctionSteps().count(), 1);
   QVERIFY(answerer.unexpected.isEmpty());
 }
 

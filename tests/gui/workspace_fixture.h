@@ -19,9 +19,9 @@
 #include "dialog_probes.h"
 #include "functions/bounds_dialog.h"
 #include "functions/compensation_dialog.h"
-#include "functions/control_panel.h"
+#include "functions/edit_session.h"
+#include "functions/function_inspector.h"
 #include "functions/jump_dialog.h"
-#include "functions/sub_control_panel.h"
 #include "functions/transfer_dialog.h"
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
@@ -79,7 +79,7 @@ inline void ThreeCriteria(Problem& problem) {
 
 inline QStringList Titles(FunctionWorkspace& frame) {
   QStringList titles;
-  for (int i = 0; i < frame.CritNumber(); ++i) titles << frame.WindowOf(i)->windowTitle();
+  for (int i = 0; i < frame.ChartCount(); ++i) titles << frame.WindowOf(i)->windowTitle();
   return titles;
 }
 
@@ -87,11 +87,32 @@ inline QString TextOf(QWidget* parent, const char* id) { return parent->findChil
 
 inline void Press(QWidget* parent, const char* id) { parent->findChild<QPushButton*>(id)->click(); }
 
-// The click position of breakpoint j of a chart.
+// The click position of breakpoint j of a chart: its position, at the height of its utility.
 inline QPoint PointOf(UtilityChart& chart, int j) {
   const ChartGeometry g = chart.Geometry();
-  return {g.LeftX + GetXForBreak(chart.Breaks, PositionOfBreak(*chart.DataC, j), g.XSize),
-          g.BottomY - chart.GetYForUt(chart.DataC->utilities[j])};
+  const Criterion& c = chart.Shown();
+  return {g.LeftX + GetXForBreak(c.Breaks, PositionOfBreak(c, j), g.XSize),
+          g.BottomY - GetYForUt(c.utilities[j], MaxUT(c), g.YSize)};
+}
+
+// The inspector's widget of that name.
+template <class Widget>
+Widget* InInspector(FunctionWorkspace& frame, const char* name) {
+  return frame.Inspector()->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, modifiers);
+  QApplication::sendEvent(widget, &event);
+}
+
+// Presses on from, moves through every point of path and releases at its end.
+inline void Drag(QWidget* widget, QPoint from, const QList<QPoint>& path) {
+  SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (const QPoint& at : path) SendMouse(widget, QEvent::MouseMove, at, Qt::LeftButton);
+  SendMouse(widget, QEvent::MouseButtonRelease, path.isEmpty() ? from : path.back(), Qt::NoButton);
 }
 
 inline FittedModel CompensatedModel(bool compensation) {
@@ -114,12 +135,13 @@ struct Workspace {
       DeliverDeferredDeletes();
     }
   }
+  // Modification mode on chart, its breakpoint selected by a click on it.
   void OpenEdit(int chart, int breakpoint) {
-    frame->Session().ActChild = chart;
-    frame->Change();
+    frame->Session().SetActiveChart(chart);
+    frame->ToggleModify();
     UtilityChart& c = *frame->Chart(chart);
     const QPoint p = PointOf(c, breakpoint);
-    c.WMLButtonDown(p.x(), p.y());
+    Drag(&c, p, {});
   }
   QPointer<FunctionWorkspace> frame;
 };

@@ -1,4 +1,4 @@
-#include "app/my_app.h"
+#include "app/application.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
