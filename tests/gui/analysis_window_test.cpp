@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -347,6 +348,39 @@ class AnalysisWindowTest : public QObject {
     options.dpi = 192;
     QVERIFY(window.SaveChart(2, dir.filePath("small.png"), options));
     QCOMPARE(QImage(dir.filePath("small.png")).size(), QSize(1000, 600));
+  }
+
+  // In a dark palette the weight chart's marks stand out from its dark paper as
+  // they do from white: the average model's triangle is drawn in the text's colour.
+  void TheWeightMarksKeepTheirContrastInADarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    // The same chart with the average model at 0.3 and at 0.9: where the two
+    // differ near 0.3 stands the average's mark.
+    const auto drawn = [&dark](double average) {
+      WeightRangeChart chart;
+      chart.SetRows({{QStringLiteral("Rent"), 0.2, 0.95, std::nan(""), average}});
+      QImage image(600, chart.ContentHeight(600, chart.font()), QImage::Format_RGB32);
+      image.fill(dark.color(QPalette::Base));
+      QPainter painter(&image);
+      chart.Draw(painter, image.rect(), dark, chart.font());
+      return image;
+    };
+    const QImage low = drawn(0.3), high = drawn(0.9);
+    int mark = 0, light = 0;
+    for (int y = 0; y < low.height(); ++y)
+      for (int x = 0; x < low.width() / 2; ++x)
+        if (low.pixel(x, y) != high.pixel(x, y)) {
+          ++mark;
+          if (low.pixelColor(x, y).lightness() > 150) ++light;
+        }
+    // The mark is light inside its thin dark outline.
+    QVERIFY(mark > 10);
+    QVERIFY2(light >= 8, qPrintable(QStringLiteral("%1 of %2").arg(light).arg(mark)));
+    // Nothing of the legend or the labels is black on the dark paper.
+    for (int y = 0; y < low.height(); ++y)
+      for (int x = 0; x < low.width(); ++x) QVERIFY(low.pixelColor(x, y) != QColor(Qt::black));
   }
 
   void AnInconsistentRankingOffersTheStatementToGiveUp() {

@@ -24,6 +24,8 @@
 #include "version.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
+#include "desktop/key_naming_menu.h"
+#include "support/recording_printer.h"
 #include "desktop/program_settings.h"
 #include "support/work.h"
 #include "support/modal_answerer.h"
@@ -74,6 +76,9 @@ class MainWindowTest : public QObject {
   void droppedFileOpens();
   void saveAsAsksForAFile();
   void menuHoldsEveryCommandInItsPlace();
+  void menuItemTexts_data();
+  void menuItemTexts();
+  void menusShowEveryKeyOnce();
   void acceleratorsRunTheirCommands_data();
   void acceleratorsRunTheirCommands();
   void everyCommandIsAvailableWithAModel();
@@ -120,6 +125,63 @@ void MainWindowTest::menuHoldsEveryCommandInItsPlace() {
     QVERIFY2(action, command.text);
     QCOMPARE(action->objectName(), QStringLiteral("id%1").arg(command.id));
   }
+}
+
+void MainWindowTest::menuItemTexts_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("keys");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("the key named") << "&Define        F5" << QStringList{"F5"} << "&Define\tF5";
+  QTest::newRow("named and a platform key") << "&Load  ( *.KOR )     F3" << QStringList{"Ctrl+O", "F3"}
+                                            << "&Load  ( *.KOR )\tF3, Ctrl+O";
+  QTest::newRow("named, the same as the platform's") << "&Help     F1" << QStringList{"F1"} << "&Help\tF1";
+  QTest::newRow("no key named") << "&Solve" << QStringList{"F9"} << "&Solve\tF9";
+  QTest::newRow("no key at all") << "Dele&te " << QStringList{} << "Dele&te ";
+  QTest::newRow("a word that is no key of the item") << "Load  (*.&PC)" << QStringList{} << "Load  (*.&PC)";
+}
+
+// A text that names its key shows it once, in the column of keys, before the others.
+void MainWindowTest::menuItemTexts() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, keys);
+  QFETCH(QString, shown);
+  QList<QKeySequence> sequences;
+  for (const QString& key : keys) sequences << QKeySequence(key);
+  QCOMPARE(MenuItemText(text, sequences), shown);
+}
+
+// As the menus paint themselves, no item names a key twice ("Define  F5", not "Define  F5  F5").
+void MainWindowTest::menusShowEveryKeyOnce() {
+  MainWindow window;
+  QList<QMenu*> menus;
+  for (QAction* action : window.menuBar()->actions())
+    if (action->menu()) menus << action->menu();
+  menus << qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner))->actions()[0]->menu();
+  int checked = 0;
+  for (QMenu* menu : menus) {
+    // Enabled, so that no item is painted twice for an etched look.
+    for (QAction* action : menu->actions()) action->setEnabled(true);
+    menu->adjustSize();
+    RecordingPrinterPort port;
+    std::unique_ptr<PrintDocument> document;
+    port.Open(PrinterEntry{}, "menu", nullptr, document);
+    menu->render(document->Device());
+    QStringList painted;
+    for (const RecordedText& text : port.printouts.at(0).texts) painted << text.text;
+    const QString all = painted.join(QLatin1Char('\n'));
+    for (QAction* action : menu->actions())
+      for (const QKeySequence& key : action->shortcuts()) {
+        const QString name = key.toString(QKeySequence::NativeText);
+        const int times = static_cast<int>(all.count(QRegularExpression(
+            QStringLiteral("(^|[^\\w+])%1($|[^\\w+])").arg(QRegularExpression::escape(name)))));
+        // Each key at most once; the item's first key, or the one its text names, always.
+        const bool shownAlways = key == action->shortcut() || action->text().endsWith(name);
+        QVERIFY2(times == 1 || (times == 0 && !shownAlways),
+                 qPrintable(QStringLiteral("%1: %2 times in %3").arg(name).arg(times).arg(painted.join(" | "))));
+        ++checked;
+      }
+  }
+  QVERIFY(checked >= 8);
 }
 
 void MainWindowTest::acceleratorsRunTheirCommands_data() {

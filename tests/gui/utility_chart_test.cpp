@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
 #include <cstring>
 
 #include "support/work.h"
@@ -32,6 +33,26 @@ void CrossingModel(Problem& problem) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The contrast of two colours as the readability guidelines measure it: 1 (none) to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Base, QColor(35, 35, 38));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Window, QColor(50, 50, 53));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Highlight, QColor(60, 130, 220));
+  return dark;
+}
+
 QString InspectorUtility(FunctionWorkspace& frame) { return InInspector<QLineEdit>(frame, "utilityEdit")->text(); }
 
 }  // namespace
@@ -51,6 +72,8 @@ class UtilityChartTest : public QObject {
   void keysStepLikeTheButtons_data();
   void keysStepLikeTheButtons();
   void tooltipsNameHandlesAndZones();
+  void chartsTakeThePalettesColours_data();
+  void chartsTakeThePalettesColours();
   void costCriterionRunsRightToLeft();
   void labelsAreCutToTheirRoom_data();
   void labelsAreCutToTheirRoom();
@@ -299,6 +322,44 @@ void UtilityChartTest::tooltipsNameHandlesAndZones() {
   // A gain criterion's marks stand at its right end.
   QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(1.0f))), QString("U* up to 1.000"));
   QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.0f))), QString("U* down to 0.000"));
+}
+
+void UtilityChartTest::chartsTakeThePalettesColours_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
+// A chart on the screen is drawn in its palette: ink, markers and zone marks
+// keep a readable contrast on its paper, light or dark, and the grid stays a
+// faint line; an export is black on white whatever the screen.
+void UtilityChartTest::chartsTakeThePalettesColours() {
+  QFETCH(bool, dark);
+  const QPalette palette = dark ? DarkPalette() : QPalette(Qt::black, Qt::white);
+  const ChartStyle style = ScreenChartStyle(QSize(400, 300), palette);
+  const ChartColours& c = style.colours;
+  QCOMPARE(c.paper, palette.color(QPalette::Base));
+  QVERIFY(Contrast(c.ink, c.paper) >= 7.0);
+  // The selected handle's fill is outlined by its edge.
+  for (const QColor& mark : {c.raise, c.lower, c.selectedEdge})
+    QVERIFY2(Contrast(mark, c.paper) >= 3.0, qPrintable(mark.name()));
+  QVERIFY(Contrast(c.handle, c.ink) >= 7.0);  // a handle's edge is ink on paper
+  QVERIFY(Contrast(c.grid, c.paper) > 1.1 && Contrast(c.grid, c.paper) < 2.5);
+  // A chart drawn in it: its axis is in the ink, its background the paper.
+  ProblemDocument work;
+  Problem& problem = work.problem();
+  MakeModel(problem, {{"G", 1, {0, 0.25f, 0.7f}}}, {{10}}, {});
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(c.paper);
+  {
+    QPainter painter(&image);
+    DrawUtilityChart(painter, image.rect(), problem.criteria[0], style);
+  }
+  const ChartGeometry g = FittedGeometry(image.size(), problem.criteria[0], style.font, style.labelDistance);
+  QCOMPARE(image.pixelColor(g.LeftX, g.BottomY - g.YSize / 2), c.ink);
+  QCOMPARE(image.pixelColor(g.LeftX + g.XSize / 4, g.BottomY - g.YSize + 3), c.paper);
+  QCOMPARE(PaperChartStyle(QSize(400, 300)).colours.paper, QColor(Qt::white));
+  QCOMPARE(PaperChartStyle(QSize(400, 300)).colours.ink, QColor(Qt::black));
 }
 
 void UtilityChartTest::costCriterionRunsRightToLeft() {

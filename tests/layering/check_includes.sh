@@ -49,5 +49,21 @@ done < <(for dir in */; do
            grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' "$dir" || true
          done)
 
+# Within the folders of the windows no two units (a header and its source)
+# include each other, directly or through others: the folder's own includes
+# form no circle, and its charts, panels and dialogs stay apart.
+for dir in functions results; do
+  [ -d "$dir" ] || continue
+  edges="$(grep -rnoE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]+\"$dir/[a-z_0-9]+\.h\"" "$dir" |
+             sed -E "s|^$dir/([a-z_0-9]+)\.[a-z]+:[0-9]+:.*\"$dir/([a-z_0-9]+)\.h\"|\1 \2|" |
+             awk '$1 != $2' | sort -u)"
+  [ -z "$edges" ] && continue
+  if ! loops="$(tsort <<<"$edges" 2>&1 >/dev/null)" || [ -n "$loops" ]; then
+    echo "$dir: its files include each other in a circle:"
+    grep -v 'input contains a loop' <<<"$loops" | sed -E 's/^tsort: /  /'
+    status=1
+  fi
+done
+
 [ $status -eq 0 ] && echo "include layering holds"
 exit $status
