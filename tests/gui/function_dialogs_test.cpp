@@ -1,6 +1,8 @@
 // The analysis dialogs of the workspace answered as a user would: the value,
 // bounds, transfer and compensation dialogs.
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QtTest>
 
 #include "workspace_fixture.h"
@@ -45,6 +47,13 @@ void FunctionDialogsTest::valueDialogOffersTheRange() {
   QCOMPARE(down.ValueAt(0), 0.3f);
   Press(&down, "cancelButton");
   QVERIFY(!down.Chosen());
+  // Wide enough for its whole caption beside a title bar's three buttons, and nothing to scroll.
+  for (JumpDialog* dialog : {&up, &down}) {
+    dialog->show();
+    const int buttons = 3 * dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY(dialog->width() >= dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + buttons);
+    QVERIFY(!dialog->findChild<QScrollArea*>());
+  }
 }
 
 void FunctionDialogsTest::boundsDialogListsHundredths_data() {
