@@ -154,15 +154,17 @@ void UtilityChart::DrawBand(QPainter& painter, const ChartGeometry& g, const Cha
   painter.setPen(QPen(style.colours.band, 1, Qt::DashLine));
   painter.drawLine(area.left(), top, area.right(), top);
   painter.drawLine(area.left(), bottom, area.right(), bottom);
+  // The limits written beside the dragged breakpoint, above the band's top
+  // and below its foot, clear of the neighbours' handles.
   painter.setFont(style.font);
   painter.setPen(style.colours.band.darker(style.colours.paper.lightnessF() < 0.5 ? 80 : 130));
   const QFontMetrics metrics(style.font);
-  const int x = area.right() + Scaled(3, g.scale);
-  DrawTextTop(painter, std::min(x, width() - metrics.horizontalAdvance(QStringLiteral("0.000")) - 2),
-              top - metrics.height() / 2, QString::number(band.high, 'f', 3));
-  if (bottom - top >= metrics.height())
-    DrawTextTop(painter, std::min(x, width() - metrics.horizontalAdvance(QStringLiteral("0.000")) - 2),
-                bottom - metrics.height() / 2, QString::number(band.low, 'f', 3));
+  const QString high = QString::number(band.high, 'f', 3);
+  const QString low = QString::number(band.low, 'f', 3);
+  const int x = std::clamp(PointOfBreak(c, g, B, c.utilities[B], maximum).x() + style.handleSize + Scaled(3, g.scale),
+                           0, std::max(0, width() - metrics.horizontalAdvance(high) - 2));
+  DrawTextTop(painter, x, std::max(0, top - metrics.height() - 1), high);
+  if (bottom - top >= metrics.height() / 2) DrawTextTop(painter, x, std::min(bottom + 2, height() - metrics.height()), low);
 }
 
 // A typed utility not yet applied: a ring where the breakpoint would go.

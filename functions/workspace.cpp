@@ -66,6 +66,7 @@ constexpr int kIconGap = 2;
 // While a chart is modified it takes this share of the area's width; the
 // others share the rest, no smaller than this each.
 constexpr double kModifiedShare = 0.7;
+constexpr double kLargestStripShare = 0.45;
 constexpr int kSmallChartHeight = 150;
 // How long what a command said stays in the status line.
 constexpr int kToldMs = 10000;
@@ -304,17 +305,29 @@ void FunctionWorkspace::TileGrid(const std::vector<QMdiSubWindow*>& open, const 
 }
 
 // The modified chart large at the left; the others, small and live, in a
-// column (or columns) at the right.
+// column (or columns) at the right, each no smaller than a chart can be drawn.
 void FunctionWorkspace::TileAround(QMdiSubWindow* modified, const std::vector<QMdiSubWindow*>& others,
                                    const QRect& area) {
   const int n = static_cast<int>(others.size());
-  const int large = n == 0 ? area.width() : static_cast<int>(area.width() * kModifiedShare);
-  modified->setGeometry(area.left(), area.top(), large, area.height());
-  if (n == 0) return;
-  const int rowsThatFit = std::max(1, area.height() / kSmallChartHeight);
-  const int columns = (n + rowsThatFit - 1) / rowsThatFit;
+  if (n == 0) {
+    modified->setGeometry(area);
+    return;
+  }
+  const QSize smallest = others.front()->minimumSizeHint().expandedTo(others.front()->minimumSize());
+  const int rowsThatFit = std::max(1, area.height() / std::max(kSmallChartHeight, smallest.height()));
+  int columns = (n + rowsThatFit - 1) / rowsThatFit;
+  // The strip takes its share of the width, more when its charts need it, but
+  // the large chart keeps the greater part.
+  const int widest = static_cast<int>(area.width() * (1.0 - kLargestStripShare));
+  int strip = std::max(static_cast<int>(area.width() * (1.0 - kModifiedShare)), columns * smallest.width());
+  if (strip > widest) {
+    strip = widest;
+    columns = std::max(1, strip / std::max(1, smallest.width()));
+  }
   const int rows = (n + columns - 1) / columns;
-  const int width = std::max(1, (area.width() - large) / columns);
+  const int large = area.width() - strip;
+  modified->setGeometry(area.left(), area.top(), large, area.height());
+  const int width = std::max(1, strip / columns);
   const int height = std::max(1, area.height() / rows);
   for (int k = 0; k < n; ++k)
     others[static_cast<size_t>(k)]->setGeometry(area.left() + large + (k / rows) * width, area.top() + (k % rows) * height,
