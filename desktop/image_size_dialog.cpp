@@ -22,8 +22,8 @@ int PixelsOfMillimetres(double millimetres) {
 double MillimetresOfPixels(int pixels) { return pixels * kMillimetresPerInch / kScreenDpi; }
 
 ImageSizeDialog::ImageSizeDialog(QWidget* parent, const ImageOptions& start, bool vector, QSize grid,
-                                 const QString& what)
-    : QDialog(parent), ui_(std::make_unique<Ui::ImageSizeDialogForm>()), vector_(vector), grid_(grid) {
+                                 const QString& what, int band)
+    : QDialog(parent), ui_(std::make_unique<Ui::ImageSizeDialogForm>()), vector_(vector), grid_(grid), band_(band) {
   setObjectName(QStringLiteral("imageSizeDialog"));
   ui_->setupUi(this);
   ui_->buttonBox->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
@@ -90,7 +90,7 @@ ImageOptions ImageSizeDialog::Options() const {
 
 void ImageSizeDialog::ShowOutcome() {
   const ImageOptions options = Options();
-  const QSize whole(options.size.width() * grid_.width(), options.size.height() * grid_.height());
+  const QSize whole(options.size.width() * grid_.width(), options.size.height() * grid_.height() + band_);
   const QSize pixels = options.PixelsOf(whole);
   const QString millimetres = tr("%1 × %2 mm")
                                   .arg(MillimetresOfPixels(whole.width()), 0, 'f', 0)
@@ -107,8 +107,8 @@ void ImageSizeDialog::ShowOutcome() {
 }
 
 std::optional<ImageOptions> AskImageOptions(QWidget* parent, const ImageOptions& start, bool vector, QSize grid,
-                                            const QString& what) {
-  ImageSizeDialog dialog(parent, start, vector, grid, what);
+                                            const QString& what, int band) {
+  ImageSizeDialog dialog(parent, start, vector, grid, what, band);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   ImageOptions chosen = dialog.Options();
   if (vector) chosen.dpi = start.dpi;  // an SVG leaves the PNG's resolution as it was

@@ -34,8 +34,10 @@ class ImageSizeDialog : public QDialog {
 
  public:
   // vector: an SVG, whose resolution is the viewer's; grid: how many pictures
-  // the image holds across and down; what: the picture sized ("a chart").
-  ImageSizeDialog(QWidget* parent, const ImageOptions& start, bool vector, QSize grid, const QString& what);
+  // the image holds across and down; what: the picture sized ("a chart");
+  // band: the height (pixels at kScreenDpi) the image adds above them for its title.
+  ImageSizeDialog(QWidget* parent, const ImageOptions& start, bool vector, QSize grid, const QString& what,
+                  int band = 0);
   ~ImageSizeDialog() override;
 
   ImageOptions Options() const;
@@ -47,9 +49,10 @@ class ImageSizeDialog : public QDialog {
   std::unique_ptr<Ui::ImageSizeDialogForm> ui_;
   bool vector_;
   QSize grid_;
+  int band_;
   ImageUnit shownUnit_ = ImageUnit::kPixels;
 };
 
 // The options the user picks, starting from start; nullopt when cancelled.
 std::optional<ImageOptions> AskImageOptions(QWidget* parent, const ImageOptions& start, bool vector, QSize grid,
-                                            const QString& what);
+                                            const QString& what, int band = 0);

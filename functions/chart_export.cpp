@@ -94,6 +94,8 @@ QString PageTitle(const std::string& problemFile) {
                       : QStringLiteral("Marginal utility functions of %1").arg(QString::fromStdString(name));
 }
 
+int PageTitleHeight(QSize cell) { return TitleBandHeight(ChartFont(ScreenScale(cell))) + 4; }
+
 QByteArray ChartImage(const Criterion& criterion, ImageFormat format, QSize size, int dpi) {
   return RenderImage(size, format, TitleOf(criterion), dpi,
                      [&](QPainter& painter) { PaintChart(painter, criterion, QRect(QPoint(0, 0), size)); });
@@ -104,7 +106,7 @@ QByteArray PageImage(const std::vector<const Criterion*>& criteria, ImageFormat 
   const QSize grid = PageGrid(static_cast<int>(criteria.size()));
   const int columns = grid.width();
   const QFont font = ChartFont(ScreenScale(cell));
-  const int band = TitleBandHeight(font) + 4;
+  const int band = PageTitleHeight(cell);
   const QSize size(columns * cell.width(), band + grid.height() * cell.height());
   return RenderImage(size, format, title, dpi, [&](QPainter& painter) {
     painter.setFont(font);
@@ -172,7 +174,8 @@ void AskAndExportCharts(const ExportPlace& place, const Problem& problem, ImageF
   // The last choice of the session is offered again.
   static ImageOptions last{kChartImageSize};
   const QSize grid = wholePage ? PageGrid(static_cast<int>(criteria.size())) : QSize(1, 1);
-  const auto options = AskImageOptions(place.owner, last, format == ImageFormat::kSvg, grid, QStringLiteral("a chart"));
+  const auto options = AskImageOptions(place.owner, last, format == ImageFormat::kSvg, grid, QStringLiteral("a chart"),
+                                       wholePage ? PageTitleHeight(last.size) : 0);
   if (!options) return;
   last = *options;
   ExportCharts(place, problem, format, wholePage, *options);

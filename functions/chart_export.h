@@ -40,6 +40,8 @@ QByteArray PageImage(const std::vector<const Criterion*>& criteria, ImageFormat 
 QSize PageGrid(int charts);
 // The title of a page of charts: the problem's file named when it has one.
 QString PageTitle(const std::string& problemFile);
+// The height of the band that holds a page's title above charts of size cell.
+int PageTitleHeight(QSize cell);
 
 // The files the charts of one file per criterion go to: base's name followed
 // by each criterion's name (its number where the name gives no file name, or
