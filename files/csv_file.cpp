@@ -211,7 +211,7 @@ class TableBuilder {
 };
 
 bool TableBuilder::Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name) {
-  std::string text = DecodeFileText(std::string(TrimBlanks(cell)));
+  std::string text = DisplayText(std::string(TrimBlanks(cell)));
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
   if (!MakeNameSafe(text)) return Fail(line, ControlCharacterMessage(field));

@@ -576,7 +576,7 @@ bool ReadObjects(const XmcdaReader& reader, const char* listName, const char* it
         return reader.Fail(here, FormatMessage("the id \"%s\" is given twice", id.value()));
       // A name of the file, cut to what the program keeps; without one the id names the object.
       const pugi::xml_attribute name = item.attribute("name");
-      std::string text = DecodeFileText(name ? name.value() : id.value());
+      std::string text = DisplayText(name ? name.value() : id.value());
       if (!MakeNameSafe(text))
         return reader.Fail(here, ControlCharacterMessage(FormatMessage("the name of the %s \"%s\"", itemName, id.value())));
       // Another list (another file of the set, as a value function's) names the same object again.
@@ -603,7 +603,7 @@ void AlternativesOfThePerformanceTable(const XmcdaReader& reader, IdTable& table
   for (const Located& list : reader.Elements({"performanceTable"}))
     for (pugi::xml_node row : Children(list.node, {"alternativePerformances"})) {
       const std::string id = Trimmed(Child(row, {"alternativeID"}).text().get());
-      std::string name = DecodeFileText(id);
+      std::string name = DisplayText(id);
       if (id.empty() || table.index.count(id) || !MakeNameSafe(name)) continue;
       table.index[id] = static_cast<int>(table.ids.size());
       table.ids.push_back(id);
@@ -985,7 +985,7 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
       ReadCriteriaValues(reader, criteria, C::kUnit, [&](int j, const Located& entry) {
         std::string unit;
         if (!values.EntryLabel(entry, unit)) return false;
-        std::string text = DecodeFileText(Trimmed(unit.c_str()));
+        std::string text = DisplayText(Trimmed(unit.c_str()));
         if (!MakeNameSafe(text)) return reader.Fail(entry, ControlCharacterMessage("the unit"));
         loaded.criteria[j].CritUnit = CutToBytes(text, kMaxUnitLength);
         return true;
