@@ -64,7 +64,7 @@ Outcome SaveFinalRankingText(const std::string& path, Problem& problem) {
   return NotCreated(FaultKind::CannotWrite, path, out.Cause());
 }
 
-Result<std::vector<std::string>> LoadFinalRankingFile(const std::string& path) {
+Result<std::vector<std::string>> LoadFinalRankingFile(const std::string& path, NameEncoding* encoding) {
   std::string why;
   InputFile file = OpenForReading(path, read_cap::kFinalRanking, &why);
   if (!file) return OpenFault(kFinalRankingOpenError, path, read_cap::kFinalRanking, why);
@@ -91,8 +91,10 @@ Result<std::vector<std::string>> LoadFinalRankingFile(const std::string& path) {
   std::vector<std::string*> texts;
   for (std::string& text : read) texts.push_back(&text);
   size_t unsafe = 0;
-  if (!DecodeFileTexts(texts, &unsafe))
+  const std::optional<NameEncoding> decoded = DecodeFileTexts(texts, &unsafe);
+  if (!decoded)
     return Refused(FaultKind::Malformed, path, kFinalRankingCorrupted,
                    ControlCharacterMessage(FormatMessage("line %d", static_cast<int>(unsafe) + 1)));
+  if (encoding) *encoding = *decoded;
   return read;
 }

@@ -33,4 +33,7 @@ inline constexpr const char* kFinalRankingCorrupted = "File corrupted!";
 // DecodeFileTexts). A refused file is a fault told as
 // kFinalRankingOpenError, kFinalRankingBadFormat or kFinalRankingCorrupted; a
 // file of another kind is the fault OtherFormat, which tells the user nothing.
-[[nodiscard]] Result<std::vector<std::string>> LoadFinalRankingFile(const std::string& path);
+// The encoding the file was read in goes to *encoding (when given), for saving
+// the lines back as they were.
+[[nodiscard]] Result<std::vector<std::string>> LoadFinalRankingFile(const std::string& path,
+                                                                    NameEncoding* encoding = nullptr);

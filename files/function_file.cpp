@@ -243,7 +243,7 @@ Outcome LoadFunctionFile(Problem& problem, const std::string& path) {
   if (rankingRead != RankingPartRead::kOk)
     return FunctionLoadFault(FunctionLoad::kBadFormat, path, RankingPartFault(rankingRead, path).cause);
   if (!DecodeFunctionTexts(data))
-    return FunctionLoadFault(FunctionLoad::kBadFormat, path, ControlCharacterMessage("a name of the file"));
+    return FunctionLoadFault(FunctionLoad::kBadFormat, path, ControlCharacterMessage("one of the names of the file"));
   // For each criterion record of the file, the number of the problem's criterion of that name.
   std::vector<int> criteria;
   for (const FunctionFileCriterion& record : data.criteria) {
@@ -268,7 +268,7 @@ Outcome LoadFunctionFile(Problem& problem, const std::string& path) {
 Fault FunctionLoadFault(FunctionLoad status, const std::string& path, const std::string& cause, int record) {
   if (status == FunctionLoad::kCannotOpen) return OpenFault(FunctionLoadMessage(status), path, read_cap::kFunction);
   if (status == FunctionLoad::kDifferentCriteria && cause.empty())
-    return NamedFault(KindOf(status), FunctionLoadMessage(status), path, "a criterion of the file is not in the problem");
+    return NamedFault(KindOf(status), FunctionLoadMessage(status), path, "the file names a criterion the problem lacks");
   Fault fault = NamedFault(KindOf(status), FunctionLoadMessage(status), path, cause);
   if (!cause.empty() && record > 0) fault.element = FormatMessage("criterion record %d", record);
   return fault;

@@ -26,7 +26,9 @@ Fault RankingSaveFault(FaultKind kind, const char* message, const std::string& p
   fault.path = path;
   fault.cause = cause;
   fault.message = message;
-  fault.text = std::string(message) + "\n" + path;
+  // Nothing to save concerns no file: the words alone.
+  fault.text = message;
+  if (kind != FaultKind::NothingToSave) fault.text += "\n" + path;
   if (!cause.empty()) fault.text += "\n" + cause;
   return fault;
 }

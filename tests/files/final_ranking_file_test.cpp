@@ -116,7 +116,8 @@ TEST_F(FinalRankingTest, RefusedFilesLoadNothing) {
     EXPECT_EQ(KindOf(lines), c.kind) << c.what;
     // A file of another kind is told nothing: the dialog shows nothing new.
     EXPECT_EQ(TextOf(lines), *c.message ? std::string(c.message) + "\n" + path + "\n" + c.cause : "") << c.what;
-    if (!lines) EXPECT_EQ(lines.error().cause, c.cause) << c.what;
+    ASSERT_FALSE(lines) << c.what;
+    EXPECT_EQ(lines.error().cause, c.cause) << c.what;
   }
   const Result<std::vector<std::string>> absent = LoadFinalRankingFile(dir.File("absent.z01"));
   EXPECT_EQ(KindOf(absent), FaultKind::CannotOpen);
