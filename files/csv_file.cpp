@@ -176,17 +176,21 @@ std::vector<std::array<int, 3>> SeparatorCounts(const std::vector<std::string>& 
   return records;
 }
 
-// The separator of a table whose first lines are lines: the one that stands
-// as often in every record, a tab before ';' before ','; else the one that
-// stands most often in the first record (',' when none does).
+// The separator of a table whose first lines are lines: of those that stand as
+// often in every record, the one that stands most often (',' before ';'
+// before a tab when they stand as often); else, as when no record shows one,
+// the one that stands most often in the first record (',' when none does).
 char SniffSeparator(const std::vector<std::string>& lines) {
   const std::vector<std::array<int, 3>> records = SeparatorCounts(lines);
   if (records.empty()) return ',';
-  for (int k = 0; k < 3; ++k) {
+  int best = -1;
+  for (int k = 2; k >= 0; --k) {
     const int first = records.front()[k];
-    if (first > 0 && std::all_of(records.begin(), records.end(), [&](const auto& r) { return r[k] == first; }))
-      return kSeparators[k];
+    const bool steady =
+        first > 0 && std::all_of(records.begin(), records.end(), [&](const auto& r) { return r[k] == first; });
+    if (steady && (best < 0 || first > records.front()[best])) best = k;
   }
+  if (best >= 0) return kSeparators[best];
   const std::array<int, 3>& first = records.front();
   if (first[0] > first[1] && first[0] > first[2]) return '\t';
   return first[1] > first[2] ? ';' : ',';
