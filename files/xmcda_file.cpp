@@ -23,6 +23,7 @@
 #include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
+#include "files/xml_budget.h"
 #include "model/problem.h"
 #include "port/message_text.h"
 #include "solver/fitted_model.h"
@@ -396,53 +397,6 @@ std::string RootNamespace(pugi::xml_node root) {
   return root.attribute(attribute.c_str()).value();
 }
 
-// Memory the parsed tree may take: a file whose elements would need more is
-// refused before the tree is built, so that a file of a few hundred
-// megabytes of tiny elements cannot take gigabytes.
-constexpr std::uint64_t kTreeBudget = 640ull * 1024 * 1024;
-// What the parser allocates per node and per attribute (64-bit build), with its page overhead.
-constexpr std::uint64_t kNodeBytes = 72, kAttributeBytes = 48;
-
-// Counts the nodes the tree of bytes would hold, and finds a character reference
-// to NUL (which no XML document may hold, and which would cut a name). 0 when
-// the bytes are fine, else the offset of the reference, or -1 when the tree
-// is over the budget.
-ptrdiff_t ScanBeforeParsing(const std::string& bytes) {
-  std::uint64_t nodes = 0, attributes = 0;
-  const size_t size = bytes.size();
-  bool inTag = false;
-  for (size_t i = 0; i < size; ++i) {
-    const char c = bytes[i];
-    if (c == '<') {
-      // An opening tag makes an element; a closing tag, a comment or a declaration makes none.
-      inTag = true;
-      if (i + 1 < size && bytes[i + 1] != '/' && bytes[i + 1] != '!' && bytes[i + 1] != '?') ++nodes;
-    } else if (c == '>') {
-      inTag = false;
-      // Text after a tag (other than blanks) makes a text node.
-      size_t next = i + 1;
-      while (next < size && (bytes[next] == ' ' || bytes[next] == '\n' || bytes[next] == '\r' || bytes[next] == '\t')) ++next;
-      if (next < size && bytes[next] != '<') ++nodes;
-    } else if (c == '=' && inTag) {
-      ++attributes;
-    } else if (c == '&' && i + 2 < size && bytes[i + 1] == '#') {
-      size_t k = i + 2;
-      const bool hex = bytes[k] == 'x' || bytes[k] == 'X';
-      if (hex) ++k;
-      size_t end = k;
-      bool zero = true;
-      while (end < size && end < k + 8 && (hex ? std::isxdigit(static_cast<unsigned char>(bytes[end])) != 0
-                                               : std::isdigit(static_cast<unsigned char>(bytes[end])) != 0)) {
-        zero = zero && bytes[end] == '0';
-        ++end;
-      }
-      if (end > k && end < size && bytes[end] == ';' && zero) return static_cast<ptrdiff_t>(i);
-    }
-  }
-  if (nodes * kNodeBytes + attributes * kAttributeBytes > kTreeBudget) return -1;
-  return 0;
-}
-
 bool XmcdaReader::Open(const std::vector<std::string>& paths) {
   if (paths.empty()) {
     Fault none;
@@ -464,7 +418,7 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
       return Keep(unread);
     }
     if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");
-    const ptrdiff_t fault = ScanBeforeParsing(source->bytes);
+    const ptrdiff_t fault = ScanXmlBeforeParsing(source->bytes);
     if (fault < 0)
       return Fail(*source, "the file holds more elements than this program can read at once");
     if (fault > 0)
