@@ -78,8 +78,11 @@ int Unreadable(const std::string& path, const char* kind) {
 
 int ShowRanking(std::FILE* file, const std::string& path) {
   RankingFileData ranking;
-  if (ReadRankingPart(file, ranking) != RankingPartRead::kOk) {
-    ShowFault(NamedFault(FaultKind::Malformed, kRankingBadFormat, path));
+  const RankingPartRead read = ReadRankingPart(file, ranking);
+  if (read != RankingPartRead::kOk) {
+    // Without a problem to match, every fault of the file is a bad format, with its cause.
+    const Fault fault = RankingPartFault(read, path);
+    ShowFault(NamedFault(fault.kind, kRankingBadFormat, path, fault.cause));
     return Unreadable(path, "ranking");
   }
   std::printf("Ranking file %s\n", TerminalText(path).c_str());
@@ -104,7 +107,10 @@ int ShowFunction(std::FILE* file, const std::string& path) {
 int ShowFinalRanking(const std::string& path) {
   const Result<std::vector<std::string>> lines = LoadFinalRankingFile(path);
   if (!lines) {
-    ShowFault(lines.error(), kor::MessageKind::Error);
+    // The dialog passes a file of another kind over in silence; show says what it is not.
+    const Fault& fault = lines.error();
+    if (fault.text.empty()) ShowError(path + ": " + fault.cause);
+    else ShowFault(fault, kor::MessageKind::Error);
     return Unreadable(path, "final ranking");
   }
   std::printf("Final ranking file %s\n", TerminalText(path).c_str());

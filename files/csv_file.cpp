@@ -88,6 +88,11 @@ class LineSource {
     for (;;) {
       const int32_t code = utf16_ ? NextUtf16() : std::fgetc(file_);
       if (code < 0) return !line.empty();
+      // No text holds a NUL: the file is of another kind.
+      if (code == 0) {
+        binary_ = true;
+        return false;
+      }
       if (utf16_) AppendCode(line, static_cast<uint32_t>(code));
       else line += static_cast<char>(code);
       if (line.size() > read_cap::kCsvLine) {
@@ -98,6 +103,7 @@ class LineSource {
     }
   }
   bool tooLong() const { return tooLong_; }
+  bool binary() const { return binary_; }
   bool failed() const { return std::ferror(file_) != 0; }
 
  private:
@@ -138,6 +144,7 @@ class LineSource {
   bool utf16_ = false;
   bool littleEndian_ = false;
   bool tooLong_ = false;
+  bool binary_ = false;
 };
 
 std::string Lower(std::string text) {
@@ -258,6 +265,9 @@ std::optional<Fault> ParseLines(const std::string& path, LineSource& source, std
       }
     if (csv_parse(&parser, line.data(), line.size(), TakeField, TakeRow, &rows) != line.size())
       fail(rows.line, "a quote stands inside a field that does not begin with one");
+  }
+  if (!fault && !rows.refused && source.binary()) {
+    fault = PlaceFault(FaultKind::OtherFormat, path, 0, {}, "not a CSV or text file (it holds NUL bytes, which no text holds)");
   }
   if (!fault && !rows.refused && source.tooLong()) fail(rows.line + 1, "the line is longer than any line of a table");
   if (!fault && !rows.refused && inQuote) fail(quoteLine, "the quote that opens here is never closed");

@@ -135,6 +135,10 @@ int PcImporter::TakeCritsPC() {
     }
     if (word == kPcEndOfCriteria) return 1;
     if (CrN >= (Analyse ? kPcMaxCount : countedCrN_)) return 0;
+    if (word.find('\0') != std::string::npos) {
+      fault_ = "not a PC problem file (it holds NUL bytes, which no text holds)";
+      return 0;
+    }
     if (!SafeAlone(word)) {
       fault_ = ControlCharacterMessage(FormatMessage("The name of criterion %d", CrN + 1));
       return 0;

@@ -437,12 +437,16 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
     // Parsed where it lies: the bytes are not copied a second time.
     const pugi::xml_parse_result parsed =
         source->doc.load_buffer_inplace(source->bytes.data(), source->bytes.size(), pugi::parse_default);
+    // A file with no element at all is no XML: of another kind altogether.
+    if (parsed.status == pugi::status_no_document_element)
+      return Keep(PlaceFault(FaultKind::OtherFormat, path, 0, {}, "not an XMCDA file (it holds no XML element)"));
     if (!parsed)
       return Keep(PlaceFault(FaultKind::Malformed, path, LineAt(source->bytes, parsed.offset), {},
                              FormatMessage("not well-formed XML (%s)", parsed.description())));
     pugi::xml_node root = source->doc.document_element();
     if (!(LocalName(root) == "XMCDA" || LocalName(root) == "xmcda"))
-      return Fail(*source, FormatMessage("not an XMCDA file (its root element is <%s>)", root.name()));
+      return Keep(PlaceFault(FaultKind::OtherFormat, path, 0, {},
+                             "not an XMCDA file (its root element is <" + ShortenedValue(root.name()) + ">)"));
     const std::string uri = RootNamespace(root);
     const std::string version = NamespaceVersion(uri);
     if (!uri.empty() && version.empty())
@@ -473,7 +477,7 @@ class ValueReader {
     if (!kind) return reader_.Fail({source, node}, "no value");
     if (IsNamed(kind, {"real", "integer"})) {
       if (ParseFloatText(kind.text().get(), v)) return true;
-      return reader_.Fail({source, kind}, FormatMessage("\"%s\" is not a number", Trimmed(kind.text().get()).c_str()));
+      return reader_.Fail({source, kind}, QuotedValue(Trimmed(kind.text().get())) + " is not a number");
     }
     if (IsNamed(kind, {"rational"})) {
       float numerator = 0, denominator = 0;
@@ -484,7 +488,7 @@ class ValueReader {
       }
       return reader_.Fail({source, kind}, "not a number");
     }
-    return reader_.Fail({source, kind}, FormatMessage("\"%s\" is not a number", Trimmed(kind.text().get()).c_str()));
+    return reader_.Fail({source, kind}, QuotedValue(Trimmed(kind.text().get())) + " is not a number");
   }
 
   // The <value> of an entry.
@@ -551,12 +555,12 @@ bool ReadObjects(const XmcdaReader& reader, const char* listName, const char* it
       const pugi::xml_attribute id = item.attribute("id");
       if (!id || !*id.value()) return reader.Fail(here, FormatMessage("%s without an id", what));
       if (!inThisList.insert(id.value()).second)
-        return reader.Fail(here, FormatMessage("the id \"%s\" is given twice", id.value()));
+        return reader.Fail(here, "the id " + QuotedValue(id.value()) + " is given twice");
       // A name of the file, cut to what the program keeps; without one the id names the object.
       const pugi::xml_attribute name = item.attribute("name");
       std::string text = DisplayText(name ? name.value() : id.value());
       if (!MakeNameSafe(text))
-        return reader.Fail(here, ControlCharacterMessage(FormatMessage("the name of the %s \"%s\"", itemName, id.value())));
+        return reader.Fail(here, ControlCharacterMessage(std::string("the name of the ") + itemName + " " + QuotedValue(id.value())));
       // Another list (another file of the set, as a value function's) names the same object again.
       if (table.index.count(id.value())) {
         if (name && !table.named[table.index[id.value()]]) names[table.index[id.value()]] = CutToBytes(text, kMaxNameLength);
@@ -601,7 +605,7 @@ bool Reference(const XmcdaReader& reader, const Located& entry, const char* elem
   if (!ref) return reader.Fail(entry, FormatMessage("no <%s>", element));
   const std::string id = Trimmed(ref.text().get());
   const auto found = table.index.find(id);
-  if (found == table.index.end()) return reader.Fail({entry.source, ref}, FormatMessage("no %s has the id \"%s\"", what, id.c_str()));
+  if (found == table.index.end()) return reader.Fail({entry.source, ref}, std::string("no ") + what + " has the id " + QuotedValue(id));
   index = found->second;
   return true;
 }
@@ -650,7 +654,7 @@ bool ReadScales(const XmcdaReader& reader, const ValueReader& values, const IdTa
       const std::string direction = Trimmed(directionNode.text().get());
       if (direction != "max" && direction != "min")
         return reader.Fail({entry.source, directionNode},
-                           FormatMessage("\"%s\" is not a preference direction (max or min)", direction.c_str()));
+                           QuotedValue(direction) + " is not a preference direction (max or min)");
       scales[j].direction = direction == "max" ? 1 : 0;
     }
     for (auto [name, bound] : {std::pair{"minimum", &scales[j].minimum}, std::pair{"maximum", &scales[j].maximum}}) {
@@ -986,7 +990,7 @@ bool ReadFit(const XmcdaReader& reader, const ValueReader& values, std::optional
       const pugi::xml_node value = values.ValueOf(entry.node);
       const std::string flag = Trimmed(Child(value, {"boolean"}).text().get());
       if (flag != "true" && flag != "false" && flag != "1" && flag != "0")
-        return reader.Fail(entry, FormatMessage("\"%s\" is not a boolean (true or false)", flag.c_str()));
+        return reader.Fail(entry, QuotedValue(flag) + " is not a boolean (true or false)");
       (id == C::kIdealInLp ? read.ideal : read.antiIdeal) = flag == "true" || flag == "1";
     }
   }
@@ -1376,7 +1380,7 @@ Outcome LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths
         alt = i;
         return true;
       }
-    return reader.Fail({entry.source, ref}, FormatMessage("no alternative of the problem is named \"%s\"", name.c_str()));
+    return reader.Fail({entry.source, ref}, "no alternative of the problem is named " + QuotedValue(name));
   };
   RankingFileData ranking;
   std::vector<int> ranked;
