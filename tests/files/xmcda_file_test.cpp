@@ -273,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 4, <preferenceDirection>: \"up\" is not a preference direction (max or min)"},
         Refusal{"NoCriteria", Xmcda("<alternatives/>"), ": no criteria"},
         Refusal{"EmptyFile", "", ": the file is empty"},
-        Refusal{"OtherXml", "<html/>", ": not an XMCDA file (its root element is <html>)"},
+        Refusal{"OtherXml", "<html/>", ": not an XMCDA file (its root element is <html>)", FaultKind::OtherFormat},
+        Refusal{"NoXmlAtAll", std::string(100, '\0'), ": not an XMCDA file (it holds no XML element)", FaultKind::OtherFormat},
         Refusal{"DuplicateId", Xmcda("<criteria><criterion id='g1'/>\n<criterion id='g1'/></criteria>"),
                 ", line 4, <criterion>: the id \"g1\" is given twice"}),
     interchange::RefusalName);
