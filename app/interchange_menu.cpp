@@ -51,12 +51,16 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, MainWindow* wi
 
 }  // namespace
 
-void ImportCsvCommand(MainWindow& window) {
+void ImportTableCommand(MainWindow& window, FormatId id) {
   if (!window.Desk().MaySetAside()) return;
-  const auto path = CurrentFileChooser().Open(&window, FormatById(FormatId::kCsv).filter);
-  if (!path || !Told(ImportCsvProblem(window.MyProblem, *path))) return;
+  const FileFormat& format = FormatById(id);
+  const auto path = CurrentFileChooser().Open(&window, format.filter);
+  FormatOptions options;
+  if (!path || !Told(format.read(window.MyProblem, *path, options))) return;
   Adopted(window, *path, false, "Problem imported.");
 }
+
+void ImportCsvCommand(MainWindow& window) { ImportTableCommand(window, FormatId::kCsv); }
 
 void ImportXmcdaCommand(MainWindow& window) {
   if (!window.Desk().MaySetAside()) return;
@@ -73,10 +77,13 @@ void ImportXmcdaCommand(MainWindow& window) {
   if (found.model) window.model = ImportedModel(window.MyProblem, found, window.solveOptions);
 }
 
-void ExportCsvCommand(MainWindow& window) {
-  const auto path = ExportTarget(window, FormatById(FormatId::kCsv).extension);
-  if (path && Told(SaveCsvProblem(window.MyProblem, *path))) window.Confirm("Problem exported.");
+void ExportTableCommand(MainWindow& window, FormatId id) {
+  const FileFormat& format = FormatById(id);
+  const auto path = ExportTarget(window, format.extension);
+  if (path && Told(format.write(window.MyProblem, *path, FormatOptions{}))) window.Confirm("Problem exported.");
 }
+
+void ExportCsvCommand(MainWindow& window) { ExportTableCommand(window, FormatId::kCsv); }
 
 void ExportXmcdaCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kXmcda).extension);
@@ -95,9 +102,17 @@ void AddInterchangeMenus(QMenu* file, MainWindow* window) {
   QMenu* import = file->addMenu(QStringLiteral("&Import"));
   import->setObjectName(QStringLiteral("importMenu"));
   AddItem(import, kImportCsv, "&CSV table...", window, ImportCsvCommand);
+  AddItem(import, kImportText, "&Text table (.txt)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kText); });
+  AddItem(import, kImportXlsx, "Excel &workbook (.xlsx)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kXlsx); });
+  AddItem(import, kImportOds, "&OpenDocument spreadsheet (.ods)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kOds); });
   AddItem(import, kImportXmcda, "&XMCDA file...", window, ImportXmcdaCommand);
   QMenu* exporting = file->addMenu(QStringLiteral("E&xport"));
   exporting->setObjectName(QStringLiteral("exportMenu"));
   AddItem(exporting, kExportCsv, "&CSV table...", window, ExportCsvCommand);
+  AddItem(exporting, kExportXlsx, "Excel &workbook (.xlsx)...", window,
+          [](MainWindow& w) { ExportTableCommand(w, FormatId::kXlsx); });
   AddItem(exporting, kExportXmcda, "&XMCDA file (with ranking and model)...", window, ExportXmcdaCommand);
 }

@@ -39,6 +39,7 @@
 #include "desktop/owner.h"
 #include "desktop/problem_document.h"
 #include "files/csv_file.h"
+#include "files/file_formats.h"
 #include "files/file_names.h"
 #include "files/xmcda_file.h"
 #include "files/function_file.h"
@@ -109,7 +110,8 @@ FileKind KindOf(const std::string& path) {
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
   if (suffix == u"kor") return FileKind::Problem;
   if (suffix == u"pc") return FileKind::PcProblem;
-  if (suffix == u"csv") return FileKind::Csv;
+  // Every table the table of formats reads: CSV, delimited text, workbooks, spreadsheets.
+  if (suffix == u"csv" || suffix == u"txt" || suffix == u"xlsx" || suffix == u"ods") return FileKind::Csv;
   if (suffix == u"xml") return FileKind::Xmcda;
   if (suffix.size() == 3 && suffix[1].isDigit() && suffix[2].isDigit()) {
     if (suffix[0] == u'r') return FileKind::Ranking;
@@ -391,7 +393,10 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
   if (kind == FileKind::Problem) return OpenProblem(path) != 0;
   // The PC import tells its faults as information.
   if (kind == FileKind::PcProblem) read = Told(ImportPcProblem(MyProblem, path), kor::MessageKind::SystemInfo);
-  if (kind == FileKind::Csv) read = Told(ImportCsvProblem(MyProblem, path));
+  if (kind == FileKind::Csv) {
+    FormatOptions options;
+    read = Told(FormatOfName(path).read(MyProblem, path, options));
+  }
   if (kind == FileKind::Xmcda) {
     read = Told(ImportXmcda(MyProblem, {path}, &found));
     model = read && MyProblem.modelAccepted;

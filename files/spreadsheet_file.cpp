@@ -226,7 +226,7 @@ using RowSource = std::function<std::optional<Fault>(TableBuilder& builder)>;
 
 Outcome ImportTable(Problem& problem, const std::string& path, const RowSource& rows) {
   Problem loaded;
-  TableBuilder builder({path, DecimalComma::kWhenUnambiguous, "row"}, loaded);
+  TableBuilder builder({path, DecimalComma::kWhenUnambiguous, "row", true}, loaded);
   if (std::optional<Fault> refused = rows(builder)) return *refused;
   if (!builder.Finish()) return builder.fault();
   loaded.nameEncoding = NameEncoding::kUtf8;

@@ -194,6 +194,7 @@ bool TableBuilder::AddAlternative(int line, const std::vector<std::string>& cell
 bool TableBuilder::Take(int line, std::vector<std::string>& cells) {
   if (IsBlankRow(cells)) return true;
   if (width_ == 0) return Header(line, cells);
+  if (source_.shortRowsEndEmpty && cells.size() < width_) cells.resize(width_);
   // Cells past the table's width may only be empty.
   size_t used = cells.size();
   while (used > width_ && TrimBlanks(cells[used - 1]).empty()) --used;

@@ -39,6 +39,9 @@ struct TableSource {
   std::string path;
   DecimalComma decimalComma = DecimalComma::kWhenUnambiguous;
   const char* place = "line";  // how a message names a row: "line 7" of a text, "row 7" of a sheet
+  // A sheet leaves out the empty cells at the end of a row: a shorter row
+  // holds empty cells there. A text that leaves them out is refused.
+  bool shortRowsEndEmpty = false;
 };
 
 class TableBuilder {

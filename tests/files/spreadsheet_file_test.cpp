@@ -218,6 +218,18 @@ TEST_F(SheetsMadeHere, ASpreadsheetRepeatsItsCellsAndRows) {
   EXPECT_EQ(read->warnings, std::vector<std::string>{path + ": row 2 and row 3 both name the alternative \"Car  A\""});
 }
 
+// A sheet leaves out the empty cells at the end of a row: the row of units
+// may end after its first cell, a row of values may not.
+TEST_F(SheetsMadeHere, ARowEndsWhereItsLastCellThatHoldsSomethingIs) {
+  const auto cell = [](const std::string& text) { return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>"; };
+  const std::string header = "<row>" + cell("name") + cell("Price") + cell("Area") + "</row>";
+  ASSERT_TRUE(Succeeded(Read("units.xlsx", Xlsx(header + "<row>" + cell("unit") + "</row><row>" + cell("A") +
+                                                "<c><v>1</v></c><c><v>2</v></c></row>"))));
+  EXPECT_EQ(Described(problem), "Price [] gain 2 2\nArea [] gain 2 2\nA: 1 2\n");
+  const Outcome cut = Read("cut.xlsx", Xlsx(header + "<row>" + cell("A") + "<c><v>1</v></c></row>"));
+  EXPECT_EQ(TextOf(cut), path + ", row 2: no value in the column \"Area\"");
+}
+
 struct SheetRefusal {
   const char* name;
   const char* file;
