@@ -161,7 +161,9 @@ int ShowProblem(const std::string& path) {
 
 void AddShowCommand(CLI::App& app, CommandResult& result) {
   auto* command = app.add_subcommand(
-      "show", "Print a problem (.kor, .pc, .csv, .xml or a folder of XMCDA files), ranking, function or final-ranking file");
+      "show",
+      "Print a problem (.kor, .pc, .csv, .txt, .xlsx, .ods, .xml or a folder of XMCDA files), ranking, function or "
+      "final-ranking file");
   auto path = std::make_shared<std::string>();
   command->add_option("FILE", *path, "the file to show")->required();
   command->callback([path, &result] { result.exitCode = ShowFile(*path); });

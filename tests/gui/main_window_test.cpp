@@ -575,7 +575,7 @@ void MainWindowTest::droppedFileOpens() {
   QTRY_COMPARE(window.MyProblem.alternativeCount, 10);
   // A file of no kind the program reads is refused at the door.
   auto* other = new QMimeData;
-  other->setUrls({QUrl::fromLocalFile(Path("notes.txt"))});
+  other->setUrls({QUrl::fromLocalFile(Path("notes.odt"))});
   QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, other, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &refused);
   QVERIFY(!refused.isAccepted());
