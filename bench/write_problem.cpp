@@ -1,13 +1,13 @@
 // Writes the benchmarks' generated problem of N alternatives, all ranked, for
 // the command line and other solvers:
 //
-//   write_problem [--criteria M] [--ties SHARE] [--xml] N FOLDER
+//   write_problem [--criteria M] [--ties SHARE] [--ranked R] [--xml] N FOLDER
 //
 // makes FOLDER/benchN.kor and its reference ranking FOLDER/benchN.r01, or with
 // --xml one exchange file FOLDER/benchN.xml holding both. M criteria (8 by
 // default); SHARE the share of ties among the ranking's relations (classes of
-// one to three by default). With M or SHARE given the names carry them:
-// benchN-cM-tSHARE.
+// one to three by default); R of the N alternatives ranked (all by default).
+// With M, SHARE or R given the names carry them: benchN-cM-tSHARE-rR.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +22,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: write_problem [--criteria M] [--ties SHARE] [--xml] ALTERNATIVES FOLDER\n");
+  std::fprintf(stderr, "usage: write_problem [--criteria M] [--ties SHARE] [--ranked R] [--xml] ALTERNATIVES FOLDER\n");
   return 2;
 }
 
@@ -31,6 +31,7 @@ int Usage() {
 int main(int argc, char** argv) {
   GeneratedShape shape;
   bool xml = false;
+  int ranked = 0;
   std::string suffix;
   int a = 1;
   for (; a < argc && std::strncmp(argv[a], "--", 2) == 0; ++a) {
@@ -43,19 +44,24 @@ int main(int argc, char** argv) {
     } else if (option == "--ties" && a + 1 < argc) {
       shape.tieShare = std::atof(argv[++a]);
       suffix += std::string("-t") + argv[a];
+    } else if (option == "--ranked" && a + 1 < argc) {
+      ranked = std::atoi(argv[++a]);
+      suffix += std::string("-r") + argv[a];
     } else {
       return Usage();
     }
   }
   if (argc - a != 2) return Usage();
   const int alternatives = std::atoi(argv[a]);
-  if (alternatives < 2 || shape.criteria < 2 || shape.tieShare > 1.0) {
-    std::fprintf(stderr, "write_problem: at least two alternatives and two criteria, a share of ties up to 1\n");
+  if (ranked == 0) ranked = alternatives;
+  if (alternatives < 2 || shape.criteria < 2 || shape.tieShare > 1.0 || ranked < 2 || ranked > alternatives) {
+    std::fprintf(stderr, "write_problem: at least two alternatives and two criteria, a share of ties up to 1, "
+                         "two to all alternatives ranked\n");
     return 2;
   }
   const std::string stem = std::string(argv[a + 1]) + "/bench" + std::to_string(alternatives) + suffix;
   Problem problem;
-  GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives), shape);
+  GenerateProblem(problem, alternatives, ranked, BenchSeed(alternatives), shape);
   XmcdaParts parts;
   parts.ranking = true;
   Outcome saved = xml ? SaveXmcda(problem, stem + ".xml", parts) : SaveProblem(problem, stem + ".kor");

@@ -119,4 +119,32 @@ string(CONCAT CPACK_DEBIAN_KORPLUS_DESCRIPTION
   "Kendall's rank correlation coefficient.\n"
   "\n"
   ${KOR_PACKAGE_HOLDS})
+
+# python3-korplus: the korplus module (python/) for the Debian Python 3 it is
+# built for, with the copyright and changelog of the release; made when the
+# module is built.
+if(TARGET korplus_python_module)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  install(FILES ${KOR_PACKAGING_DIR}/copyright ${KOR_DEBIAN_CHANGELOG} DESTINATION share/doc/python3-korplus
+    COMPONENT python)
+  install(FILES ${KOR_PACKAGING_DIR}/python3-korplus.lintian-overrides DESTINATION share/lintian/overrides
+    RENAME python3-korplus COMPONENT python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-korplus)
+  set(CPACK_DEBIAN_PYTHON_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # The module is built for one Python (its ABI tag names it) and takes its arrays from numpy.
+  math(EXPR KOR_PYTHON_NEXT_MINOR "${KOR_PYTHON_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${KOR_PYTHON_VERSION}~), python3 (<< ${KOR_PYTHON_VERSION_MAJOR}.${KOR_PYTHON_NEXT_MINOR}), python3-numpy")
+  string(CONCAT CPACK_DEBIAN_PYTHON_DESCRIPTION
+    "decision aiding by ordinal regression of an additive utility model (Python 3)\n"
+    "KOR+ helps a decision analyst turn a decision maker's judgement into a\n"
+    "model: one piecewise-linear marginal utility function per criterion whose\n"
+    "sum reproduces a ranking of a few alternatives as closely as possible.\n"
+    "\n"
+    "The package holds the module korplus, the core of KOR+ for notebooks and\n"
+    "scripts: it reads and writes problems, rankings and models in every format\n"
+    "of KOR+, fits models, explains them over the models compatible with them,\n"
+    "with numpy arrays where numbers come in tables.")
+endif()
 include(CPack)
