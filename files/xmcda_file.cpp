@@ -424,7 +424,7 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
       unread.path = path;
       unread.cause = why;
       unread.message = "Can't open the file";
-      unread.text = unread.message + " " + why;
+      unread.text = unread.message + "\n" + why;
       return Keep(unread);
     }
     if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");
