@@ -177,7 +177,7 @@ int PcImporter::ForceMinMaxPC() {
   }
   for (int i = 0; i <= CrN; ++i)
     if (!TakeText(word)) {
-      NoteFault(FormatMessage("the file ends inside the maxima"));
+      NoteFault("the file ends inside the maxima");
       return 0;
     }
   if (word != kPcMinima) {

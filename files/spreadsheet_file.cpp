@@ -34,6 +34,9 @@ constexpr const char* kCannotOpen = "Can't open the file";
 // A cell's text is held to this many bytes, however its file spells it out.
 constexpr size_t kCellTextBytes = 64 * 1024;
 constexpr const char* kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+// How deep the runs of a text and the groups of rows are followed: far deeper
+// than any program nests them, and never so deep as to exhaust the stack.
+constexpr int kDeepest = 64;
 
 // A spreadsheet refused as a whole: the words, the file, and why.
 Fault Refused(FaultKind kind, const std::string& path, const std::string& cause) {
@@ -264,14 +267,15 @@ int ColumnOf(std::string_view reference) {
 // The text of a string item (<si>, <is>): its runs, without their phonetic readings.
 std::string ItemText(const pugi::xml_node& item) {
   std::string text;
-  std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& node) {
+  std::function<void(const pugi::xml_node&, int)> walk = [&](const pugi::xml_node& node, int depth) {
+    if (depth > kDeepest) return;
     for (pugi::xml_node child : node.children()) {
       if (Named(child, "rPh")) continue;
       if (Named(child, "t")) AppendBounded(text, child.text().get());
-      else if (child.type() == pugi::node_element) walk(child);
+      else if (child.type() == pugi::node_element) walk(child, depth + 1);
     }
   };
-  walk(item);
+  walk(item, 0);
   return text;
 }
 
@@ -395,7 +399,8 @@ bool Repeats(const pugi::xml_node& node, const char* attribute, long limit, long
 // The text a cell shows: its paragraphs, one a line, with their spaces, tabs and line breaks.
 std::string CellText(const pugi::xml_node& cell) {
   std::string text;
-  std::function<void(const pugi::xml_node&)> walk = [&](const pugi::xml_node& node) {
+  std::function<void(const pugi::xml_node&, int)> walk = [&](const pugi::xml_node& node, int depth) {
+    if (depth > kDeepest) return;
     for (pugi::xml_node child : node.children()) {
       if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
         AppendBounded(text, child.value());
@@ -410,7 +415,7 @@ std::string CellText(const pugi::xml_node& cell) {
       } else if (Named(child, "annotation")) {
         continue;  // a comment on the cell is no part of its value
       } else if (child.type() == pugi::node_element) {
-        walk(child);
+        walk(child, depth + 1);
       }
     }
   };
@@ -419,7 +424,7 @@ std::string CellText(const pugi::xml_node& cell) {
     if (!Named(paragraph, "p")) continue;
     if (!first) AppendBounded(text, "\n");
     first = false;
-    walk(paragraph);
+    walk(paragraph, 0);
   }
   return text;
 }
@@ -439,18 +444,19 @@ class OdsRows {
   OdsRows(const std::string& path, TableBuilder& builder) : path_(path), builder_(builder), feed_(builder) {}
 
   std::optional<Fault> Read(const pugi::xml_node& table) {
-    Walk(table);
+    Walk(table, 0);
     return fault_;
   }
 
  private:
   // The rows of node in their order, through the groups that hold them.
-  void Walk(const pugi::xml_node& node) {
+  void Walk(const pugi::xml_node& node, int depth) {
+    if (depth > kDeepest) return Fail(row_ + 1, "groups of rows nested deeper than a sheet holds them");
     for (pugi::xml_node child : node.children()) {
       if (fault_) return;
       if (Named(child, "table-row")) Row(child);
       else if (Named(child, "table-header-rows") || Named(child, "table-row-group") || Named(child, "table-rows"))
-        Walk(child);
+        Walk(child, depth + 1);
     }
   }
 

@@ -694,15 +694,18 @@ struct LeftOut {
 
 // The ids a categoriesProfiles list names, in any version's shape.
 std::set<std::string> CategoryProfiles(const XmcdaReader& reader) {
+  // The versions hold the ids a few levels down; far deeper nesting is no profile's.
+  constexpr int kDeepest = 16;
   std::set<std::string> profiles;
-  std::function<void(pugi::xml_node)> collect = [&](pugi::xml_node node) {
+  std::function<void(pugi::xml_node, int)> collect = [&](pugi::xml_node node, int depth) {
+    if (depth > kDeepest) return;
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) continue;
       if (IsNamed(child, {"alternativeID"})) profiles.insert(Trimmed(child.text().get()));
-      else collect(child);
+      else collect(child, depth + 1);
     }
   };
-  for (const Located& list : reader.Elements({"categoriesProfiles"})) collect(list.node);
+  for (const Located& list : reader.Elements({"categoriesProfiles"})) collect(list.node, 0);
   return profiles;
 }
 

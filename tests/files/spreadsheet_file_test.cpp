@@ -230,6 +230,24 @@ TEST_F(SheetsMadeHere, ARowEndsWhereItsLastCellThatHoldsSomethingIs) {
   EXPECT_EQ(TextOf(cut), path + ", row 2: no value in the column \"Area\"");
 }
 
+// Texts and groups of rows nested deeper than any program nests them are not
+// followed down (which could exhaust the stack): the text stops, the groups are refused.
+TEST_F(SheetsMadeHere, NestingIsFollowedNoDeeperThanASheetNestsIt) {
+  std::string deepText = "Car";
+  for (int k = 0; k < 100000; ++k) deepText += "<text:span>";
+  deepText += "hidden";
+  for (int k = 0; k < 100000; ++k) deepText += "</text:span>";
+  const std::string header = "<table:table-row>" + Text("name") + Text("Price") + "</table:table-row>";
+  ASSERT_TRUE(Succeeded(Read("spans.ods", Ods(header + "<table:table-row>" + Text(deepText) + Float("1") +
+                                              "</table:table-row>"))));
+  EXPECT_EQ(Described(problem), "Price [] gain 2 2\nCar: 1\n");
+  std::string groups;
+  for (int k = 0; k < 100000; ++k) groups += "<table:table-row-group>";
+  for (int k = 0; k < 100000; ++k) groups += "</table:table-row-group>";
+  const Outcome nested = Read("groups.ods", Ods(header + groups));
+  EXPECT_EQ(TextOf(nested), path + ", row 2: groups of rows nested deeper than a sheet holds them");
+}
+
 struct SheetRefusal {
   const char* name;
   const char* file;
