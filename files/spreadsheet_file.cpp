@@ -184,24 +184,31 @@ bool ParsePart(std::string& bytes, const std::string& name, pugi::xml_document& 
 
 // ---------------------------------------------------------------- rows
 
+// The text a row may hold in all its cells: a row of the largest table takes
+// far less, and a sheet whose cells repeat long texts cannot claim more.
+constexpr size_t kRowTextBytes = 16 * 1024 * 1024;
+
 // Collects the cells of a row by their column and hands the row on.
 class RowFeed {
  public:
   explicit RowFeed(TableBuilder& builder) : builder_(builder) {}
 
-  // column from 0; false when a sheet has no such column.
-  bool Set(int column, std::string text) {
-    if (column < 0 || column >= kSheetColumns) return false;
-    if (TrimBlanks(text).empty()) return true;
+  // column from 0: nullptr, or why the row cannot take the cell.
+  const char* Set(int column, std::string text) {
+    if (column < 0 || column >= kSheetColumns) return "a cell beyond the last column of a sheet";
+    if (TrimBlanks(text).empty()) return nullptr;
+    bytes_ += text.size();
+    if (bytes_ > kRowTextBytes) return "a row that holds more text than a row of a table can";
     if (static_cast<size_t>(column) >= cells_.size()) cells_.resize(static_cast<size_t>(column) + 1);
     cells_[static_cast<size_t>(column)] = std::move(text);
-    return true;
+    return nullptr;
   }
   bool Empty() const { return cells_.empty(); }
   // Hands the row on as row number row (from 1); false once the table is refused.
   bool End(int row) {
     std::vector<std::string> cells;
     cells.swap(cells_);
+    bytes_ = 0;
     if (cells.empty()) return true;
     return builder_.Take(row, cells);
   }
@@ -212,6 +219,7 @@ class RowFeed {
  private:
   TableBuilder& builder_;
   std::vector<std::string> cells_;
+  size_t bytes_ = 0;
 };
 
 Fault SheetFault(const std::string& path, int row, const std::string& cause) {
@@ -374,7 +382,7 @@ std::optional<Fault> ReadXlsxRows(const std::string& path, const Archive& archiv
       } else {
         AppendBounded(text, ChildNamed(cell, "v").text().get());
       }
-      if (!feed.Set(column, std::move(text))) return SheetFault(path, rowNumber, "a cell beyond the last column of a sheet");
+      if (const char* refused = feed.Set(column, std::move(text))) return SheetFault(path, rowNumber, refused);
     }
     if (!feed.End(rowNumber)) return builder.fault();
   }
@@ -473,7 +481,8 @@ class OdsRows {
       // Empty cells repeated to the end of the sheet take no room.
       if (!TrimBlanks(value).empty()) {
         if (column + columns > kSheetColumns) return Fail(row_ + 1, "a cell beyond the last column of a sheet");
-        for (long k = 0; k < columns; ++k) feed_.Set(column + static_cast<int>(k), value);
+        for (long k = 0; k < columns; ++k)
+          if (const char* refused = feed_.Set(column + static_cast<int>(k), value)) return Fail(row_ + 1, refused);
       }
       column = static_cast<int>(std::min<long>(column + columns, kSheetColumns));
     }

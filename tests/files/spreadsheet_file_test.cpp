@@ -248,6 +248,15 @@ TEST_F(SheetsMadeHere, NestingIsFollowedNoDeeperThanASheetNestsIt) {
   EXPECT_EQ(TextOf(nested), path + ", row 2: groups of rows nested deeper than a sheet holds them");
 }
 
+// A long text repeated along a row would take gigabytes; the row is refused first.
+TEST_F(SheetsMadeHere, ARowHoldsNoMoreTextThanARowOfATable) {
+  const std::string row = "<table:table-row>" + Text("name") +
+                          "<table:table-cell table:number-columns-repeated=\"16000\"><text:p><text:s text:c=\"65536\"/>x"
+                          "</text:p></table:table-cell></table:table-row>";
+  const Outcome read = Read("long.ods", Ods(row));
+  EXPECT_EQ(TextOf(read), path + ", row 1: a row that holds more text than a row of a table can");
+}
+
 struct SheetRefusal {
   const char* name;
   const char* file;
