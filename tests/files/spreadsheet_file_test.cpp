@@ -251,7 +251,7 @@ TEST_F(SheetsMadeHere, NestingIsFollowedNoDeeperThanASheetNestsIt) {
 // A long text repeated along a row would take gigabytes; the row is refused first.
 TEST_F(SheetsMadeHere, ARowHoldsNoMoreTextThanARowOfATable) {
   const std::string row = "<table:table-row>" + Text("name") +
-                          "<table:table-cell table:number-columns-repeated=\"16000\"><text:p><text:s text:c=\"65536\"/>x"
+                          "<table:table-cell table:number-columns-repeated=\"16000\"><text:p>x<text:s text:c=\"65536\"/>y"
                           "</text:p></table:table-cell></table:table-row>";
   const Outcome read = Read("long.ods", Ods(row));
   EXPECT_EQ(TextOf(read), path + ", row 1: a row that holds more text than a row of a table can");
