@@ -130,19 +130,47 @@ bool TableBuilder::Header(int line, const std::vector<std::string>& cells) {
 bool TableBuilder::Number(int line, const std::string& cell, int alternative, int criterion, float& v) {
   std::string text(TrimBlanks(cell));
   if (text.empty()) return Fail(line, "no value in the column " + QuotedValue(ColumnName(criterion)));
+  const auto notANumber = [&] {
+    return Fail(line, QuotedValue(cell) + " in the column " + QuotedValue(ColumnName(criterion)) + " is not a number");
+  };
   if (text.find(',') != std::string::npos) {
     // With ';' or a tab between fields a spreadsheet writes its decimal comma.
     if (source_.decimalComma == DecimalComma::kAlways) {
       std::replace(text.begin(), text.end(), ',', '.');
-    } else if (ClassifyComma(text) != CommaUse::kNeither) {
-      deferred_.push_back({line, alternative, criterion, text});
-      v = 0;
+    } else if (const CommaUse use = ClassifyComma(text); use != CommaUse::kNeither) {
+      if (use == CommaUse::kEither && commas_ == CommaReading::kUnknown) {
+        // Read with a decimal comma until the file tells; the other reading is kept beside.
+        float thousands = 0;
+        if (!ParseWithCommas(text, true, v) || !ParseWithCommas(text, false, thousands)) return notANumber();
+        if (pending_.empty()) firstPending_ = {line, alternative, criterion, text};
+        pending_.push_back({alternative, criterion, thousands});
+        return true;
+      }
+      if (use != CommaUse::kEither) {
+        const CommaReading reading = use == CommaUse::kDecimal ? CommaReading::kDecimal : CommaReading::kThousands;
+        if (commas_ == CommaReading::kUnknown) {
+          commas_ = reading;
+          toldBy_ = {line, alternative, criterion, text};
+        } else if (commas_ != reading) {
+          return Fail(line, QuotedValue(text) + " in the column " + QuotedValue(ColumnName(criterion)) +
+                                FormatMessage(" reads its comma otherwise than %s at %s %d", QuotedValue(toldBy_.text).c_str(),
+                                              source_.place, toldBy_.line));
+        }
+      }
+      if (!ParseWithCommas(text, commas_ == CommaReading::kDecimal, v)) return notANumber();
       return true;
     }
   }
-  if (!ParseFloatText(text, v))
-    return Fail(line, QuotedValue(cell) + " in the column " + QuotedValue(ColumnName(criterion)) + " is not a number");
+  if (!ParseFloatText(text, v)) return notANumber();
   return true;
+}
+
+void TableBuilder::ReadPending() {
+  if (commas_ == CommaReading::kUnknown || pending_.empty()) return;
+  if (commas_ == CommaReading::kThousands)
+    for (const Pending& p : pending_) loaded_.alternatives[p.alternative].Value[p.criterion] = p.thousands;
+  pending_.clear();
+  pending_.shrink_to_fit();
 }
 
 // A row that describes the criteria: unit, direction, breakpoints or decimals.
@@ -188,6 +216,8 @@ bool TableBuilder::AddAlternative(int line, const std::vector<std::string>& cell
                                       source_.place, earlier->second, source_.place, line, QuotedValue(name).c_str()));
   loaded_.alternatives.push_back(std::move(alt));
   ++loaded_.alternativeCount;
+  // Once the file has told how it writes its commas, the numbers that waited are read so.
+  ReadPending();
   return true;
 }
 
@@ -213,38 +243,14 @@ bool TableBuilder::Take(int line, std::vector<std::string>& cells) {
   return AddAlternative(line, cells);
 }
 
-bool TableBuilder::ReadDeferred() {
-  const auto first = [&](CommaUse use) {
-    return std::find_if(deferred_.begin(), deferred_.end(), [&](const Deferred& d) { return ClassifyComma(d.text) == use; });
-  };
-  const auto decimal = first(CommaUse::kDecimal), thousands = first(CommaUse::kThousands);
-  const auto where = [&](const Deferred& d) {
-    return QuotedValue(d.text) + " in the column " + QuotedValue(ColumnName(d.criterion));
-  };
-  if (decimal != deferred_.end() && thousands != deferred_.end()) {
-    const Deferred& later = decimal->line > thousands->line ? *decimal : *thousands;
-    const Deferred& earlier = decimal->line > thousands->line ? *thousands : *decimal;
-    return Fail(later.line, where(later) + FormatMessage(" reads its comma otherwise than %s at %s %d",
-                                                         QuotedValue(earlier.text).c_str(), source_.place, earlier.line));
-  }
-  if (decimal == deferred_.end() && thousands == deferred_.end()) {
-    const Deferred& d = deferred_.front();
-    return Fail(d.line, where(d) + " can be read with a decimal comma or with a comma between thousands, and no "
-                                   "other number of the file tells which");
-  }
-  const bool decimalComma = decimal != deferred_.end();
-  for (const Deferred& d : deferred_) {
-    float v = 0;
-    if (!ParseWithCommas(d.text, decimalComma, v)) return Fail(d.line, where(d) + " is not a number");
-    loaded_.alternatives[d.alternative].Value[d.criterion] = v;
-  }
-  return true;
-}
-
 bool TableBuilder::Finish() {
   if (width_ == 0) {
     Fail(0, "the file is empty");
     return false;
   }
-  return deferred_.empty() || ReadDeferred();
+  if (pending_.empty()) return true;
+  const CellSeen& d = firstPending_;
+  return Fail(d.line, QuotedValue(d.text) + " in the column " + QuotedValue(ColumnName(d.criterion)) +
+                          " can be read with a decimal comma or with a comma between thousands, and no other number "
+                          "of the file tells which");
 }

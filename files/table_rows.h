@@ -50,20 +50,29 @@ class TableBuilder {
 
   // Takes the row that begins at line (from 1); false once the table is refused.
   bool Take(int line, std::vector<std::string>& cells);
-  // After the last row: the numbers whose comma waited for the file's reading
-  // are read; false when the table is refused.
+  // After the last row: false when the table is refused, as when some number
+  // could read its comma either way and nothing in the file told which.
   bool Finish();
   const std::vector<std::string>& warnings() const { return warnings_; }
   // Why the table was refused.
   const Fault& fault() const { return fault_; }
 
  private:
-  // A number with a comma, read once the whole file has shown how it writes them.
-  struct Deferred {
-    int line;
+  // How the file writes the commas in its numbers, once one of them tells.
+  enum class CommaReading { kUnknown, kDecimal, kThousands };
+  // A number of the file, for the messages about its comma.
+  struct CellSeen {
+    int line = 0;
+    int alternative = 0;
+    int criterion = 0;
+    std::string text;
+  };
+  // A number that reads either way, held with its decimal reading until the
+  // file tells; its reading with a comma between thousands waits here.
+  struct Pending {
     int alternative;
     int criterion;
-    std::string text;
+    float thousands;
   };
 
   bool Fail(int line, const std::string& text);
@@ -71,7 +80,8 @@ class TableBuilder {
   bool Describe(int line, const std::vector<std::string>& cells, const std::string& kind);
   bool AddAlternative(int line, const std::vector<std::string>& cells);
   bool Number(int line, const std::string& cell, int alternative, int criterion, float& v);
-  bool ReadDeferred();
+  // The numbers that waited, read as the file has told.
+  void ReadPending();
   std::string ColumnName(int criterion) const;
   // A name of the file: tabs and line breaks as blanks, cut to what the program keeps.
   bool Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name);
@@ -82,7 +92,10 @@ class TableBuilder {
   bool describing_ = true;
   std::vector<std::string> described_;
   std::map<std::string, int> nameLines_;
-  std::vector<Deferred> deferred_;
+  CommaReading commas_ = CommaReading::kUnknown;
+  CellSeen toldBy_;        // the number that told
+  CellSeen firstPending_;  // the first that waited
+  std::vector<Pending> pending_;
   std::vector<std::string> warnings_;
   Fault fault_;
 };

@@ -206,6 +206,7 @@ TEST_F(CsvFile, CommasInNumbersAreReadAsTheFilesNumbersShow) {
       {"decimal commas quoted", "name,Price\nA,\"1150,5\"\nB,990\n", {1150.5f, 990}},
       {"one that could be either follows the others", "name,Price\nA,\"1,150\"\nB,\"0,25\"\n", {1.15f, 0.25f}},
       {"commas between thousands", "name,Price\nA,\"1,150\"\nB,\"1,150,000.5\"\n", {1150, 1150000.5f}},
+      {"told later in the same row", "name,Price,Area\nA,\"1,150\",\"2,000,000\"\nB,1,2\n", {1150, 1}},
       {"a decimal comma with an exponent", "name,Price\nA,\"-1,5e3\"\nB,\"12,5\"\n", {-1500, 12.5f}},
       {"semicolons between fields", "name;Price\nA;1,150\nB;2\n", {1.15f, 2}},
   };
