@@ -343,6 +343,20 @@ INSTANTIATE_TEST_SUITE_P(
                     2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A ranking given to a problem of another file may come as comparisons too, matched by the names the files give.
+TEST_F(XmcdaFile, ARankingReadAloneMayComeAsComparisons) {
+  const std::string folder = Folder("ordinal_regression_v2");
+  Problem p;
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
+  ASSERT_TRUE(Succeeded(LoadXmcdaRanking(p, {folder + "/alternatives.xml", folder + "/preferences.xml",
+                                             folder + "/indifferences.xml"})));
+  std::string ranking;
+  for (int k = 0; k < p.ranking.entryCount; ++k)
+    ranking += (k == 0 ? "" : p.ranking.classFlag[k] == p.ranking.classFlag[k - 1] ? " = " : " > ") +
+               p.alternatives[p.ranking.alternativeIndex[k]].Name;
+  EXPECT_EQ(ranking, "Park view flat > Old Town loft = Garden flat > Riverside studio");
+}
+
 TEST_F(XmcdaFile, AFolderOfSeveralPerformanceTablesIsAGroupDecisionAndRefused) {
   const std::string folder = Folder("group_v2");
   Problem p;
