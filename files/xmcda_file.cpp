@@ -250,6 +250,16 @@ void WriteFit(pugi::xml_node root, const XmcdaFit& fit, Dialect d) {
   add(C::kAntiIdealInLp, "boolean", fit.antiIdeal ? "true" : "false");
 }
 
+// The encoding of the problem's own files, when it is not UTF-8.
+void WriteNameEncoding(pugi::xml_node root, NameEncoding encoding, Dialect d) {
+  pugi::xml_node list = root.append_child(d.version == 2 ? "methodParameters" : "programParameters");
+  list.append_attribute("mcdaConcept").set_value(C::kNameEncoding);
+  pugi::xml_node parameter = list.append_child("parameter");
+  parameter.append_attribute("id").set_value(C::kNameEncoding);
+  parameter.append_attribute("mcdaConcept").set_value(C::kNameEncoding);
+  AddValue(parameter, "label", EncodingName(encoding), d);
+}
+
 class FileWriter : public pugi::xml_writer {
  public:
   explicit FileWriter(std::FILE* file) : file_(file) {}
@@ -1127,6 +1137,17 @@ bool ReadComparisons(const XmcdaReader& reader, const AlternativeResolver& resol
   return true;
 }
 
+// The encoding the problem's own files take, when the files keep one of this
+// program's and every name and unit fits its field in it; else UTF-8.
+void ReadNameEncoding(const XmcdaReader& reader, const ValueReader& values, Problem& loaded) {
+  for (const Located& entry : Entries(reader, {"programParameters", "methodParameters"}, {"parameter"}, C::kNameEncoding)) {
+    const pugi::xml_node label = Child(values.ValueOf(entry.node), {"label"});
+    if (Trimmed(label.text().get()) != EncodingName(NameEncoding::kWindows1252)) continue;
+    loaded.nameEncoding = NameEncoding::kWindows1252;
+    if (UnstorableText(loaded)) loaded.nameEncoding = NameEncoding::kUtf8;
+  }
+}
+
 // Everything a set of files says about a problem, read into loaded; what the
 // user should know of how it was read goes to notices.
 bool ReadProblem(const XmcdaReader& reader, const std::vector<std::string>& paths, Problem& loaded, XmcdaFound& found,
@@ -1272,6 +1293,7 @@ bool ReadProblem(const XmcdaReader& reader, const std::vector<std::string>& path
   }
   std::vector<FunctionRead> functions;
   if (!ReadFunctions(reader, values, criteria, functions)) return false;
+  ReadNameEncoding(reader, values, loaded);
   if (Outcome replaced = ReplaceRanking(loaded, ranking, ranked); !replaced)
     return reader.Keep(AboutFile(replaced, reader.First().path).error());
   found.ranking = !ranked.empty();
@@ -1315,6 +1337,7 @@ Outcome SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& p
   WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; }, d);
   WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); }, d);
   if (parts.model && parts.fit && IsThreshold(parts.fit->threshold)) WriteFit(root, *parts.fit, d);
+  if (problem.nameEncoding != NameEncoding::kUtf8) WriteNameEncoding(root, problem.nameEncoding, d);
 
   return SaveDocument(doc, path);
 }

@@ -47,6 +47,10 @@ inline constexpr const char* kFittedModel = "fittedModel";
 inline constexpr const char* kFittedThreshold = "fittedThreshold";
 inline constexpr const char* kIdealInLp = "idealInLp";
 inline constexpr const char* kAntiIdealInLp = "antiIdealInLp";
+// The parameter that keeps the encoding of a problem read from a file of
+// Windows-1252 names, so that a problem that goes through XMCDA (a recovery
+// copy) saves back in the bytes it came in.
+inline constexpr const char* kNameEncoding = "nameEncoding";
 }  // namespace xmcda_concept
 
 // What a model file keeps of the LP its model was fitted with, so that the

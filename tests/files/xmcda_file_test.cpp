@@ -357,6 +357,24 @@ TEST_F(XmcdaFile, ARankingReadAloneMayComeAsComparisons) {
   EXPECT_EQ(ranking, "Park view flat > Old Town loft = Garden flat > Riverside studio");
 }
 
+// A problem of Windows-1252 names that goes through XMCDA (as the recovery
+// copy does) saves back in the bytes it was read in.
+TEST_F(XmcdaFile, TheEncodingOfAProblemFileTravelsThroughXmcda) {
+  Problem p;
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
+  p.alternatives[0].SetName("Caf\xc3\xa9 Z\xc3\xbcrich");
+  p.nameEncoding = NameEncoding::kWindows1252;
+  ASSERT_TRUE(Succeeded(SaveProblem(p, dir.File("old.kor"))));
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, dir.File("work.xml"), AvailableXmcdaParts(p))));
+  ExpectSchemaStructure(dir.File("work.xml"));
+  Problem back;
+  ASSERT_TRUE(Succeeded(ImportXmcda(back, {dir.File("work.xml")})));
+  EXPECT_EQ(back.nameEncoding, NameEncoding::kWindows1252);
+  ASSERT_TRUE(Succeeded(SaveProblem(back, dir.File("back.kor"))));
+  EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(dir.File("old.kor")));
+  EXPECT_NE(ReadBytes(dir.File("old.kor")).find("Caf\xe9 Z\xfcrich"), std::string::npos);
+}
+
 TEST_F(XmcdaFile, AFolderOfSeveralPerformanceTablesIsAGroupDecisionAndRefused) {
   const std::string folder = Folder("group_v2");
   Problem p;
