@@ -184,7 +184,8 @@ bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& pla
   if (!args.finalRankingText.empty())
     ok = Told(SaveFinalRankingText(args.finalRankingText, problem), kor::MessageKind::Error) && ok;
   if (!args.finalRankingFile.empty())
-    ok = Told(SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem))),
+    ok = Told(SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)),
+                                   problem.nameEncoding),
               kor::MessageKind::Error) &&
          ok;
   const std::optional<XmcdaFit> fit = result.report.model ? XmcdaFitOf(*result.report.model) : std::nullopt;

@@ -10,6 +10,7 @@ void Problem::Destroy() {
   ranking.Destroy();
   alternativeCount = criterionCount = spareSlots = 0;
   modelAccepted = 0;
+  nameEncoding = NameEncoding::kUtf8;
 }
 
 int Problem::Produce(int crits, int alts) {
@@ -297,4 +298,5 @@ void Problem::AdoptContents(Problem& other) {
   std::swap(spareSlots, other.spareSlots);
   std::swap(criterionCount, other.criterionCount);
   std::swap(alternativeCount, other.alternativeCount);
+  std::swap(nameEncoding, other.nameEncoding);
 }

@@ -8,6 +8,7 @@
 
 #include "model/array.h"
 #include "model/criterion.h"
+#include "model/name_text.h"
 #include "model/reference_ranking.h"
 #include "port/fault.h"
 
@@ -44,6 +45,9 @@ class Problem {
   std::vector<Criterion> criteria;  // exactly criterionCount criteria
   ReferenceRanking ranking;
   int modelAccepted = 0;  // the criteria in use hold an accepted model
+  // The encoding the names and units take in the program's own files: that of
+  // the file the problem was read from, so that saving it writes the bytes it had.
+  NameEncoding nameEncoding = NameEncoding::kUtf8;
 
   Problem() = default;
   ~Problem() { Destroy(); }

@@ -257,7 +257,7 @@ void FinalRankingDialog::Save() {
   std::string path;
   if (!ChooseTarget(kFinalRankingLetter, path)) return;
   if (lines_.empty()) return;
-  Told(SaveFinalRankingFile(path, lines_), kor::MessageKind::Error, OwnerOf(this));
+  Told(SaveFinalRankingFile(path, lines_, Data->nameEncoding), kor::MessageKind::Error, OwnerOf(this));
 }
 
 void FinalRankingDialog::SaveTXT() {
