@@ -1,7 +1,9 @@
 #include "model/reference_ranking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 int ReferenceRanking::Allocate(int count) {
@@ -41,6 +43,86 @@ float ReferenceRanking::Rij(int a, int b) {
   return utility[a] > utility[b] ? 1.0f : 0.0f;
 }
 
+namespace {
+
+// Pairs among n sorted utilities that tie: the partners of each that tie
+// with it follow it in one run, and the run's end never moves back.
+long long SortedTiedPairs(const float* v, size_t n) {
+  long long tied = 0;
+  size_t end = 0;
+  for (size_t p = 0; p < n; ++p) {
+    end = std::max(end, p);
+    while (end + 1 < n && UtilitiesTie(v[p], v[end + 1])) ++end;
+    tied += static_cast<long long>(end - p);
+  }
+  return tied;
+}
+
+// The pairs of a better run (better) and a worse one (worse), both sorted:
+// those whose worse utility lies beyond the better one's, and the reverse.
+// The utilities one lies beyond are a prefix of the other run that only grows.
+void CountAcross(const float* better, size_t nb, const float* worse, size_t nw, long long& inverted,
+                 long long& ordered) {
+  size_t below = 0;
+  for (size_t q = 0; q < nw; ++q) {
+    while (below < nb && UtilityBeyond(worse[q], better[below])) ++below;
+    inverted += static_cast<long long>(below);
+  }
+  below = 0;
+  for (size_t p = 0; p < nb; ++p) {
+    while (below < nw && UtilityBeyond(better[p], worse[below])) ++below;
+    ordered += static_cast<long long>(below);
+  }
+}
+
+}  // namespace
+
+UtilityPairCounts CountUtilityPairs(const float* utility, const int* klass, int n) {
+  UtilityPairCounts counts;
+  std::vector<std::pair<int, float>> entries;
+  entries.reserve(static_cast<size_t>(std::max(n, 0)));
+  for (int k = 0; k < n; ++k)
+    if (!std::isnan(utility[k])) entries.push_back({klass[k], utility[k]});
+  const long long m = static_cast<long long>(entries.size()), nan = n - m;
+  counts.withNaN = nan * (nan - 1) / 2 + nan * m;
+  // By class, and within a class by utility.
+  std::sort(entries.begin(), entries.end());
+  std::vector<float> values(entries.size());
+  std::vector<size_t> runs;  // where each class begins, then the end
+  for (size_t k = 0; k < entries.size(); ++k) {
+    values[k] = entries[k].second;
+    if (k == 0 || entries[k].first != entries[k - 1].first) runs.push_back(k);
+  }
+  runs.push_back(entries.size());
+  for (size_t r = 0; r + 1 < runs.size(); ++r) {
+    const long long size = static_cast<long long>(runs[r + 1] - runs[r]);
+    counts.sameClass += size * (size - 1) / 2;
+    counts.sameClassTied += SortedTiedPairs(values.data() + runs[r], runs[r + 1] - runs[r]);
+  }
+  counts.otherClass = m * (m - 1) / 2 - counts.sameClass;
+  // Merge sort over whole classes: runs of better classes meet runs of worse
+  // ones, so that every pair of two classes is counted once, when they merge.
+  std::vector<float> merged(values.size());
+  while (runs.size() > 2) {
+    std::vector<size_t> next;
+    for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+      next.push_back(runs[r]);
+      if (r + 2 >= runs.size()) {
+        std::copy(values.begin() + runs[r], values.begin() + runs[r + 1], merged.begin() + runs[r]);
+        continue;
+      }
+      const size_t a = runs[r], b = runs[r + 1], c = runs[r + 2];
+      CountAcross(values.data() + a, b - a, values.data() + b, c - b, counts.inverted, counts.ordered);
+      std::merge(values.begin() + a, values.begin() + b, values.begin() + b, values.begin() + c, merged.begin() + a);
+    }
+    next.push_back(values.size());
+    values.swap(merged);
+    runs.swap(next);
+  }
+  counts.otherClassTied = SortedTiedPairs(values.data(), values.size()) - counts.sameClassTied;
+  return counts;
+}
+
 float ReferenceRanking::Kendall() {
   const int n = entryCount;
   // With fewer than two entries there is no pair to disagree on.
@@ -51,32 +133,19 @@ float ReferenceRanking::Kendall() {
     (void)classFlag[n - 1];
     return 0.0f;
   }
-  // Every term |Rij - Pref(i, j)| is 0, 1/2 or 1: the sum is counted in halves,
-  // over each pair once in both orders. Entries share a class when no flag
+  // Every term |Rij - Pref(i, j)| is 0, 1/2 or 1; the sum is counted in
+  // halves, over each pair once in both orders. A pair of one class adds 2
+  // unless its utilities tie; a pair of two classes adds 0 when ordered as
+  // its classes, 4 when inverted and 2 otherwise (tied, or equal
+  // infinities); a pair with a NaN adds 2. Entries share a class when no flag
   // changes between them.
-  const float* u = utility.Row;
   const int* flag = classFlag.Row;
   std::vector<int> cls(static_cast<size_t>(n));
   cls[0] = 0;
   for (int k = 1; k < n; ++k) cls[k] = cls[k - 1] + (flag[k] != flag[k - 1] ? 1 : 0);
-  long long halves = 0;
-  for (int i = 0; i < n; ++i) {
-    const float ui = u[i];
-    const int ci = cls[i];
-    int rowHalves = 0;
-    for (int j = i + 1; j < n; ++j) {
-      const int same = ci == cls[j];
-      const int eq = UtilitiesTie(ui, u[j]);
-      // Rij and Rji in halves: 1 for tied utilities, 2 for the greater one.
-      const int rij = eq + 2 * (!eq && ui > u[j]);
-      const int rji = eq + 2 * (!eq && u[j] > ui);
-      // Pref in halves: 1 within a class, else 2 for the earlier entry.
-      const int dij = rij - (2 - same);
-      const int dji = rji - same;
-      rowHalves += (dij < 0 ? -dij : dij) + (dji < 0 ? -dji : dji);
-    }
-    halves += rowHalves;
-  }
+  const UtilityPairCounts c = CountUtilityPairs(utility.Row, cls.data(), n);
+  const long long halves =
+      2 * (c.sameClass - c.sameClassTied) + 2 * c.otherClass + 2 * c.inverted - 2 * c.ordered + 2 * c.withNaN;
   // Twice the sum of the terms is the count of halves; the float sum the
   // coefficient was defined by holds it exactly for every ranking of fewer
   // than 2,896 entries.
