@@ -11,7 +11,7 @@
 #include "bench/generated_problem.h"
 #include "model/problem.h"
 #include "solver/solve_session.h"
-#include "solver/working_problem.h"
+#include "solver/formulation.h"
 
 namespace {
 
@@ -79,22 +79,24 @@ void BM_Auto(benchmark::State& state) { AutomaticSolve(state, EngineKind::Auto);
 // the two engines cross, Auto's limit lies (kTableauCellLimit).
 void OneLp(benchmark::State& state, EngineKind engine, bool postopt) {
   const int alternatives = static_cast<int>(state.range(0));
-  WorkingProblem problem;
+  Problem problem;
   GenerateProblem(problem, alternatives, alternatives, BenchSeed(alternatives));
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   problem.PlaceAllBreakpoints();
-  problem.threshold = 0.05f;
-  problem.FormRankingLp();
+  std::vector<Alternative> none;
+  const RankingFormulation formulation(problem, none, false);
+  const FormulationParameters parameters{0.05f, false};
+  FormedLp lp = formulation.PassLp(parameters);
   if (postopt) {
-    problem.SolveLp();
-    problem.FormPostOptimalityLp(problem.lpRunner.GoalValue(), 0.041f);
+    const LpResult pass = OpenLp(lp.lp, EngineKind::Library)->Solve({});
+    lp = formulation.PostOptimalityLp(parameters, static_cast<float>(pass.objective), 0.041f);
   }
   LpResult result;
   for (auto _ : state) {
-    result = OpenLp(problem.Lp, engine)->Solve({});
+    result = OpenLp(lp.lp, engine)->Solve({});
     benchmark::DoNotOptimize(result);
   }
-  state.counters["cells"] = static_cast<double>(problem.Lp.rows) * problem.Lp.cols;
+  state.counters["cells"] = static_cast<double>(lp.lp.rows) * lp.lp.cols;
   state.counters["optimal"] = result.status == LpStatus::Optimal;
 }
 

@@ -13,6 +13,7 @@
 #include "model/problem.h"
 #include "solver/function_edit.h"
 #include "solver/solve_session.h"
+#include "model/problem_snapshot.h"
 #include "solver/working_problem.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr int kAlternatives = 180;
 // Evaluations on a grid of whole numbers (so that alternatives share values
 // and breakpoints), ranked by their mean in classes of four, and a model
 // solved for that ranking.
-void SolvedModel(WorkingProblem& problem) {
+void SolvedModel(Problem& problem) {
   std::mt19937 random(180);
   std::uniform_int_distribution<int> value(0, 40);
   for (int j = 0; j < kCriteria; ++j) {
@@ -49,17 +50,20 @@ void SolvedModel(WorkingProblem& problem) {
     problem.ranking.classFlag[k] = (k / 4) % 2;
   }
   CheckSolvable(problem);
-  problem.PlaceAllBreakpoints();
-  problem.threshold = 0.001f;
-  problem.FormRankingLp();
-  problem.SolveLp();
-  problem.TakeSolution(problem.firstSurplusColumn);
+  // One LP at the threshold 0.001, its function put into the criteria.
+  WorkingProblem work(problem, {});
+  work.problem.PlaceAllBreakpoints();
+  LpJobs jobs(1);
+  jobs.Add(PassLpWork(work.Formulation(), work.ParametersAt(0.001f), work.setup));
+  work.ShowLp(jobs, 0);
+  work.TakeSolution();
+  ProblemSnapshot::Of(work.problem).RestoreInto(problem);
   problem.ComputeUtilities();
 }
 
 // A model of its own for each benchmark: the steps leave theirs changed by rounding.
 Problem& FreshModel() {
-  auto* problem = new WorkingProblem;
+  auto* problem = new Problem;
   SolvedModel(*problem);
   return *problem;
 }

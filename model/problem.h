@@ -68,7 +68,6 @@ class Problem {
   // Takes over the criteria and alternatives of another problem (the rest stays).
   void AdoptContents(Problem& other);
 
- protected:
   // The same, with the evaluations of the extreme entries (kIdealIndex,
   // kAntiIdealIndex) taken from extremes while a solve holds them.
   int ComputeEntryUtilities(std::vector<Alternative>* extremes);

@@ -23,6 +23,8 @@ constexpr int kDefaultScaling = 3;
 constexpr int kOtherScaling = 4;
 // primal()'s start-and-finish options: none, a fresh factorisation of the basis.
 constexpr int kFreshStart = 0;
+// primal()'s first argument: start from the column values set.
+constexpr int kValuesPass = 1;
 
 // What a solve reports while CLP iterates; shared by the handler CLP clones
 // from the one passed in.
@@ -114,6 +116,10 @@ class ClpSession : public LpSession {
     start_ = basis;
   }
 
+  void StartAt(const std::vector<double>& x) override {
+    if (static_cast<int>(x.size()) == cols_) point_ = x;
+  }
+
   LpBasis FinalBasis() const override { return final_; }
 
   void SetRhs(int row, double value) override {
@@ -161,9 +167,17 @@ class ClpSession : public LpSession {
   // A cold first solve of a large LP takes the primal simplex after presolve;
   // a small one the dual without presolve (on it presolve costs more than it
   // saves). A given basis says which simplex goes on from it; new right-hand
-  // sides keep the basis dual feasible, new costs primal feasible.
+  // sides keep the basis dual feasible, new costs primal feasible. A given
+  // point starts the primal simplex's values pass.
   void SolveFromWhereItIs() {
-    if (!start_.Empty()) {
+    if (!point_.empty()) {
+      // The primal simplex's values pass: from the point, the variables away
+      // from their bounds are brought into a basis first.
+      model_.setColSolution(point_.data());
+      point_.clear();
+      model_.primal(kValuesPass);
+      lastWasPrimal_ = true;
+    } else if (!start_.Empty()) {
       const bool primal = start_.primalFeasible;
       ApplyStart();
       if (primal) {
@@ -228,6 +242,7 @@ class ClpSession : public LpSession {
   bool costChanged_ = false;
   bool lastWasPrimal_ = false;
   LpBasis start_;
+  std::vector<double> point_;
   LpBasis final_;
 };
 

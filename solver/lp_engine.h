@@ -84,6 +84,10 @@ class LpSession {
   // The next solve starts from basis (of this LP's size) instead of the last
   // one; an engine that keeps no basis ignores it.
   virtual void StartFrom(const LpBasis&) {}
+  // The next solve starts from the point x (one value per column, not
+  // necessarily a vertex nor feasible) instead of a basis; an engine that
+  // cannot start from a point ignores it.
+  virtual void StartAt(const std::vector<double>&) {}
   // The basis the last optimal solve ended with; empty when the engine keeps none.
   virtual LpBasis FinalBasis() const { return {}; }
 };

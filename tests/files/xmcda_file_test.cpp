@@ -180,7 +180,7 @@ TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
 }
 
 TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
-  WorkingProblem p;
+  SolvableProblem p;
   XmcdaFound found;
   ASSERT_EQ(ImportXmcda(p, {Example("apartments.xml")}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
   EXPECT_EQ(p.criterionCount, 4);
