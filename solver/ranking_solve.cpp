@@ -14,7 +14,9 @@ constexpr double kWeightTolerance = 1e-6;
 
 // The progress of one LP whose solve runs in steps (the coarser LPs first):
 // the iterations count on from step to step, and only the very first poll is
-// the first one.
+// the first one. Once a poll has stopped the solve the display stays where it
+// was, whatever the engine does before it returns: the iteration a run
+// reports is the one shown at the poll that stopped it.
 class SteppedProgress {
  public:
   explicit SteppedProgress(const LpProgress& outer) : outer_(outer) {}
@@ -23,13 +25,15 @@ class SteppedProgress {
     offset_ = shown_;
     LpProgress step;
     step.iterated = [this](int iteration) {
+      if (stopped_) return;
       shown_ = offset_ + iteration;
       outer_.Iterated(shown_);
     };
     step.stop = [this](bool first) {
       const bool firstOfAll = first && !polled_;
       polled_ = true;
-      return outer_.Stop(firstOfAll);
+      if (outer_.Stop(firstOfAll)) stopped_ = true;
+      return stopped_;
     };
     return step;
   }
@@ -40,6 +44,7 @@ class SteppedProgress {
   int offset_ = 0;
   int shown_ = 0;
   bool polled_ = false;
+  bool stopped_ = false;
 };
 
 LpRunner::Acceptance WeightsSumToOne(int weights) {
