@@ -246,6 +246,54 @@ class ClpSession : public LpSession {
   LpBasis final_;
 };
 
+// CLP's infinity for a bound given as kUnbounded.
+double ClpBound(double v) { return v >= kUnbounded ? COIN_DBL_MAX : v <= -kUnbounded ? -COIN_DBL_MAX : v; }
+
 }  // namespace
 
 std::unique_ptr<LpSession> OpenClpLp(const LpData& lp) { return std::make_unique<ClpSession>(lp); }
+
+LpResult SolveBoundedLp(const BoundedLp& lp, const LpProgress& progress) {
+  LpResult result;
+  std::vector<CoinBigIndex> start(static_cast<size_t>(lp.cols) + 1, 0);
+  for (const LpEntry& e : lp.entries) ++start[static_cast<size_t>(e.col) + 1];
+  for (int j = 0; j < lp.cols; ++j) start[j + 1] += start[j];
+  std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
+  std::vector<int> index(lp.entries.size());
+  std::vector<double> value(lp.entries.size());
+  for (const LpEntry& e : lp.entries) {
+    const CoinBigIndex k = next[e.col]++;
+    index[k] = e.row;
+    value[k] = e.value;
+  }
+  std::vector<double> lower(lp.lower), upper(lp.upper), rowLower(lp.rowLower), rowUpper(lp.rowUpper);
+  for (auto* bounds : {&lower, &upper, &rowLower, &rowUpper})
+    for (double& v : *bounds) v = ClpBound(v);
+  ClpSimplex model;
+  model.setLogLevel(0);
+  model.loadProblem(lp.cols, lp.rows, start.data(), index.data(), value.data(), lower.data(), upper.data(),
+                    lp.cost.data(), rowLower.data(), rowUpper.data());
+  model.setPrimalTolerance(kPrimalTolerance);
+  model.setDualTolerance(kDualTolerance);
+  IterationWatch watch;
+  watch.progress = progress;
+  WatchHandler handler(&watch);
+  model.passInEventHandler(&handler);
+  watch.Start();
+  if (watch.stopped) {
+    result.status = LpStatus::Stopped;
+    return result;
+  }
+  model.dual();
+  result.iterations = model.numberIterations();
+  if (watch.stopped) {
+    result.status = LpStatus::Stopped;
+    return result;
+  }
+  if (!model.isProvenOptimal()) return result;
+  result.status = LpStatus::Optimal;
+  result.x.assign(model.primalColumnSolution(), model.primalColumnSolution() + lp.cols);
+  result.rowDuals.assign(model.dualRowSolution(), model.dualRowSolution() + lp.rows);
+  result.objective = model.objectiveValue();
+  return result;
+}

@@ -231,6 +231,59 @@ FormedLp RankingFormulation::PassLp(const FormulationParameters& parameters) con
   return out;
 }
 
+BoundedLp RankingFormulation::OffsetDual(const FormedLp& pass) const {
+  BoundedLp dual;
+  const RankingLayout& layout = pass.layout;
+  const int n = layout.alternatives;
+  if (!pass.Formed() || n != Entries() || layout.firstErrorColumn != layout.firstSurplusColumn) return dual;
+  const Table& table = *table_;
+  const int W = layout.increments, C = ConcavityRows();
+  // The offset LP: row k -U(k) - e1(k) + e0(k) + c+ - c- = gap(k), the
+  // weights' sum 1, the concavity rows. Its dual, as a minimum: a column y(k)
+  // per entry row within [-1, 1] (from e1 and e0) costing -gap(k), mu for the
+  // weights' sum costing -1, eta(c) >= 0 per concavity row; a row per weight
+  // (-sum a(k, t) y(k) + mu + its concavity terms <= 0) and sum y(k) = 0 (from c).
+  const int mu = n, firstEta = n + 1;
+  dual.rows = W + 1;
+  dual.cols = n + 1 + C;
+  dual.cost.assign(static_cast<size_t>(dual.cols), 0.0);
+  dual.lower.assign(static_cast<size_t>(dual.cols), -1.0);
+  dual.upper.assign(static_cast<size_t>(dual.cols), 1.0);
+  double gap = 0.0;
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) gap += pass.lp.rhs[k - 1];
+    dual.cost[k] = -gap;
+    for (int t = table.firstTerm[entries_[k]]; t < table.firstTerm[entries_[k] + 1]; ++t)
+      if (table.terms[t].value != 0.0f) dual.entries.push_back({table.terms[t].column, k, -table.terms[t].value});
+    dual.entries.push_back({W, k, 1.0});
+  }
+  dual.cost[mu] = -1.0;
+  dual.lower[mu] = -kUnbounded;
+  dual.upper[mu] = kUnbounded;
+  for (int t = 0; t < W; ++t) dual.entries.push_back({t, mu, 1.0});
+  int c = 0;
+  for (size_t i = 0; table.concave && i < table.breaks.size(); ++i)
+    for (int t = 0; t + 2 < table.breaks[i]; ++t, ++c) {
+      dual.lower[firstEta + c] = 0.0;
+      dual.upper[firstEta + c] = kUnbounded;
+      dual.entries.push_back({layout.IncrementColumn(static_cast<int>(i), t), firstEta + c, 1.0});
+      dual.entries.push_back({layout.IncrementColumn(static_cast<int>(i), t + 1), firstEta + c, -1.0});
+    }
+  dual.rowLower.assign(static_cast<size_t>(dual.rows), -kUnbounded);
+  dual.rowUpper.assign(static_cast<size_t>(dual.rows), 0.0);
+  dual.rowLower[W] = 0.0;
+  return dual;
+}
+
+std::vector<double> RankingFormulation::WeightsOfOffsetDual(const FormedLp& pass, const LpResult& dual) const {
+  const int W = pass.layout.increments;
+  if (static_cast<int>(dual.rowDuals.size()) < W) return {};
+  // A weight is the multiplier of its row, of the opposite sign for a row bounded above in a minimum.
+  std::vector<double> weights(static_cast<size_t>(W));
+  for (int t = 0; t < W; ++t) weights[t] = -dual.rowDuals[t];
+  return weights;
+}
+
 std::vector<double> RankingFormulation::StartingPoint(const FormedLp& lp, const std::vector<double>& weights) const {
   const RankingLayout& layout = lp.layout;
   const int n = layout.alternatives;

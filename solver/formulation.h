@@ -69,6 +69,20 @@ class RankingFormulation {
   // then the concavity surpluses come after it).
   FormedLp PostOptimalityLp(const FormulationParameters& parameters, float F, float teta) const;
 
+  // A pass LP whose ranking rows are all equalities (the intensities ask
+  // every difference, or the ranking is one class) ties every entry's value
+  // V(k) = U(k) + its errors to the first one's: V(k) = c - gap(k), the
+  // differences asked above k. Written with that offset c instead of the
+  // chain it is a regression of least absolute errors, and its dual has a
+  // row per weight and one for c, and a column per entry boxed within
+  // [-1, 1] (one per concavity row besides): a few dozen rows that the dual
+  // simplex solves in a few dozen iterations. The dual of pass; no rows for
+  // a pass LP with surpluses.
+  BoundedLp OffsetDual(const FormedLp& pass) const;
+  // The weights of pass's optimum from the optimum of its OffsetDual (the
+  // duals of its weight rows).
+  std::vector<double> WeightsOfOffsetDual(const FormedLp& pass, const LpResult& dual) const;
+
   // The formulation of every other entry of the ranking (the last one
   // always): a pass LP of half the rows, whose optimum gives the weights a
   // solve of this one's starts from.

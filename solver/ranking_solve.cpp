@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "solver/clp_engine.h"
 #include "solver/postoptimality.h"
 #include "solver/simplex.h"
 
@@ -100,6 +101,29 @@ std::vector<double> OptimalWeights(const RankingFormulation& formulation, const 
   return std::vector<double>(outcome.x.begin(), outcome.x.begin() + lp.layout.increments);
 }
 
+// The pass LP, its ranking rows all equalities, solved by the dual of its
+// offset form: the weights from that optimum, the errors as small as they
+// allow, checked against the pass LP. Not solved when that point fails the
+// check (the pass LP is solved the ordinary way then), Stopped by a poll.
+LpOutcome SolveByOffsetDual(const RankingFormulation& formulation, const FormedLp& pass, const BoundedLp& dual,
+                            const LpProgress& progress) {
+  LpOutcome outcome;
+  outcome.layout = pass.layout;
+  const LpResult solved = SolveBoundedLp(dual, progress);
+  outcome.run.iterations = solved.iterations;
+  outcome.run.status = solved.status == LpStatus::Stopped ? LpStatus::Stopped : LpStatus::NoSolution;
+  if (solved.status != LpStatus::Optimal) return outcome;
+  const std::vector<double> weights = formulation.WeightsOfOffsetDual(pass, solved);
+  if (weights.empty()) return outcome;
+  std::vector<double> x = formulation.StartingPoint(pass, weights);
+  if (!CheckSolution(pass.lp, x) || !WeightsSumToOne(pass.layout.increments)(x)) return outcome;
+  outcome.run.status = LpStatus::Optimal;
+  outcome.run.engine = EngineKind::Library;
+  outcome.x = std::move(x);
+  outcome.objective = ObjectiveOf(pass.lp, outcome.x);
+  return outcome;
+}
+
 LpOutcome StoppedAt(int shown) {
   LpOutcome outcome;
   outcome.run.status = LpStatus::Stopped;
@@ -117,6 +141,15 @@ LpWork PassLpWork(std::shared_ptr<const RankingFormulation> formulation, Formula
     if (!lp->Formed()) return LpOutcome{};
     formed(std::shared_ptr<const LpData>(lp, &lp->lp));
     SteppedProgress stepped(progress);
+    // Opened with the engines' own sessions only: a session of the caller's sees the pass LP itself.
+    if (LibraryFirst(lp->lp, setup.engine) && !setup.opener) {
+      const BoundedLp dual = formulation->OffsetDual(*lp);
+      if (dual.rows > 0) {
+        LpOutcome outcome = SolveByOffsetDual(*formulation, *lp, dual, stepped.Step());
+        outcome.shown = stepped.Shown();
+        if (outcome.Solved() || outcome.run.status == LpStatus::Stopped) return outcome;
+      }
+    }
     std::vector<double> start;
     if (formulation->Entries() >= kCoarseStartEntries && LibraryFirst(lp->lp, setup.engine)) {
       bool stopped = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/clp_engine.h"
 #include "solver/formulation.h"
 #include "solver/function_set.h"
 #include "solver/solver_fixtures.h"
@@ -417,6 +418,43 @@ INSTANTIATE_TEST_SUITE_P(Formulation, StartingPoint,
                          ::testing::Values(StartCase{"Threshold", false, false}, StartCase{"Concave", true, false},
                                            StartCase{"Intensities", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pass LP whose ranking rows are all equalities reaches its optimum through
+// the dual of its offset form: the weights of that dual's optimum, with the
+// errors as small as they allow, are a solution of the pass LP at its optimum.
+TEST(Formulation, TheOffsetDualOfAnEqualitiesOnlyLpGivesItsOptimum) {
+  FakePlatform fake;
+  std::mt19937 random(31);
+  for (int round = 0; round < 40; ++round) {
+    const bool concave = round % 2 == 1;
+    Problem problem;
+    RandomProblem(random, problem, 5 + round % 15, 3);
+    // Intensities asked for every class, or at times summing above 1: the threshold rows then.
+    const int classes = problem.ranking.ClassCount();
+    std::vector<float> values;
+    const float spread = round % 5 == 0 ? 3.0f : 0.9f;
+    for (int c = 0; c < classes; ++c) values.push_back(1.0f - spread * static_cast<float>(c) / (classes + 1));
+    problem.ranking.SetClassIntensities(values);
+    problem.ranking.intensitiesOn = 1;
+    const RankingFormulation formulation = FormulationOf(problem, concave);
+    const FormedLp pass = formulation.PassLp({0.05f, true});
+    ASSERT_TRUE(pass.Formed());
+    const BoundedLp dual = formulation.OffsetDual(pass);
+    ASSERT_EQ(dual.rows, pass.layout.increments + 1);
+    const LpResult solved = SolveBoundedLp(dual, {});
+    ASSERT_EQ(solved.status, LpStatus::Optimal) << "round " << round;
+    const std::vector<double> x = formulation.StartingPoint(pass, formulation.WeightsOfOffsetDual(pass, solved));
+    ASSERT_TRUE(CheckSolution(pass.lp, x)) << "round " << round;
+    const LpResult direct = OpenLp(pass.lp, EngineKind::Library)->Solve({});
+    ASSERT_EQ(direct.status, LpStatus::Optimal);
+    EXPECT_NEAR(ObjectiveOf(pass.lp, x), direct.objective, 1e-9 * std::max(1.0, direct.objective)) << "round " << round;
+  }
+  // A pass LP with surpluses has no offset form.
+  Problem problem;
+  RandomProblem(random, problem, 8, 3);
+  const RankingFormulation formulation = FormulationOf(problem);
+  EXPECT_EQ(formulation.OffsetDual(formulation.PassLp({0.05f, false})).rows, 0);
+}
 
 TEST(Formulation, TheCoarserRankingKeepsEveryOtherEntryTheLastAndTheClassesBetweenThem) {
   FakePlatform fake;
