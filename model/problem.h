@@ -53,6 +53,8 @@ class Problem {
   int ActiveOutOfCore(int n);
   int MarkUsableAlternatives();
   int DropUnusableEntry();
+  // Every entry DropUnusableEntry would drop, dropped at once.
+  void DropUnusableEntries();
   int CountDiscriminatingCriteria();
   // Takes the alternatives that are not in use out of the ranking, telling
   // the user how many (through tell, else ShowInfo); 1 when more than one

@@ -12,7 +12,7 @@ namespace {
 
 // Below this many ranking entries the LPs are solved in turn: they take less
 // time than a thread takes to start.
-constexpr int kSideBySideEntries = 8;
+constexpr int kSideBySideEntries = 40;
 
 // Without a control of its own a run shows itself through the installed platform.
 const SolveControl& PlatformControl() {

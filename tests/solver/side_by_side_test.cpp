@@ -25,6 +25,7 @@ struct Shape {
   bool ideal;
   bool antiIdeal;
   float threshold;  // above 0: the user's threshold
+  EngineKind engine = EngineKind::Auto;
 };
 
 std::ostream& operator<<(std::ostream& os, const Shape& s) { return os << s.name; }
@@ -49,6 +50,7 @@ SolveOptions OptionsOf(const Shape& shape, int jobs) {
   options.ideal = shape.ideal;
   options.antiIdeal = shape.antiIdeal;
   options.jobs = jobs;
+  options.engine = shape.engine;
   if (shape.intensities) {
     options.mode = ThresholdMode::Intensities;
   } else if (shape.threshold > 0.0f) {
@@ -176,11 +178,13 @@ TEST_P(SideBySide, TheStopFlagEndsPassesThatRunSideBySide) {
   EXPECT_EQ(sideBySide, inTurn);
 }
 
-// Small LPs for the tableau, larger ones for the library, from 150 ranked on
-// started from the optimum of every other entry; the options in several mixes.
+// Small LPs for the tableau (in turn below 40 entries, side by side when the
+// tableau is asked for above), larger ones for the library, from 150 ranked
+// on started from the optimum of every other entry; the options in several mixes.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SideBySide,
     testing::Values(Shape{"SmallClasses", 30, 12, 4, -1.0, false, false, false, false, 0.0f},
+                    Shape{"TableauSideBySide", 60, 45, 3, 0.3, false, true, true, false, 0.0f, EngineKind::Tableau},
                     Shape{"Ties", 60, 40, 5, 0.4, false, false, true, false, 0.0f},
                     Shape{"ConcaveIdealAntiIdeal", 220, 200, 5, -1.0, false, true, true, true, 0.0f},
                     Shape{"FewRankedAmongMany", 400, 160, 4, 0.3, false, false, false, true, 0.0f},
