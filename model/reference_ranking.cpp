@@ -58,68 +58,101 @@ long long SortedTiedPairs(const float* v, size_t n) {
   return tied;
 }
 
-// The pairs of a better run (better) and a worse one (worse), both sorted:
-// those whose worse utility lies beyond the better one's, and the reverse.
-// The utilities one lies beyond are a prefix of the other run that only grows.
-void CountAcross(const float* better, size_t nb, const float* worse, size_t nw, long long& inverted,
-                 long long& ordered) {
+// The pairs of a better run (better) and a worse one (worse), both sorted,
+// whose worse utility lies beyond the better one's. The utilities a worse
+// one lies beyond are a prefix of the better run that only grows.
+long long InvertedAcross(const float* better, size_t nb, const float* worse, size_t nw) {
+  long long inverted = 0;
   size_t below = 0;
   for (size_t q = 0; q < nw; ++q) {
     while (below < nb && UtilityBeyond(worse[q], better[below])) ++below;
     inverted += static_cast<long long>(below);
   }
-  below = 0;
-  for (size_t p = 0; p < nb; ++p) {
-    while (below < nw && UtilityBeyond(better[p], worse[below])) ++below;
-    ordered += static_cast<long long>(below);
+  return inverted;
+}
+
+// Pairs among counts[c] equal infinities per class c that lie in two classes.
+long long AcrossClasses(const std::vector<long long>& counts) {
+  long long all = 0, within = 0;
+  for (long long c : counts) {
+    all += c;
+    within += c * (c - 1) / 2;
   }
+  return all * (all - 1) / 2 - within;
 }
 
 }  // namespace
 
 UtilityPairCounts CountUtilityPairs(const float* utility, const int* klass, int n) {
   UtilityPairCounts counts;
-  std::vector<std::pair<int, float>> entries;
-  entries.reserve(static_cast<size_t>(std::max(n, 0)));
-  for (int k = 0; k < n; ++k)
-    if (!std::isnan(utility[k])) entries.push_back({klass[k], utility[k]});
-  const long long m = static_cast<long long>(entries.size()), nan = n - m;
+  // The workspace counts the pairs at every probe of a search: the buffers stay.
+  thread_local std::vector<float> values, merged;
+  thread_local std::vector<size_t> runs, next, start;
+  int lowest = 0, highest = -1;
+  long long m = 0;
+  for (int k = 0; k < n; ++k) {
+    if (std::isnan(utility[k])) continue;
+    if (m == 0 || klass[k] < lowest) lowest = klass[k];
+    if (m == 0 || klass[k] > highest) highest = klass[k];
+    ++m;
+  }
+  const long long nan = n - m;
   counts.withNaN = nan * (nan - 1) / 2 + nan * m;
-  // By class, and within a class by utility.
-  std::sort(entries.begin(), entries.end());
-  std::vector<float> values(entries.size());
-  std::vector<size_t> runs;  // where each class begins, then the end
-  for (size_t k = 0; k < entries.size(); ++k) {
-    values[k] = entries[k].second;
-    if (k == 0 || entries[k].first != entries[k - 1].first) runs.push_back(k);
-  }
-  runs.push_back(entries.size());
-  for (size_t r = 0; r + 1 < runs.size(); ++r) {
-    const long long size = static_cast<long long>(runs[r + 1] - runs[r]);
+  // By class (a counting sort: the classes are numbers in a range no wider
+  // than the entries), and within a class by utility.
+  const size_t classes = m > 0 ? static_cast<size_t>(highest - lowest) + 1 : 0;
+  start.assign(classes + 1, 0);
+  for (int k = 0; k < n; ++k)
+    if (!std::isnan(utility[k])) ++start[static_cast<size_t>(klass[k] - lowest) + 1];
+  for (size_t c = 0; c < classes; ++c) start[c + 1] += start[c];
+  values.resize(static_cast<size_t>(m));
+  next.assign(start.begin(), start.end());
+  for (int k = 0; k < n; ++k)
+    if (!std::isnan(utility[k])) values[next[static_cast<size_t>(klass[k] - lowest)]++] = utility[k];
+  runs.clear();
+  for (size_t c = 0; c < classes; ++c) {
+    if (start[c] == start[c + 1]) continue;
+    runs.push_back(start[c]);
+    std::sort(values.begin() + static_cast<std::ptrdiff_t>(start[c]), values.begin() + static_cast<std::ptrdiff_t>(start[c + 1]));
+    const long long size = static_cast<long long>(start[c + 1] - start[c]);
     counts.sameClass += size * (size - 1) / 2;
-    counts.sameClassTied += SortedTiedPairs(values.data() + runs[r], runs[r + 1] - runs[r]);
+    counts.sameClassTied += SortedTiedPairs(values.data() + start[c], start[c + 1] - start[c]);
   }
+  runs.push_back(values.size());
   counts.otherClass = m * (m - 1) / 2 - counts.sameClass;
   // Merge sort over whole classes: runs of better classes meet runs of worse
   // ones, so that every pair of two classes is counted once, when they merge.
-  std::vector<float> merged(values.size());
+  merged.resize(values.size());
   while (runs.size() > 2) {
-    std::vector<size_t> next;
+    next.clear();
     for (size_t r = 0; r + 1 < runs.size(); r += 2) {
       next.push_back(runs[r]);
       if (r + 2 >= runs.size()) {
-        std::copy(values.begin() + runs[r], values.begin() + runs[r + 1], merged.begin() + runs[r]);
+        std::copy(values.begin() + static_cast<std::ptrdiff_t>(runs[r]), values.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                  merged.begin() + static_cast<std::ptrdiff_t>(runs[r]));
         continue;
       }
       const size_t a = runs[r], b = runs[r + 1], c = runs[r + 2];
-      CountAcross(values.data() + a, b - a, values.data() + b, c - b, counts.inverted, counts.ordered);
-      std::merge(values.begin() + a, values.begin() + b, values.begin() + b, values.begin() + c, merged.begin() + a);
+      counts.inverted += InvertedAcross(values.data() + a, b - a, values.data() + b, c - b);
+      std::merge(values.begin() + static_cast<std::ptrdiff_t>(a), values.begin() + static_cast<std::ptrdiff_t>(b),
+                 values.begin() + static_cast<std::ptrdiff_t>(b), values.begin() + static_cast<std::ptrdiff_t>(c),
+                 merged.begin() + static_cast<std::ptrdiff_t>(a));
     }
     next.push_back(values.size());
     values.swap(merged);
     runs.swap(next);
   }
   counts.otherClassTied = SortedTiedPairs(values.data(), values.size()) - counts.sameClassTied;
+  // A pair of two classes not tied nor inverted is ordered, unless its
+  // utilities are one infinity twice: neither lies beyond the other then.
+  long long incomparable = 0;
+  if (!values.empty() && (std::isinf(values.front()) || std::isinf(values.back()))) {
+    std::vector<long long> positive(classes, 0), negative(classes, 0);
+    for (int k = 0; k < n; ++k)
+      if (std::isinf(utility[k])) ++(utility[k] > 0 ? positive : negative)[static_cast<size_t>(klass[k] - lowest)];
+    incomparable = AcrossClasses(positive) + AcrossClasses(negative);
+  }
+  counts.ordered = counts.otherClass - counts.otherClassTied - counts.inverted - incomparable;
   return counts;
 }
 

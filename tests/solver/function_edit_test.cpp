@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "model/problem.h"
@@ -373,6 +375,49 @@ TEST(Function, ZonesStayZeroWhereNoTransferPasses) {
   EXPECT_EQ(minZone[0], 0.0f);
   EXPECT_GT(maxZone[0], 0.4f);  // A may gain nearly all of B's weight
   EXPECT_EQ(maxZone[0], minZone[1]);
+}
+
+// Random models of three to five criteria, the ranking in classes of three in
+// the order of the model's own utilities (so that transfers can pass): the zones found side by
+// side are, bit for bit, the zones found in turn, and the functions are left as they were.
+TEST(Function, ZonesSideBySideAreTheZonesInTurn) {
+  std::mt19937 random(41);
+  std::uniform_real_distribution<float> share(0.0f, 1.0f);
+  int nonZero = 0;
+  for (int round = 0; round < 12; ++round) {
+    const int criteria = 3 + round % 3, alternatives = 12 + 6 * round;
+    std::vector<std::vector<float>> utilities(static_cast<size_t>(criteria));
+    for (auto& u : utilities) {
+      u = {0.0f};
+      for (int t = 1; t < 3; ++t) u.push_back(u.back() + share(random) / criteria);
+    }
+    std::vector<std::vector<float>> values(static_cast<size_t>(alternatives));
+    for (auto& row : values)
+      for (int j = 0; j < criteria; ++j) row.push_back(10.0f * share(random));
+    Problem problem;
+    MakeModel(problem, utilities, values, {});
+    std::vector<std::pair<float, int>> byUtility;
+    for (int a = 0; a < alternatives; ++a) byUtility.push_back({problem.UtilityOf(a), a});
+    std::sort(byUtility.rbegin(), byUtility.rend());
+    // Classes of three: ties the model breaks leave room to move.
+    std::vector<std::vector<int>> classes;
+    for (size_t k = 0; k < byUtility.size(); ++k) {
+      if (k % 3 == 0) classes.emplace_back();
+      classes.back().push_back(byUtility[k].second);
+    }
+    SetRanking(problem, classes);
+    problem.ComputeUtilities();
+    const FunctionBounds bounds{0.0f, 0, 1, CurrentKendall(problem)};
+    const std::vector<uint32_t> before = FunctionBits(problem);
+    std::vector<float> maxInTurn, minInTurn, maxSide, minSide;
+    CalcZones(problem, bounds, criteria, maxInTurn, minInTurn, 1);
+    CalcZones(problem, bounds, criteria, maxSide, minSide, 4);
+    EXPECT_EQ(maxSide, maxInTurn) << "round " << round;
+    EXPECT_EQ(minSide, minInTurn) << "round " << round;
+    EXPECT_EQ(FunctionBits(problem), before) << "round " << round;
+    for (float z : maxInTurn) nonZero += z > 0.0f;
+  }
+  EXPECT_GT(nonZero, 6);
 }
 
 struct JumpCase {
