@@ -25,6 +25,18 @@ constexpr double kAcceptBound = 0.7;
 constexpr float kUserAcceptBound = 0.75f;
 constexpr float kUserPostoptTolerances[] = {0.0f, 0.01f};
 
+// The criteria in use whose weight (the utility at the last breakpoint) is
+// not 0 beyond the tie tolerance: an engine's weight of 1e-17 is another
+// engine's 0, and the choice among tied passes must not hang on it.
+int WeightedCriteria(const Problem& problem) {
+  int count = 0;
+  for (int j = 0; j < problem.criteriaInUse && j < problem.criterionCount; ++j) {
+    const Criterion& c = problem.criteria[static_cast<size_t>(j)];
+    if (c.Breaks >= 1 && c.utilities.VarNumber >= c.Breaks && UtilityBeyond(c.utilities.Row[c.Breaks - 1], 0.0)) ++count;
+  }
+  return count;
+}
+
 void BeepIf(const WorkingProblem& problem, int type) {
   if (problem.options.sound) problem.Beep(type);
 }
@@ -137,7 +149,7 @@ int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er, 
   auto record = [&](int slot, float threshold) {
     solves[slot] = last;
     RightValues[slot] = threshold;
-    NonZeroUT[slot] = problem.CountDiscriminatingCriteria();
+    NonZeroUT[slot] = WeightedCriteria(problem);
     Errors[slot] = GoalValue();
     ShowKendall(KORSet.kendall[slot]);
   };

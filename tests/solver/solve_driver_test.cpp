@@ -180,7 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchChoiceCase{"TieWithEqualCountsKeepsTheFirst", {0.6f, 0.8f, 0.7f, 0.8f}, {2, 2, 2, 2}, 1},
                       SearchChoiceCase{"FewerCriteriaNeverWin", {0.6f, 0.8f, 0.8f, 0.8f}, {2, 3, 1, 2}, 1},
                       SearchChoiceCase{"OneStopsTheScanButNotTheTieBreak", {1.0f, 0.9f, 1.0f}, {1, 3, 2}, 2},
-                      SearchChoiceCase{"OnlySlotZero", {0.4f}, {0}, 0}),
+                      SearchChoiceCase{"OnlySlotZero", {0.4f}, {0}, 0},
+                      // Coefficients within the tie tolerance are equal: rounding alone does not win.
+                      SearchChoiceCase{"RoundingDoesNotWin", {0.8f, 0.8000005f, 0.7f}, {3, 2, 2}, 0},
+                      SearchChoiceCase{"WithinTheToleranceMoreCriteriaWin", {0.8f, 0.8000005f}, {2, 3}, 1},
+                      SearchChoiceCase{"BeyondTheToleranceTheGreaterWins", {0.8f, 0.800003f}, {3, 2}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Five entries in four classes, utilities with one pair reversed and one tie broken.
@@ -736,6 +740,91 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   ASSERT_EQ(SolvePass(work, t[2]), 1);
   EXPECT_EQ(FunctionBits(problem), chosen);
   EXPECT_EQ(work.GoalValue(), F);
+}
+
+}  // namespace
+
+namespace {
+
+// An engine's session whose solutions carry, as another engine's rounding
+// might, 1e-9 where they hold a weight of 0 (the last weight giving it back).
+class LastDigitsSession : public LpSession {
+ public:
+  LastDigitsSession(std::unique_ptr<LpSession> inner, const LpData& lp) : inner_(std::move(inner)) {
+    // The weights are the columns of the row that sums them to 1.
+    for (int i = lp.rows - 1; i >= 0 && weights_.empty(); --i) {
+      if (lp.rhs[i] != 1.0) continue;
+      std::vector<int> columns;
+      bool ones = true;
+      for (const LpEntry& e : lp.entries)
+        if (e.row == i) {
+          columns.push_back(e.col);
+          ones = ones && e.value == 1.0;
+        }
+      if (ones) weights_ = columns;
+    }
+  }
+  LpResult Solve(const LpProgress& progress) override {
+    LpResult r = inner_->Solve(progress);
+    if (r.status != LpStatus::Optimal || weights_.empty()) return r;
+    int largest = weights_[0];
+    for (int j : weights_)
+      if (r.x[j] > r.x[largest]) largest = j;
+    for (int j : weights_)
+      if (r.x[j] == 0.0) {
+        r.x[j] = 1e-9;
+        r.x[largest] -= 1e-9;
+      }
+    return r;
+  }
+  void SetRhs(int row, double value) override { inner_->SetRhs(row, value); }
+  void SetCost(const std::vector<double>& cost) override { inner_->SetCost(cost); }
+  EngineKind Kind() const override { return inner_->Kind(); }
+  LpBasis FinalBasis() const override { return inner_->FinalBasis(); }
+  void StartFrom(const LpBasis& basis) override { inner_->StartFrom(basis); }
+
+ private:
+  std::unique_ptr<LpSession> inner_;
+  std::vector<int> weights_;
+};
+
+// Passes whose coefficients tie are told apart by their criteria of non-zero
+// weight: a weight an engine leaves at 1e-9 is one the other leaves at 0, and
+// the pass chosen must not follow it. On random problems whose passes tie,
+// each engine chooses the same pass with and without those last digits.
+TEST(SolveDriver, TiedPassesAreChosenAlikeWhateverTheLastDigitsOfTheWeights) {
+  std::mt19937 random(13);
+  int tied = 0;
+  for (int round = 0; round < 400; ++round) {
+    Problem problem;
+    RandomProblem(random, problem, 4 + round % 10, 2 + round % 3);
+    if (!CheckSolvable(problem)) continue;
+    for (EngineKind engine : {EngineKind::Tableau, EngineKind::Library}) {
+      float chosen[2] = {0, 0};
+      bool ties = false;
+      for (int digits = 0; digits < 2; ++digits) {
+        SolveOptions options;
+        options.engine = engine;
+        options.jobs = 1;
+        SolveControl control;
+        control.message = [](kor::MessageKind, const std::string&) { return 0; };
+        SolveSession session(problem, options, control);
+        if (digits)
+          session.OpenEnginesWith([](EngineKind kind, const LpData& lp, Tableau* tableau) {
+            return std::make_unique<LastDigitsSession>(LpRunner::OpenEngine(kind, lp, tableau), lp);
+          });
+        const SolveReport report = session.Run();
+        chosen[digits] = report.threshold;
+        for (size_t a = 0; a < report.passes.size(); ++a)
+          for (size_t b = a + 1; b < report.passes.size(); ++b)
+            ties = ties || (report.passes[a].hasKendall && report.passes[b].hasKendall &&
+                            report.passes[a].kendall == report.passes[b].kendall);
+      }
+      tied += ties;
+      EXPECT_EQ(chosen[1], chosen[0]) << "round " << round << " engine " << EngineName(engine);
+    }
+  }
+  EXPECT_GT(tied, 50);
 }
 
 }  // namespace
