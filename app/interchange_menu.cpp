@@ -54,7 +54,7 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, MainWindow* wi
 void ImportCsvCommand(MainWindow& window) {
   if (!window.Desk().MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(&window, FormatById(FormatId::kCsv).filter);
-  if (!path || !ImportCsvProblem(window.MyProblem, *path)) return;
+  if (!path || !Told(ImportCsvProblem(window.MyProblem, *path))) return;
   Adopted(window, *path, false, "Problem imported.");
 }
 
@@ -64,7 +64,7 @@ void ImportXmcdaCommand(MainWindow& window) {
   if (!path) return;
   // A folder stands for its XMCDA files, read as one document.
   XmcdaFound found;
-  if (!ImportXmcda(window.MyProblem, XmcdaFilesOf(*path), &found)) return;
+  if (!Told(ImportXmcda(window.MyProblem, XmcdaFilesOf(*path), &found))) return;
   const char* message = found.model     ? "Problem, ranking and model imported."
                         : found.ranking ? "Problem and ranking imported."
                                         : "Problem imported.";
@@ -75,7 +75,7 @@ void ImportXmcdaCommand(MainWindow& window) {
 
 void ExportCsvCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kCsv).extension);
-  if (path && SaveCsvProblem(window.MyProblem, *path)) window.Confirm("Problem exported.");
+  if (path && Told(SaveCsvProblem(window.MyProblem, *path))) window.Confirm("Problem exported.");
 }
 
 void ExportXmcdaCommand(MainWindow& window) {
@@ -83,7 +83,7 @@ void ExportXmcdaCommand(MainWindow& window) {
   if (!path) return;
   XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
   parts.fit = XmcdaFitOf(window.model);
-  if (!SaveXmcda(window.MyProblem, *path, parts)) return;
+  if (!Told(SaveXmcda(window.MyProblem, *path, parts))) return;
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."
                                         : "Problem exported.";

@@ -32,7 +32,9 @@
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
 #include "desktop/notices.h"
+#include "desktop/fault_messages.h"
 #include "desktop/file_chooser.h"
+#include "desktop/gui_platform.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
 #include "desktop/problem_document.h"
@@ -59,6 +61,8 @@ const MenuCommand& Entry(int id) {
 }
 
 constexpr const char* kRecentKey = "recentFiles";
+// Asked before New throws away a problem that holds data.
+constexpr const char* kClearQuestion = "Delete all data from memory?";
 constexpr const char* kGeometryKey = "mainWindow/geometry";
 constexpr const char* kStaleNotice =
     "The data changed since the model was fitted: solve again, or Undo to get it back";
@@ -385,10 +389,11 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
   bool model = false;
   XmcdaFound found;
   if (kind == FileKind::Problem) return OpenProblem(path) != 0;
-  if (kind == FileKind::PcProblem) read = ImportPcProblem(MyProblem, path) != 0;
-  if (kind == FileKind::Csv) read = ImportCsvProblem(MyProblem, path) != 0;
+  // The PC import tells its faults as information.
+  if (kind == FileKind::PcProblem) read = Told(ImportPcProblem(MyProblem, path), kor::MessageKind::SystemInfo);
+  if (kind == FileKind::Csv) read = Told(ImportCsvProblem(MyProblem, path));
   if (kind == FileKind::Xmcda) {
-    read = ImportXmcda(MyProblem, {path}, &found) != 0;
+    read = Told(ImportXmcda(MyProblem, {path}, &found));
     model = read && MyProblem.modelAccepted;
   }
   if (read) {
@@ -409,7 +414,7 @@ bool MainWindow::OpenAnyFile(const std::string& path) {
 void MainWindow::Exit() { close(); }
 
 int MainWindow::OpenProblem(const std::string& path) {
-  if (!LoadProblem(MyProblem, path)) return 0;
+  if (!Told(LoadProblem(MyProblem, path))) return 0;
   ShowFileCaption(path);
   desk_->ProblemReplaced(path);
   RememberFile(path);
@@ -427,7 +432,7 @@ void MainWindow::LoadPC() {
   if (!desk_->MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
   if (!path) return;
-  if (ImportPcProblem(MyProblem, *path)) {
+  if (Told(ImportPcProblem(MyProblem, *path), kor::MessageKind::SystemInfo)) {
     ShowFileCaption(*path);
     desk_->ProblemReplaced(*path);
     RememberFile(*path);
@@ -452,7 +457,7 @@ void MainWindow::SaveAs() {
 }
 
 bool MainWindow::WriteProblemTo(const std::string& path) {
-  if (!::SaveProblem(MyProblem, path)) return false;
+  if (!Told(::SaveProblem(MyProblem, path))) return false;
   Confirm("Problem saved.");
   ShowFileCaption(path);
   desk_->ProblemSaved(path);
@@ -462,7 +467,7 @@ bool MainWindow::WriteProblemTo(const std::string& path) {
 
 void MainWindow::ClearProblem() {
   if (!desk_->MaySetAside()) return;
-  MyProblem.ClearProblem();
+  if (MyProblem.HoldsData() && AskYesNo(kClearQuestion)) MyProblem.Destroy();
   ShowFileCaption("");
   desk_->ProblemReplaced("");
   UpdateCheck();
@@ -483,12 +488,7 @@ void MainWindow::SaveR() {
   GenFileName(FileName(), 'r', name);
   const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return;
-  RankSave status = RankSave::kFailed;
-  RankingFileWriter(&MyProblem, *path, &status);
-  if (status == RankSave::kSaved)
-    Confirm(RankSaveMessage(status));
-  else
-    ShowError(OwnerOf(this), RankSaveMessage(status));
+  if (ToldBriefly(this, SaveRankingFile(MyProblem, *path))) Confirm(kRankingSaved);
 }
 
 void MainWindow::LoadR() {
@@ -500,13 +500,8 @@ void MainWindow::LoadR() {
 }
 
 bool MainWindow::LoadRankingFile(const std::string& path) {
-  RankLoad status = RankLoad::kCannotOpen;
-  RankingFileReader(&MyProblem, path, &status);
-  if (status != RankLoad::kLoaded) {
-    ShowError(OwnerOf(this), RankLoadMessage(status));
-    return false;
-  }
-  Confirm(RankLoadMessage(status));
+  if (!ToldBriefly(this, ::LoadRankingFile(MyProblem, path))) return false;
+  Confirm(kRankingLoaded);
   MyProblem.modelAccepted = 0;
   desk_->ModelChanged();
   UpdateCheck();
@@ -522,13 +517,8 @@ void MainWindow::LoadF() {
 }
 
 bool MainWindow::LoadFunctionFile(const std::string& path) {
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&MyProblem, path, &status);
-  if (status != FunctionLoad::kLoaded) {
-    ShowError(OwnerOf(this), FunctionLoadMessage(status));
-    return false;
-  }
-  Confirm(FunctionLoadMessage(status));
+  if (!ToldBriefly(this, ::LoadFunctionFile(MyProblem, path))) return false;
+  Confirm(kFunctionLoaded);
   AdoptLoadedModel(MyProblem);
   model = ModelOfProblem(MyProblem, solveOptions, ModelStatus::Loaded);
   // The model was loaded, not computed: the model's items open directly.
@@ -556,7 +546,7 @@ void MainWindow::StartSolve() {
   // A solve that does not run leaves the model, and how it was obtained, as it was.
   const ModelStatus previousStatus = FUNStatus;
   FUNStatus = ModelStatus::DefaultThreshold;
-  const bool checked = CheckSolvable(MyProblem);
+  const bool checked = CheckSolvable(MyProblem, DesktopSolveControl(OwnerOf(this)));
   const SolveMode mode = checked ? RunSolveOptions() : SolveMode::NoSolve;
   bool run = mode != SolveMode::NoSolve;
   if (mode == SolveMode::DefaultThreshold && MyProblem.useIntensities) {
@@ -586,7 +576,7 @@ void MainWindow::Edit() {
 void MainWindow::InputRank() {
   desk_->Record(tr("Define ranking"), [this] {
     // The editor works on the alternatives in use only.
-    MyProblem.CleanRanking();
+    if (const RankingCleaning cleaning = MyProblem.CleanRanking(); cleaning.removed > 0) ShowInfo(CleaningNotice(cleaning));
     RunRankingEditor(this, MyProblem);
   });
   UpdateCheck();

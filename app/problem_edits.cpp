@@ -52,7 +52,7 @@ int AddAlternativeNamed(Problem& problem, const std::string& name) {
 
 int AddCriterionNamed(Problem& problem, const std::string& name) {
   if (name.empty() || NameTaken(CriterionNames(problem), shown_name(name))) return 0;
-  return problem.AppendCriterion(name) ? 1 : 0;
+  return Told(problem.AppendCriterion(name)) ? 1 : 0;
 }
 
 namespace {
@@ -79,7 +79,7 @@ int DeleteCriterionAsked(QWidget* owner, Problem& problem, int criterion, const 
   if (criterion < 0 || criterion >= problem.criterionCount) return 0;
   const std::string name = QuestionName(shown, ListedCriterionName(problem, criterion));
   if (!AskYesNo(OwnerOf(owner), "Delete criterion\n" + name + " ?")) return 0;
-  if (!problem.DeleteCriterion(criterion)) {
+  if (!Told(problem.DeleteCriterion(criterion))) {
     ShowWarning(OwnerOf(owner), "Can't delete criterion!");
     return 0;
   }

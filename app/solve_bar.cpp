@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "desktop/gui_platform.h"
 #include "desktop/help.h"
 #include "desktop/notices.h"
 #include "desktop/owner.h"
@@ -195,12 +196,14 @@ SolveControl SolveProgressDialog::ForwardedHere(const SolveControl& shown) {
 
 SolveReport SolveProgressDialog::RunOnWorker() {
   // The run's messages and progress belong to this dialog, the stop question to the main window.
-  const SolveControl control = ForwardedHere(PlatformSolveControl(OwnerOf(this), OwnerOf(this), OwnerOf(pTMyW)));
+  const SolveControl control = ForwardedHere(DesktopSolveControl(OwnerOf(this), OwnerOf(this)));
   stop_ = false;
   running_ = true;
   ui_->solveButton->setEnabled(false);
   ui_->cancelButton->setEnabled(false);
   qApp->installEventFilter(this);
+  // The wait cursor is the window thread's to show, for the length of the run.
+  const kor::WaitCursor wait;
   SolveReport found;
   QEventLoop waiting;
   std::unique_ptr<QThread> worker(QThread::create([&] {

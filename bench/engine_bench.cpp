@@ -68,7 +68,6 @@ void Solve(benchmark::State& state, int alternatives, int ranked, int criteria, 
   SolveReport report;
   LpTimes times;
   SolveControl control;
-  control.message = [](kor::MessageKind, const std::string&) { return 0; };
   control.lpWatcher = [&times](const std::string& name, const LpData&) { times.Seen(name); };
   for (auto _ : state) {
     report = SolveSession(problem, options, control).Run();

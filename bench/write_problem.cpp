@@ -82,13 +82,11 @@ int main(int argc, char** argv) {
   Problem problem;
   GenerateProblem(problem, alternatives, ranked, BenchSeed(alternatives), shape);
   if (intensities) GiveIntensities(problem);
-  if (xml) {
-    XmcdaParts parts;
-    parts.ranking = true;
-    return SaveXmcda(problem, stem + ".xml", parts) ? 0 : 1;
-  }
-  if (!SaveProblem(problem, stem + ".kor")) return 1;
-  RankSave status = RankSave::kFailed;
-  RankingFileWriter(&problem, stem + ".r01", &status);
-  return status == RankSave::kSaved ? 0 : 1;
+  XmcdaParts parts;
+  parts.ranking = true;
+  Outcome saved = xml ? SaveXmcda(problem, stem + ".xml", parts) : SaveProblem(problem, stem + ".kor");
+  if (saved && !xml) saved = SaveRankingFile(problem, stem + ".r01");
+  if (saved) return 0;
+  std::fprintf(stderr, "write_problem: %s\n", saved.error().text.c_str());
+  return 1;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/binary_io.h"
+#include "port/messages.h"
 
 std::string TerminalText(const std::string& text) {
   std::string out;
@@ -44,9 +45,17 @@ std::string TerminalText(const std::string& text) {
 void PrintSafe(std::FILE* stream, const std::string& text) { std::fputs(TerminalText(text).c_str(), stream); }
 
 
-CliPlatform::CliPlatform() : previous_(kor::InstallPlatform(this)) {}
+namespace {
+void ShowIndexFault(const std::string& text) { ShowError(text); }
+}  // namespace
 
-CliPlatform::~CliPlatform() { kor::InstallPlatform(previous_); }
+CliPlatform::CliPlatform()
+    : previous_(kor::InstallPlatform(this)), previousIndexFaults_(SetIndexFaultHandler(ShowIndexFault)) {}
+
+CliPlatform::~CliPlatform() {
+  SetIndexFaultHandler(previousIndexFaults_);
+  kor::InstallPlatform(previous_);
+}
 
 int CliPlatform::Message(kor::MessageKind kind, kor::Owner, const std::string& text) {
   const bool question = kor::IsQuestion(kind);
@@ -108,4 +117,29 @@ void CliPlatform::EndProgress() {
   std::fprintf(stderr, "\r%60s\r", "");
   std::fflush(stderr);
   progressShown_ = false;
+}
+
+SolveControl CliSolveControl() {
+  using kor::CurrentPlatform;
+  SolveControl control;
+  control.message = [](kor::MessageKind kind, const std::string& text) {
+    return CurrentPlatform().Message(kind, nullptr, text);
+  };
+  SolveProgressCallbacks& p = control.progress;
+  p.step = [](float threshold) { CurrentPlatform().NextStep(nullptr, threshold); };
+  p.postoptimality = [] { CurrentPlatform().PrepPost(nullptr); };
+  p.kendall = [](float kendall) { CurrentPlatform().DispKendall(nullptr, kendall); };
+  p.iteration = [](int iteration) { CurrentPlatform().DispIter(nullptr, iteration); };
+  p.caption = [](const std::string& text) { CurrentPlatform().SetSolveCaption(nullptr, text); };
+  p.buttonText = [](const std::string& text) { CurrentPlatform().SetSolveButtonText(nullptr, text); };
+  p.beep = [](int type) { CurrentPlatform().Beep(type); };
+  // Every click the poll saw asks the question; one Yes stops.
+  control.stopRequested = [](bool first) {
+    const int requests = CurrentPlatform().PollStopRequests(first);
+    bool stop = false;
+    for (int k = 0; k < requests; ++k)
+      if (AskYesNo(nullptr, kStopQuestion)) stop = true;
+    return stop;
+  };
+  return control;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "port/platform.h"
+#include "model/index_fault.h"
+#include "solver/solve_control.h"
 
 struct CliMessage {
   std::string caption;
@@ -21,6 +23,8 @@ std::string TerminalText(const std::string& text);
 // printf of a text that came from a file, escaped as above.
 void PrintSafe(std::FILE* stream, const std::string& text);
 
+// Installs itself for its lifetime, and with it the showing of the code's
+// index faults as errors.
 class CliPlatform : public kor::Platform {
  public:
   CliPlatform();
@@ -54,6 +58,13 @@ class CliPlatform : public kor::Platform {
   std::chrono::steady_clock::time_point progressStart_{};
   std::chrono::steady_clock::time_point lastProgress_{};
   kor::Platform* previous_;
+  IndexFaultHandler previousIndexFaults_;
   int polls_ = 0;
   bool stopRequested_ = false;
 };
+
+// The control of a solve shown through the installed platform, as the
+// command line shows one: its messages without an owner window, its progress,
+// and a stop request for every click the platform's poll sees, each
+// confirmed by the question kStopQuestion.
+SolveControl CliSolveControl();

@@ -24,7 +24,6 @@
 #include "cli/solve_arguments.h"
 #include "files/xmcda_file.h"
 #include "model/problem.h"
-#include "port/platform.h"
 
 namespace {
 
@@ -67,54 +66,48 @@ const std::string& AlternativeName(const Explanation& e, int a) { return e.snaps
 
 bool Done(AnalysisStatus status) { return status == AnalysisStatus::Done; }
 
-// The analyses, each reporting to a platform of its own so that their LPs add
-// nothing to the solve's progress rows; what they say is passed on afterwards.
-// The analyses keep to the library engine unless the command line names one.
+// The analyses, which report through their control alone. They keep to the
+// library engine unless the command line names one.
 bool Analyse(Explanation& e, const ExplainArguments& args) {
-  kor::CollectingPlatform collector;
   bool ok = true;
-  {
-    kor::ThreadPlatform scope(collector);
-    AnalysisControl control;
-    control.margin = args.margin;
-    control.discrimination = args.discrimination;
-    control.timeLimit = args.timeLimit;
-    control.samples = args.samples;
-    control.seed = args.seed;
-    if (args.engine != EngineKind::Auto) control.engine = args.engine;
-    CompatibleModels compatible(e.snapshot, control);
-    ok = compatible.Open();
-    e.compatible = compatible.Summary();
-    e.consistency = CheckConsistency(e.snapshot, control);
-    ok = ok && Done(e.consistency.status);
-    if (e.Runs("disagreements")) e.disagreements = FindDisagreements(e.snapshot);
-    if (ok && e.Runs("resolutions") && !e.consistency.consistent) {
-      e.resolutions = ResolveInconsistency(e.snapshot, control);
-      ok = Done(e.resolutions.status);
-    }
-    if (ok && e.Runs("weights")) {
-      e.weights = FindWeightRanges(e.snapshot, control);
-      ok = Done(e.weights.status);
-    }
-    // The extreme ranks lean on the preferences: they settle most pairs.
-    if (ok && (e.Runs("preferences") || e.Runs("ranks"))) {
-      e.preferences = FindPreferences(e.snapshot, control);
-      ok = Done(e.preferences.status);
-    }
-    if (ok && e.Runs("ranks")) {
-      e.ranks = FindExtremeRanks(e.snapshot, control, &e.preferences);
-      ok = Done(e.ranks.status);
-    }
-    if (ok && e.Runs("acceptability")) {
-      e.acceptability = SampleAcceptability(e.snapshot, control);
-      ok = Done(e.acceptability.status);
-    }
-    if (ok && e.Runs("representative")) {
-      e.representative = FindRepresentative(e.snapshot, control);
-      ok = Done(e.representative.status);
-    }
+  AnalysisControl control;
+  control.margin = args.margin;
+  control.discrimination = args.discrimination;
+  control.timeLimit = args.timeLimit;
+  control.samples = args.samples;
+  control.seed = args.seed;
+  if (args.engine != EngineKind::Auto) control.engine = args.engine;
+  CompatibleModels compatible(e.snapshot, control);
+  ok = compatible.Open();
+  e.compatible = compatible.Summary();
+  e.consistency = CheckConsistency(e.snapshot, control);
+  ok = ok && Done(e.consistency.status);
+  if (e.Runs("disagreements")) e.disagreements = FindDisagreements(e.snapshot);
+  if (ok && e.Runs("resolutions") && !e.consistency.consistent) {
+    e.resolutions = ResolveInconsistency(e.snapshot, control);
+    ok = Done(e.resolutions.status);
   }
-  for (const auto& m : collector.collected) kor::CurrentPlatform().Message(m.kind, nullptr, m.text);
+  if (ok && e.Runs("weights")) {
+    e.weights = FindWeightRanges(e.snapshot, control);
+    ok = Done(e.weights.status);
+  }
+  // The extreme ranks lean on the preferences: they settle most pairs.
+  if (ok && (e.Runs("preferences") || e.Runs("ranks"))) {
+    e.preferences = FindPreferences(e.snapshot, control);
+    ok = Done(e.preferences.status);
+  }
+  if (ok && e.Runs("ranks")) {
+    e.ranks = FindExtremeRanks(e.snapshot, control, &e.preferences);
+    ok = Done(e.ranks.status);
+  }
+  if (ok && e.Runs("acceptability")) {
+    e.acceptability = SampleAcceptability(e.snapshot, control);
+    ok = Done(e.acceptability.status);
+  }
+  if (ok && e.Runs("representative")) {
+    e.representative = FindRepresentative(e.snapshot, control);
+    ok = Done(e.representative.status);
+  }
   return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "files/csv_file.h"
 #include "files/number_text.h"
 #include "files/xmcda_file.h"
+#include "port/messages.h"
 
 nlohmann::ordered_json JsonFloat(float value) {
   if (!std::isfinite(value)) return nullptr;
@@ -55,8 +56,8 @@ bool SaveInterchangeFiles(Problem& problem, const std::string& xmcdaPath, const 
   if (!xmcdaPath.empty()) {
     XmcdaParts parts = AvailableXmcdaParts(problem);
     parts.fit = fit;
-    ok = SaveXmcda(problem, xmcdaPath, parts) && ok;
+    ok = Told(SaveXmcda(problem, xmcdaPath, parts)) && ok;
   }
-  if (!csvPath.empty()) ok = SaveFinalRankingCsv(problem, csvPath) && ok;
+  if (!csvPath.empty()) ok = Told(SaveFinalRankingCsv(problem, csvPath)) && ok;
   return ok;
 }

@@ -30,15 +30,18 @@ int ReadProblemFile(Problem& problem, const std::string& path, bool* hasRanking,
   // Only a problem format is a problem: any other file is read as a problem file, which refuses it.
   const FileFormat& problemFormat = format.holds == FormatHolds::kProblem ? format : FormatById(FormatId::kKor);
   FormatOptions options;
-  const int read = problemFormat.read(problem, path, options);
+  // The PC import tells its faults as information, as the main window's import does.
+  const kor::MessageKind kind =
+      problemFormat.id == FormatId::kPc ? kor::MessageKind::SystemInfo : kor::MessageKind::SystemError;
+  if (!Told(problemFormat.read(problem, path, options), kind)) return 0;
   if (hasRanking) *hasRanking = options.found.ranking;
   if (found) *found = options.found;
-  return read;
+  return 1;
 }
 
 int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion, const std::optional<XmcdaFit>& fit) {
   const FileFormat& format = FormatOfName(path);
-  if (format.holds != FormatHolds::kProblem) return SaveProblem(problem, path);
+  if (format.holds != FormatHolds::kProblem) return Told(SaveProblem(problem, path)) ? 1 : 0;
   if (!format.write) {
     std::fprintf(stderr, "korplus-cli: a %s file can be read, not written: %s\n", format.extension, path.c_str());
     return 0;
@@ -46,5 +49,5 @@ int WriteProblemFile(Problem& problem, const std::string& path, int xmcdaVersion
   FormatOptions options;
   options.xmcdaVersion = xmcdaVersion;
   options.found.fit = fit;
-  return format.write(problem, path, options);
+  return Told(format.write(problem, path, options)) ? 1 : 0;
 }

@@ -23,14 +23,6 @@ struct RankOptions {
   bool json = false;
 };
 
-// The messages the main window shows for the outcomes of loading a function file.
-void ReportFunctionLoad(FunctionLoad status) {
-  if (status == FunctionLoad::kLoaded)
-    ShowInfo(FunctionLoadMessage(status));
-  else
-    ShowError(FunctionLoadMessage(status));
-}
-
 // What rank does; its messages reach the platform. ranked: the final ranking
 // was computed (an export may still fail after it).
 int RankInto(const RankOptions& options, CliPlatform& platform, std::vector<FinalRankingLine>& lines, bool& ranked) {
@@ -50,7 +42,7 @@ int RankInto(const RankOptions& options, CliPlatform& platform, std::vector<Fina
   lines = ComputeFinalRanking(problem);
   ranked = true;
   if (!options.finalRanking.empty() &&
-      SaveFinalRankingText(options.finalRanking, problem, nullptr) != FinalRankingSave::kDone)
+      !Told(SaveFinalRankingText(options.finalRanking, problem), kor::MessageKind::Error))
     return kExitFailed;
   return SaveInterchangeFiles(problem, options.saveXmcda, options.finalRankingCsv, found.fit) ? kExitOk : kExitFailed;
 }
@@ -75,10 +67,13 @@ int Rank(const RankOptions& options, CliPlatform& platform) {
 }  // namespace
 
 int LoadFunctionIntoProblem(Problem& problem, const std::string& path) {
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, path, &status);
-  ReportFunctionLoad(status);
-  if (status != FunctionLoad::kLoaded) return 0;
+  // The messages the main window shows for the outcomes of loading a function file.
+  const Outcome loaded = LoadFunctionFile(problem, path);
+  if (!loaded) {
+    ShowError(BriefText(loaded.error()));
+    return 0;
+  }
+  ShowInfo(kFunctionLoaded);
   AdoptLoadedModel(problem);
   // Only the alternatives that the loaded ranges allow are ranked, as after a solve.
   problem.MarkUsableAlternatives();

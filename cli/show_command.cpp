@@ -9,6 +9,7 @@
 #include "cli/cli_platform.h"
 #include "cli/final_ranking_output.h"
 #include "cli/problem_files.h"
+#include "files/file_fault.h"
 #include "files/file_formats.h"
 #include "files/file_text.h"
 #include "files/final_ranking_file.h"
@@ -75,7 +76,7 @@ int Unreadable(const std::string& path, const char* kind) {
 int ShowRanking(std::FILE* file, const std::string& path) {
   RankingFileData ranking;
   if (ReadRankingPart(file, ranking) != RankingPartRead::kOk) {
-    ShowError(RankLoadReport(RankLoad::kBadFormat, path));
+    ShowFault(NamedFault(FaultKind::Malformed, kRankingBadFormat, path));
     return Unreadable(path, "ranking");
   }
   std::printf("Ranking file %s\n", TerminalText(path).c_str());
@@ -85,8 +86,9 @@ int ShowRanking(std::FILE* file, const std::string& path) {
 
 int ShowFunction(std::FILE* file, const std::string& path) {
   FunctionFileData data;
-  if (ReadFunctionFile(file, kMaxFunctionRecords, data) != FunctionLoad::kLoaded) {
-    ShowError(FunctionLoadReport(FunctionLoad::kBadFormat, path));
+  std::string cause;
+  if (ReadFunctionFile(file, kMaxFunctionRecords, data, &cause) != FunctionLoad::kLoaded) {
+    ShowFault(FunctionLoadFault(FunctionLoad::kBadFormat, path, cause, static_cast<int>(data.criteria.size()) + 1));
     return Unreadable(path, "function");
   }
   std::printf("Function file %s\n", TerminalText(path).c_str());
@@ -97,10 +99,13 @@ int ShowFunction(std::FILE* file, const std::string& path) {
 }
 
 int ShowFinalRanking(const std::string& path) {
-  std::vector<std::string> lines;
-  if (LoadFinalRankingFile(path, lines, nullptr) != FinalRankingLoad::kDone) return Unreadable(path, "final ranking");
+  const Result<std::vector<std::string>> lines = LoadFinalRankingFile(path);
+  if (!lines) {
+    ShowFault(lines.error(), kor::MessageKind::Error);
+    return Unreadable(path, "final ranking");
+  }
   std::printf("Final ranking file %s\n", TerminalText(path).c_str());
-  for (const std::string& line : lines) std::printf("%s\n", TerminalText(line).c_str());
+  for (const std::string& line : *lines) std::printf("%s\n", TerminalText(line).c_str());
   return kExitOk;
 }
 

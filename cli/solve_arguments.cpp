@@ -41,17 +41,9 @@ std::string Trimmed(const std::string& text) {
 // Loads the reference ranking of a ranking file; whether its intensities are
 // used is an option of the command line, as of the solve options dialog.
 // An XMCDA file (".xml") gives its ranks instead.
-bool LoadRankingFile(Problem& problem, const std::string& path, bool& hasIntensities) {
-  if (FormatOf(path) == ProblemFormat::kXmcda) {
-    if (!LoadXmcdaRanking(problem, XmcdaFilesOf(path))) return false;
-  } else {
-    RankLoad status = RankLoad::kCannotOpen;
-    RankingFileReader(&problem, path, &status);
-    if (status != RankLoad::kLoaded) {
-      ShowError(RankLoadReport(status, path));
-      return false;
-    }
-  }
+bool TakeRankingFile(Problem& problem, const std::string& path, bool& hasIntensities) {
+  const bool xmcda = FormatOf(path) == ProblemFormat::kXmcda;
+  if (!Told(xmcda ? LoadXmcdaRanking(problem, XmcdaFilesOf(path)) : LoadRankingFile(problem, path))) return false;
   hasIntensities = problem.useIntensities != 0;
   problem.useIntensities = 0;
   return true;
@@ -163,7 +155,7 @@ int ApplyRankingAndOptions(Problem& problem, const SolveOptionArguments& args, C
     platform.Note(CommandCaption(command), "a reference ranking is needed (--order or --ranking)");
     return EndEarly(args, platform, kExitUsage);
   }
-  if (!args.rankingFile.empty() && !LoadRankingFile(problem, args.rankingFile, fileHasIntensities))
+  if (!args.rankingFile.empty() && !TakeRankingFile(problem, args.rankingFile, fileHasIntensities))
     return EndEarly(args, platform, kExitFailed);
   std::optional<UsageError> error;
   if (!args.order.empty())
@@ -212,7 +204,7 @@ RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatfo
   result.mode = options.mode == ThresholdMode::Intensities     ? "intensities"
                 : options.mode == ThresholdMode::UserThreshold ? "threshold"
                                                                : "auto";
-  SolveControl control = PlatformSolveControl();
+  SolveControl control = CliSolveControl();
   if (!args.lpFolder.empty())
     control.lpWatcher = [folder = args.lpFolder](const std::string& name, const LpData& lp) {
       const std::string path = folder + "/" + name + ".lp";

@@ -167,10 +167,12 @@ bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& pla
   platform.echo = !args.json;
   bool ok = true;
   if (!args.saveRanking.empty()) {
-    RankSave status = RankSave::kFailed;
-    RankingFileWriter(&problem, args.saveRanking, &status);
-    if (status != RankSave::kSaved) ShowError(RankSaveMessage(status));
-    ok = ok && status == RankSave::kSaved;
+    const Outcome saved = SaveRankingFile(problem, args.saveRanking);
+    if (saved)
+      ShowWarnings(saved->warnings);
+    else
+      ShowError(BriefText(saved.error()));
+    ok = ok && saved;
   }
   const bool wantsModel = !args.saveFunction.empty() || !args.finalRankingText.empty() ||
                           !args.finalRankingFile.empty() || !args.saveXmcda.empty() || !args.finalRankingCsv.empty();
@@ -178,18 +180,13 @@ bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& pla
     platform.Note("korplus-cli solve", "no accepted model, so no function or final ranking is written");
     return false;
   }
-  if (!args.saveFunction.empty()) {
-    FunctionSave status = FunctionSave::kFailed;
-    FunctionFileWriter(&problem, args.saveFunction, &status);
-    ok = ok && status == FunctionSave::kSaved;
-  }
+  if (!args.saveFunction.empty()) ok = Told(SaveFunctionFile(problem, args.saveFunction)) && ok;
   if (!args.finalRankingText.empty())
-    ok = SaveFinalRankingText(args.finalRankingText, problem, nullptr) == FinalRankingSave::kDone && ok;
-  if (!args.finalRankingFile.empty()) {
-    const FinalRankingSave result =
-        SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)), nullptr);
-    ok = ok && result == FinalRankingSave::kDone;
-  }
+    ok = Told(SaveFinalRankingText(args.finalRankingText, problem), kor::MessageKind::Error) && ok;
+  if (!args.finalRankingFile.empty())
+    ok = Told(SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem))),
+              kor::MessageKind::Error) &&
+         ok;
   const std::optional<XmcdaFit> fit = result.report.model ? XmcdaFitOf(*result.report.model) : std::nullopt;
   return SaveInterchangeFiles(problem, args.saveXmcda, args.finalRankingCsv, fit) && ok;
 }

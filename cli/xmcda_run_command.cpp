@@ -63,7 +63,7 @@ bool Step::Solve(Problem& problem, XmcdaFound& found) {
     ShowError(args_.input + " is no folder of XMCDA (.xml) files");
     return false;
   }
-  if (!ImportXmcda(problem, files, &found)) return false;
+  if (!Told(ImportXmcda(problem, files, &found))) return false;
   if (problem.ranking.entryCount == 0) {
     ShowError("The files hold no reference ranking (alternativesValues of ranks)");
     return false;
@@ -102,17 +102,19 @@ bool Step::Explain(Problem& problem, const XmcdaIds& ids) {
       if (preferences.Necessary(a, b)) necessary.emplace_back(first, second);
       if (preferences.Possible(a, b)) possible.emplace_back(first, second);
     }
-  return SaveXmcdaCriteriaIntervals(problem, Out(result_file::kWeightRanges), "weightRanges", ranges, ids, args_.version) &&
-         SaveXmcdaAlternativePairs(problem, Out(result_file::kNecessary), "necessaryPreferences", necessary, ids,
-                                   args_.version) &&
-         SaveXmcdaAlternativePairs(problem, Out(result_file::kPossible), "possiblePreferences", possible, ids,
-                                   args_.version);
+  return Told(SaveXmcdaCriteriaIntervals(problem, Out(result_file::kWeightRanges), "weightRanges", ranges, ids,
+                                         args_.version)) &&
+         Told(SaveXmcdaAlternativePairs(problem, Out(result_file::kNecessary), "necessaryPreferences", necessary, ids,
+                                        args_.version)) &&
+         Told(SaveXmcdaAlternativePairs(problem, Out(result_file::kPossible), "possiblePreferences", possible, ids,
+                                        args_.version));
 }
 
 bool Step::WriteResults(Problem& problem, const XmcdaIds& ids) {
-  return SaveXmcdaResult(problem, Out(result_file::kValueFunctions), XmcdaResult::kValueFunctions, ids, args_.version) &&
-         SaveXmcdaResult(problem, Out(result_file::kUtilities), XmcdaResult::kUtilities, ids, args_.version) &&
-         SaveXmcdaResult(problem, Out(result_file::kRanks), XmcdaResult::kRanks, ids, args_.version);
+  return Told(SaveXmcdaResult(problem, Out(result_file::kValueFunctions), XmcdaResult::kValueFunctions, ids,
+                              args_.version)) &&
+         Told(SaveXmcdaResult(problem, Out(result_file::kUtilities), XmcdaResult::kUtilities, ids, args_.version)) &&
+         Told(SaveXmcdaResult(problem, Out(result_file::kRanks), XmcdaResult::kRanks, ids, args_.version));
 }
 
 int Step::Finish(const std::string& status) {
@@ -120,7 +122,7 @@ int Step::Finish(const std::string& status) {
   for (const CliMessage& m : platform_.messages)
     messages.push_back({m.caption.rfind("Error", 0) == 0 || m.caption == "korplus-cli xmcda-run", m.caption + ": " + m.text});
   // Only a folder that takes no messages file leaves the workflow without an answer.
-  return SaveXmcdaMessages(Out(result_file::kMessages), status, messages, args_.version) ? kExitOk : kExitFailed;
+  return Told(SaveXmcdaMessages(Out(result_file::kMessages), status, messages, args_.version)) ? kExitOk : kExitFailed;
 }
 
 int Step::Run() {

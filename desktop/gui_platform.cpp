@@ -6,15 +6,57 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include <deque>
+#include <mutex>
+
 #include "desktop/ask_dialog.h"
 #include "desktop/message_dialog.h"
 #include "desktop/owner.h"
 #include "desktop/solve_progress.h"
 #include "desktop/window_placement.h"
 
-GuiPlatform::GuiPlatform() : previous_(kor::InstallPlatform(this)) {}
+namespace {
 
-GuiPlatform::~GuiPlatform() { kor::InstallPlatform(previous_); }
+// An index fault may come from a worker thread: its box opens on the window
+// thread, one box after the other in the order the faults came.
+std::mutex pendingGuard;
+std::deque<std::string> pendingFaults;
+bool showingFaults = false;  // of the window thread alone
+
+void ShowPendingIndexFaults() {
+  if (showingFaults) return;
+  showingFaults = true;
+  for (;;) {
+    std::string text;
+    {
+      const std::lock_guard<std::mutex> lock(pendingGuard);
+      if (pendingFaults.empty()) break;
+      text = std::move(pendingFaults.front());
+      pendingFaults.pop_front();
+    }
+    kor::CurrentPlatform().Message(kor::MessageKind::SystemError, nullptr, text);
+  }
+  showingFaults = false;
+}
+
+void ShowIndexFault(const std::string& text) {
+  if (!qApp) return;
+  {
+    const std::lock_guard<std::mutex> lock(pendingGuard);
+    pendingFaults.push_back(text);
+  }
+  QMetaObject::invokeMethod(qApp, &ShowPendingIndexFaults, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+GuiPlatform::GuiPlatform()
+    : previous_(kor::InstallPlatform(this)), previousIndexFaults_(SetIndexFaultHandler(ShowIndexFault)) {}
+
+GuiPlatform::~GuiPlatform() {
+  SetIndexFaultHandler(previousIndexFaults_);
+  kor::InstallPlatform(previous_);
+}
 
 int SystemMessageBox(kor::MessageKind kind, const QString& text) {
   QMessageBox box;
@@ -172,3 +214,25 @@ void GuiPlatform::EndWaitCursor() {
 }
 
 void GuiPlatform::Beep(int) { QApplication::beep(); }
+
+SolveControl DesktopSolveControl(kor::Owner messageOwner, kor::Owner progressOwner) {
+  using kor::CurrentPlatform;
+  SolveControl control;
+  control.message = [messageOwner](kor::MessageKind kind, const std::string& text) {
+    // The messages of the check and the cleaning have no owner window: they keep their own kinds.
+    const bool system = kind == kor::MessageKind::SystemError || kind == kor::MessageKind::SystemInfo ||
+                        kind == kor::MessageKind::SystemQuestion;
+    return CurrentPlatform().Message(kind, system ? nullptr : messageOwner, text);
+  };
+  SolveProgressCallbacks& p = control.progress;
+  p.step = [progressOwner](float threshold) { CurrentPlatform().NextStep(progressOwner, threshold); };
+  p.postoptimality = [progressOwner] { CurrentPlatform().PrepPost(progressOwner); };
+  p.kendall = [progressOwner](float kendall) { CurrentPlatform().DispKendall(progressOwner, kendall); };
+  p.iteration = [progressOwner](int iteration) { CurrentPlatform().DispIter(progressOwner, iteration); };
+  p.caption = [progressOwner](const std::string& text) { CurrentPlatform().SetSolveCaption(progressOwner, text); };
+  p.buttonText = [progressOwner](const std::string& text) {
+    CurrentPlatform().SetSolveButtonText(progressOwner, text);
+  };
+  p.beep = [](int type) { CurrentPlatform().Beep(type); };
+  return control;
+}

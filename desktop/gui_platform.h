@@ -3,11 +3,14 @@
 // dialog of a solve, the stop poll, the wait cursor and the beep.
 #include <QObject>
 
+#include "model/index_fault.h"
 #include "port/platform.h"
+#include "solver/solve_control.h"
 
 class GuiPlatform final : public kor::Platform {
  public:
-  // Installs itself for its lifetime.
+  // Installs itself for its lifetime, and with it the showing of the code's
+  // index faults (in the system box "Error!", on the window thread).
   GuiPlatform();
   ~GuiPlatform() override;
   GuiPlatform(const GuiPlatform&) = delete;
@@ -30,7 +33,14 @@ class GuiPlatform final : public kor::Platform {
 
  private:
   kor::Platform* previous_;
+  IndexFaultHandler previousIndexFaults_;
 };
+
+// The control of a solve shown through the installed platform, as the desktop
+// shows one: its messages owned by messageOwner (those of the kinds without an
+// owner in the system boxes) and its progress on progressOwner. The stop is
+// the caller's to bind: the progress dialog sets the run's stop flag itself.
+SolveControl DesktopSolveControl(kor::Owner messageOwner = nullptr, kor::Owner progressOwner = nullptr);
 
 // While a solve polls the event queue, windows repaint and timers run, but the
 // user's input is held back: a left mouse press anywhere is counted as a stop

@@ -9,17 +9,28 @@
 // A target that must be rewritten in place (a file with several hard links,
 // whose other names must see the new contents, or a writable file in a folder
 // that takes no new file) first has its old contents copied to a recovery
-// file, synced, beside it (in the temporary folder when its own folder takes
-// no new file); then the target is written in place and synced, and only then
-// is the recovery file removed. A failure restores the target from it; a save
-// killed half way leaves it for the next opening of the target to offer
-// (FindRecoveryFile).
+// file, synced, beside it (under $XDG_STATE_HOME/korplus/ when its own folder
+// takes no new file); then the target is written in place and synced, and only
+// then is the recovery file removed. Every copy and every temporary file has
+// the target's mode or a narrower one. A failure restores the target from the
+// copy; a save killed half way leaves it for the next opening of the target to
+// offer (FindRecoveryFile), and the next save of the target that completes
+// removes it. A save succeeds only when no recovery file of it remains.
+//
+// Saves of one file take turns: each holds an advisory lock (flock) on the
+// file it replaces while it writes and keeps its recovery file, and a save
+// that finds the file locked waits a few seconds for its turn before it fails
+// with "it is being saved by another program".
 //
 // A device is written directly; a folder or a pipe is refused with its name.
 // A save removes the temporary files that earlier interrupted saves of the
-// same target left behind.
+// same target left behind. The calls by which a save creates, writes, syncs,
+// locks, renames and removes files go through the table of files/system_calls.h.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class AtomicFile {
  public:
@@ -29,10 +40,12 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // The open file to write to, or null when no way to write the target exists
-  // (Cause() then says why).
+  // (Cause() then says why). A stream for writing only, with no descriptor of
+  // its own (fileno gives -1).
   std::FILE* get() const { return file_; }
   // Puts what was written in place of the target; 1 on success. Without a
-  // commit, or when it fails, the target keeps what it held.
+  // commit, or when it fails, the target keeps what it held. Waits up to a few
+  // seconds while another save of the same file runs.
   int Commit();
 
   // The file the writes end up in (a link's target), for messages and tests.
@@ -47,14 +60,18 @@ class AtomicFile {
 
  private:
   enum class Way { kRename, kInPlace, kDirect };
-  bool OpenTemporaryBeside(std::string& name);
-  bool KeepOwnerAndMode(int fd, const struct stat& info);
+  bool OpenTemporaryBeside(mode_t mode);
+  bool OpenHoldingInStateFolder(mode_t mode);
+  bool OpenStream(int fd);
+  bool KeepOwnerAndMode(const struct stat& info);
   int CommitByRename();
   int CommitInPlace();
+  bool RemoveCopies(const std::vector<std::string>& copies);
   void Fail(const std::string& cause);
 
   std::string target_;
   std::string temporary_;
+  int fd_ = -1;
   std::FILE* file_ = nullptr;
   Way way_ = Way::kRename;
   std::string cause_;

@@ -11,12 +11,13 @@
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_fault.h"
 #include "files/file_text.h"
-#include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
+#include "model/final_ranking.h"
 #include "model/problem.h"
-#include "port/messages.h"
+#include "port/message_text.h"
 
 namespace {
 
@@ -43,12 +44,11 @@ std::string Row(const std::string& first, const std::vector<std::string>& cells)
   return line + "\r\n";
 }
 
-int WriteLines(const std::string& path, const std::string& text) {
+Outcome WriteLines(const std::string& path, const std::string& text) {
   AtomicFile out(path);
   const bool ok = out.get() && std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() && out.Commit();
-  if (!ok) ShowError(CannotWriteMessage(path, out.Cause()));
-  else if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
-  return ok ? 1 : 0;
+  if (!ok) return WriteFault(out, path);
+  return SavedThrough(out);
 }
 
 template <class F>
@@ -183,10 +183,12 @@ class TableBuilder {
   bool Take(int line, std::vector<std::string>& cells);
   bool Finish(int lastLine);
   const std::vector<std::string>& warnings() const { return warnings_; }
+  // Why the table was refused.
+  const Fault& fault() const { return fault_; }
 
  private:
   bool Fail(int line, const std::string& text) {
-    ShowError(FormatMessage("%s, line %d: %s", path_.c_str(), line, text.c_str()));
+    fault_ = PlaceFault(FaultKind::Malformed, path_, line, {}, text);
     return false;
   }
   bool Header(int line, const std::vector<std::string>& cells);
@@ -205,6 +207,7 @@ class TableBuilder {
   std::vector<std::string> described_;
   std::map<std::string, int> nameLines_;
   std::vector<std::string> warnings_;
+  Fault fault_;
 };
 
 bool TableBuilder::Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name) {
@@ -312,12 +315,10 @@ bool TableBuilder::Take(int line, std::vector<std::string>& cells) {
 }
 
 bool TableBuilder::Finish(int lastLine) {
-  if (width_ == 0) {
-    ShowError(FormatMessage("%s: the file is empty", path_.c_str()));
-    return false;
-  }
   (void)lastLine;
-  return true;
+  if (width_ > 0) return true;
+  fault_ = PlaceFault(FaultKind::Malformed, path_, 0, {}, "the file is empty");
+  return false;
 }
 
 // What libcsv hands over, with the line each row began on.
@@ -342,14 +343,17 @@ void TakeRow(int, void* context) {
   c->rowLine = 0;
 }
 
-// Feeds the lines to libcsv; false with a message when the text is not CSV or
+// Feeds the lines to libcsv: done, or the fault when the text is not CSV or
 // the table is refused.
-bool ParseLines(const std::string& path, LineSource& source, std::string first, char separator, int firstLine,
-                TableBuilder& builder) {
+std::optional<Fault> ParseLines(const std::string& path, LineSource& source, std::string first, char separator,
+                                int firstLine, TableBuilder& builder) {
   csv_parser parser;
   if (csv_init(&parser, CSV_APPEND_NULL | CSV_STRICT | CSV_STRICT_FINI) != 0) {
-    ShowError(kNoMemoryForData);
-    return false;
+    Fault fault;
+    fault.kind = FaultKind::NoMemory;
+    fault.path = path;
+    fault.message = fault.text = kNoMemoryForData;
+    return fault;
   }
   csv_set_delim(&parser, static_cast<unsigned char>(separator));
   Collector rows;
@@ -357,9 +361,10 @@ bool ParseLines(const std::string& path, LineSource& source, std::string first, 
   rows.line = firstLine - 1;
   bool inQuote = false;
   int quoteLine = 0;
-  bool ok = true;
+  std::optional<Fault> fault;
+  const auto fail = [&](int line, const char* cause) { fault = PlaceFault(FaultKind::Malformed, path, line, {}, cause); };
   std::string line = std::move(first);
-  for (bool more = !line.empty(); ok && more; more = source.Next(line)) {
+  for (bool more = !line.empty(); !fault && !rows.refused && more; more = source.Next(line)) {
     ++rows.line;
     // The line where a quote that stays open began, for the message.
     for (char c : line)
@@ -367,40 +372,33 @@ bool ParseLines(const std::string& path, LineSource& source, std::string first, 
         inQuote = !inQuote;
         if (inQuote) quoteLine = rows.line;
       }
-    if (csv_parse(&parser, line.data(), line.size(), TakeField, TakeRow, &rows) != line.size()) {
-      ShowError(FormatMessage("%s, line %d: a quote stands inside a field that does not begin with one", path.c_str(),
-                              rows.line));
-      ok = false;
-    }
-    ok = ok && !rows.refused;
+    if (csv_parse(&parser, line.data(), line.size(), TakeField, TakeRow, &rows) != line.size())
+      fail(rows.line, "a quote stands inside a field that does not begin with one");
   }
-  if (ok && source.tooLong()) {
-    ShowError(FormatMessage("%s, line %d: the line is longer than any line of a table", path.c_str(), rows.line + 1));
-    ok = false;
-  }
-  if (ok && inQuote) {
-    ShowError(FormatMessage("%s, line %d: the quote that opens here is never closed", path.c_str(), quoteLine));
-    ok = false;
-  }
-  if (ok && csv_fini(&parser, TakeField, TakeRow, &rows) != 0) {
-    ShowError(FormatMessage("%s, line %d: a quote is not closed", path.c_str(), rows.line));
-    ok = false;
-  }
+  if (!fault && !rows.refused && source.tooLong()) fail(rows.line + 1, "the line is longer than any line of a table");
+  if (!fault && !rows.refused && inQuote) fail(quoteLine, "the quote that opens here is never closed");
+  if (!fault && !rows.refused && csv_fini(&parser, TakeField, TakeRow, &rows) != 0) fail(rows.line, "a quote is not closed");
   csv_free(&parser);
-  return ok && !rows.refused && builder.Finish(rows.line);
+  if (fault) return fault;
+  if (rows.refused || !builder.Finish(rows.line)) return builder.fault();
+  return std::nullopt;
+}
+
+// A table that could not be read: "Can't open the file WHY", why naming the file.
+Fault CannotOpenCsv(const std::string& path, const std::string& why, FaultKind kind) {
+  Fault fault;
+  fault.kind = kind;
+  fault.path = path;
+  fault.cause = why;
+  fault.message = "Can't open the file";
+  fault.text = fault.message + " " + why;
+  return fault;
 }
 
 }  // namespace
 
-int SaveCsvProblem(Problem& problem, const std::string& path) {
-  if (problem.criterionCount == 0) {
-    ShowError("No criteria defined");
-    return 0;
-  }
-  if (const std::string fault = CountLimitFault(problem.criterionCount, problem.alternativeCount); !fault.empty()) {
-    ShowError(CannotWriteMessage(path, fault));
-    return 0;
-  }
+Outcome SaveCsvProblem(Problem& problem, const std::string& path) {
+  if (std::optional<Fault> unsavable = UnsavableProblem(problem, path)) return *unsavable;
   std::string text = Row(csv_row::kNames, PerCriterion(problem, [](const Criterion& c) { return c.CritName; }));
   text += Row(csv_row::kUnit, PerCriterion(problem, [](const Criterion& c) { return c.CritUnit; }));
   text += Row(csv_row::kDirection, PerCriterion(problem, [](const Criterion& c) { return c.CrKind == 1 ? "gain" : "cost"; }));
@@ -416,13 +414,10 @@ int SaveCsvProblem(Problem& problem, const std::string& path) {
   return WriteLines(path, text);
 }
 
-int ImportCsvProblem(Problem& problem, const std::string& path) {
+Outcome ImportCsvProblem(Problem& problem, const std::string& path) {
   std::string why;
   InputFile file = OpenForReading(path, read_cap::kCsv, &why);
-  if (!file) {
-    ShowError(FormatMessage("Can't open the file %s", why.c_str()));
-    return 0;
-  }
+  if (!file) return CannotOpenCsv(path, why, FaultKind::CannotOpen);
   LineSource source(file.get());
   std::string first;
   source.Next(first);
@@ -437,19 +432,16 @@ int ImportCsvProblem(Problem& problem, const std::string& path) {
   }
   Problem loaded;
   TableBuilder builder(path, separator, loaded);
-  if (!ParseLines(path, source, std::move(first), separator, firstLine, builder)) return 0;
-  if (source.failed()) {
-    ShowError(FormatMessage("Can't open the file %s: %s", path.c_str(), std::strerror(errno)));
-    return 0;
-  }
+  if (std::optional<Fault> refused = ParseLines(path, source, std::move(first), separator, firstLine, builder))
+    return *refused;
+  if (source.failed()) return CannotOpenCsv(path, path + ": " + std::strerror(errno), FaultKind::CannotOpen);
   problem.AdoptContents(loaded);
   problem.ranking.Destroy();
   problem.modelAccepted = 0;
-  for (const std::string& warning : builder.warnings()) ShowWarning(nullptr, warning);
-  return 1;
+  return Done{builder.warnings()};
 }
 
-int SaveFinalRankingCsv(Problem& problem, const std::string& path) {
+Outcome SaveFinalRankingCsv(Problem& problem, const std::string& path) {
   // The class of each ranked alternative, 1 for the most preferred.
   std::vector<int> referenceClass(static_cast<size_t>(std::max(problem.alternativeCount, 0)), 0);
   const ReferenceRanking& ranking = problem.ranking;

@@ -7,6 +7,8 @@
 // line ends are accepted.
 #include <string>
 
+#include "port/fault.h"
+
 class Problem;
 
 // The first cells of the rows that describe the criteria, and the heading of
@@ -22,15 +24,15 @@ inline constexpr const char* kDecimals = "decimals";
 inline constexpr const char* kFinalRankingCsvHeader = "rank,name,utility,reference class";
 
 // Writes the problem in the layout above (every describing row, ',' between
-// fields, numbers that read back as the same floats); 1 on success. A file that
-// cannot be written shows a message and leaves any previous file as it was.
-int SaveCsvProblem(Problem& problem, const std::string& path);
+// fields, numbers that read back as the same floats). A fault leaves any
+// previous file as it was.
+[[nodiscard]] Outcome SaveCsvProblem(Problem& problem, const std::string& path);
 
 // Replaces the problem by the table in path; the reference ranking is emptied.
-// A refusal shows one message naming the file and the line, and leaves the
-// problem as it was.
-int ImportCsvProblem(Problem& problem, const std::string& path);
+// A refusal is one fault naming the file and the line, and leaves the problem
+// as it was; two rows naming one alternative are a warning of the import.
+[[nodiscard]] Outcome ImportCsvProblem(Problem& problem, const std::string& path);
 
 // Writes the final ranking: rank, name, utility and the class of the alternative
 // in the reference ranking (1 = the most preferred, empty when it is not ranked).
-int SaveFinalRankingCsv(Problem& problem, const std::string& path);
+[[nodiscard]] Outcome SaveFinalRankingCsv(Problem& problem, const std::string& path);

@@ -10,67 +10,53 @@
 #include "files/problem_file.h"
 #include "files/ranking_file.h"
 #include "model/problem.h"
-#include "port/messages.h"
 
 namespace {
 
-int ReadKor(Problem& problem, const std::string& path, FormatOptions&) { return LoadProblem(problem, path); }
-int WriteKor(Problem& problem, const std::string& path, const FormatOptions&) { return SaveProblem(problem, path); }
+Outcome ReadKor(Problem& problem, const std::string& path, FormatOptions&) { return LoadProblem(problem, path); }
+Outcome WriteKor(Problem& problem, const std::string& path, const FormatOptions&) { return SaveProblem(problem, path); }
 
-int ReadPc(Problem& problem, const std::string& path, FormatOptions&) { return ImportPcProblem(problem, path); }
+Outcome ReadPc(Problem& problem, const std::string& path, FormatOptions&) { return ImportPcProblem(problem, path); }
 
-int ReadCsv(Problem& problem, const std::string& path, FormatOptions&) { return ImportCsvProblem(problem, path); }
-int WriteCsv(Problem& problem, const std::string& path, const FormatOptions&) { return SaveCsvProblem(problem, path); }
+Outcome ReadCsv(Problem& problem, const std::string& path, FormatOptions&) { return ImportCsvProblem(problem, path); }
+Outcome WriteCsv(Problem& problem, const std::string& path, const FormatOptions&) { return SaveCsvProblem(problem, path); }
 
-int ReadXmcda(Problem& problem, const std::string& path, FormatOptions& options) {
+Outcome ReadXmcda(Problem& problem, const std::string& path, FormatOptions& options) {
   options.found = {};
   const std::vector<std::string> files = XmcdaFilesOf(path);
   if (files.empty()) {
-    ShowError(path + " is a folder that holds no XMCDA (.xml) file.");
-    return 0;
+    Fault fault;
+    fault.kind = FaultKind::CannotOpen;
+    fault.path = path;
+    fault.cause = "a folder that holds no XMCDA (.xml) file";
+    fault.text = path + " is a folder that holds no XMCDA (.xml) file.";
+    return fault;
   }
   return ImportXmcda(problem, files, &options.found);
 }
-int WriteXmcda(Problem& problem, const std::string& path, const FormatOptions& options) {
+Outcome WriteXmcda(Problem& problem, const std::string& path, const FormatOptions& options) {
   XmcdaParts parts = AvailableXmcdaParts(problem);
   parts.version = options.xmcdaVersion;
   parts.fit = options.found.fit;
   return SaveXmcda(problem, path, parts);
 }
 
-int ReadRanking(Problem& problem, const std::string& path, FormatOptions&) {
-  RankLoad status = RankLoad::kCannotOpen;
-  RankingFileReader(&problem, path, &status);
-  if (status == RankLoad::kLoaded) return 1;
-  ShowError(RankLoadReport(status, path));
-  return 0;
-}
-int WriteRanking(Problem& problem, const std::string& path, const FormatOptions&) {
-  RankSave status = RankSave::kFailed;
-  RankingFileWriter(&problem, path, &status);
-  if (status == RankSave::kSaved) return 1;
-  ShowError(std::string(RankSaveMessage(status)) + "\n" + path);
-  return 0;
+Outcome ReadRanking(Problem& problem, const std::string& path, FormatOptions&) { return LoadRankingFile(problem, path); }
+Outcome WriteRanking(Problem& problem, const std::string& path, const FormatOptions&) {
+  return SaveRankingFile(problem, path);
 }
 
-int ReadFunction(Problem& problem, const std::string& path, FormatOptions&) {
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, path, &status);
-  if (status != FunctionLoad::kLoaded) {
-    ShowError(FunctionLoadReport(status, path));
-    return 0;
-  }
-  AdoptLoadedModel(problem);
-  return 1;
+Outcome ReadFunction(Problem& problem, const std::string& path, FormatOptions&) {
+  Outcome loaded = LoadFunctionFile(problem, path);
+  if (loaded) AdoptLoadedModel(problem);
+  return loaded;
 }
-int WriteFunction(Problem& problem, const std::string& path, const FormatOptions&) {
-  FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(&problem, path, &status);
-  return status == FunctionSave::kSaved ? 1 : 0;
+Outcome WriteFunction(Problem& problem, const std::string& path, const FormatOptions&) {
+  return SaveFunctionFile(problem, path);
 }
 
-int WriteFinalRanking(Problem& problem, const std::string& path, const FormatOptions&) {
-  return SaveFinalRankingText(path, problem, nullptr) == FinalRankingSave::kDone ? 1 : 0;
+Outcome WriteFinalRanking(Problem& problem, const std::string& path, const FormatOptions&) {
+  return SaveFinalRankingText(path, problem);
 }
 
 std::string Lower(std::string text) {

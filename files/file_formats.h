@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/xmcda_file.h"
+#include "port/fault.h"
 
 class Problem;
 
@@ -35,10 +36,10 @@ struct FileFormat {
   const char* extension;  // ".kor": what a file name of the format ends with (the numbered kinds: ".r", ".f", ".z")
   FormatHolds holds;
   // Reads path into problem (a ranking or a function into the problem that
-  // is there); 1 on success, the messages of a refusal shown. Null: not read.
-  int (*read)(Problem& problem, const std::string& path, FormatOptions& options);
-  // Writes problem to path; 1 on success, the messages shown. Null: not written.
-  int (*write)(Problem& problem, const std::string& path, const FormatOptions& options);
+  // is there); a refusal's fault tells, with the file, what was wrong. Null: not read.
+  Outcome (*read)(Problem& problem, const std::string& path, FormatOptions& options);
+  // Writes problem to path. Null: not written.
+  Outcome (*write)(Problem& problem, const std::string& path, const FormatOptions& options);
 };
 
 // Every format, problem formats first.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "port/platform.h"
+#include "port/fault.h"
 
 class Problem;
 
@@ -16,29 +16,17 @@ inline constexpr const char* kFinalRankingOpenError = "Unable to open a file";
 inline constexpr const char* kFinalRankingBadFormat = "Bad file format!";
 inline constexpr const char* kFinalRankingCorrupted = "File corrupted!";
 
-// Outcomes of the writers and the reader.
-enum class FinalRankingSave {
-  kFailed = 0,
-  kDone = 1,
-  kEmpty = 2,  // nothing to save: no file touched
-};
-enum class FinalRankingLoad {
-  kFailed = 0,
-  kDone = 1,
-  kOtherKind = 2,  // a file of another kind: nothing loaded, no message
-};
-
-// Writes the tag, the number of lines and every line that is not empty. A file
-// that cannot be written shows kFinalRankingCreateError through ShowError and leaves
-// any previous file as it was.
-FinalRankingSave SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines, kor::Owner owner);
+// Writes the tag, the number of lines and every line that is not empty. A
+// fault (kFinalRankingCreateError with the file and the cause) leaves any
+// previous file as it was; without a line to save nothing is touched and the
+// fault NothingToSave tells the user nothing.
+[[nodiscard]] Outcome SaveFinalRankingFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Writes the heading and the lines of ComputeFinalRanking, each ended by CR LF;
-// failures as for SaveFinalRankingFile.
-FinalRankingSave SaveFinalRankingText(const std::string& path, Problem& problem, kor::Owner owner);
+// faults as for SaveFinalRankingFile.
+[[nodiscard]] Outcome SaveFinalRankingText(const std::string& path, Problem& problem);
 
-// Reads the lines of a final ranking file. A refused file shows its message
-// through ShowError (kFinalRankingOpenError, kFinalRankingBadFormat,
-// kFinalRankingCorrupted) and leaves lines as they were; a file of another kind
-// gives FinalRankingLoad::kOtherKind without a message.
-FinalRankingLoad LoadFinalRankingFile(const std::string& path, std::vector<std::string>& lines, kor::Owner owner);
+// Reads the lines of a final ranking file. A refused file is a fault told as
+// kFinalRankingOpenError, kFinalRankingBadFormat or kFinalRankingCorrupted; a
+// file of another kind is the fault OtherFormat, which tells the user nothing.
+[[nodiscard]] Result<std::vector<std::string>> LoadFinalRankingFile(const std::string& path);

@@ -1,16 +1,15 @@
 #include "files/function_file.h"
 
-#include <filesystem>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_fault.h"
 #include "files/file_text.h"
 #include "model/problem.h"
-#include "port/messages.h"
+#include "port/message_text.h"
 
 namespace {
 
@@ -59,15 +58,19 @@ FunctionLoad ReadHead(std::FILE* file, int maxRecords, int& n) {
   return FunctionLoad::kLoaded;
 }
 
+void Tell(std::string* cause, const std::string& text) {
+  if (cause) *cause = text;
+}
+
 // Reads record i; known tells whether the problem has a criterion of the name
 // (it sees the name before the rest of the record is read). A record that
 // names no criterion of the problem is reported before a fault of its own.
 FunctionLoad ReadRecord(std::FILE* file, const std::function<bool(const std::string&)>& known,
-                        std::vector<FunctionFileCriterion>& records) {
+                        std::vector<FunctionFileCriterion>& records, std::string* cause) {
   FunctionFileCriterion c;
   if (!ReadFileText(file, c.name)) return FunctionLoad::kBadFormat;
   if (!MakeNameSafe(c.name)) {
-    ShowError(ControlCharacterMessage(FormatMessage("The name of criterion record %d", static_cast<int>(records.size()) + 1)));
+    Tell(cause, ControlCharacterMessage(FormatMessage("The name of criterion record %d", static_cast<int>(records.size()) + 1)));
     return FunctionLoad::kBadFormat;
   }
   if (!known(c.name)) return FunctionLoad::kDifferentCriteria;
@@ -77,7 +80,7 @@ FunctionLoad ReadRecord(std::FILE* file, const std::function<bool(const std::str
     if (SameIgnoringCase(earlier.name, c.name)) return FunctionLoad::kBadFormat;
   }
   if (!AllFinite(c)) {
-    ShowError(FormatMessage(kNotANumberInFunction, c.name.c_str()));
+    Tell(cause, FormatMessage(kNotANumberInFunction, c.name.c_str()));
     return FunctionLoad::kBadFormat;
   }
   records.push_back(std::move(c));
@@ -94,118 +97,73 @@ int CountActive(const Problem& problem) {
 
 FunctionLoad ReadFunctionCriteria(std::FILE* file, int maxRecords,
                                   const std::function<bool(const std::string&)>& known,
-                                  std::vector<FunctionFileCriterion>& records) {
+                                  std::vector<FunctionFileCriterion>& records, std::string* cause) {
   records.clear();
   int n = 0;
   const FunctionLoad head = ReadHead(file, maxRecords, n);
   if (head != FunctionLoad::kLoaded) return head;
   for (int i = 0; i < n; ++i) {
-    const FunctionLoad record = ReadRecord(file, known, records);
+    const FunctionLoad record = ReadRecord(file, known, records, cause);
     if (record != FunctionLoad::kLoaded) return record;
   }
   return FunctionLoad::kLoaded;
 }
 
-FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data) {
+FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data, std::string* cause) {
   data = {};
   const FunctionLoad criteria =
-      ReadFunctionCriteria(file, maxRecords, [](const std::string&) { return true; }, data.criteria);
+      ReadFunctionCriteria(file, maxRecords, [](const std::string&) { return true; }, data.criteria, cause);
   if (criteria != FunctionLoad::kLoaded) return criteria;
   return ReadRankingPart(file, data.ranking) == RankingPartRead::kOk ? FunctionLoad::kLoaded : FunctionLoad::kBadFormat;
 }
 
-FunctionFileWriter::FunctionFileWriter(Problem* problem, const std::string& path, FunctionSave* status) : pMain(problem) {
-  if (status) *status = FunctionSave::kFailed;
-  AtomicFile out(path);
-  fl = out.get();
-  int ok = fl != nullptr && CountLimitFault(pMain->criterionCount, pMain->alternativeCount).empty();
-  const int active = CountActive(*pMain);
-  // Without an active criterion the file is left empty.
-  if (ok && active > 0) {
-    ok = WriteText(fl, kFunctionTag) && WriteAsInt(fl, active);
-    for (int j = 0; ok && j < pMain->criterionCount; ++j)
-      if (pMain->criteria[j].Active) ok = SaveCrit(j);
-    ok = ok && WriteRankingPart(fl, *pMain);
-  }
-  ok = ok && out.Commit();
-  fl = nullptr;
-  if (!ok) {
-    const std::string fault = CountLimitFault(pMain->criterionCount, pMain->alternativeCount);
-    ShowError(std::string(kFunctionSaveError) + "\n" + CannotWriteMessage(path, fault.empty() ? out.Cause() : fault));
-    return;
-  }
-  if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
-  if (status) *status = FunctionSave::kSaved;
-}
-
-int FunctionFileWriter::SaveCrit(int j) {
-  Criterion& c = pMain->criteria[j];
+int WriteFunctionRecord(std::FILE* file, const Criterion& c) {
   // A criterion whose function has not been made yet has nothing to store.
   if (c.breakpoints.VarNumber < c.Breaks || c.utilities.VarNumber < c.Breaks) return 0;
-  if (!WriteText(fl, c.CritName) || !WriteAsInt(fl, c.Breaks) || !WriteAsInt(fl, c.MaxInUse) ||
-      !WriteAsInt(fl, c.MinInUse) || !WriteAsInt(fl, c.decimals) || !WriteAsInt(fl, c.CrKind))
+  if (!WriteText(file, c.CritName) || !WriteAsInt(file, c.Breaks) || !WriteAsInt(file, c.MaxInUse) ||
+      !WriteAsInt(file, c.MinInUse) || !WriteAsInt(file, c.decimals) || !WriteAsInt(file, c.CrKind))
     return 0;
   const float bounds[4] = {c.MinValue, c.MaxValue, c.MinUseVal, c.MaxUseVal};
-  if (!WriteFloats(fl, bounds, 4)) return 0;
+  if (!WriteFloats(file, bounds, 4)) return 0;
   for (int i = 0; i < c.Breaks; ++i)
-    if (!WriteFloats(fl, &c.breakpoints[i], 1) || !WriteFloats(fl, &c.utilities[i], 1)) return 0;
+    if (!WriteFloats(file, &c.breakpoints.Row[i], 1) || !WriteFloats(file, &c.utilities.Row[i], 1)) return 0;
   return 1;
 }
 
-FunctionFileReader::FunctionFileReader(Problem* problem, const std::string& path, FunctionLoad* status)
-    : cFileName(path), pMain(problem), nStatus(status) {
-  if (!VerifyFile(nStatus)) return;
-  Criterion* criteria = pMain->criteria.data();
-  for (int j = 0; j < pMain->criterionCount; ++j) criteria[j].Active = 0;
-  for (int i = 0; i < aActive.VarNumber; ++i) criteria[aActive[i]].Active = 1;
-  for (int i = 0; i < aActive.VarNumber; ++i) LoadCrit(i);
-  ReplaceRanking(*pMain, data_.ranking, rankedAlternatives_);
-  *nStatus = FunctionLoad::kLoaded;
+Outcome SaveFunctionFile(Problem& problem, const std::string& path) {
+  if (const std::string tooMany = CountLimitFault(problem.criterionCount, problem.alternativeCount); !tooMany.empty()) {
+    Fault fault = WriteFault(path, tooMany);
+    fault.kind = FaultKind::TooLarge;
+    fault.message = kFunctionSaveError;
+    fault.text = std::string(kFunctionSaveError) + "\n" + fault.text;
+    return fault;
+  }
+  AtomicFile out(path);
+  std::FILE* file = out.get();
+  int ok = file != nullptr;
+  const int active = CountActive(problem);
+  // Without an active criterion the file is left empty.
+  if (ok && active > 0) {
+    ok = WriteText(file, kFunctionTag) && WriteAsInt(file, active);
+    for (int j = 0; ok && j < problem.criterionCount; ++j)
+      if (problem.criteria[j].Active) ok = WriteFunctionRecord(file, problem.criteria[j]);
+    ok = ok && WriteRankingPart(file, problem);
+  }
+  if (ok && out.Commit()) return SavedThrough(out);
+  return WriteFault(out, path, kFunctionSaveError);
 }
 
-int FunctionFileReader::VerifyFile(FunctionLoad* status) {
-  InputFile file = OpenForReading(cFileName, read_cap::kFunction);
-  if (!file) {
-    *status = FunctionLoad::kCannotOpen;
-    return 0;
-  }
-  // In the order of the file: a criterion the problem lacks is reported before
-  // a fault further on.
-  int position = 0;
-  *status = ReadFunctionCriteria(
-      file.get(), pMain->criterionCount, [&](const std::string& name) { return IsSuchCrit(name, &position) == 1; },
-      data_.criteria);
-  if (*status != FunctionLoad::kLoaded) return 0;
-  if (ReadRankingPart(file.get(), data_.ranking) != RankingPartRead::kOk) {
-    *status = FunctionLoad::kBadFormat;
-    return 0;
-  }
-  const int n = static_cast<int>(data_.criteria.size());
-  if (!aActive.Produce(n)) {
-    *status = FunctionLoad::kBadFormat;
-    return 0;
-  }
-  for (int i = 0; i < n; ++i) IsSuchCrit(data_.criteria[i].name, &aActive[i]);
-  if (!MatchRankingNames(*pMain, data_.ranking, rankedAlternatives_)) {
-    *status = FunctionLoad::kBadAlternative;
-    return 0;
-  }
-  return 1;
+namespace {
+
+// The number of the problem's criterion of that name, letter case ignored
+// (the first match counts); -1 when there is none.
+int CriterionNamed(const Problem& problem, const std::string& name) {
+  for (int j = 0; j < problem.criterionCount; ++j)
+    if (SameIgnoringCase(problem.criteria[j].CritName, name)) return j;
+  return -1;
 }
 
-int FunctionFileReader::IsSuchCrit(const std::string& name, int* position) {
-  for (int j = 0; j < pMain->criterionCount; ++j) {
-    if (SameIgnoringCase(pMain->criteria[j].CritName, name)) {
-      *position = j;
-      return 1;
-    }
-  }
-  return 0;
-}
-
-int FunctionFileReader::LoadCrit(int i) {
-  const FunctionFileCriterion& record = data_.criteria[i];
-  Criterion& c = pMain->criteria[aActive[i]];
+void LoadRecord(Criterion& c, const FunctionFileCriterion& record) {
   c.SetBreaks(record.breaks);
   c.MaxInUse = record.maxInUse;
   c.MinInUse = record.minInUse;
@@ -215,31 +173,73 @@ int FunctionFileReader::LoadCrit(int i) {
   c.MaxValue = record.maxValue;
   c.MinUseVal = record.minUseValue;
   c.MaxUseVal = record.maxUseValue;
-  if (!c.breakpoints.Produce(record.breaks) || !c.utilities.Produce(record.breaks)) return 0;
-  for (int k = 0; k < record.breaks; ++k) {
-    c.breakpoints[k] = record.alfa[k];
-    c.utilities[k] = record.utility[k];
+  c.breakpoints.Produce(record.breaks);
+  c.utilities.Produce(record.breaks);
+  for (int k = 0; k < record.breaks && k < c.breakpoints.VarNumber && k < c.utilities.VarNumber; ++k) {
+    c.breakpoints.Row[k] = record.alfa[k];
+    c.utilities.Row[k] = record.utility[k];
   }
-  return 1;
 }
 
-int FunctionFileReader::AltPresent(Problem* problem, const std::string& name, int* index) {
-  return FindAlternativeByName(*problem, name, index);
+}  // namespace
+
+Outcome LoadFunctionFile(Problem& problem, const std::string& path) {
+  InputFile file = OpenForReading(path, read_cap::kFunction);
+  if (!file) return FunctionLoadFault(FunctionLoad::kCannotOpen, path);
+  // In the order of the file: a criterion the problem lacks is reported before
+  // a fault further on.
+  FunctionFileData data;
+  std::string cause;
+  const FunctionLoad read = ReadFunctionCriteria(
+      file.get(), problem.criterionCount, [&](const std::string& name) { return CriterionNamed(problem, name) >= 0; },
+      data.criteria, &cause);
+  if (read != FunctionLoad::kLoaded)
+    return FunctionLoadFault(read, path, cause, static_cast<int>(data.criteria.size()) + 1);
+  if (ReadRankingPart(file.get(), data.ranking) != RankingPartRead::kOk)
+    return FunctionLoadFault(FunctionLoad::kBadFormat, path);
+  // For each criterion record of the file, the number of the problem's criterion of that name.
+  std::vector<int> criteria;
+  for (const FunctionFileCriterion& record : data.criteria) criteria.push_back(CriterionNamed(problem, record.name));
+  std::vector<int> ranked;
+  if (!MatchRankingNames(problem, data.ranking, ranked)) return FunctionLoadFault(FunctionLoad::kBadAlternative, path);
+  // Only the ranking can fail for memory: it is taken first, so that a
+  // failure leaves the functions as they were too.
+  Outcome replaced = ReplaceRanking(problem, data.ranking, ranked);
+  if (!replaced) return AboutFile(replaced, path);
+  for (int j = 0; j < problem.criterionCount; ++j) problem.criteria[j].Active = 0;
+  for (int j : criteria) problem.criteria[j].Active = 1;
+  for (size_t i = 0; i < criteria.size(); ++i) LoadRecord(problem.criteria[criteria[i]], data.criteria[i]);
+  return Done{};
 }
 
-std::string FunctionLoadReport(FunctionLoad status, const std::string& path) {
-  if (status == FunctionLoad::kCannotOpen) return CannotOpenMessage(FunctionLoadMessage(status), path, read_cap::kFunction);
-  return std::string(FunctionLoadMessage(status)) + "\n" + std::filesystem::path(path).filename().string();
-}
+namespace {
 
 const char* FunctionLoadMessage(FunctionLoad status) {
   switch (status) {
-    case FunctionLoad::kLoaded: return "Function and user's ranking loaded.";
+    case FunctionLoad::kLoaded: return kFunctionLoaded;
     case FunctionLoad::kDifferentCriteria: return "Different criteria!";
     case FunctionLoad::kBadFormat: return "Bad file format";
     case FunctionLoad::kBadAlternative: return "Bad alternative used in ranking";
-    default: return "Unable to open a file";
+    default: return kFunctionSaveError;
   }
+}
+
+FaultKind KindOf(FunctionLoad status) {
+  switch (status) {
+    case FunctionLoad::kCannotOpen: return FaultKind::CannotOpen;
+    case FunctionLoad::kDifferentCriteria: return FaultKind::UnknownCriterion;
+    case FunctionLoad::kBadAlternative: return FaultKind::UnknownAlternative;
+    default: return FaultKind::Malformed;
+  }
+}
+
+}  // namespace
+
+Fault FunctionLoadFault(FunctionLoad status, const std::string& path, const std::string& cause, int record) {
+  if (status == FunctionLoad::kCannotOpen) return OpenFault(FunctionLoadMessage(status), path, read_cap::kFunction);
+  Fault fault = NamedFault(KindOf(status), FunctionLoadMessage(status), path, cause);
+  if (!cause.empty() && record > 0) fault.element = FormatMessage("criterion record %d", record);
+  return fault;
 }
 
 void AdoptLoadedModel(Problem& problem) {

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "files/ranking_file.h"
-#include "model/array.h"
+#include "port/fault.h"
 
+class Criterion;
 class Problem;
 
 inline constexpr const char* kFunctionTag = "KORfunction";
 
-// Outcomes of FunctionFileReader.
+// How far the reading of a function file got.
 enum class FunctionLoad {
   kLoaded = 0,
   kCannotOpen = 1,
@@ -22,21 +23,20 @@ enum class FunctionLoad {
   kBadFormat = 3,
   kBadAlternative = 4,
 };
-// Outcomes of FunctionFileWriter.
-enum class FunctionSave {
-  kFailed = 0,
-  kSaved = 1,
-};
+// What the main window tells the user of a function file loaded.
+inline constexpr const char* kFunctionLoaded = "Function and user's ranking loaded.";
 
-// What the main window tells the user for each outcome of FunctionFileReader.
-const char* FunctionLoadMessage(FunctionLoad status);
-// The message with the file on its second line (and the cause when it could not be opened).
-std::string FunctionLoadReport(FunctionLoad status, const std::string& path);
+// How a function file at path that was read as status is refused: the
+// program's words as message ("Different criteria!", "Bad file format", ...),
+// and as text with the file's name on the next line (or why it could not be
+// opened), and under it cause, what is wrong with criterion record number
+// record (from 1), when given.
+Fault FunctionLoadFault(FunctionLoad status, const std::string& path, const std::string& cause = {}, int record = 0);
 
 // The most criterion records a file can count (16-bit).
 inline constexpr int kMaxFunctionRecords = 32767;
 
-// The message every failed save of a function file shows.
+// The words of every failed save of a function file.
 inline constexpr const char* kFunctionSaveError = "Unable to open a file";
 
 // One criterion record as the file holds it.
@@ -57,58 +57,39 @@ struct FunctionFileData {
   RankingFileData ranking;
 };
 
-// Shown when a record holds a value that is not a number (NaN or infinite);
-// the file is then refused as kBadFormat.
+// The cause of a refusal when a record holds a value that is not a number
+// (NaN or infinite); the file is then refused as kBadFormat.
 inline constexpr const char* kNotANumberInFunction = "The function of criterion %s holds a value that is not a number";
 
 // Reads the tag, the count and the criterion records, in file order: the first
 // record whose name known refuses gives kDifferentCriteria; kBadFormat for a
 // wrong tag, a record cut short, a breakpoint count outside 2 ... 9, a direction
 // other than 0 or 1, a value that is not a number, a criterion given twice, or
-// a count of records below 1 or above maxRecords.
+// a count of records below 1 or above maxRecords. For a name with a control
+// character or a value that is not a number, *cause (when given) says so.
 FunctionLoad ReadFunctionCriteria(std::FILE* file, int maxRecords,
                                   const std::function<bool(const std::string&)>& known,
-                                  std::vector<FunctionFileCriterion>& records);
+                                  std::vector<FunctionFileCriterion>& records, std::string* cause = nullptr);
 
 // Reads a whole function file without looking at any problem: kLoaded, or
 // kBadFormat as for ReadFunctionCriteria or for a ranking part that is not sound.
-FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data);
+FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data, std::string* cause = nullptr);
+
+// Writes the record of criterion c (which must have its function): 1 when
+// every byte was written.
+int WriteFunctionRecord(std::FILE* file, const Criterion& c);
 
 // Writes the functions of the active criteria and the reference ranking of
-// problem to path. A file that cannot be written shows kFunctionSaveError and
-// leaves any previous file as it was. status (optional): FunctionSave::kSaved or kFailed.
-class FunctionFileWriter {
- public:
-  FunctionFileWriter(Problem* problem, const std::string& path, FunctionSave* status = nullptr);
-  int SaveCrit(int j);
-
- private:
-  Problem* pMain;
-  std::FILE* fl = nullptr;
-};
+// problem to path; a fault (told as kFunctionSaveError with the cause) leaves
+// any previous file as it was. Without an active criterion the file is left empty.
+[[nodiscard]] Outcome SaveFunctionFile(Problem& problem, const std::string& path);
 
 // Verifies path against problem and only then loads its functions (making the
-// file's criteria the active ones) and its reference ranking.
-class FunctionFileReader {
- public:
-  FunctionFileReader(Problem* problem, const std::string& path, FunctionLoad* status);
+// file's criteria the active ones) and its reference ranking; a refused file
+// (FunctionLoadFault) leaves the problem as it was.
+[[nodiscard]] Outcome LoadFunctionFile(Problem& problem, const std::string& path);
 
-  int VerifyFile(FunctionLoad* status);
-  int IsSuchCrit(const std::string& name, int* position);
-  int LoadCrit(int j);
-  static int AltPresent(Problem* problem, const std::string& name, int* index);
-
- private:
-  std::string cFileName;
-  Problem* pMain;
-  FunctionLoad* nStatus;
-  // For each criterion record of the file, the number of the problem's criterion of that name.
-  Arr1D<int> aActive;
-  FunctionFileData data_;
-  std::vector<int> rankedAlternatives_;
-};
-
-// Takes in the model that FunctionFileReader has just loaded: the criteria in use come
+// Takes in the model that LoadFunctionFile has just loaded: the criteria in use come
 // first (Problem::criteriaInUse) and the model counts as accepted (Problem::modelAccepted), as
 // after a solve, though it was not computed.
 void AdoptLoadedModel(Problem& problem);

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "files/file_fault.h"
 
 namespace {
 
@@ -26,23 +30,25 @@ std::string Number(double v) {
 }
 
 // " + 2 x3 - 0.5 x7 …", or " 0 x0" for a row without terms.
-void AppendTerms(std::string& text, const std::vector<std::pair<int, double>>& terms) {
+void WriteTerms(std::ostream& text, const std::vector<std::pair<int, double>>& terms) {
   if (terms.empty()) {
-    text += " 0 x0";
+    text << " 0 x0";
     return;
   }
   int written = 0;
   for (const auto& [col, value] : terms) {
-    if (written > 0 && written % kTermsPerLine == 0) text += "\n   ";
-    text += value < 0 ? " - " : " + ";
-    text += Number(std::fabs(value));
-    text += " x" + std::to_string(col);
+    if (written > 0 && written % kTermsPerLine == 0) text << "\n   ";
+    text << (value < 0 ? " - " : " + ") << Number(std::fabs(value)) << " x" << col;
     ++written;
   }
 }
 
 }  // namespace
 
+// The text is written to a stream, whose literals stay whole in the program's
+// data: short literals appended to a string are built by the compiler from
+// immediate stores, and fragments of them such as "Boun" would read as
+// misspellings to the checks of the package.
 std::string LpFileText(const LpData& lp) {
   std::vector<std::vector<std::pair<int, double>>> rows(static_cast<size_t>(lp.rows));
   for (const LpEntry& e : lp.entries)
@@ -51,24 +57,27 @@ std::string LpFileText(const LpData& lp) {
   for (int j = 0; j < lp.cols; ++j)
     if (lp.cost[j] != 0.0) objective.emplace_back(j, lp.cost[j]);
 
-  std::string text = "Minimize\n obj:";
-  AppendTerms(text, objective);
-  text += "\nSubject To\n";
+  std::ostringstream text;
+  // Column and row numbers are written without any grouping of digits.
+  text.imbue(std::locale::classic());
+  text << "Minimize\n obj:";
+  WriteTerms(text, objective);
+  text << "\nSubject To\n";
   for (int i = 0; i < lp.rows; ++i) {
-    text += " c" + std::to_string(i) + ":";
-    AppendTerms(text, rows[i]);
-    text += " = " + Number(lp.rhs[i]) + "\n";
+    text << " c" << i << ":";
+    WriteTerms(text, rows[i]);
+    text << " = " << Number(lp.rhs[i]) << "\n";
   }
-  text += "Bounds\n";
-  for (int j = 0; j < lp.cols; ++j) text += " x" + std::to_string(j) + " >= 0\n";
-  text += "End\n";
-  return text;
+  text << "Bounds\n";
+  for (int j = 0; j < lp.cols; ++j) text << " x" << j << " >= 0\n";
+  text << "End\n";
+  return std::move(text).str();
 }
 
-int WriteLpFile(const std::string& path, const LpData& lp) {
+Outcome WriteLpFile(const std::string& path, const LpData& lp) {
   const std::string text = LpFileText(lp);
   AtomicFile file(path);
-  if (!file.get()) return 0;
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return 0;
-  return file.Commit();
+  if (file.get() && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && file.Commit())
+    return SavedThrough(file);
+  return WriteFault(file, path);
 }

@@ -4,9 +4,10 @@
 // nine significant digits, every column bounded below by 0.
 #include <string>
 
+#include "port/fault.h"
 #include "solver/lp_engine.h"
 
 // The text of lp in CPLEX LP format.
 std::string LpFileText(const LpData& lp);
-// Writes it to path (atomically); 1 on success, 0 when the file cannot be written.
-int WriteLpFile(const std::string& path, const LpData& lp);
+// Writes it to path (atomically); the fault says why a file could not be written.
+[[nodiscard]] Outcome WriteLpFile(const std::string& path, const LpData& lp);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "files/binary_io.h"
+#include "files/file_fault.h"
 #include "files/file_text.h"
-#include "port/messages.h"
 
 namespace {
 
@@ -50,10 +50,7 @@ std::string LineAt(const std::string& path, long offset) {
 
 }  // namespace
 
-PcImporter::PcImporter(Problem* problem, const std::string& path, PcImport* status) : Data(problem), FileName(path) {
-  CrN = AlN = 0;
-  *status = ReadFile() ? PcImport::kImported : PcImport::kFailed;
-}
+PcImporter::PcImporter(Problem* problem, const std::string& path) : Data(problem), FileName(path) {}
 
 PcImporter::~PcImporter() { Close(); }
 
@@ -68,39 +65,38 @@ void PcImporter::Close() {
   f = nullptr;
 }
 
-int PcImporter::ReadFile() {
-  if (!Open()) {
-    ShowInfo(CannotOpenMessage(kPcCannotOpen, FileName, read_cap::kPc));
-    return 0;
-  }
+Outcome PcImporter::ReadFile() {
+  CrN = AlN = 0;
+  if (!Open()) return OpenFault(kPcCannotOpen, FileName, read_cap::kPc);
   Analyse = 1;
   if (!ReadFilePC()) {
     Close();
-    ShowInfo(CannotReadMessage());
-    return 0;
+    return CannotRead();
   }
   countedCrN_ = CrN;
   countedAlN_ = AlN;
   if (static_cast<long long>(CrN) * AlN > kPcMaxEvaluations || !filled_.Produce(CrN, AlN)) {
     Close();
-    ShowInfo(kPcNoMemory);
-    return 0;
+    Fault fault;
+    fault.kind = FaultKind::NoMemory;
+    fault.path = FileName;
+    fault.message = fault.text = kPcNoMemory;
+    return fault;
   }
   Analyse = 0;
   CrN = AlN = 0;
   if (!Open()) {
-    ShowInfo(std::string(kPcCannotOpen) + "\nThe file could not be opened again for its second reading.");
-    return 0;
+    Fault fault = OpenFault(kPcCannotOpen, FileName, read_cap::kPc);
+    fault.cause = "The file could not be opened again for its second reading.";
+    fault.text = std::string(kPcCannotOpen) + "\n" + fault.cause;
+    return fault;
   }
   // A file that changed between the passes no longer matches the problem made for it.
   const int result = ReadFilePC() && CrN == countedCrN_ && AlN == countedAlN_;
   Close();
-  if (!result) {
-    ShowInfo(std::string(kPcCannotRead) + "\nThe file changed between its two readings.");
-    return 0;
-  }
+  if (!result) return CannotRead("The file changed between its two readings.");
   Data->AdoptContents(filled_);
-  return 1;
+  return Done{};
 }
 
 int PcImporter::ReadFilePC() {
@@ -136,7 +132,7 @@ int PcImporter::TakeBreaksPC() {
     float v = 0;
     if (!TakeFloat(v)) return 0;
     if (!std::isfinite(v)) {
-      Fault("the piece count of criterion " + DecodeFileText(critNames_[i]) + " is not a number");
+      NoteFault("the piece count of criterion " + DecodeFileText(critNames_[i]) + " is not a number");
       return 0;
     }
     if (!Analyse) {
@@ -175,7 +171,7 @@ int PcImporter::TakeAlt() {
     float v = 0;
     if (!TakeFloat(v)) return -1;
     if (!std::isfinite(v)) {
-      Fault("a value of alternative " + DecodeFileText(name) + " is not a number");
+      NoteFault("a value of alternative " + DecodeFileText(name) + " is not a number");
       return -1;
     }
     if (store) filled_.alternatives[AlN][j] = v;
@@ -216,7 +212,7 @@ int PcImporter::TakeText(std::string& buffer) {
 int PcImporter::TakeFloat(float& v) {
   const long at = std::ftell(f);
   if (std::fscanf(f, "%f", &v) == 1) return 1;
-  Fault("a number is missing or cannot be read");
+  NoteFault("a number is missing or cannot be read");
   // The fault lies after the blanks the read skipped.
   if (std::feof(f)) return 0;
   long offset = at;
@@ -226,12 +222,18 @@ int PcImporter::TakeFloat(float& v) {
   return 0;
 }
 
-void PcImporter::Fault(const std::string& what) {
+void PcImporter::NoteFault(const std::string& what) {
   if (fault_.empty()) fault_ = what;
 }
 
-std::string PcImporter::CannotReadMessage() const {
-  return fault_.empty() ? std::string(kPcCannotRead) : std::string(kPcCannotRead) + "\n" + fault_;
+Fault PcImporter::CannotRead(const std::string& note) const {
+  Fault fault;
+  fault.kind = FaultKind::Malformed;
+  fault.path = FileName;
+  fault.cause = note.empty() ? fault_ : note;
+  fault.message = kPcCannotRead;
+  fault.text = fault.cause.empty() ? std::string(kPcCannotRead) : std::string(kPcCannotRead) + "\n" + fault.cause;
+  return fault;
 }
 
 int PcImporter::TakeAltName(std::string& buffer) {
@@ -259,12 +261,9 @@ void PcImporter::CutLastSpaces(const std::string& source, std::string& target) {
   target = source.substr(0, last + 1);
 }
 
-int ImportPcProblem(Problem& problem, const std::string& path) {
-  PcImport status = PcImport::kFailed;
-  {
-    PcImporter reader(&problem, path, &status);
-  }
+Outcome ImportPcProblem(Problem& problem, const std::string& path) {
+  Outcome imported = PcImporter(&problem, path).ReadFile();
   problem.ranking.Destroy();
   problem.modelAccepted = 0;
-  return status == PcImport::kImported ? 1 : 0;
+  return imported;
 }

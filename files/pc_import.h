@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "model/problem.h"
-#include "port/messages.h"
+#include "port/fault.h"
+#include "port/message_text.h"
 
 inline constexpr const char* kPcEndOfCriteria = "NB.MOR.LINEAIRES";
 inline constexpr const char* kPcMaxima = "MAX";
@@ -28,26 +29,23 @@ inline constexpr const char* kPcCannotRead = "Can't read the file";
 inline constexpr const char* kPcNoMemory = kNoMemoryForData;
 
 // Imports the ".pc" problem at path into problem: its criteria and
-// alternatives replace problem's, its ranking and model are forgotten. 1, or
-// 0 after telling the user why not (problem left as it was).
-int ImportPcProblem(Problem& problem, const std::string& path);
-
-enum class PcImport {
-  kFailed = 0,  // the messages are shown through ShowInfo
-  kImported = 1,
-};
+// alternatives replace problem's, its ranking and model are forgotten, also
+// when the import fails (the fault says why; the criteria and alternatives are
+// then left as they were). The program tells its faults as information.
+[[nodiscard]] Outcome ImportPcProblem(Problem& problem, const std::string& path);
 
 // Reads the file twice: a counting pass, then a filling pass into a problem
 // made with the counted sizes. The problem takes the imported criteria and
 // alternatives only when both passes succeeded.
 class PcImporter {
  public:
-  PcImporter(Problem* problem, const std::string& path, PcImport* status);
+  PcImporter(Problem* problem, const std::string& path);
   ~PcImporter();
   PcImporter(const PcImporter&) = delete;
   PcImporter& operator=(const PcImporter&) = delete;
 
-  int ReadFile();
+  // The two passes; done, or the fault that refused the file.
+  Outcome ReadFile();
   int ReadFilePC();
   int TakeCritsPC();
   int TakeBreaksPC();
@@ -69,9 +67,9 @@ class PcImporter {
   bool Open();
   void Close();
   // Records the first fault of the pass with the line it lies on.
-  void Fault(const std::string& what);
-  // What the user is told about the first fault, if any.
-  std::string CannotReadMessage() const;
+  void NoteFault(const std::string& what);
+  // The refusal of a pass, with its first fault, if any.
+  Fault CannotRead(const std::string& note = {}) const;
 
   Problem* Data;
   int CrN = 0;

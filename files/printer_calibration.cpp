@@ -1,6 +1,7 @@
 #include "files/printer_calibration.h"
 
 #include "files/atomic_file.h"
+#include "files/file_fault.h"
 #include "files/binary_io.h"
 #include "files/file_names.h"
 #include "files/file_text.h"
@@ -54,14 +55,21 @@ std::string GetPrnPRD(const std::string& driver) {
   return name + kCalibrationExtension;
 }
 
-CalibrationSave SavePrnCalib(const std::string& driver, const PrinterCalibration& values) {
+Outcome SavePrnCalib(const std::string& driver, const PrinterCalibration& values) {
   const std::string path = GetPrnPRD(driver);
-  if (path.empty()) return CalibrationSave::kNotWritten;
+  if (path.empty()) {
+    Fault fault;
+    fault.kind = FaultKind::CannotWrite;
+    fault.cause = "no printer driver names a calibration file";
+    fault.text = "Can't write the printer calibration: " + fault.cause;
+    return fault;
+  }
   AtomicFile out(path);
   std::FILE* file = out.get();
   int ok = file && WriteText(file, kCalibrationHeader);
   for (int i = 0; ok && i < kCalibrationValues; ++i) ok = WriteAsInt(file, values.At(i));
-  return ok && out.Commit() ? CalibrationSave::kWritten : CalibrationSave::kNotWritten;
+  if (ok && out.Commit()) return SavedThrough(out);
+  return WriteFault(out, path);
 }
 
 CalibrationLoad LoadPrnCalib(const std::string& driver, PrinterCalibration& values) {

@@ -4,6 +4,8 @@
 // "<driver>.PRD" in the current directory, shared by printers of one driver.
 #include <string>
 
+#include "port/fault.h"
+
 inline constexpr const char* kCalibrationHeader = "KOR+ printer calibration";
 inline constexpr const char* kCalibrationExtension = ".PRD";
 inline constexpr int kCalibrationValues = 11;
@@ -51,17 +53,13 @@ int CalibrationMaximum(int i);
 // driver name leaves nothing to name a file with.
 std::string GetPrnPRD(const std::string& driver);
 
-enum class CalibrationSave {
-  kWritten = 0,
-  kNotWritten = 1,  // any previous file is left as it was
-};
 enum class CalibrationLoad {
   kStored = 0,
   kDefaults = 1,  // a missing or unreadable file, another header, a short file or any value out of range
 };
 
-// Writes the calibration file of driver.
-CalibrationSave SavePrnCalib(const std::string& driver, const PrinterCalibration& values);
+// Writes the calibration file of driver; a fault leaves any previous file as it was.
+[[nodiscard]] Outcome SavePrnCalib(const std::string& driver, const PrinterCalibration& values);
 
 // The stored values, or all eleven defaults: never a mixture. values is always filled.
 CalibrationLoad LoadPrnCalib(const std::string& driver, PrinterCalibration& values);

@@ -6,9 +6,10 @@
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_fault.h"
 #include "files/file_text.h"
 #include "model/problem.h"
-#include "port/messages.h"
+#include "port/message_text.h"
 
 namespace {
 
@@ -114,91 +115,90 @@ int ReadAlternative(std::FILE* file, Alternative& a) {
   return 1;
 }
 
-int SaveProblem(const Problem& problem, const std::string& path) {
-  if (problem.criterionCount == 0) {
-    ShowError("No criteria defined");
-    return 0;
-  }
-  if (const std::string fault = CountLimitFault(problem.criterionCount, problem.alternativeCount); !fault.empty()) {
-    ShowError(CannotWriteMessage(path, fault));
-    return 0;
-  }
+Outcome SaveProblem(const Problem& problem, const std::string& path) {
+  if (std::optional<Fault> unsavable = UnsavableProblem(problem, path)) return *unsavable;
   AtomicFile out(path);
   std::FILE* file = out.get();
   if (!file) {
-    ShowError(IsFolder(path) ? FolderMessage(kCannotOpen, path) : CannotWriteMessage(path, out.Cause()));
-    return 0;
+    if (!IsFolder(path)) return WriteFault(out, path);
+    Fault fault = WriteFault(out, path);
+    fault.message = kCannotOpen;
+    fault.text = FolderMessage(kCannotOpen, path);
+    return fault;
   }
   int ok = WriteText(file, kProblemVersionTag) && WriteText(file, kCriteriaTag) && WriteAsInt(file, problem.criterionCount);
   for (int j = 0; ok && j < problem.criterionCount; ++j) ok = WriteCriterion(file, problem.criteria[j]);
   ok = ok && WriteText(file, kAlternativesTag) && WriteAsInt(file, problem.alternativeCount);
   for (int i = 0; ok && i < problem.alternativeCount; ++i) ok = WriteAlternative(file, problem.alternatives[i]);
   ok = ok && WriteText(file, kEndTag);
-  if (ok && out.Commit()) {
-    if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
-    return 1;
-  }
-  // The previous file, if any, is kept as it was.
-  ShowError(CannotWriteMessage(path, out.Cause()));
-  return 0;
+  // The previous file, if any, is kept as it was when the save fails.
+  if (ok && out.Commit()) return SavedThrough(out);
+  return WriteFault(out, path);
 }
 
 namespace {
 
-// A refused problem file says what failed and names the file (without its folders).
-int RefuseProblemFile(const char* what, const std::string& path) {
-  ShowError(std::string(what) + "\n" + std::filesystem::path(path).filename().string());
-  return 0;
-}
-
 constexpr const char* kBadCriteria = "Can't read the criteria of the file";
 constexpr const char* kBadAlternatives = "Can't read the alternatives of the file";
 
+// A refused problem file says what failed and names the file (without its folders).
+Fault Refused(FaultKind kind, const std::string& what, const std::string& path, const std::string& element = {}) {
+  Fault fault = NamedFault(kind, what, path);
+  fault.element = element;
+  return fault;
+}
+
+Fault NoMemoryFor(const char* what, const std::string& path) {
+  Fault fault;
+  fault.kind = FaultKind::NoMemory;
+  fault.path = path;
+  fault.message = fault.text = what;
+  return fault;
+}
+
 }  // namespace
 
-int LoadProblem(Problem& problem, const std::string& path) {
-  InputFile file = OpenForReading(path, read_cap::kProblem);
-  if (!file) {
-    ShowError(CannotOpenMessage(kCannotOpen, path, read_cap::kProblem));
-    return 0;
-  }
+Outcome LoadProblem(Problem& problem, const std::string& path) {
+  std::string why;
+  InputFile file = OpenForReading(path, read_cap::kProblem, &why);
+  if (!file) return OpenFault(kCannotOpen, path, read_cap::kProblem, why);
+  if (!ReadTag(file.get(), kProblemVersionTag)) return Refused(FaultKind::OtherFormat, kCannotOpen, path);
   int n = 0;
-  if (!ReadTag(file.get(), kProblemVersionTag) || !ReadTag(file.get(), kCriteriaTag) ||
-      !ReadFromInt(file.get(), &n) || n <= 0)
-    return RefuseProblemFile(kCannotOpen, path);
+  if (!ReadTag(file.get(), kCriteriaTag) || !ReadFromInt(file.get(), &n) || n <= 0)
+    return Refused(FaultKind::Malformed, kCannotOpen, path);
   // Everything is read into a fresh problem: a file that fails half way leaves
   // the user's problem as it was.
   Problem loaded;
   try {
     loaded.criteria = std::vector<Criterion>(static_cast<size_t>(n));
   } catch (const std::bad_alloc&) {
-    ShowError("No memory for criteria");
-    return 0;
+    return NoMemoryFor("No memory for criteria", path);
   }
   loaded.criterionCount = n;
   for (int j = 0; j < n; ++j)
-    if (!ReadCriterion(file.get(), loaded.criteria[j])) return RefuseProblemFile(kBadCriteria, path);
+    if (!ReadCriterion(file.get(), loaded.criteria[j]))
+      return Refused(FaultKind::Malformed, kBadCriteria, path, FormatMessage("criterion %d", j + 1));
   int m = 0;
   if (!ReadTag(file.get(), kAlternativesTag) || !ReadFromInt(file.get(), &m))
-    return RefuseProblemFile(kBadAlternatives, path);
+    return Refused(FaultKind::Malformed, kBadAlternatives, path);
   if (m > 0) {
     try {
       loaded.alternatives = std::vector<Alternative>(static_cast<size_t>(m));
     } catch (const std::bad_alloc&) {
-      ShowError("Not enough memory for alternatives");
-      return 0;
+      return NoMemoryFor("Not enough memory for alternatives", path);
     }
     loaded.alternativeCount = m;
     for (int i = 0; i < m; ++i)
-      if (!ReadAlternative(file.get(), loaded.alternatives[i])) return RefuseProblemFile(kBadAlternatives, path);
-    if (!ReadTag(file.get(), kEndTag)) return RefuseProblemFile(kBadAlternatives, path);
+      if (!ReadAlternative(file.get(), loaded.alternatives[i]))
+        return Refused(FaultKind::Malformed, kBadAlternatives, path, FormatMessage("alternative %d", i + 1));
+    if (!ReadTag(file.get(), kEndTag)) return Refused(FaultKind::Malformed, kBadAlternatives, path);
     const std::string unusable = UnusableEvaluations(loaded);
-    if (!unusable.empty()) return RefuseProblemFile(unusable.c_str(), path);
+    if (!unusable.empty()) return Refused(FaultKind::Malformed, unusable, path);
   }
   const std::string unsafe = UnsafeName(loaded);
-  if (!unsafe.empty()) return RefuseProblemFile(unsafe.c_str(), path);
+  if (!unsafe.empty()) return Refused(FaultKind::Malformed, unsafe, path);
   problem.AdoptContents(loaded);
   problem.ranking.Destroy();
   problem.modelAccepted = 0;
-  return 1;
+  return Done{};
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "port/fault.h"
+
 class Alternative;
 class Criterion;
 class Problem;
@@ -14,13 +16,13 @@ inline constexpr const char* kAlternativesTag = "AlTab";
 inline constexpr const char* kEndTag = "Ok";
 
 // Writes the criteria and alternatives of problem to path, crash-safely (the
-// file before stays whole until the new one is complete). 1, or 0 after
-// telling the user why not.
-int SaveProblem(const Problem& problem, const std::string& path);
+// file before stays whole until the new one is complete): done, or the fault
+// that kept it from being written.
+[[nodiscard]] Outcome SaveProblem(const Problem& problem, const std::string& path);
 // Reads the problem file at path into problem: its criteria and alternatives
-// replace problem's, its ranking and model are forgotten. A file that fails
-// half way leaves problem as it was. 1, or 0 after telling the user why not.
-int LoadProblem(Problem& problem, const std::string& path);
+// replace problem's, its ranking and model are forgotten. A file that is
+// refused (the fault says why) leaves problem as it was.
+[[nodiscard]] Outcome LoadProblem(Problem& problem, const std::string& path);
 
 // The records of one criterion and one alternative: 1, or 0 when the file
 // ends or holds what no record may (a read criterion is not defined yet).

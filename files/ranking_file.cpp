@@ -1,20 +1,37 @@
 #include "files/ranking_file.h"
 
-#include "files/atomic_file.h"
-
 #include <algorithm>
-#include <filesystem>
 #include <unordered_map>
+
+#include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_fault.h"
 #include "files/file_text.h"
 #include "model/problem.h"
-#include "port/messages.h"
+#include "port/message_text.h"
 
 namespace {
 
 // Entries of the ideal and anti-ideal alternatives, and entries left behind by
 // an alternative that no longer exists, are never stored.
 bool IsSavable(const Problem& problem, int realIndex) { return realIndex >= 0 && realIndex < problem.alternativeCount; }
+
+constexpr const char* kCannotOpenRanking = "Unable to open a file";
+constexpr const char* kDifferentAlternatives = "Different alternatives!";
+constexpr const char* kNoRanking = "No ranking";
+constexpr const char* kRankingNotWritten = "Error opening file";
+
+// A save of the ranking that failed: the program's words, the file on the next line, and why.
+Fault RankingSaveFault(FaultKind kind, const char* message, const std::string& path, const std::string& cause) {
+  Fault fault;
+  fault.kind = kind;
+  fault.path = path;
+  fault.cause = cause;
+  fault.message = message;
+  fault.text = std::string(message) + "\n" + path;
+  if (!cause.empty()) fault.text += "\n" + cause;
+  return fault;
+}
 
 int ReadEntry(std::FILE* file, int scale, RankingFileEntry& entry) {
   if (!ReadFileText(file, entry.name) || !ReadFromInt(file, &entry.classFlag)) return 0;
@@ -91,15 +108,23 @@ bool MatchRankingNames(const Problem& problem, const RankingFileData& data, std:
   return true;
 }
 
-int ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vector<int>& numbers) {
+Fault RankingPartFault(RankingPartRead read, const std::string& path) {
+  if (read == RankingPartRead::kNotRanking) return NamedFault(FaultKind::OtherFormat, kRankingBadFormat, path);
+  return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path);
+}
+
+Outcome ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vector<int>& numbers) {
   ReferenceRanking& ranking = problem.ranking;
   const int count = static_cast<int>(numbers.size());
   if (count == 0) {
     ranking.Destroy();
   } else {
+    // Allocate empties the ranking only once the new one has its memory.
     if (!ranking.Allocate(count)) {
-      ShowError(kNoMemoryForData);
-      return 0;
+      Fault fault;
+      fault.kind = FaultKind::NoMemory;
+      fault.message = fault.text = kNoMemoryForData;
+      return fault;
     }
     for (int k = 0; k < count; ++k) {
       ranking.classFlag[k] = data.entries[k].classFlag;
@@ -109,65 +134,36 @@ int ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vec
   }
   // Any S other than 0 means that every entry carries an intensity.
   problem.useIntensities = data.scale != 0 ? 1 : 0;
-  return 1;
+  return Done{};
 }
 
-RankingFileWriter::RankingFileWriter(Problem* problem, const std::string& path, RankSave* status) {
-  *status = RankSave::kFailed;
+Outcome SaveRankingFile(Problem& problem, const std::string& path) {
   // A single ranked alternative says nothing about preferences.
-  if (SavableRankEntries(*problem) < 2) {
-    *status = RankSave::kNothingToSave;
-    return;
-  }
+  const int entries = SavableRankEntries(problem);
+  if (entries < 2) return RankingSaveFault(FaultKind::NothingToSave, kNoRanking, path, {});
   // N is stored in 16 bits: a longer ranking would be written with a count that wraps.
-  if (SavableRankEntries(*problem) > kMaxFileCount) return;
+  if (entries > kMaxFileCount)
+    return RankingSaveFault(FaultKind::TooLarge, kRankingNotWritten, path,
+                            FormatMessage("%d ranked alternatives, more than the %d a file can hold", entries, kMaxFileCount));
   AtomicFile out(path);
-  if (!out.get()) return;
-  if (WriteRankingPart(out.get(), *problem) && out.Commit()) *status = RankSave::kSaved;
+  if (out.get() && WriteRankingPart(out.get(), problem) && out.Commit()) return SavedThrough(out);
+  return RankingSaveFault(FaultKind::CannotWrite, kRankingNotWritten, path, out.Cause());
 }
 
-RankingFileReader::RankingFileReader(Problem* problem, const std::string& path, RankLoad* status) {
-  *status = RankLoad::kDifferentAlternatives;
-  InputFile file = OpenForReading(path, read_cap::kRanking);
-  if (!file) {
-    *status = RankLoad::kCannotOpen;
-    return;
-  }
+Outcome LoadRankingFile(Problem& problem, const std::string& path) {
+  std::string why;
+  InputFile file = OpenForReading(path, read_cap::kRanking, &why);
+  if (!file) return OpenFault(kCannotOpenRanking, path, read_cap::kRanking, why);
   RankingFileData data;
   const RankingPartRead read = ReadRankingPart(file.get(), data);
-  if (read == RankingPartRead::kNotRanking) {
-    *status = RankLoad::kBadFormat;
-    return;
-  }
+  if (read != RankingPartRead::kOk) return RankingPartFault(read, path);
+  // A file never holds fewer than two entries; one without any loads nothing.
+  if (data.entries.empty()) return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path);
   std::vector<int> numbers;
-  if (read != RankingPartRead::kOk || data.entries.empty() || !MatchRankingNames(*problem, data, numbers)) return;
-  if (!ReplaceRanking(*problem, data, numbers)) return;
-  problem->modelAccepted = 0;
-  *status = RankLoad::kLoaded;
-}
-
-int RankingFileReader::AltPresent(Problem* problem, const std::string& name, int* index) {
-  return FindAlternativeByName(*problem, name, index);
-}
-
-const char* RankLoadMessage(RankLoad status) {
-  switch (status) {
-    case RankLoad::kLoaded: return "Ranking loaded";
-    case RankLoad::kDifferentAlternatives: return "Different alternatives!";
-    case RankLoad::kBadFormat: return "Bad file format";
-    default: return "Unable to open a file";
-  }
-}
-
-std::string RankLoadReport(RankLoad status, const std::string& path) {
-  if (status == RankLoad::kCannotOpen) return CannotOpenMessage(RankLoadMessage(status), path, read_cap::kRanking);
-  return std::string(RankLoadMessage(status)) + "\n" + std::filesystem::path(path).filename().string();
-}
-
-const char* RankSaveMessage(RankSave status) {
-  switch (status) {
-    case RankSave::kSaved: return "User ranking saved";
-    case RankSave::kNothingToSave: return "No ranking";
-    default: return "Error opening file";
-  }
+  if (!MatchRankingNames(problem, data, numbers))
+    return NamedFault(FaultKind::UnknownAlternative, kDifferentAlternatives, path);
+  Outcome replaced = ReplaceRanking(problem, data, numbers);
+  if (!replaced) return AboutFile(replaced, path);
+  problem.modelAccepted = 0;
+  return Done{};
 }

@@ -6,31 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "port/fault.h"
+
 class Problem;
 
 inline constexpr const char* kRankingTag = "KORranking";
 
-// Outcomes of RankingFileWriter.
-enum class RankSave {
-  kFailed = 0,
-  kSaved = 1,
-  kNothingToSave = 2,
-};
-// Outcomes of RankingFileReader.
-enum class RankLoad {
-  kDifferentAlternatives = 0,
-  kLoaded = 1,
-  kCannotOpen = 2,
-  kBadFormat = 3,
-};
-
-// What the user is told for each outcome of RankingFileReader.
-const char* RankLoadMessage(RankLoad status);
-// The message of an outcome with the file it is about on its second line, and
-// for a file that could not be opened the cause ("flat.r01: No such file or directory").
-std::string RankLoadReport(RankLoad status, const std::string& path);
-// What the user is told for each outcome of RankingFileWriter.
-const char* RankSaveMessage(RankSave status);
+// What the user is told of a ranking saved and of one loaded, and of a file
+// that holds no ranking.
+inline constexpr const char* kRankingSaved = "User ranking saved";
+inline constexpr const char* kRankingLoaded = "Ranking loaded";
+inline constexpr const char* kRankingBadFormat = "Bad file format";
 
 // One entry as the file holds it.
 struct RankingFileEntry {
@@ -57,6 +43,11 @@ enum class RankingPartRead {
 // Reads tag, N, S and the N entries at the current position.
 RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data);
 
+// How a ranking file at path that was read as read is refused: "Bad file
+// format" for a file of another kind, "Different alternatives!" for entries
+// that cannot be used, each with the file's name on the next line.
+Fault RankingPartFault(RankingPartRead read, const std::string& path);
+
 // Writes the ranking of problem as a ranking part; entries of the ideal and
 // anti-ideal alternatives are left out. 1 when every byte was written.
 int WriteRankingPart(std::FILE* file, Problem& problem);
@@ -70,26 +61,21 @@ bool MatchRankingNames(const Problem& problem, const RankingFileData& data, std:
 
 // Replaces the reference ranking by the file's entries (numbers from
 // MatchRankingNames) and sets useIntensities; an empty part empties the ranking.
-int ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vector<int>& numbers);
+// A fault NoMemory leaves the ranking as it was.
+Outcome ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vector<int>& numbers);
 
 // 1 and the alternative's number when some alternative of the problem has this
 // name, letter case ignored (the first match counts); 0 otherwise.
 int FindAlternativeByName(const Problem& problem, const std::string& name, int* index);
 
-// Writes the reference ranking of problem to path (status: RankSave::kSaved,
-// RankSave::kNothingToSave when fewer than two alternatives are ranked, no file
-// touched, RankSave::kFailed when the file could not be written, the previous
-// file left as it was).
-class RankingFileWriter {
- public:
-  RankingFileWriter(Problem* problem, const std::string& path, RankSave* status);
-};
+// Writes the reference ranking of problem to path, the previous file left as
+// it was on a fault: NothingToSave ("No ranking", no file touched) when fewer
+// than two alternatives are ranked, CannotWrite or TooLarge ("Error opening
+// file") when the file could not be written whole.
+[[nodiscard]] Outcome SaveRankingFile(Problem& problem, const std::string& path);
 
-// Reads path into the reference ranking of problem; the ranking changes only
-// when the whole file is usable (status: RankLoad::kLoaded, RankLoad::kDifferentAlternatives,
-// RankLoad::kCannotOpen, RankLoad::kBadFormat).
-class RankingFileReader {
- public:
-  RankingFileReader(Problem* problem, const std::string& path, RankLoad* status);
-  static int AltPresent(Problem* problem, const std::string& name, int* index);
-};
+// Reads path into the reference ranking of problem (and its intensities
+// switch); the ranking changes only when the whole file is usable. The faults
+// say the program's words as message ("Unable to open a file", "Bad file
+// format", "Different alternatives!") and as text with the file's name.
+[[nodiscard]] Outcome LoadRankingFile(Problem& problem, const std::string& path);

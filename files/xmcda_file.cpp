@@ -19,13 +19,14 @@
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
+#include "files/file_fault.h"
 #include "files/file_text.h"
 #include "files/input_file.h"
 #include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
 #include "model/problem.h"
-#include "port/messages.h"
+#include "port/message_text.h"
 #include "solver/fitted_model.h"
 
 namespace C = xmcda_concept;
@@ -262,8 +263,8 @@ class FileWriter : public pugi::xml_writer {
   std::FILE* file_;
 };
 
-// Writes doc to path crash-safely; 1, or 0 with the message shown.
-int SaveDocument(const pugi::xml_document& doc, const std::string& path) {
+// Writes doc to path crash-safely.
+Outcome SaveDocument(const pugi::xml_document& doc, const std::string& path) {
   AtomicFile out(path);
   bool ok = out.get() != nullptr;
   if (ok) {
@@ -271,9 +272,8 @@ int SaveDocument(const pugi::xml_document& doc, const std::string& path) {
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     ok = !writer.failed && out.Commit();
   }
-  if (!ok) ShowError(CannotWriteMessage(path, out.Cause()));
-  else if (!out.Warning().empty()) ShowWarning(nullptr, out.Warning());
-  return ok ? 1 : 0;
+  if (!ok) return WriteFault(out, path);
+  return SavedThrough(out);
 }
 
 // The root element of a document of the version d writes.
@@ -338,19 +338,30 @@ class XmcdaReader {
     return found;
   }
 
-  // Shows "file, line n, <element>: text" and returns false.
+  // Keeps "file, line n, <element>: text" as the fault (the first one
+  // stands) and returns false.
   bool Fail(const Located& where, const std::string& text) const {
-    ShowError(FormatMessage("%s, line %d, <%s>: %s", where.source->path.c_str(), Line(where), where.node.name(),
-                        text.c_str()));
-    return false;
+    return Keep(PlaceFault(FaultKind::Malformed, where.source->path, Line(where), where.node.name(), text));
   }
   bool Fail(const Source& source, const std::string& text) const {
-    ShowError(FormatMessage("%s: %s", source.path.c_str(), text.c_str()));
-    return false;
+    return Keep(PlaceFault(FaultKind::Malformed, source.path, 0, {}, text));
   }
   const Source& First() const { return *sources_.front(); }
+  // Keeps fault as the fault (the first one stands) and returns false.
+  bool Keep(Fault fault) const {
+    if (!fault_) fault_ = std::move(fault);
+    return false;
+  }
+  // Why the files were refused.
+  Fault TakeFault() const {
+    if (fault_) return *fault_;
+    return PlaceFault(FaultKind::Malformed, sources_.empty() ? std::string() : First().path, 0, {},
+                      "the file cannot be read");
+  }
 
  private:
+  mutable std::optional<Fault> fault_;
+
   static int LineAt(const std::string& bytes, ptrdiff_t offset) {
     if (offset < 0) return 0;
     const auto end = bytes.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(bytes.size()));
@@ -436,34 +447,37 @@ ptrdiff_t ScanBeforeParsing(const std::string& bytes) {
 
 bool XmcdaReader::Open(const std::vector<std::string>& paths) {
   if (paths.empty()) {
-    ShowError("No XMCDA file to read: the folder holds no .xml file");
-    return false;
+    Fault none;
+    none.kind = FaultKind::CannotOpen;
+    none.message = none.text = "No XMCDA file to read: the folder holds no .xml file";
+    return Keep(none);
   }
   for (const std::string& path : paths) {
     auto source = std::make_unique<Source>();
     source->path = path;
     std::string why;
     if (!ReadBoundedFile(path, read_cap::kXmcda, source->bytes, &why)) {
-      ShowError(FormatMessage("Can't open the file %s", why.c_str()));
-      return false;
+      Fault unread;
+      unread.kind = FaultKind::CannotOpen;
+      unread.path = path;
+      unread.cause = why;
+      unread.message = "Can't open the file";
+      unread.text = unread.message + " " + why;
+      return Keep(unread);
     }
     if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");
     const ptrdiff_t fault = ScanBeforeParsing(source->bytes);
     if (fault < 0)
       return Fail(*source, "the file holds more elements than this program can read at once");
-    if (fault > 0) {
-      ShowError(FormatMessage("%s, line %d: not well-formed XML (&#0; is a character XML does not allow)", path.c_str(),
-                              LineAt(source->bytes, fault)));
-      return false;
-    }
+    if (fault > 0)
+      return Keep(PlaceFault(FaultKind::Malformed, path, LineAt(source->bytes, fault), {},
+                             "not well-formed XML (&#0; is a character XML does not allow)"));
     // Parsed where it lies: the bytes are not copied a second time.
     const pugi::xml_parse_result parsed =
         source->doc.load_buffer_inplace(source->bytes.data(), source->bytes.size(), pugi::parse_default);
-    if (!parsed) {
-      ShowError(FormatMessage("%s, line %d: not well-formed XML (%s)", path.c_str(),
-                          LineAt(source->bytes, parsed.offset), parsed.description()));
-      return false;
-    }
+    if (!parsed)
+      return Keep(PlaceFault(FaultKind::Malformed, path, LineAt(source->bytes, parsed.offset), {},
+                             FormatMessage("not well-formed XML (%s)", parsed.description())));
     pugi::xml_node root = source->doc.document_element();
     if (!(LocalName(root) == "XMCDA" || LocalName(root) == "xmcda"))
       return Fail(*source, FormatMessage("not an XMCDA file (its root element is <%s>)", root.name()));
@@ -998,13 +1012,19 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
   if (!ReadRanks(reader, values, byId, ranking, ranked)) return false;
   std::vector<FunctionRead> functions;
   if (!ReadFunctions(reader, values, criteria, functions)) return false;
-  if (!ReplaceRanking(loaded, ranking, ranked)) return false;
+  if (Outcome replaced = ReplaceRanking(loaded, ranking, ranked); !replaced)
+    return reader.Keep(AboutFile(replaced, reader.First().path).error());
   found.ranking = !ranked.empty();
   for (size_t i = 0; i < alternatives.ids.size(); ++i) found.alternatives.emplace_back(altNames[i], alternatives.ids[i]);
   for (size_t j = 0; j < criteria.ids.size(); ++j) found.criteria.emplace_back(critNames[j], criteria.ids[j]);
   found.model = !functions.empty();
   if (found.model && !ReadFit(reader, values, found.fit)) return false;
-  return !found.model || ApplyFunctions(loaded, functions);
+  if (!found.model || ApplyFunctions(loaded, functions)) return true;
+  Fault fault;
+  fault.kind = FaultKind::NoMemory;
+  fault.path = reader.First().path;
+  fault.message = fault.text = kNoMemoryForData;
+  return reader.Keep(fault);
 }
 
 std::string Folded(const std::string& text) {
@@ -1023,15 +1043,8 @@ XmcdaParts AvailableXmcdaParts(Problem& problem) {
   return parts;
 }
 
-int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts) {
-  if (problem.criterionCount == 0) {
-    ShowError("No criteria defined");
-    return 0;
-  }
-  if (const std::string fault = CountLimitFault(problem.criterionCount, problem.alternativeCount); !fault.empty()) {
-    ShowError(CannotWriteMessage(path, fault));
-    return 0;
-  }
+Outcome SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts) {
+  if (std::optional<Fault> unsavable = UnsavableProblem(problem, path)) return *unsavable;
   const Dialect d{parts.version == 2 ? 2 : 3};
   pugi::xml_document doc;
   pugi::xml_node root = AddRoot(doc, d);
@@ -1051,12 +1064,12 @@ int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts
   return SaveDocument(doc, path);
 }
 
-int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found) {
+Outcome ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found) {
   XmcdaReader reader;
-  if (!reader.Open(paths)) return 0;
+  if (!reader.Open(paths)) return reader.TakeFault();
   Problem loaded;
   XmcdaFound parts;
-  if (!ReadProblem(reader, loaded, parts)) return 0;
+  if (!ReadProblem(reader, loaded, parts)) return reader.TakeFault();
   problem.AdoptContents(loaded);
   problem.ranking.Swap(loaded.ranking);
   problem.useIntensities = loaded.useIntensities;
@@ -1071,7 +1084,7 @@ int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFo
   }
   if (!parts.model) parts.fit.reset();
   if (found) *found = parts;
-  return 1;
+  return Done{};
 }
 
 std::optional<XmcdaFit> XmcdaFitOf(const FittedModel& model) {
@@ -1091,15 +1104,16 @@ FittedModel ImportedModel(Problem& problem, const XmcdaFound& found, const Solve
   return model;
 }
 
-int LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths) {
+Outcome LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths) {
   XmcdaReader reader;
-  if (!reader.Open(paths)) return 0;
+  if (!reader.Open(paths)) return reader.TakeFault();
   const ValueReader values(reader);
   // The names the files give their ids, if they list their alternatives.
   IdTable alternatives;
   std::vector<std::string> names;
   std::vector<bool> active;
-  if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, names, active)) return 0;
+  if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, names, active))
+    return reader.TakeFault();
   // The first alternative of each name, letter case ignored: looked up once per rank, not searched.
   std::unordered_map<std::string, int> byFoldedName;
   for (int i = 0; i < problem.alternativeCount; ++i) byFoldedName.emplace(Folded(problem.alternatives[i].Name), i);
@@ -1118,11 +1132,15 @@ int LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths) {
   };
   RankingFileData ranking;
   std::vector<int> ranked;
-  if (!ReadRanks(reader, values, byName, ranking, ranked)) return 0;
-  if (ranked.empty()) return reader.Fail(reader.First(), "no ranks of alternatives") ? 1 : 0;
-  if (!ReplaceRanking(problem, ranking, ranked)) return 0;
+  if (!ReadRanks(reader, values, byName, ranking, ranked)) return reader.TakeFault();
+  if (ranked.empty()) {
+    reader.Fail(reader.First(), "no ranks of alternatives");
+    return reader.TakeFault();
+  }
+  Outcome replaced = ReplaceRanking(problem, ranking, ranked);
+  if (!replaced) return AboutFile(replaced, reader.First().path);
   problem.modelAccepted = 0;
-  return 1;
+  return Done{};
 }
 
 std::vector<std::string> XmcdaFilesOf(const std::string& path) {
@@ -1168,7 +1186,7 @@ XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found) {
   return ids;
 }
 
-int SaveXmcdaResult(Problem& problem, const std::string& path, XmcdaResult result, const XmcdaIds& ids, int version) {
+Outcome SaveXmcdaResult(Problem& problem, const std::string& path, XmcdaResult result, const XmcdaIds& ids, int version) {
   const Dialect d{version == 2 ? 2 : 3, &ids};
   pugi::xml_document doc;
   pugi::xml_node root = AddRoot(doc, d);
@@ -1187,7 +1205,7 @@ int SaveXmcdaResult(Problem& problem, const std::string& path, XmcdaResult resul
   return SaveDocument(doc, path);
 }
 
-int SaveXmcdaCriteriaIntervals(Problem&, const std::string& path, const char* mcdaConcept,
+Outcome SaveXmcdaCriteriaIntervals(Problem&, const std::string& path, const char* mcdaConcept,
                                const std::vector<XmcdaInterval>& ranges, const XmcdaIds& ids, int version) {
   const Dialect d{version == 2 ? 2 : 3, &ids};
   pugi::xml_document doc;
@@ -1203,7 +1221,7 @@ int SaveXmcdaCriteriaIntervals(Problem&, const std::string& path, const char* mc
   return SaveDocument(doc, path);
 }
 
-int SaveXmcdaAlternativePairs(Problem&, const std::string& path, const char* mcdaConcept,
+Outcome SaveXmcdaAlternativePairs(Problem&, const std::string& path, const char* mcdaConcept,
                               const std::vector<std::pair<int, int>>& pairs, const XmcdaIds& ids, int version) {
   const Dialect d{version == 2 ? 2 : 3, &ids};
   pugi::xml_document doc;
@@ -1235,7 +1253,7 @@ int SaveXmcdaAlternativePairs(Problem&, const std::string& path, const char* mcd
   return SaveDocument(doc, path);
 }
 
-int SaveXmcdaMessages(const std::string& path, const std::string& status, const std::vector<XmcdaMessage>& messages,
+Outcome SaveXmcdaMessages(const std::string& path, const std::string& status, const std::vector<XmcdaMessage>& messages,
                       int version) {
   const Dialect d{version == 2 ? 2 : 3};
   pugi::xml_document doc;

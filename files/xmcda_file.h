@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "port/fault.h"
+
 class Problem;
 struct FittedModel;
 struct SolveOptions;
@@ -74,9 +76,9 @@ struct XmcdaParts {
 // more, the model and the final ranking while the model is accepted.
 XmcdaParts AvailableXmcdaParts(Problem& problem);
 
-// Writes the problem (and the parts asked for) to path; 1 on success. A file
-// that cannot be written shows a message and leaves any previous file as it was.
-int SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts);
+// Writes the problem (and the parts asked for) to path. A fault leaves any
+// previous file as it was.
+[[nodiscard]] Outcome SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& parts);
 
 // What an import found beside the problem.
 struct XmcdaFound {
@@ -94,7 +96,7 @@ XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found);
 // The results a program step writes, each a file of its own: the value
 // functions of the accepted model, the utilities and the ranks of its final ranking.
 enum class XmcdaResult { kValueFunctions, kUtilities, kRanks };
-int SaveXmcdaResult(Problem& problem, const std::string& path, XmcdaResult result, const XmcdaIds& ids, int version);
+[[nodiscard]] Outcome SaveXmcdaResult(Problem& problem, const std::string& path, XmcdaResult result, const XmcdaIds& ids, int version);
 
 // A range per criterion (criteria given by their position in problem), as
 // criteriaValues of intervals under mcdaConcept.
@@ -102,12 +104,12 @@ struct XmcdaInterval {
   int criterion;
   double lower, upper;
 };
-int SaveXmcdaCriteriaIntervals(Problem& problem, const std::string& path, const char* mcdaConcept,
-                               const std::vector<XmcdaInterval>& ranges, const XmcdaIds& ids, int version);
+[[nodiscard]] Outcome SaveXmcdaCriteriaIntervals(Problem& problem, const std::string& path, const char* mcdaConcept,
+                                                 const std::vector<XmcdaInterval>& ranges, const XmcdaIds& ids, int version);
 // Pairs of alternatives (positions in problem), as an alternatives matrix
 // (XMCDA 3) or alternativesComparisons (XMCDA 2) under mcdaConcept.
-int SaveXmcdaAlternativePairs(Problem& problem, const std::string& path, const char* mcdaConcept,
-                              const std::vector<std::pair<int, int>>& pairs, const XmcdaIds& ids, int version);
+[[nodiscard]] Outcome SaveXmcdaAlternativePairs(Problem& problem, const std::string& path, const char* mcdaConcept,
+                                                const std::vector<std::pair<int, int>>& pairs, const XmcdaIds& ids, int version);
 
 // The messages of a program step and its status ("ok", "error": the data were
 // refused), as XMCDA 3's programExecutionResult or XMCDA 2's methodMessages.
@@ -115,8 +117,8 @@ struct XmcdaMessage {
   bool error = false;
   std::string text;
 };
-int SaveXmcdaMessages(const std::string& path, const std::string& status, const std::vector<XmcdaMessage>& messages,
-                      int version);
+[[nodiscard]] Outcome SaveXmcdaMessages(const std::string& path, const std::string& status,
+                                        const std::vector<XmcdaMessage>& messages, int version);
 
 // The files a path names: a folder stands for its ".xml" files (in the order
 // of their names), read as one document; a file stands for itself.
@@ -124,9 +126,9 @@ std::vector<std::string> XmcdaFilesOf(const std::string& path);
 
 // Replaces the problem by the one the files describe, with its reference
 // ranking and its model when they hold them (a model makes the problem solved:
-// criteria in use first, modelAccepted 1). A refusal shows one message naming the
+// criteria in use first, modelAccepted 1). A refusal is one fault naming the
 // file, the element and its line, and leaves the problem as it was.
-int ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found = nullptr);
+[[nodiscard]] Outcome ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found = nullptr);
 
 // The model an import brought (held by problem), taken as fitted with options
 // but at the threshold and with the extreme entries of the LP the files keep
@@ -136,4 +138,4 @@ FittedModel ImportedModel(Problem& problem, const XmcdaFound& found, const Solve
 // Replaces only the reference ranking by the ranks the files hold; alternatives
 // are matched by the names the files give their ids (or by the ids themselves),
 // letter case ignored. The problem is left as it was on a refusal.
-int LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths);
+[[nodiscard]] Outcome LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths);

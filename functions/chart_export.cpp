@@ -182,7 +182,7 @@ void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   if (!path || !MayReplace(workspace, {*path})) return;
   XmcdaParts parts = AvailableXmcdaParts(workspace.Model());
   parts.fit = XmcdaFitOf(workspace.Session().Fitted);
-  if (SaveXmcda(workspace.Model(), *path, parts)) workspace.Confirm("Functions exported.");
+  if (Told(SaveXmcda(workspace.Model(), *path, parts))) workspace.Confirm("Functions exported.");
 }
 
 void ExportCharts(FunctionWorkspace& workspace, ChartImageFormat format, bool wholePage,

@@ -456,6 +456,8 @@ void UtilityChart::Step(int dir) {
   MaxDelta(dir, B, pix, ut);
   const StepResult step = StepBreakpoint(*Session->DataM, Session->Bounds, CritNr, B, dir, pix);
   if (!step.moved) return;
+  // A step that lowers the coefficient or leaves the bounds stays, with a beep.
+  if (step.warned) kor::CurrentPlatform().Beep(0);
   update();
   if (Button) {
     Button->SetUT(DataC->utilities[B]);
@@ -492,6 +494,7 @@ int UtilityChart::FindRange(int dir, float& value, int& pix) {
   if (!CanMove(dir, B)) return 0;
   float ut = 0;
   MaxDelta(dir, B, pix, ut);
+  kor::WaitCursor wait;
   return ::FindRange(*Session->DataM, Session->Bounds, CritNr, B, dir, pix, value);
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "desktop/notices.h"
+#include "desktop/fault_messages.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
@@ -395,10 +396,7 @@ bool FunctionWorkspace::SaveFunctions() {
   GenFileName(cFile, 'f', name);
   const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return false;
-  FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(&Model(), *path, &status);
-  // A failed write has shown its own message.
-  if (status != FunctionSave::kSaved) return false;
+  if (!Told(SaveFunctionFile(Model(), *path))) return false;
   Confirm("Function saved");
   FunctionSteps().setClean();
   return true;
@@ -418,11 +416,9 @@ void FunctionWorkspace::LoadF() {
   GetFileName(cFile, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
   if (!path) return;
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&Model(), *path, &status);
-  if (status != FunctionLoad::kLoaded) {
-    // The message names the file and why it was refused, as the main window's loads do.
-    ShowError(OwnerOf(this), FunctionLoadReport(status, *path));
+  if (const Outcome loaded = LoadFunctionFile(Model(), *path); !loaded) {
+    // The message names the file and why it was refused.
+    ShowFaultIn(this, loaded.error());
     return;
   }
   Confirm("Function Loaded");

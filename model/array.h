@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "port/messages.h"
+#include "model/index_fault.h"
 
 template <class T>
 class Arr1D {
@@ -48,7 +48,7 @@ class Arr1D {
 
   T& operator[](int i) {
     if (i >= 0 && i < VarNumber) return Row[i];
-    ShowError(" Index err : " + std::to_string(i));
+    ReportIndexFault(kArrayIndexFault + std::to_string(i));
     if (Row) return Row[0];
     // An array without storage has no first element to fall back on.
     Dummy = T{};

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include "model/index_fault.h"
 
 int IsBetween(float x, float a, float b) { return ((a <= x && x <= b) || (b <= x && x <= a)) ? 1 : 0; }
 
 Criterion& Criterion::operator=(const Criterion& other) {
-  if (this == &other) return *this;
+  CopyFrom(other);
+  return *this;
+}
+
+bool Criterion::CopyFrom(const Criterion& other) {
+  if (this == &other) return true;
   Breaks = other.Breaks;
   CrKind = other.CrKind;
   MaxValue = other.MaxValue;
@@ -25,13 +33,10 @@ Criterion& Criterion::operator=(const Criterion& other) {
       for (int i = 0; ok && i < Breaks && i < other.breakpoints.VarNumber; ++i) breakpoints.Row[i] = other.breakpoints.Row[i];
     }
   }
-  if (!ok) {
-    ShowError("696");
-    return *this;
-  }
+  if (!ok) return false;
   if (!other.CritName.empty()) CritName = other.CritName;
   if (!other.CritUnit.empty()) CritUnit = other.CritUnit;
-  return *this;
+  return true;
 }
 
 int Criterion::Define(const std::string& name) {
@@ -189,18 +194,24 @@ void Criterion::ExchangeWith(Criterion& other) {
 }
 
 Alternative& Alternative::operator=(const Alternative& other) {
-  if (this == &other) return *this;
+  CopyFrom(other);
+  return *this;
+}
+
+bool Alternative::CopyFrom(const Alternative& other) {
+  if (this == &other) return true;
   if (!other.Name.empty()) SetName(other.Name);
   CritNumber = other.CritNumber;
+  bool ok = true;
   if (!other.Value.empty()) {
     try {
       Value.assign(other.Value.begin(), other.Value.end());
     } catch (const std::bad_alloc&) {
-      ShowError("Err 674");
+      ok = false;
     }
   }
   IsUsed = other.IsUsed;
-  return *this;
+  return ok;
 }
 
 int Alternative::SetName(const std::string& name) {
@@ -225,7 +236,7 @@ int Alternative::ProduceUnnamed(int n) {
 }
 
 float& Alternative::OutOfRange() {
-  ShowError("123");
+  ReportIndexFault(kEvaluationIndexFault);
   if (!Value.empty()) return Value[0];
   Dummy = 0;
   return Dummy;

@@ -11,6 +11,10 @@ inline constexpr int kMaxNameLength = 39;
 inline constexpr int kMaxUnitLength = 9;
 inline constexpr int kMaxBreaks = 9;
 
+// What a copy of a criterion and of an alternative says when its memory could not be had.
+inline constexpr const char* kCriterionCopyFailed = "696";
+inline constexpr const char* kAlternativeCopyFailed = "Err 674";
+
 // 1 when x lies between a and b, both ends included, in either order.
 int IsBetween(float x, float a, float b);
 
@@ -38,6 +42,9 @@ class Criterion {
   Criterion(const Criterion&) = delete;
   // The copy leaves decimals, Defined and FunctionFits of the target alone.
   Criterion& operator=(const Criterion& other);
+  // The same copy, false when the memory for the function could not be had
+  // (the target then keeps what was copied before).
+  bool CopyFrom(const Criterion& other);
 
   int Define(const std::string& name);
   int Define(const std::string& name, const std::string& unit);
@@ -96,6 +103,8 @@ class Alternative {
   Alternative(const Alternative&) = delete;
   Alternative& operator=(const Alternative& other);
   Alternative& operator=(Alternative&&) noexcept = default;
+  // The same copy, false when the memory for the evaluations could not be had.
+  bool CopyFrom(const Alternative& other);
 
   int SetName(const std::string& name);
   int Produce(const std::string& name, int n);

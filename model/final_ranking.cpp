@@ -4,7 +4,7 @@
 
 #include "model/problem.h"
 #include "model/reference_ranking.h"
-#include "port/messages.h"
+#include "port/message_text.h"
 
 namespace {
 

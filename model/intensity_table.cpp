@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "port/messages.h"
 
 namespace {
 // The default utilities spread the classes over this part of the scale, from the top value down.
@@ -13,15 +12,17 @@ constexpr double kAllowedGap = 0.01;
 constexpr int kScaleSteps = 100;
 }  // namespace
 
-int Rank::Produce(int n) {
+Outcome Rank::Produce(int n) {
   Kill();
   if (!UT.Produce(n) || !Class.Produce(n) || !alternativeIndex.Produce(n)) {
     Kill();
-    ShowInfo("Unable to produce data!");
-    return 0;
+    Fault fault;
+    fault.kind = FaultKind::NoMemory;
+    fault.message = fault.text = kCannotProduceTable;
+    return fault;
   }
   Count = n;
-  return 1;
+  return Done{};
 }
 
 void Rank::Kill() {

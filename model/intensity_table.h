@@ -2,6 +2,10 @@
 // The scratch table of the preference intensity scale: one utility per ranking
 // position, equal within a class and strictly decreasing from class to class.
 #include "model/array.h"
+#include "port/fault.h"
+
+// What the user is told when the table cannot be made.
+inline constexpr const char* kCannotProduceTable = "Unable to produce data!";
 
 class Rank {
  public:
@@ -15,7 +19,8 @@ class Rank {
   Rank(const Rank&) = delete;
   Rank& operator=(const Rank&) = delete;
 
-  int Produce(int n);
+  // A table of n positions; a fault NoMemory leaves it empty.
+  Outcome Produce(int n);
   void Kill();
   void SetBlind();
   void SetUTForPos(int pos, float u);

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "port/messages.h"
+#include "port/message_text.h"
 
 void Problem::Destroy() {
   alternatives.clear();
@@ -10,11 +10,6 @@ void Problem::Destroy() {
   ranking.Destroy();
   alternativeCount = criterionCount = spareSlots = 0;
   modelAccepted = 0;
-}
-
-void Problem::ClearProblem() {
-  if (criterionCount == 0 && alternativeCount == 0) return;
-  if (AskYesNo("Delete all data from memory?")) Destroy();
 }
 
 int Problem::Produce(int crits, int alts) {
@@ -37,17 +32,26 @@ int Problem::Produce(int crits, int alts) {
   return 1;
 }
 
-int Problem::AppendCriterion(const std::string& name) {
+namespace {
+Fault NoMemory(const char* message) {
+  Fault fault;
+  fault.kind = FaultKind::NoMemory;
+  fault.message = fault.text = message;
+  return fault;
+}
+}  // namespace
+
+Outcome Problem::AppendCriterion(const std::string& name) {
   if (!criteria.empty()) {
     std::vector<Criterion> grown;
     try {
       grown = std::vector<Criterion>(static_cast<size_t>(criterionCount) + 1);
     } catch (const std::bad_alloc&) {
-      ShowError("Not enough memory!");
-      return 0;
+      return NoMemory(kCannotAppendCriterion);
     }
     // Member-by-member copy: the decimals go back to their default.
-    for (int j = 0; j < criterionCount; ++j) grown[j] = criteria[j];
+    for (int j = 0; j < criterionCount; ++j)
+      if (!grown[j].CopyFrom(criteria[j])) return NoMemory(kCriterionCopyFailed);
     criteria = std::move(grown);
     ++criterionCount;
     criteria[criterionCount - 1].Define(name);
@@ -56,9 +60,8 @@ int Problem::AppendCriterion(const std::string& name) {
     criteria[0].Define(name);
     criterionCount = 1;
   }
-  int ok = 1;
-  for (int i = 0; i < alternativeCount; ++i) ok = alternatives[i].AddCrits(1) && ok;
-  return ok;
+  for (int i = 0; i < alternativeCount; ++i) alternatives[i].AddCrits(1);
+  return Done{};
 }
 
 int Problem::AppendAlternative(const std::string& name) {
@@ -80,10 +83,11 @@ int Problem::GrowAlternatives() {
   std::vector<Alternative> grown;
   try {
     grown = std::vector<Alternative>(static_cast<size_t>(alternativeCount) + kAltGrowth);
-    for (int i = 0; i < alternativeCount; ++i) grown[i] = alternatives[i];
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  // Moved, not copied: the old array goes, and a move needs no memory that could fail.
+  for (int i = 0; i < alternativeCount; ++i) grown[i] = std::move(alternatives[i]);
   alternatives = std::move(grown);
   spareSlots = kAltGrowth;
   return 1;
@@ -94,7 +98,7 @@ int Problem::DeleteAlternative(int k) {
   if (k >= 0 && k < alternativeCount && !alternatives.empty() && alternativeCount != 1) {
     for (int i = k; i <= alternativeCount - 2; ++i) {
       alternatives[i].Destroy();
-      alternatives[i] = alternatives[i + 1];
+      alternatives[i] = std::move(alternatives[i + 1]);
     }
     alternatives[alternativeCount - 1].Destroy();
     ++spareSlots;
@@ -117,25 +121,24 @@ void Problem::ForgetInRanking(int k) {
     if (ranking.alternativeIndex[e] > k) --ranking.alternativeIndex[e];
 }
 
-int Problem::DeleteCriterion(int j) {
-  if (criteria.empty()) return 1;
-  if (j < 0 || j >= criterionCount) return 1;
+Outcome Problem::DeleteCriterion(int j) {
+  if (criteria.empty()) return Done{};
+  if (j < 0 || j >= criterionCount) return Done{};
   std::vector<Criterion> reduced;
   try {
     reduced = std::vector<Criterion>(static_cast<size_t>(criterionCount) - 1);
   } catch (const std::bad_alloc&) {
-    ShowError("Can't delete!");
-    return 0;
+    return NoMemory(kCannotDeleteCriterion);
   }
   for (int from = 0, to = 0; from < criterionCount; ++from)
-    if (from != j) reduced[to++] = criteria[from];
+    if (from != j && !reduced[to++].CopyFrom(criteria[from])) return NoMemory(kCriterionCopyFailed);
   criteria = std::move(reduced);
   for (int i = 0; i < alternativeCount; ++i) alternatives[i].DeleteCriterion(j);
   --criterionCount;
   // The criteria in use stand first: one of them gone leaves one fewer, so that
   // a utility never reads past the evaluations left.
   if (j < criteriaInUse) --criteriaInUse;
-  return 1;
+  return Done{};
 }
 
 int Problem::FindValueRanges() {
@@ -262,23 +265,27 @@ float Problem::UtilityOf(int A) {
   return sum;
 }
 
-int Problem::CleanRanking(const std::function<void(const std::string&)>& tell) {
+std::string CleaningNotice(const RankingCleaning& cleaning) {
+  return cleaning.removed > 0 ? FormatMessage(kUnusedEntriesNotice, cleaning.removed) : std::string();
+}
+
+RankingCleaning Problem::CleanRanking() {
   FindValueRanges();
   MarkUsableAlternatives();
-  int unusable = 0;
+  RankingCleaning cleaning;
   for (int k = 0; k < ranking.entryCount; ++k) {
     const int alt = ranking.alternativeIndex[k];
-    if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) ++unusable;
+    if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) ++cleaning.removed;
   }
-  if (unusable > 0) {
-    const std::string text = FormatMessage("I must delete (%d) not used alternatives in ranking.", unusable);
-    if (tell)
-      tell(text);
-    else
-      ShowInfo(text);
-    DropUnusableEntries();
-  }
-  return ranking.entryCount > 1 ? 1 : 0;
+  if (cleaning.removed > 0) DropUnusableEntries();
+  cleaning.usable = ranking.entryCount > 1;
+  return cleaning;
+}
+
+int Problem::CleanRanking(const std::function<void(const std::string&)>& tell) {
+  const RankingCleaning cleaning = CleanRanking();
+  if (cleaning.removed > 0 && tell) tell(CleaningNotice(cleaning));
+  return cleaning.usable ? 1 : 0;
 }
 
 void Problem::DropUnusableEntries() {

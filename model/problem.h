@@ -9,9 +9,26 @@
 #include "model/array.h"
 #include "model/criterion.h"
 #include "model/reference_ranking.h"
+#include "port/fault.h"
 
 // The alternative array always grows by this many slots.
 inline constexpr int kAltGrowth = 5;
+
+// What the criterion operations say when their memory could not be had.
+inline constexpr const char* kCannotAppendCriterion = "Not enough memory!";
+inline constexpr const char* kCannotDeleteCriterion = "Can't delete!";
+// What the user is told when cleaning the ranking took entries out (%d: how many).
+inline constexpr const char* kUnusedEntriesNotice = "I must delete (%d) not used alternatives in ranking.";
+
+// What cleaning the reference ranking did.
+struct RankingCleaning {
+  int removed = 0;      // entries taken out: their alternative is not in use, or no longer exists
+  bool usable = false;  // more than one entry is left
+  explicit operator bool() const { return usable; }
+};
+// What the user is told of a cleaning: kUnusedEntriesNotice with the count, or
+// "" when nothing was taken out.
+std::string CleaningNotice(const RankingCleaning& cleaning);
 
 class Problem {
  public:
@@ -35,16 +52,21 @@ class Problem {
 
   // --- the container (model/problem.cpp) ---
   void Destroy();
-  void ClearProblem();
+  // Whether the problem holds criteria or alternatives (what clearing it would lose).
+  bool HoldsData() const { return criterionCount != 0 || alternativeCount != 0; }
   int Produce(int crits, int alts);
-  int AppendCriterion(const std::string& name);
+  // Appends a criterion (every alternative gets an evaluation 0 for it); a
+  // fault NoMemory leaves the problem as it was.
+  Outcome AppendCriterion(const std::string& name);
   int AppendAlternative(const std::string& name);
   int AppendSpareSlot();
   int GrowAlternatives();
   int DeleteAlternative(int k);
   // Takes alternative k out of the reference ranking before it is deleted.
   void ForgetInRanking(int k);
-  int DeleteCriterion(int j);
+  // Deletes criterion j and every alternative's evaluation on it; a fault
+  // NoMemory leaves the problem as it was.
+  Outcome DeleteCriterion(int j);
   int FindValueRanges();
   int PlaceAllBreakpoints();
   int BringCriteriaInUseForward();
@@ -56,10 +78,11 @@ class Problem {
   // Every entry DropUnusableEntry would drop, dropped at once.
   void DropUnusableEntries();
   int CountDiscriminatingCriteria();
-  // Takes the alternatives that are not in use out of the ranking, telling
-  // the user how many (through tell, else ShowInfo); 1 when more than one
-  // entry is left.
-  int CleanRanking(const std::function<void(const std::string&)>& tell = {});
+  // Takes the alternatives that are not in use out of the ranking.
+  RankingCleaning CleanRanking();
+  // The same, telling CleaningNotice through tell when entries were taken
+  // out; 1 when more than one entry is left.
+  int CleanRanking(const std::function<void(const std::string&)>& tell);
 
   // --- the utilities under the model the criteria in use hold ---
   // The utilities of the ranking's entries, into ranking.utility.

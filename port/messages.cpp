@@ -1,8 +1,5 @@
 #include "port/messages.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 using kor::CurrentPlatform;
 using kor::MessageKind;
 
@@ -25,11 +22,29 @@ void ShowError(kor::Owner parent, const std::string& text) {
   CurrentPlatform().Message(MessageKind::Error, parent, text);
 }
 
-std::string FormatMessage(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
+std::string BriefText(const Fault& fault) {
+  if (fault.message.empty()) return fault.text;
+  if (fault.element.empty() || fault.cause.empty()) return fault.message;
+  return fault.message + "\n" + fault.cause;
+}
+
+void ShowFault(const Fault& fault, kor::MessageKind kind, kor::Owner owner) {
+  const std::string& text = fault.text.empty() ? fault.message : fault.text;
+  if (text.empty()) return;
+  const bool system = kind == MessageKind::SystemError || kind == MessageKind::SystemInfo ||
+                      kind == MessageKind::SystemQuestion;
+  CurrentPlatform().Message(kind, system ? nullptr : owner, text);
+}
+
+void ShowWarnings(const std::vector<std::string>& warnings, kor::Owner owner) {
+  for (const std::string& warning : warnings) ShowWarning(owner, warning);
+}
+
+bool Told(const Outcome& outcome, kor::MessageKind kind, kor::Owner owner) {
+  if (!outcome) {
+    ShowFault(outcome.error(), kind, owner);
+    return false;
+  }
+  ShowWarnings(outcome->warnings, owner);
+  return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The message functions every part of the program reports through.
+// The message functions the faces tell the user through.
 #include <string>
+#include <vector>
 
+#include "port/fault.h"
+#include "port/message_text.h"
 #include "port/platform.h"
 
-// Shown when the data of a load or a solve cannot get its memory.
-inline constexpr const char* kNoMemoryForData = "Not enough memory for data";
+// The question a stop request (a click during a solve) asks.
+inline constexpr const char* kStopQuestion = "Stop calculation?";
 
 // Without an owner window: "Error!", "Information" and "Question" (No by default).
 void ShowError(const std::string& text);
@@ -18,5 +21,16 @@ int AskYesNo(kor::Owner parent, const std::string& text);
 void ShowWarning(kor::Owner parent, const std::string& text);
 void ShowError(kor::Owner parent, const std::string& text);
 
-// printf-style formatting of a message text (the texts carry %d, %.2f, %s).
-std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The program's own words for a fault, as the commands that name no file
+// tell it: its message, and under it the cause when a record is at fault;
+// its text when it has no words of the program's own.
+std::string BriefText(const Fault& fault);
+
+// What the core reported, as a message of kind (owned by owner where the kind
+// has an owner): a fault with its text, nothing for a fault the user is not
+// told of; the warnings of an operation that succeeded, each a warning.
+void ShowFault(const Fault& fault, kor::MessageKind kind = kor::MessageKind::SystemError, kor::Owner owner = nullptr);
+void ShowWarnings(const std::vector<std::string>& warnings, kor::Owner owner = nullptr);
+// Shows what outcome says (its fault, or the warnings of its success) and
+// whether it succeeded.
+bool Told(const Outcome& outcome, kor::MessageKind kind = kor::MessageKind::SystemError, kor::Owner owner = nullptr);

@@ -1,28 +1,15 @@
 #pragma once
-// The one interface through which the core reaches the user. The GUI, the
-// command line and the tests each install their own implementation.
+// The interface through which the faces reach the user: the message boxes,
+// the progress display of a solve, its stop poll, the wait cursor and the
+// beep. The GUI, the command line and the tests each install their own
+// implementation. The core never calls it: it hands back values and reports
+// through the callbacks of its controls, which the faces bind to it.
 #include <string>
 #include <vector>
 
+#include "port/message_kind.h"
+
 namespace kor {
-
-// An owner window travels through the core untouched; only the platform knows
-// what it points at.
-using Owner = void*;
-
-enum class MessageKind {
-  SystemError,     // ShowError: no owner, caption "Error!"
-  SystemInfo,      // ShowInfo: no owner, caption "Information"
-  SystemQuestion,  // AskYesNo: no owner, caption "Question", No by default
-  Information,     // ShowInfo
-  Question,        // AskYesNo
-  Warning,         // ShowWarning
-  Error,           // ShowError
-};
-
-// The caption the user sees for a message of this kind.
-const char* CaptionOf(MessageKind kind);
-bool IsQuestion(MessageKind kind);
 
 class Platform {
  public:

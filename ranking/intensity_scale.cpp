@@ -10,6 +10,7 @@
 
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
+#include "port/messages.h"
 #include "port/platform.h"
 #include "ranking/class_lines.h"
 #include "ui_intensity_scale.h"
@@ -134,7 +135,7 @@ int RunIntensityScale(QWidget* parent, Problem& problem) {
   ReferenceRanking& ranking = problem.ranking;
   Rank table;
   const int n = ranking.entryCount;
-  if (!table.Produce(n)) return 0;
+  if (!Told(table.Produce(n), kor::MessageKind::SystemInfo)) return 0;
   for (int i = 0; i < n; ++i) {
     table.alternativeIndex[i] = ranking.alternativeIndex[i];
     table.Class[i] = ranking.classFlag[i];

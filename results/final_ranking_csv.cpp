@@ -23,5 +23,5 @@ std::string ProposedCsvName(const std::string& problemPath) {
 void SaveFinalRankingCsvAs(QWidget* dialog, Problem& problem, const std::string& problemPath) {
   const std::optional<std::string> chosen = CurrentFileChooser().SaveAsking(dialog, ProposedCsvName(problemPath));
   if (!chosen) return;
-  SaveFinalRankingCsv(problem, *chosen);
+  Told(SaveFinalRankingCsv(problem, *chosen));
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "desktop/fault_messages.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
@@ -257,13 +258,13 @@ void FinalRankingDialog::Save() {
   std::string path;
   if (!ChooseTarget(kFinalRankingLetter, path)) return;
   if (lines_.empty()) return;
-  SaveFinalRankingFile(path, lines_, OwnerOf(this));
+  Told(SaveFinalRankingFile(path, lines_), kor::MessageKind::Error, OwnerOf(this));
 }
 
 void FinalRankingDialog::SaveTXT() {
   std::string path;
   if (!ChooseTarget(kTextExportLetter, path)) return;
-  SaveFinalRankingText(path, *Data, OwnerOf(this));
+  Told(SaveFinalRankingText(path, *Data), kor::MessageKind::Error, OwnerOf(this));
 }
 
 void FinalRankingDialog::SaveCsv() { SaveFinalRankingCsvAs(this, *Data, cFileName); }
@@ -275,9 +276,12 @@ void FinalRankingDialog::Load() {
   const std::optional<std::string> chosen = CurrentFileChooser().Open(this, SavedListPattern(cFileName));
   // A cancelled dialog cancels silently, as every other file dialog does.
   if (!chosen) return;
-  std::vector<std::string> lines;
-  if (LoadFinalRankingFile(*chosen, lines, OwnerOf(this)) != FinalRankingLoad::kDone) return;
-  ShowLines(lines, {});
+  const Result<std::vector<std::string>> lines = LoadFinalRankingFile(*chosen);
+  if (!lines) {
+    ShowFaultIn(this, lines.error());
+    return;
+  }
+  ShowLines(*lines, {});
   // The fit belongs to the model, not to the list loaded.
   ui_->fitLine->setText(tr("Saved list %1").arg(QString::fromStdString(std::filesystem::path(*chosen).filename().string())));
 }

@@ -128,7 +128,7 @@ void PrinterCalibrationDialog::SaveSett() {
   if (!AskYesNo(OwnerOf(this), kSaveQuestion)) return;
   PrinterEntry entry;
   // No message either way: a printer without a file keeps printing with the defaults.
-  if (ChoosePrinter(entry)) SavePrnCalib(entry.driver, Values());
+  if (ChoosePrinter(entry)) (void)SavePrnCalib(entry.driver, Values());
 }
 
 void PrinterCalibrationDialog::OK() { accept(); }

@@ -190,6 +190,9 @@ class ClpSession : public LpSession {
       ClpSolve options;
       options.setSolveType(ClpSolve::usePrimal);
       options.setPresolveType(ClpSolve::presolveOn);
+      // No SIGINT handler of its own: one is process-wide, would end the LP of
+      // another thread and take Ctrl+C from the program; a run stops through its control.
+      options.setSpecialOption(2, 1);
       model_.initialSolve(options);
       lastWasPrimal_ = true;
     } else if (solved_ && costChanged_ && !rhsChanged_) {

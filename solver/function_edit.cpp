@@ -7,7 +7,6 @@
 
 #include "model/problem.h"
 #include "model/problem_snapshot.h"
-#include "port/platform.h"
 
 namespace {
 
@@ -126,7 +125,6 @@ StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, in
   if (bounds.ActKK > result.kendall || AllowedFunction(problem, bounds) == 0) {
     bounds.ActKK = result.kendall;
     result.warned = 1;
-    kor::CurrentPlatform().Beep(0);
   }
   return result;
 }
@@ -151,7 +149,6 @@ StepResult PlaceBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, i
 }
 
 int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value) {
-  kor::WaitCursor wait;
   Criterion& c = problem.criteria[crit];
   if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return 0;
   float& u = c.utilities.Row[B];

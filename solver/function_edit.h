@@ -50,12 +50,12 @@ float NeighbourGap(const Criterion& criterion, int dir, int B);
 
 struct StepResult {
   int moved = 0;   // 0: nothing happened
-  int warned = 0;  // the step lowered the coefficient or left the bounds (beep)
+  int warned = 0;  // the step lowered the coefficient or left the bounds: the caller beeps
   float kendall = 0;
 };
 // One step of inner breakpoint B by the utility of one of the pix pixels of
 // the gap to its neighbour; a step that warns lowers bounds.ActKK to the
-// coefficient reached and beeps. The step stays in every case.
+// coefficient reached and says so (warned). The step stays in every case.
 StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix);
 
 // Puts inner breakpoint B at value, held between its neighbours and within

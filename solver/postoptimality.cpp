@@ -90,7 +90,6 @@ FormedLp RankingFormulation::PostOptimalityLp(const FormulationParameters& param
 
 int WorkingProblem::RunPostOptimality(const PostoptStart& start, float F, float K, float& Kend, float& fNewError,
                                       float* errorSum) {
-  kor::WaitCursor wait;
   std::unique_ptr<FunctionSet> set(new (std::nothrow) FunctionSet);
   if (!set) {
     TellError("No memory for post-optimisation!");

@@ -8,14 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "port/platform.h"
+#include "port/message_kind.h"
 #include "solver/lp_engine.h"
 
 // Sees an LP of a run before it is solved, with its name (pass1, postopt2, …).
 using LpWatcher = std::function<void(const std::string& name, const LpData& lp)>;
-
-// The question a stop request (a click during a solve) asks.
-inline constexpr const char* kStopQuestion = "Stop calculation?";
 
 // The progress of a solve, step by step, as the progress dialog shows it.
 struct SolveProgressCallbacks {
@@ -30,7 +27,7 @@ struct SolveProgressCallbacks {
 
 struct SolveControl {
   // Shows a message of the run; for a question returns 1 on Yes. Empty: the
-  // installed platform shows it without an owner window.
+  // run tells nobody, and every question it asks is answered No.
   std::function<int(kor::MessageKind kind, const std::string& text)> message;
   SolveProgressCallbacks progress;
   // Asked at every stop poll of the LP engines (first: the poll before the
@@ -49,11 +46,3 @@ struct SolveControl {
   bool ShouldStop(bool first) const;
   int Message(kor::MessageKind kind, const std::string& text) const;
 };
-
-// The control of a run shown through the installed platform, as the desktop
-// program and the command line show it: questions and messages owned by
-// messageOwner, progress on progressOwner, and a stop request for every click
-// the platform's poll sees, each confirmed by the question "Stop calculation?"
-// (owned by stopOwner).
-SolveControl PlatformSolveControl(kor::Owner messageOwner = nullptr, kor::Owner progressOwner = nullptr,
-                                  kor::Owner stopOwner = nullptr);

@@ -122,7 +122,6 @@ int IntensityVerdict(const WorkingProblem& problem, int a, float K, float E) {
 int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er, PostoptStart* chosen) {
   const int Q = problem.ranking.ClassCount();
   chosenThreshold_ = kStartThreshold;
-  kor::WaitCursor wait;
   FunctionSet KORSet;
   Arr1D<float> RightValues;
   Arr1D<int> NonZeroUT;
@@ -204,7 +203,6 @@ int WorkingProblem::SolveAutomatic() {
 
   int stopped = 0;
   {
-    kor::WaitCursor wait;
     float K = 0.0f, delta = 0.0f, F = 0.0f;
     PostoptStart start;
     const int S = FindFirstFunction(K, delta, F, &start);
@@ -237,7 +235,6 @@ int WorkingProblem::SolveAutomatic() {
 }
 
 int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
-  kor::WaitCursor wait;
   // The slots must have the layout of the criteria the LP will use.
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   FunctionSet set;
@@ -297,7 +294,6 @@ int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
 }
 
 int WorkingProblem::SolveWithIntensities(float& fError, float& kendall) {
-  kor::WaitCursor wait;
   // Rows without a usable intensity difference ask for the threshold; before any was chosen, the search's start.
   if (!(chosenThreshold_ > 0.0f)) chosenThreshold_ = kStartThreshold;
   // The breakpoints follow the found ranges of the criteria in use.

@@ -19,11 +19,11 @@ class WorkingProblem;
 // brings the criteria in use forward and tells through control why a problem
 // cannot be solved ("Too small number of alternatives ", "Too small number of
 // activated criteria"). Whether it can.
-bool CheckSolvable(Problem& problem, const SolveControl& control = PlatformSolveControl());
+bool CheckSolvable(Problem& problem, const SolveControl& control = {});
 
 class SolveSession {
  public:
-  SolveSession(const Problem& problem, const SolveOptions& options, SolveControl control = PlatformSolveControl());
+  SolveSession(const Problem& problem, const SolveOptions& options, SolveControl control = {});
   ~SolveSession();
   SolveSession(const SolveSession&) = delete;
   SolveSession& operator=(const SolveSession&) = delete;

@@ -14,10 +14,10 @@ namespace {
 // time than a thread takes to start.
 constexpr int kSideBySideEntries = 40;
 
-// Without a control of its own a run shows itself through the installed platform.
-const SolveControl& PlatformControl() {
-  static const SolveControl platform = PlatformSolveControl();
-  return platform;
+// Without a control of its own a run tells nobody and is never asked to stop.
+const SolveControl& NoControl() {
+  static const SolveControl none;
+  return none;
 }
 
 template <class F, class... Args>
@@ -33,7 +33,7 @@ WorkingProblem::WorkingProblem(const Problem& original, const SolveOptions& runO
   chosenThreshold_ = options.threshold;
 }
 
-const SolveControl& WorkingProblem::Control() const { return control_ ? *control_ : PlatformControl(); }
+const SolveControl& WorkingProblem::Control() const { return control_ ? *control_ : NoControl(); }
 
 int WorkingProblem::AddExtremeAlternatives() {
   extremes.clear();

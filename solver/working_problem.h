@@ -37,7 +37,7 @@ class WorkingProblem {
   // A working copy of problem (exactly, bit for bit) with the options of a run.
   WorkingProblem(const Problem& problem, const SolveOptions& options);
   // Where the run's messages, progress and stop polls go; the control must
-  // outlive the runs. Without one, PlatformSolveControl() without owners.
+  // outlive the runs. Without one, the runs tell nobody and never stop.
   void SetControl(const SolveControl* control) { control_ = control; }
   const SolveControl& Control() const;
   // How many LPs the run solves at once.

@@ -19,6 +19,12 @@ fail() {
   exit 1
 }
 
+# skip REASON: the case cannot run on this machine; ctest reports it as skipped.
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
 # The whole text of files, one after the other, trailing line breaks included.
 whole() {
   local file part

@@ -10,6 +10,7 @@
 #include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "interchange_fixture.h"
+#include "support/fault_text.h"
 
 namespace {
 
@@ -20,20 +21,18 @@ using interchange::Example;
 class CsvFile : public testing::Test {
  protected:
   ScratchDir dir;
-  FakePlatform fake;
 };
 
 TEST_F(CsvFile, TheFlatExampleGoesThroughCsvAndBackByteForByte) {
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
   const std::string csv = dir.File("flat.csv");
-  ASSERT_EQ(SaveCsvProblem(p, csv), 1);
+  ASSERT_TRUE(Succeeded(SaveCsvProblem(p, csv)));
   EXPECT_EQ(ReadBytes(csv).substr(0, 60), "alternative,Rent,Floor area,Travel time,Rooms,Noise level,Da");
   Problem back;
-  ASSERT_EQ(ImportCsvProblem(back, csv), 1);
-  ASSERT_EQ(SaveProblem(back, dir.File("back.kor")), 1);
+  ASSERT_TRUE(Succeeded(ImportCsvProblem(back, csv)));
+  ASSERT_TRUE(Succeeded(SaveProblem(back, dir.File("back.kor"))));
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
-  EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRead) {
@@ -47,7 +46,7 @@ TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRe
              "\r\n"
              "\"Two\nlines\";990;8,25\r\n");
   Problem p;
-  ASSERT_EQ(ImportCsvProblem(p, csv), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_TRUE(Succeeded(ImportCsvProblem(p, csv)));
   ASSERT_EQ(p.criterionCount, 2);
   ASSERT_EQ(p.alternativeCount, 2);
   EXPECT_EQ(p.criteria[0].CritName, "Price; net");
@@ -61,9 +60,9 @@ TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRe
   EXPECT_EQ(p.alternatives[1].Name, "Two lines") << "a line break inside a name becomes a blank";
   EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{990.0f, 8.25f}));
   // Written back, the fields that need it are quoted again and read the same.
-  ASSERT_EQ(SaveCsvProblem(p, dir.File("again.csv")), 1);
+  ASSERT_TRUE(Succeeded(SaveCsvProblem(p, dir.File("again.csv"))));
   Problem again;
-  ASSERT_EQ(ImportCsvProblem(again, dir.File("again.csv")), 1);
+  ASSERT_TRUE(Succeeded(ImportCsvProblem(again, dir.File("again.csv"))));
   EXPECT_EQ(again.criteria[0].CritName, "Price; net");
   EXPECT_EQ(again.alternatives[1].Name, "Two lines");
 }
@@ -72,7 +71,7 @@ TEST_F(CsvFile, TheFinalRankingListsRankNameUtilityAndReferenceClass) {
   Problem p;
   interchange::LoadFlatModel(p);
   const std::string csv = dir.File("ranking.csv");
-  ASSERT_EQ(SaveFinalRankingCsv(p, csv), 1);
+  ASSERT_TRUE(Succeeded(SaveFinalRankingCsv(p, csv)));
   const std::string text = ReadBytes(csv);
   EXPECT_EQ(text.substr(0, text.find('\n') + 1), std::string(kFinalRankingCsvHeader) + "\r\n");
   // One row per alternative in use, ranks from 1, the reference classes of the ranking file.
@@ -98,8 +97,7 @@ TEST_P(CsvRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
   const std::string before = interchange::Fingerprint(p);
   const std::string path = dir.File("refused.csv");
   WriteBytes(path, GetParam().content);
-  EXPECT_EQ(ImportCsvProblem(p, path), 0);
-  interchange::ExpectRefused(fake, path, GetParam(), p, before);
+  interchange::ExpectRefused(ImportCsvProblem(p, path), path, GetParam(), p, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,16 +121,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
   const std::string path = dir.File("kept.csv");
   WriteBytes(path, "previous");
+  std::optional<Outcome> saved;
   {
     fixture::FileSizeLimit limit(64);
-    EXPECT_EQ(SaveCsvProblem(p, path), 0);
+    saved = SaveCsvProblem(p, path);
   }
   EXPECT_EQ(ReadBytes(path), "previous");
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
+  EXPECT_EQ(KindOf(*saved), FaultKind::CannotWrite);
+  EXPECT_EQ(TextOf(*saved), "Can't write " + path + ": File too large");
 }
 
 }  // namespace
@@ -171,15 +170,15 @@ TEST_F(CsvFile, TablesAsSpreadsheetsWriteThemAreRead) {
     const std::string path = dir.File("sheet.csv");
     WriteBytes(path, c.bytes);
     Problem p;
-    fake.messages.clear();
-    ASSERT_EQ(ImportCsvProblem(p, path), 1) << c.what << ": " << (fake.Last() ? fake.Last()->text : "");
+    const Outcome imported = ImportCsvProblem(p, path);
+    ASSERT_TRUE(Succeeded(imported)) << c.what;
     ASSERT_EQ(p.criterionCount, 2) << c.what;
     ASSERT_EQ(p.alternativeCount, 2) << c.what;
     EXPECT_EQ(p.criteria[1].CritName, "Area") << c.what;
     EXPECT_EQ(p.criteria[0].CrKind, 0) << c.what;
     EXPECT_EQ(p.alternatives[1].Name, "B") << c.what;
     EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{3.0f, 4.0f})) << c.what;
-    EXPECT_TRUE(fake.messages.empty()) << c.what;
+    EXPECT_TRUE(imported->warnings.empty()) << c.what;
   }
 }
 
@@ -187,11 +186,10 @@ TEST_F(CsvFile, DuplicateNamesAreWarnedAboutWithBothLines) {
   const std::string path = dir.File("twice.csv");
   WriteBytes(path, "name,Price\nA,1\nB,2\nA,3\n");
   Problem p;
-  ASSERT_EQ(ImportCsvProblem(p, path), 1);
+  const Outcome imported = ImportCsvProblem(p, path);
+  ASSERT_TRUE(Succeeded(imported));
   EXPECT_EQ(p.alternativeCount, 3);
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::Warning);
-  EXPECT_EQ(fake.messages[0].text, path + ": line 2 and line 4 both name the alternative \"A\"");
+  EXPECT_EQ(imported->warnings, std::vector<std::string>{path + ": line 2 and line 4 both name the alternative \"A\""});
 }
 
 // The limit counts alternatives, not rows: 32,767 alternatives under a header
@@ -201,16 +199,19 @@ TEST_F(CsvFile, TheLimitCountsAlternativesNotRows) {
   for (int i = 0; i < 32767; ++i) table += "a" + std::to_string(i) + ",1\n";
   WriteBytes(dir.File("full.csv"), table);
   Problem p;
-  ASSERT_EQ(ImportCsvProblem(p, dir.File("full.csv")), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_TRUE(Succeeded(ImportCsvProblem(p, dir.File("full.csv"))));
   EXPECT_EQ(p.alternativeCount, 32767);
   WriteBytes(dir.File("over.csv"), table + "one more,1\n");
   Problem q;
-  EXPECT_EQ(ImportCsvProblem(q, dir.File("over.csv")), 0);
-  EXPECT_EQ(fake.Last()->text, dir.File("over.csv") + ", line 32770: more than 32767 alternatives");
+  const Outcome over = ImportCsvProblem(q, dir.File("over.csv"));
+  EXPECT_EQ(KindOf(over), FaultKind::Malformed);
+  EXPECT_EQ(over.error().line, 32770);
+  EXPECT_EQ(TextOf(over), dir.File("over.csv") + ", line 32770: more than 32767 alternatives");
   // A problem beyond what a file can count is refused on save, never written with a count that wraps.
   p.AppendAlternative("over");
-  EXPECT_EQ(SaveProblem(p, dir.File("big.kor")), 0);
-  EXPECT_EQ(fake.Last()->text,
+  const Outcome big = SaveProblem(p, dir.File("big.kor"));
+  EXPECT_EQ(KindOf(big), FaultKind::TooLarge);
+  EXPECT_EQ(TextOf(big),
             "Can't write " + dir.File("big.kor") + ": the problem has 32768 alternatives, more than the 32767 a file can hold");
   EXPECT_FALSE(std::filesystem::exists(dir.File("big.kor")));
 }

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+
+#include "port/messages.h"
 
 #include "persistence_fixture.h"
+#include "support/fault_text.h"
 
 using namespace fixture;
 
@@ -46,13 +50,9 @@ class FunctionFileTest : public ::testing::Test {
                 {{"A", {100, 1, 120}}, {"B", {200, 5, 150}}, {"C", {300, 10, 200}}, {"D", {150, 3, 130}}});
   }
 
-  FunctionLoad Load(Problem& p, const std::string& path) {
-    FunctionLoad status = FunctionLoad::kCannotOpen;
-    FunctionFileReader(&p, path, &status);
-    return status;
-  }
+  // The kind of fault a load of path into p ends with; none when it loaded.
+  std::optional<FaultKind> Load(Problem& p, const std::string& path) { return KindOf(LoadFunctionFile(p, path)); }
 
-  FakePlatform platform;
   ScratchDir dir;
   Problem problem;
 };
@@ -80,9 +80,7 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
   speed.SetMinInUse(125);
   speed.decimals = 1;
   SetRanking(problem, {{kIdealIndex, 0}, {2, 1}, {0, 0}, {1, 0}});
-  FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(&problem, dir.File("m.f01"), &status);
-  EXPECT_EQ(status, FunctionSave::kSaved);
+  EXPECT_TRUE(SaveFunctionFile(problem, dir.File("m.f01")));
 
   const std::string bytes = ReadBytes(dir.File("m.f01"));
   // Tag, n = 2, a 57-byte Price record (3 breakpoints, 5-character name), the Speed record, the ranking part.
@@ -96,7 +94,7 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
   Problem other;
   Define(other);
   other.criteria[0].CritName = "PRICE";
-  ASSERT_EQ(Load(other, dir.File("m.f01")), FunctionLoad::kLoaded);
+  ASSERT_EQ(Load(other, dir.File("m.f01")), std::nullopt);
   EXPECT_EQ(other.criteria[0].Active, 1);
   EXPECT_EQ(other.criteria[1].Active, 0);
   EXPECT_EQ(other.criteria[2].Active, 1);
@@ -104,13 +102,12 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
   problem.ranking.DeleteAlt(0);  // the ideal entry is not stored
   EXPECT_EQ(Snapshot(other), Snapshot(problem));
   EXPECT_EQ(other.criteria[0].CrKind, 0);
-  EXPECT_TRUE(platform.messages.empty());
 }
 
 struct RefusedFunctionCase {
   const char* what;
   std::string bytes;
-  FunctionLoad status;
+  FaultKind kind;
 };
 
 class RefusedFunctionFile : public FunctionFileTest, public ::testing::WithParamInterface<RefusedFunctionCase> {};
@@ -125,7 +122,7 @@ TEST_P(RefusedFunctionFile, ChangesNothing) {
   SetRanking(problem, {{3, 1}, {2, 0}});
   const std::string before = Snapshot(problem);
   WriteBytes(dir.File("bad.f01"), GetParam().bytes);
-  EXPECT_EQ(Load(problem, dir.File("bad.f01")), GetParam().status);
+  EXPECT_EQ(Load(problem, dir.File("bad.f01")), GetParam().kind);
   EXPECT_EQ(Snapshot(problem), before);
 }
 
@@ -135,43 +132,47 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedFunctionFile,
     ::testing::Values(
         RefusedFunctionCase{"criterion_not_in_problem", kTag + Int(1) + Text("Weight") + PriceRecord().substr(7) +
-                                                            RankingPart(), FunctionLoad::kDifferentCriteria},
+                                                            RankingPart(), FaultKind::UnknownCriterion},
         RefusedFunctionCase{"alternative_not_in_problem", kTag + Int(1) + PriceRecord() + RankingPart("E"),
-                            FunctionLoad::kBadAlternative},
+                            FaultKind::UnknownAlternative},
         RefusedFunctionCase{"another_tag", Text("KORranking") + Int(1) + PriceRecord() + RankingPart(),
-                            FunctionLoad::kBadFormat},
-        RefusedFunctionCase{"empty_file", "", FunctionLoad::kBadFormat},
+                            FaultKind::Malformed},
+        RefusedFunctionCase{"empty_file", "", FaultKind::Malformed},
         RefusedFunctionCase{"more_records_than_criteria",
                             kTag + Int(4) + PriceRecord() + PriceRecord() + PriceRecord() + PriceRecord() +
-                                RankingPart(), FunctionLoad::kBadFormat},
-        RefusedFunctionCase{"no_records", kTag + Int(0) + RankingPart(), FunctionLoad::kBadFormat},
-        RefusedFunctionCase{"class_flag_2", kTag + Int(1) + PriceRecord() + RankingPart("B", 2), FunctionLoad::kBadFormat},
+                                RankingPart(), FaultKind::Malformed},
+        RefusedFunctionCase{"no_records", kTag + Int(0) + RankingPart(), FaultKind::Malformed},
+        RefusedFunctionCase{"class_flag_2", kTag + Int(1) + PriceRecord() + RankingPart("B", 2), FaultKind::Malformed},
         RefusedFunctionCase{"one_breakpoint", kTag + Int(1) + PriceRecord(2).replace(7, 2, Int(1)) + RankingPart(),
-                            FunctionLoad::kBadFormat},
-        RefusedFunctionCase{"ten_breakpoints", kTag + Int(1) + PriceRecord(10) + RankingPart(), FunctionLoad::kBadFormat},
-        RefusedFunctionCase{"direction_2", kTag + Int(1) + PriceRecord(2, 2) + RankingPart(), FunctionLoad::kBadFormat},
+                            FaultKind::Malformed},
+        RefusedFunctionCase{"ten_breakpoints", kTag + Int(1) + PriceRecord(10) + RankingPart(), FaultKind::Malformed},
+        RefusedFunctionCase{"direction_2", kTag + Int(1) + PriceRecord(2, 2) + RankingPart(), FaultKind::Malformed},
         RefusedFunctionCase{"ranking_tag_missing", kTag + Int(1) + PriceRecord() + Text("KORfinalranking") +
-                                                       Int(0) + Int(0), FunctionLoad::kBadFormat},
+                                                       Int(0) + Int(0), FaultKind::Malformed},
         RefusedFunctionCase{"missing_criterion_before_a_bad_ranking_part",
                             kTag + Int(1) + Text("Weight") + PriceRecord().substr(7) + Text("KORrank"),
-                            FunctionLoad::kDifferentCriteria},
+                            FaultKind::UnknownCriterion},
         RefusedFunctionCase{"criterion_given_twice", kTag + Int(2) + PriceRecord() + PriceRecord() + RankingPart(),
-                            FunctionLoad::kBadFormat},
+                            FaultKind::Malformed},
         RefusedFunctionCase{"utility_not_a_number", kTag + Int(1) + NotANumberAtTheEnd(PriceRecord()) + RankingPart(),
-                            FunctionLoad::kBadFormat},
+                            FaultKind::Malformed},
         RefusedFunctionCase{"negative_ranking_count", kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(-1) +
-                                                          Int(0), FunctionLoad::kBadFormat}),
+                                                          Int(0), FaultKind::Malformed}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FunctionFileTest, AValueThatIsNotANumberIsNamedByItsCriterion) {
   for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
-    platform.messages.clear();
     const std::string record = PriceRecord();
     WriteBytes(dir.File("nan.f01"), kTag + Int(1) + record.substr(0, record.size() - 12) + Float(bad) +
                                         record.substr(record.size() - 8) + RankingPart());
-    EXPECT_EQ(Load(problem, dir.File("nan.f01")), FunctionLoad::kBadFormat);
-    EXPECT_EQ(platform.Texts(),
-              std::vector<std::string>{"The function of criterion Price holds a value that is not a number"});
+    const Outcome loaded = LoadFunctionFile(problem, dir.File("nan.f01"));
+    ASSERT_FALSE(loaded);
+    const Fault& fault = loaded.error();
+    EXPECT_EQ(fault.kind, FaultKind::Malformed);
+    EXPECT_EQ(fault.element, "criterion record 1");
+    EXPECT_EQ(fault.cause, "The function of criterion Price holds a value that is not a number");
+    EXPECT_EQ(fault.text, "Bad file format\nnan.f01\nThe function of criterion Price holds a value that is not a number");
+    EXPECT_EQ(BriefText(fault), "Bad file format\nThe function of criterion Price holds a value that is not a number");
   }
 }
 
@@ -180,11 +181,11 @@ TEST_F(FunctionFileTest, TheRankingPartMayHoldOneEntryOrNone) {
   problem.useIntensities = 1;
   WriteBytes(dir.File("one.f01"), kTag + Int(1) + PriceRecord() + Text("korRanking") + Int(1) + Int(1) + Text("c") +
                                       Int(1) + Float(0.75f));
-  ASSERT_EQ(Load(problem, dir.File("one.f01")), FunctionLoad::kLoaded);
+  ASSERT_EQ(Load(problem, dir.File("one.f01")), std::nullopt);
   EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 1, 0.75f}}));
 
   WriteBytes(dir.File("none.f01"), kTag + Int(1) + PriceRecord() + Text("KORranking") + Int(0) + Int(0));
-  ASSERT_EQ(Load(problem, dir.File("none.f01")), FunctionLoad::kLoaded);
+  ASSERT_EQ(Load(problem, dir.File("none.f01")), std::nullopt);
   EXPECT_EQ(problem.ranking.entryCount, 0);
   EXPECT_EQ(problem.useIntensities, 0);
   EXPECT_EQ(std::vector(problem.criteria[0].utilities.begin(), problem.criteria[0].utilities.end()), (std::vector<float>{0, 0.5f}));
@@ -197,19 +198,20 @@ TEST_F(FunctionFileTest, EveryTruncationIsRefusedAsBadFormatAndChangesNothing) {
   const std::string before = Snapshot(problem);
   for (size_t length = 0; length < full.size(); ++length) {
     WriteBytes(dir.File("cut.f01"), full.substr(0, length));
-    EXPECT_EQ(Load(problem, dir.File("cut.f01")), FunctionLoad::kBadFormat) << length;
+    EXPECT_EQ(Load(problem, dir.File("cut.f01")), FaultKind::Malformed) << length;
     EXPECT_EQ(Snapshot(problem), before) << length;
   }
   WriteBytes(dir.File("cut.f01"), full);
-  EXPECT_EQ(Load(problem, dir.File("cut.f01")), FunctionLoad::kLoaded);
+  EXPECT_EQ(Load(problem, dir.File("cut.f01")), std::nullopt);
 }
 
 TEST_F(FunctionFileTest, WithoutActiveCriteriaTheFileIsEmptyAndLoadsAsBadFormat) {
   for (Criterion& c : problem.criteria) c.Active = 0;
-  FunctionFileWriter(&problem, dir.File("empty.f01"));
+  EXPECT_TRUE(SaveFunctionFile(problem, dir.File("empty.f01")));
   EXPECT_EQ(ReadBytes(dir.File("empty.f01")), "");
-  EXPECT_EQ(Load(problem, dir.File("empty.f01")), FunctionLoad::kBadFormat);
-  EXPECT_EQ(Load(problem, dir.File("absent.f01")), FunctionLoad::kCannotOpen);
+  EXPECT_EQ(TextOf(LoadFunctionFile(problem, dir.File("empty.f01"))), "Bad file format\nempty.f01");
+  EXPECT_EQ(TextOf(LoadFunctionFile(problem, dir.File("absent.f01"))),
+            "Unable to open a file\nabsent.f01: No such file or directory");
 }
 
 TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
@@ -217,21 +219,19 @@ TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {
   SetRanking(problem, {{0, 0}, {1, 1}});
   const std::string path = dir.File("kept.f01");
   WriteBytes(path, "previous");
-  FunctionSave status = FunctionSave::kSaved;
+  std::optional<Outcome> saved;
   {
     FileSizeLimit limit(64);
-    FunctionFileWriter(&problem, path, &status);
+    saved = SaveFunctionFile(problem, path);
   }
-  EXPECT_EQ(status, FunctionSave::kFailed);
+  EXPECT_EQ(KindOf(*saved), FaultKind::CannotWrite);
+  EXPECT_EQ(TextOf(*saved), "Unable to open a file\nCan't write " + path + ": File too large");
   EXPECT_EQ(ReadBytes(path), "previous");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.f01"});
-  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open a file\nCan't write " + path + ": File too large"});
-  EXPECT_EQ(platform.Last()->kind, kor::MessageKind::SystemError);
 
   // A criterion whose function was never made cannot be stored either.
   problem.criteria[1].breakpoints.Kill();
-  FunctionFileWriter(&problem, dir.File("unsolved.f01"), &status);
-  EXPECT_EQ(status, FunctionSave::kFailed);
+  EXPECT_EQ(KindOf(SaveFunctionFile(problem, dir.File("unsolved.f01"))), FaultKind::CannotWrite);
   EXPECT_FALSE(std::filesystem::exists(dir.File("unsolved.f01")));
 }
 
@@ -249,7 +249,7 @@ TEST_F(FunctionFileTest, AnyByteChangeLoadsAUsableModelOrNothing) {
       Problem p;
       Define(p);
       const std::string before = Snapshot(p);
-      if (Load(p, dir.File("mutated.f01")) != FunctionLoad::kLoaded) {
+      if (Load(p, dir.File("mutated.f01"))) {
         EXPECT_EQ(Snapshot(p), before) << at;
         continue;
       }

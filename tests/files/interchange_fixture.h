@@ -13,6 +13,7 @@
 #include "files/function_file.h"
 #include "persistence_fixture.h"
 #include "scratch_dir.h"
+#include "support/fault_text.h"
 
 namespace interchange {
 
@@ -34,10 +35,8 @@ inline std::string Fingerprint(Problem& p) {
 
 // The flat example with its model loaded as the main window loads a function file.
 inline void LoadFlatModel(Problem& p) {
-  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&p, Example("flat.f01"), &status);
-  ASSERT_EQ(status, FunctionLoad::kLoaded);
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
+  ASSERT_TRUE(Succeeded(LoadFunctionFile(p, Example("flat.f01"))));
   p.criteriaInUse = p.BringCriteriaInUseForward();
   p.MarkUsableAlternatives();
   p.modelAccepted = 1;
@@ -65,12 +64,13 @@ struct Refusal {
 inline void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 inline std::string RefusalName(const testing::TestParamInfo<Refusal>& info) { return info.param.name; }
 
-// The one error message a refused read shows, and the user's problem unchanged.
-inline void ExpectRefused(const FakePlatform& fake, const std::string& path, const Refusal& refusal, Problem& p,
+// The fault of a refused read, naming the file, and the user's problem unchanged.
+inline void ExpectRefused(const Outcome& read, const std::string& path, const Refusal& refusal, Problem& p,
                           const std::string& before) {
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);
-  EXPECT_EQ(fake.messages[0].text, path + refusal.message);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().kind, FaultKind::Malformed);
+  EXPECT_EQ(read.error().path, path);
+  EXPECT_EQ(read.error().text, path + refusal.message);
   EXPECT_EQ(Fingerprint(p), before);
 }
 

@@ -43,13 +43,16 @@ TEST(LpFile, WritesEveryRowColumnAndCostInCplexLpFormat) { EXPECT_EQ(LpFileText(
 TEST(LpFile, SavesTheTextAndReportsAFolderThatTakesNoFile) {
   ScratchDir dir;
   const std::string path = dir.File("pass1.lp");
-  ASSERT_EQ(WriteLpFile(path, TinyLp()), 1);
+  ASSERT_TRUE(WriteLpFile(path, TinyLp()));
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), kTinyLpText);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"pass1.lp"});
-  EXPECT_EQ(WriteLpFile(dir.File("no-such-folder/pass1.lp"), TinyLp()), 0);
+  const Outcome nowhere = WriteLpFile(dir.File("no-such-folder/pass1.lp"), TinyLp());
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error().kind, FaultKind::CannotWrite);
+  EXPECT_EQ(nowhere.error().text, "Can't write " + dir.File("no-such-folder/pass1.lp") + ": No such file or directory");
 }
 
 }  // namespace

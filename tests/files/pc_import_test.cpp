@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence_fixture.h"
+#include "support/fault_text.h"
 
 using namespace fixture;
 
@@ -22,9 +23,8 @@ std::string Byte(int v) { return std::string(1, static_cast<char>(v)); }
 
 class PcImportTest : public ::testing::Test {
  protected:
-  int Import(const std::string& text) {
+  Outcome Import(const std::string& text) {
     WriteBytes(dir.File("p.pc"), text);
-    platform.messages.clear();
     return ImportPcProblem(problem, dir.File("p.pc"));
   }
   // The problem as one line per criterion and alternative.
@@ -45,7 +45,6 @@ class PcImportTest : public ::testing::Test {
     return lines;
   }
 
-  FakePlatform platform;
   ScratchDir dir;
   Problem problem;
 };
@@ -53,14 +52,15 @@ class PcImportTest : public ::testing::Test {
 TEST_F(PcImportTest, ImportsTheExampleAndSavesExactlyTheProblemItDescribes) {
   SetRanking(problem, {{0, 0}, {1, 1}});
   problem.modelAccepted = 1;
-  ASSERT_EQ(Import(kExample), 1);
+  const Outcome imported = Import(kExample);
+  ASSERT_TRUE(imported);
+  EXPECT_TRUE(imported->warnings.empty());
   EXPECT_EQ(Contents(), (std::vector<std::string>{"PRICE 4 cost", "COMFORT 3 gain", "SPEED 5 gain",
                                                   "[Car A] 210 7 180", "[Car B] 175 5 150"}));
-  EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(problem.ranking.entryCount, 0);
   EXPECT_EQ(problem.modelAccepted, 0);
 
-  ASSERT_EQ(SaveProblem(problem, dir.File("p.kor")), 1);
+  ASSERT_TRUE(SaveProblem(problem, dir.File("p.kor")));
   const std::string criteria = Text("PRICE") + Text("") + Byte(4) + Byte(0) + Text("COMFORT") + Text("") + Byte(3) +
                                Byte(1) + Text("SPEED") + Text("") + Byte(5) + Byte(1);
   const std::string alternatives = Text("Car A") + Int(3) + Float(210) + Float(7) + Float(180) + Text("Car B") +
@@ -72,7 +72,7 @@ TEST_F(PcImportTest, ImportsTheExampleAndSavesExactlyTheProblemItDescribes) {
 TEST_F(PcImportTest, ReadsCrLfLinesAsTextLines) {
   std::string crlf;
   for (char c : kExample) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  ASSERT_EQ(Import(crlf), 1);
+  ASSERT_TRUE(Import(crlf));
   EXPECT_EQ(Contents(), (std::vector<std::string>{"PRICE 4 cost", "COMFORT 3 gain", "SPEED 5 gain",
                                                   "[Car A] 210 7 180", "[Car B] 175 5 150"}));
 }
@@ -90,7 +90,7 @@ TEST_F(PcImportTest, PieceCountsGiveBreakpointsAndTheirSignTheDirection) {
                               {"-3", 4, 0}, {"-2.5", 3, 0}, {"8", 9, 1},    {"8.99", 9, 1},   {"9", 9, 1},
                               {"-12", 9, 0}, {"1e0", 2, 1}, {"1e30", 9, 1}, {"-1e30", 9, 0}};
   for (const PiecesCase& c : cases) {
-    ASSERT_EQ(Import(std::string("P\nX NB.MOR.LINEAIRES\n") + c.pieces + "\nMAX 1 MIN 0\n"), 1) << c.pieces;
+    ASSERT_TRUE(Import(std::string("P\nX NB.MOR.LINEAIRES\n") + c.pieces + "\nMAX 1 MIN 0\n")) << c.pieces;
     ASSERT_EQ(problem.criterionCount, 1);
     EXPECT_EQ(problem.criteria[0].Breaks, c.breaks) << c.pieces;
     EXPECT_EQ(problem.criteria[0].CrKind, c.kind) << c.pieces;
@@ -116,7 +116,7 @@ TEST_F(PcImportTest, NameFieldsAreSixteenCharactersAndShortNamesKeepTheirBlanks)
       {"Windows-1252 decoded", "Caf\xe9            ", "Caf\xc3\xa9"},
   };
   for (const NameCase& c : cases) {
-    ASSERT_EQ(Import("P\nX NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n" + c.field + "42\n"), 1) << c.what;
+    ASSERT_TRUE(Import("P\nX NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n" + c.field + "42\n")) << c.what;
     ASSERT_EQ(problem.alternativeCount, 1) << c.what;
     EXPECT_EQ(problem.alternatives[0].Name, c.name) << c.what;
     EXPECT_EQ(problem.alternatives[0].Value, std::vector<float>{42}) << c.what;
@@ -157,9 +157,9 @@ TEST_F(PcImportTest, UnreadableFilesChangeNothingButTheRanking) {
   for (const UnreadableCase& c : cases) {
     MakeProblem(problem, {"Kept"}, {{"Old", {1}}});
     SetRanking(problem, {{0, 0}});
-    EXPECT_EQ(Import(c.text), 0) << c.what;
-    EXPECT_EQ(platform.Texts(), std::vector<std::string>{c.message}) << c.what;
-    EXPECT_EQ(platform.Last()->kind, kor::MessageKind::SystemInfo);
+    const Outcome imported = Import(c.text);
+    EXPECT_EQ(KindOf(imported), FaultKind::Malformed) << c.what;
+    EXPECT_EQ(TextOf(imported), c.message) << c.what;
     EXPECT_EQ(Contents(), (std::vector<std::string>{"Kept 2 gain", "[Old] 1"})) << c.what;
     EXPECT_EQ(problem.ranking.entryCount, 0) << c.what;
   }
@@ -167,35 +167,36 @@ TEST_F(PcImportTest, UnreadableFilesChangeNothingButTheRanking) {
 
 TEST_F(PcImportTest, AWordLongerThanNinetyNineCharactersIsReadInParts) {
   const std::string word(99, 'W');
-  ASSERT_EQ(Import("P\n" + word + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"), 1);
+  ASSERT_TRUE(Import("P\n" + word + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"));
   // A criterion name is kept within what the problem file stores.
   EXPECT_EQ(problem.criteria[0].CritName, std::string(39, 'W'));
 
   // 150 characters are a word of 99 and a word of 51: two criteria.
-  ASSERT_EQ(Import("P\n" + std::string(99, 'X') + std::string(51, 'Y') + " NB.MOR.LINEAIRES 1 2 MAX 1 2 MIN 0 0\n"), 1);
+  ASSERT_TRUE(Import("P\n" + std::string(99, 'X') + std::string(51, 'Y') + " NB.MOR.LINEAIRES 1 2 MAX 1 2 MIN 0 0\n"));
   ASSERT_EQ(problem.criterionCount, 2);
   EXPECT_EQ(problem.criteria[0].CritName, std::string(39, 'X'));
   EXPECT_EQ(problem.criteria[1].CritName, std::string(39, 'Y'));
   // The first word, not interpreted, may be long too.
-  ASSERT_EQ(Import(std::string(99, 'P') + "\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"), 1);
+  ASSERT_TRUE(Import(std::string(99, 'P') + "\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"));
   EXPECT_EQ(problem.criteria[0].CritName, "A");
 }
 
 TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {
   MakeProblem(problem, {"Kept"}, {});
-  EXPECT_EQ(ImportPcProblem(problem, dir.File("absent.pc")), 0);
-  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Unable to open the file\nabsent.pc: No such file or directory"});
+  const Outcome imported = ImportPcProblem(problem, dir.File("absent.pc"));
+  EXPECT_EQ(KindOf(imported), FaultKind::CannotOpen);
+  EXPECT_EQ(TextOf(imported), "Unable to open the file\nabsent.pc: No such file or directory");
+  EXPECT_EQ(imported.error().path, dir.File("absent.pc"));
   EXPECT_EQ(problem.criterionCount, 1);
 }
 
 TEST_F(PcImportTest, EveryTruncationImportsWhatItHoldsOrNothing) {
   for (size_t length = 0; length < kExample.size(); ++length) {
     MakeProblem(problem, {"Kept"}, {});
-    const int result = Import(kExample.substr(0, length));
-    if (result == 0) {
+    const Outcome imported = Import(kExample.substr(0, length));
+    if (!imported) {
       EXPECT_EQ(Contents(), std::vector<std::string>{"Kept 2 gain"}) << length;
-      ASSERT_EQ(platform.messages.size(), 1u) << length;
-      EXPECT_EQ(platform.Texts()[0].rfind("Can't read the file", 0), 0u) << length;
+      EXPECT_EQ(imported.error().message, "Can't read the file") << length;
       continue;
     }
     // Once the header is complete, alternatives whose name field is whole are read.
@@ -215,7 +216,7 @@ TEST_F(PcImportTest, AnyCharacterChangeImportsAConsistentProblemOrNothing) {
       std::string text = kExample;
       text[at] = value;
       MakeProblem(problem, {"Kept"}, {});
-      if (Import(text) == 0) {
+      if (!Import(text)) {
         EXPECT_EQ(Contents(), std::vector<std::string>{"Kept 2 gain"}) << at;
         continue;
       }

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "support/scratch_dir.h"
 #include "model/problem.h"
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "files/input_file.h"
 #include "persistence_fixture.h"
+#include "support/fault_text.h"
 
 using namespace fixture;
 
@@ -37,7 +39,7 @@ class CalibrationTest : public ::testing::Test {
 };
 
 TEST_F(CalibrationTest, SavingTheDefaultsWritesFortyEightBytes) {
-  ASSERT_EQ(SavePrnCalib("HPPCL", PrinterCalibration{}), CalibrationSave::kWritten);
+  ASSERT_TRUE(SavePrnCalib("HPPCL", PrinterCalibration{}));
   const std::string bytes = ReadBytes("HPPCL.PRD");
   EXPECT_EQ(bytes.size(), 48u);
   EXPECT_EQ(bytes, std::string("\x18KOR+ printer calibration", 25) + std::string(1, '\0') +
@@ -48,7 +50,7 @@ TEST_F(CalibrationTest, SavingTheDefaultsWritesFortyEightBytes) {
 TEST_F(CalibrationTest, StoredValuesComeBackForTheSameDriverOnly) {
   PrinterCalibration c;
   for (int i = 0; i < kCalibrationValues; ++i) c.At(i) = CalibrationMaximum(i);
-  ASSERT_EQ(SavePrnCalib("EPSON9", c), CalibrationSave::kWritten);
+  ASSERT_TRUE(SavePrnCalib("EPSON9", c));
   PrinterCalibration loaded;
   EXPECT_EQ(LoadPrnCalib("EPSON9", loaded), CalibrationLoad::kStored);
   EXPECT_EQ(Values(loaded), "64 64 64 64 64 64 5 5 32 32 32 ");
@@ -101,22 +103,26 @@ TEST_F(CalibrationTest, TheDriverNameNamesAPlainFileHere) {
       {"C:\\WIN\\PSCRIPT", "C__WIN_PSCRIPT.PRD"}, {"", ""}, {"PDF", "PDF.PRD"}};
   for (const auto& [driver, file] : cases) EXPECT_EQ(GetPrnPRD(driver), file) << driver;
 
-  ASSERT_EQ(SavePrnCalib("../escape", PrinterCalibration{}), CalibrationSave::kWritten);
+  ASSERT_TRUE(SavePrnCalib("../escape", PrinterCalibration{}));
   EXPECT_TRUE(std::filesystem::exists("___escape.PRD"));
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.PRD"));
   // Without a driver name there is no calibration file.
-  EXPECT_EQ(SavePrnCalib("", PrinterCalibration{}), CalibrationSave::kNotWritten);
+  EXPECT_EQ(KindOf(SavePrnCalib("", PrinterCalibration{})), FaultKind::CannotWrite);
 }
 
-TEST_F(CalibrationTest, AFileThatCannotBeWrittenGivesOneAndKeepsThePreviousFile) {
+TEST_F(CalibrationTest, AFileThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile) {
   WriteBytes("DRV.PRD", "previous");
   {
     FileSizeLimit limit(20);
-    EXPECT_EQ(SavePrnCalib("DRV", PrinterCalibration{}), CalibrationSave::kNotWritten);
+    const Outcome saved = SavePrnCalib("DRV", PrinterCalibration{});
+    EXPECT_EQ(KindOf(saved), FaultKind::CannotWrite);
+    EXPECT_EQ(TextOf(saved), "Can't write DRV.PRD: File too large");
   }
   EXPECT_EQ(ReadBytes("DRV.PRD"), "previous");
   std::filesystem::create_directory("DIR.PRD");
-  EXPECT_EQ(SavePrnCalib("DIR", PrinterCalibration{}), CalibrationSave::kNotWritten);
+  const Outcome folder = SavePrnCalib("DIR", PrinterCalibration{});
+  EXPECT_EQ(KindOf(folder), FaultKind::CannotWrite);
+  EXPECT_EQ(folder.error().path, "DIR.PRD");
 }
 
 TEST(ChoosePrinterTest, SplitsTheEntryAtItsFirstTwoCommas) {
@@ -144,6 +150,26 @@ TEST(ChoosePrinterTest, SplitsTheEntryAtItsFirstTwoCommas) {
     EXPECT_EQ(entry.name, c.name) << c.entry;
     EXPECT_EQ(entry.driver, c.driver) << c.entry;
     EXPECT_EQ(entry.port, c.port) << c.entry;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A calibration file is read up to its cap: what follows the 48 bytes is not
+// looked at, and a file of one byte more is not read at all.
+TEST_F(CalibrationTest, AFileUpToItsCapIsReadAndOneByteMoreIsNot) {
+  PrinterCalibration c;
+  c.ndistR = 30;
+  for (const std::uint64_t size : {read_cap::kCalibration, read_cap::kCalibration + 1}) {
+    std::string bytes = FileOf(c);
+    bytes.resize(size, '\0');
+    WriteBytes("DRV.PRD", bytes);
+    PrinterCalibration loaded;
+    const bool withinTheCap = size <= read_cap::kCalibration;
+    EXPECT_EQ(LoadPrnCalib("DRV", loaded), withinTheCap ? CalibrationLoad::kStored : CalibrationLoad::kDefaults) << size;
+    EXPECT_EQ(loaded.ndistR, withinTheCap ? 30 : PrinterCalibration{}.ndistR) << size;
   }
 }
 

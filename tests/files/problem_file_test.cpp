@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/problem_file.h"
-#include "fake_platform.h"
+#include "support/fault_text.h"
 #include "model/problem.h"
 #include "scratch_dir.h"
 
@@ -28,7 +28,6 @@ class ProblemFile : public testing::Test {
  protected:
   ScratchDir scratch;
   const fs::path& dir = scratch.path();
-  FakePlatform fake;
 
   std::string Write(const std::string& name, const Bytes& bytes) {
     const std::string path = (dir / name).string();
@@ -49,7 +48,7 @@ class ProblemFile : public testing::Test {
 
 TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Write("in.kor", kPriceProblem)), 1);
+  ASSERT_TRUE(LoadProblem(p, Write("in.kor", kPriceProblem)));
   ASSERT_EQ(p.criterionCount, 1);
   EXPECT_EQ(p.criteria[0].CritName, "Price");
   EXPECT_EQ(p.criteria[0].CritUnit, "EUR");
@@ -63,9 +62,10 @@ TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
   EXPECT_EQ(p.alternatives[0].Value, std::vector<float>{10.5f});
   EXPECT_EQ(p.ranking.entryCount, 0);
   const std::string out = (dir / "out.kor").string();
-  ASSERT_EQ(SaveProblem(p, out), 1);
+  const Outcome saved = SaveProblem(p, out);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->warnings.empty());
   EXPECT_EQ(Read(out), kPriceProblem);
-  EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
@@ -73,10 +73,11 @@ TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
     Problem p;
     MakeUserProblem(p);
     const Bytes cut(kPriceProblem.begin(), kPriceProblem.begin() + length);
-    EXPECT_EQ(LoadProblem(p, Write("cut.kor", cut)), 0) << length;
-    // Each refusal says so once, naming the file.
-    ASSERT_EQ(fake.messages.size(), length + 1) << length;
-    EXPECT_TRUE(fake.messages.back().text.ends_with("\ncut.kor")) << fake.messages.back().text;
+    const Outcome loaded = LoadProblem(p, Write("cut.kor", cut));
+    ASSERT_FALSE(loaded) << length;
+    // Each refusal names the file.
+    EXPECT_TRUE(loaded.error().text.ends_with("\ncut.kor")) << loaded.error().text;
+    EXPECT_EQ(loaded.error().path, (dir / "cut.kor").string());
     EXPECT_EQ(p.criterionCount, 1) << length;
     EXPECT_EQ(p.criteria[0].CritName, "Mine") << length;
     EXPECT_EQ(p.alternatives[0].Name, "Kept") << length;
@@ -88,7 +89,8 @@ struct RefusedCase {
   const char* what;
   size_t offset;
   unsigned char value;
-  const char* message;  // what failed; the message names the file on its second line
+  FaultKind kind;
+  const char* message;  // what failed; the text names the file on its second line
 };
 
 class ProblemFileRefused : public ProblemFile, public testing::WithParamInterface<RefusedCase> {};
@@ -99,33 +101,35 @@ TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
   bytes[c.offset] = c.value;
   Problem p;
   MakeUserProblem(p);
-  EXPECT_EQ(LoadProblem(p, Write("bad.kor", bytes)), 0) << c.what;
+  const Outcome loaded = LoadProblem(p, Write("bad.kor", bytes));
   EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
-  EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nbad.kor"}) << c.what;
+  EXPECT_EQ(KindOf(loaded), c.kind) << c.what;
+  EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\nbad.kor") << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProblemFileRefused,
-                         testing::Values(RefusedCase{"version tag in other letter case", 1, 'k', "Can't open the file"},
-                                         RefusedCase{"criteria tag", 10, 'c', "Can't open the file"},
-                                         RefusedCase{"no criteria", 16, 0, "Can't open the file"},
-                                         RefusedCase{"negative criteria count", 17, 0x80, "Can't open the file"},
-                                         RefusedCase{"ten breakpoints", 30, 10, "Can't read the criteria of the file"},
-                                         RefusedCase{"one breakpoint", 30, 1, "Can't read the criteria of the file"},
-                                         RefusedCase{"direction 2", 31, 2, "Can't read the criteria of the file"},
-                                         RefusedCase{"alternatives tag", 33, 'a', "Can't read the alternatives of the file"},
-                                         RefusedCase{"no evaluations", 44, 0, "Can't read the alternatives of the file"},
-                                         RefusedCase{"end tag", 51, 'K', "Can't read the alternatives of the file"}));
+                         testing::Values(
+                             RefusedCase{"version tag in other letter case", 1, 'k', FaultKind::OtherFormat, "Can't open the file"},
+                             RefusedCase{"criteria tag", 10, 'c', FaultKind::Malformed, "Can't open the file"},
+                             RefusedCase{"no criteria", 16, 0, FaultKind::Malformed, "Can't open the file"},
+                             RefusedCase{"negative criteria count", 17, 0x80, FaultKind::Malformed, "Can't open the file"},
+                             RefusedCase{"ten breakpoints", 30, 10, FaultKind::Malformed, "Can't read the criteria of the file"},
+                             RefusedCase{"one breakpoint", 30, 1, FaultKind::Malformed, "Can't read the criteria of the file"},
+                             RefusedCase{"direction 2", 31, 2, FaultKind::Malformed, "Can't read the criteria of the file"},
+                             RefusedCase{"alternatives tag", 33, 'a', FaultKind::Malformed, "Can't read the alternatives of the file"},
+                             RefusedCase{"no evaluations", 44, 0, FaultKind::Malformed, "Can't read the alternatives of the file"},
+                             RefusedCase{"end tag", 51, 'K', FaultKind::Malformed, "Can't read the alternatives of the file"}));
 
 TEST_F(ProblemFile, CriteriaWithoutAlternativesAndWithoutUnit) {
   Problem p;
   p.AppendCriterion("Size");
   const std::string path = (dir / "crit.kor").string();
-  ASSERT_EQ(SaveProblem(p, path), 1);
+  ASSERT_TRUE(SaveProblem(p, path));
   const Bytes expected = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0,
                           4, 'S', 'i', 'z', 'e', 0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0, 2, 'O', 'k', 0};
   EXPECT_EQ(Read(path), expected);
   Problem back;
-  ASSERT_EQ(LoadProblem(back, path), 1);
+  ASSERT_TRUE(LoadProblem(back, path));
   EXPECT_EQ(back.criterionCount, 1);
   EXPECT_EQ(back.alternativeCount, 0);
   EXPECT_TRUE(back.criteria[0].CritUnit.empty());
@@ -136,7 +140,7 @@ TEST_F(ProblemFile, OverlongNamesLoadAsNameless) {
                            std::string("\0\0\x02\x01\x05" "AlTab\0\0\0", 13);
   const Bytes bytes(text.begin(), text.end());
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Write("long.kor", bytes)), 1);
+  ASSERT_TRUE(LoadProblem(p, Write("long.kor", bytes)));
   EXPECT_TRUE(p.criteria[0].CritName.empty());
 }
 
@@ -144,7 +148,7 @@ TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
   Bytes bytes = kPriceProblem;
   bytes[21] = 0xE9;  // "Price" becomes "Pr\xE9ce" in Windows-1252: "Préce"
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Write("old.kor", bytes)), 1);
+  ASSERT_TRUE(LoadProblem(p, Write("old.kor", bytes)));
   EXPECT_EQ(p.criteria[0].CritName, "Pr\xC3\xA9" "ce");
 }
 
@@ -180,17 +184,14 @@ TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
       {"minus infinity", {1, -inf}, "The value of alternative A on criterion Area is not a number"},
   };
   for (const EvaluationCase& c : cases) {
-    fake.messages.clear();
     Problem p;
     MakeUserProblem(p);
-    const int loaded = LoadProblem(p, Write("values.kor", TwoCriteriaWith(c.values)));
+    const Outcome loaded = LoadProblem(p, Write("values.kor", TwoCriteriaWith(c.values)));
     if (!c.message) {
-      EXPECT_EQ(loaded, 1) << c.what;
-      EXPECT_TRUE(fake.messages.empty()) << c.what;
+      EXPECT_TRUE(loaded) << c.what;
       continue;
     }
-    EXPECT_EQ(loaded, 0) << c.what;
-    EXPECT_EQ(fake.Texts(), std::vector<std::string>{std::string(c.message) + "\nvalues.kor"}) << c.what;
+    EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\nvalues.kor") << c.what;
     EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
     EXPECT_EQ(p.ranking.entryCount, 1) << c.what;
   }
@@ -204,46 +205,49 @@ TEST_F(ProblemFile, ALegacyNameThatGrowsInUtf8IsCutAndSurvivesTheNextLoad) {
   bytes.insert(bytes.end(), legacy.begin(), legacy.end());
   bytes.insert(bytes.end(), {0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0});
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Write("legacy.kor", bytes)), 1);
+  ASSERT_TRUE(LoadProblem(p, Write("legacy.kor", bytes)));
   const std::string name = p.criteria[0].CritName;
   EXPECT_EQ(name, "Qualit\xc3\xa9 de l'\xc3\xa9" "cole \xc3\xa0 c\xc3\xb4t\xc3\xa9 du parc ");
   EXPECT_LE(name.size(), 39u);
   const std::string path = (dir / "again.kor").string();
-  ASSERT_EQ(SaveProblem(p, path), 1);
+  ASSERT_TRUE(SaveProblem(p, path));
   Problem back;
-  ASSERT_EQ(LoadProblem(back, path), 1);
+  ASSERT_TRUE(LoadProblem(back, path));
   EXPECT_EQ(back.criteria[0].CritName, name);
 }
 
 TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
   Problem p;
-  EXPECT_EQ(LoadProblem(p, dir.string()), 0);
-  EXPECT_EQ(fake.Texts(), std::vector<std::string>{"Can't open the file\n" + dir.string() + " is a folder, not a file."});
-  p.AppendCriterion("C");
-  EXPECT_EQ(SaveProblem(p, dir.string()), 0);
-  EXPECT_EQ(fake.Texts().back(), "Can't open the file\n" + dir.string() + " is a folder, not a file.");
+  const Outcome loaded = LoadProblem(p, dir.string());
+  EXPECT_EQ(KindOf(loaded), FaultKind::CannotOpen);
+  EXPECT_EQ(TextOf(loaded), "Can't open the file\n" + dir.string() + " is a folder, not a file.");
+  ASSERT_TRUE(p.AppendCriterion("C"));
+  const Outcome saved = SaveProblem(p, dir.string());
+  EXPECT_EQ(KindOf(saved), FaultKind::CannotWrite);
+  EXPECT_EQ(TextOf(saved), "Can't open the file\n" + dir.string() + " is a folder, not a file.");
   if (fs::exists("/dev/full")) {
-    EXPECT_EQ(SaveProblem(p, "/dev/full"), 0);
-    EXPECT_EQ(fake.Texts().back(), "Can't write /dev/full: No space left on device");
+    const Outcome full = SaveProblem(p, "/dev/full");
+    EXPECT_EQ(KindOf(full), FaultKind::CannotWrite);
+    EXPECT_EQ(full.error().cause, "No space left on device");
+    EXPECT_EQ(TextOf(full), "Can't write /dev/full: No space left on device");
   }
 }
 
 TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefused) {
   Problem empty;
   const std::string path = Write("keep.kor", kPriceProblem);
-  EXPECT_EQ(SaveProblem(empty, path), 0);
-  EXPECT_EQ(fake.Texts(), std::vector<std::string>{"No criteria defined"});
+  const Outcome nothing = SaveProblem(empty, path);
+  EXPECT_EQ(KindOf(nothing), FaultKind::NothingToSave);
+  EXPECT_EQ(TextOf(nothing), "No criteria defined");
   Problem p;
-  p.AppendCriterion("C");
-  EXPECT_EQ(SaveProblem(p, (dir / "missing" / "x.kor").string()), 0);
-  EXPECT_EQ(fake.Texts().back(), "Can't write " + (dir / "missing" / "x.kor").string() + ": No such file or directory");
+  ASSERT_TRUE(p.AppendCriterion("C"));
+  const Outcome nowhere = SaveProblem(p, (dir / "missing" / "x.kor").string());
+  EXPECT_EQ(TextOf(nowhere), "Can't write " + (dir / "missing" / "x.kor").string() + ": No such file or directory");
   EXPECT_EQ(Read(path), kPriceProblem);
-  if (fs::exists("/dev/full")) {
-    // A write that fails is reported as a failure, never as success.
-    EXPECT_EQ(SaveProblem(p, "/dev/full"), 0);
-  }
-  EXPECT_EQ(LoadProblem(p, (dir / "none.kor").string()), 0);
-  EXPECT_EQ(fake.Texts().back(), "Can't open the file\nnone.kor: No such file or directory");
+  const Outcome none = LoadProblem(p, (dir / "none.kor").string());
+  EXPECT_EQ(KindOf(none), FaultKind::CannotOpen);
+  EXPECT_EQ(none.error().cause, "No such file or directory");
+  EXPECT_EQ(TextOf(none), "Can't open the file\nnone.kor: No such file or directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 }
 

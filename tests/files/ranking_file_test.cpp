@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "persistence_fixture.h"
+#include "support/fault_text.h"
 
 using namespace fixture;
 
@@ -14,18 +15,9 @@ class RankingFileTest : public ::testing::Test {
  protected:
   void SetUp() override { MakeProblem(problem, {"Price"}, {{"A", {1}}, {"B", {2}}, {"C", {3}}, {"D", {4}}}); }
 
-  RankSave Save(const std::string& path) {
-    RankSave status = RankSave::kFailed;
-    RankingFileWriter(&problem, path, &status);
-    return status;
-  }
-  RankLoad Load(const std::string& path) {
-    RankLoad status = RankLoad::kCannotOpen;
-    RankingFileReader(&problem, path, &status);
-    return status;
-  }
+  Outcome Save(const std::string& path) { return SaveRankingFile(problem, path); }
+  Outcome Load(const std::string& path) { return LoadRankingFile(problem, path); }
 
-  FakePlatform platform;
   ScratchDir dir;
   Problem problem;
 };
@@ -36,20 +28,19 @@ const std::string kTiedFile = Text("KORranking") + Int(3) + Int(0) + Text("A") +
 
 TEST_F(RankingFileTest, SavesTheRankingByNameWithoutOrWithIntensities) {
   SetRanking(problem, {{0, 0, 0.9f}, {1, 0, 0.9f}, {2, 1, 0.25f}});
-  EXPECT_EQ(Save(dir.File("plain.r01")), RankSave::kSaved);
+  EXPECT_TRUE(Save(dir.File("plain.r01")));
   EXPECT_EQ(ReadBytes(dir.File("plain.r01")), kTiedFile);
 
   problem.useIntensities = 1;
-  EXPECT_EQ(Save(dir.File("scaled.r01")), RankSave::kSaved);
+  EXPECT_TRUE(Save(dir.File("scaled.r01")));
   EXPECT_EQ(ReadBytes(dir.File("scaled.r01")), Text("KORranking") + Int(3) + Int(1) + Text("A") + Int(0) +
                                                    Float(0.9f) + Text("B") + Int(0) + Float(0.9f) + Text("C") +
                                                    Int(1) + Float(0.25f));
-  EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(RankingFileTest, LeavesOutTheIdealAndAntiIdealEntries) {
   SetRanking(problem, {{kIdealIndex, 0}, {0, 1}, {1, 1}, {2, 0}, {kAntiIdealIndex, 1}});
-  EXPECT_EQ(Save(dir.File("r.r01")), RankSave::kSaved);
+  EXPECT_TRUE(Save(dir.File("r.r01")));
   EXPECT_EQ(ReadBytes(dir.File("r.r01")), Text("KORranking") + Int(3) + Int(0) + Text("A") + Int(1) + Text("B") +
                                               Int(1) + Text("C") + Int(0));
 }
@@ -59,7 +50,9 @@ TEST_F(RankingFileTest, RankingsOfFewerThanTwoAlternativesAreNotSaved) {
       {}, {{0, 0}}, {{kIdealIndex, 0}, {kAntiIdealIndex, 1}}, {{kIdealIndex, 0}, {2, 1}, {kAntiIdealIndex, 0}}};
   for (const auto& ranking : rankings) {
     SetRanking(problem, ranking);
-    EXPECT_EQ(Save(dir.File("none.r01")), RankSave::kNothingToSave) << ranking.size();
+    const Outcome saved = Save(dir.File("none.r01"));
+    EXPECT_EQ(KindOf(saved), FaultKind::NothingToSave) << ranking.size();
+    EXPECT_EQ(saved.error().message, "No ranking");
     EXPECT_FALSE(std::filesystem::exists(dir.File("none.r01")));
   }
 }
@@ -70,11 +63,16 @@ TEST_F(RankingFileTest, AFailedSaveReportsFailureAndKeepsThePreviousFile) {
   SetRanking(problem, {{3, 0}, {2, 1}, {1, 0}, {0, 1}});
   {
     FileSizeLimit limit(10);
-    EXPECT_EQ(Save(path), RankSave::kFailed);
+    const Outcome saved = Save(path);
+    EXPECT_EQ(KindOf(saved), FaultKind::CannotWrite);
+    EXPECT_EQ(saved.error().text, "Error opening file\n" + path + "\nFile too large");
+    EXPECT_EQ(saved.error().cause, "File too large");
   }
   EXPECT_EQ(ReadBytes(path), kTiedFile);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.r01"});
-  EXPECT_EQ(Save(dir.File("no/such/folder.r01")), RankSave::kFailed);
+  const Outcome nowhere = Save(dir.File("no/such/folder.r01"));
+  EXPECT_EQ(KindOf(nowhere), FaultKind::CannotWrite);
+  EXPECT_EQ(nowhere.error().path, dir.File("no/such/folder.r01"));
 }
 
 TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
@@ -82,14 +80,12 @@ TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
   problem.useIntensities = 1;
   problem.ranking.intensity[0] = 1;
   problem.ranking.intensity[2] = 0.5f;
-  ASSERT_EQ(Save(dir.File("r.r01")), RankSave::kSaved);
+  ASSERT_TRUE(Save(dir.File("r.r01")));
 
   Problem other;
   MakeProblem(other, {"Price"}, {{"b", {0}}, {"x", {0}}, {"a", {0}}, {"d", {0}}});
   other.modelAccepted = 1;
-  RankLoad status = RankLoad::kCannotOpen;
-  RankingFileReader(&other, dir.File("r.r01"), &status);
-  EXPECT_EQ(status, RankLoad::kLoaded);
+  EXPECT_TRUE(LoadRankingFile(other, dir.File("r.r01")));
   EXPECT_EQ(RankingOf(other), (std::vector<Entry>{{3, 0, 1}, {0, 0, 0}, {2, 1, 0.5f}}));
   EXPECT_EQ(other.useIntensities, 1);
   EXPECT_EQ(other.modelAccepted, 0);
@@ -98,7 +94,8 @@ TEST_F(RankingFileTest, LoadsIntoAProblemWhoseNamesDifferInLetterCase) {
 struct BadRankingCase {
   const char* what;
   std::string bytes;
-  RankLoad status;
+  FaultKind kind;
+  const char* message;
 };
 
 class RefusedRankingFile : public RankingFileTest, public ::testing::WithParamInterface<BadRankingCase> {};
@@ -108,27 +105,31 @@ TEST_P(RefusedRankingFile, LeavesTheRankingAsItWas) {
   problem.useIntensities = 0;
   problem.modelAccepted = 1;
   WriteBytes(dir.File("bad.r01"), GetParam().bytes);
-  EXPECT_EQ(Load(dir.File("bad.r01")), GetParam().status);
+  const Outcome loaded = Load(dir.File("bad.r01"));
+  EXPECT_EQ(KindOf(loaded), GetParam().kind);
+  // The words of the program, and the file on the next line.
+  EXPECT_EQ(TextOf(loaded), std::string(GetParam().message) + "\nbad.r01");
+  EXPECT_EQ(loaded.error().path, dir.File("bad.r01"));
   EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 1}, {3, 0}}));
   EXPECT_EQ(problem.useIntensities, 0);
   EXPECT_EQ(problem.modelAccepted, 1);
-  EXPECT_TRUE(platform.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRankingFile,
     ::testing::Values(
         BadRankingCase{"missing alternative", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) +
-                                                  Text("E") + Int(1), RankLoad::kDifferentAlternatives},
+                                                  Text("E") + Int(1), FaultKind::UnknownAlternative, "Different alternatives!"},
         BadRankingCase{"class flag 2", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) + Text("B") +
-                                           Int(2), RankLoad::kDifferentAlternatives},
-        BadRankingCase{"no entries", Text("KORranking") + Int(0) + Int(0), RankLoad::kDifferentAlternatives},
-        BadRankingCase{"negative count", Text("KORranking") + Int(-1) + Int(0), RankLoad::kDifferentAlternatives},
+                                           Int(2), FaultKind::Malformed, "Different alternatives!"},
+        BadRankingCase{"no entries", Text("KORranking") + Int(0) + Int(0), FaultKind::Malformed, "Different alternatives!"},
+        BadRankingCase{"negative count", Text("KORranking") + Int(-1) + Int(0), FaultKind::Malformed,
+                       "Different alternatives!"},
         BadRankingCase{"intensity missing", Text("KORranking") + Int(2) + Int(1) + Text("A") + Int(0) +
-                                                Float(1) + Text("B") + Int(1), RankLoad::kDifferentAlternatives},
-        BadRankingCase{"another tag", Text("KORfunction") + Int(0) + Int(0), RankLoad::kBadFormat},
-        BadRankingCase{"empty file", "", RankLoad::kBadFormat},
-        BadRankingCase{"a problem file", Text("KOR*1.0") + Text("CrTab"), RankLoad::kBadFormat}),
+                                                Float(1) + Text("B") + Int(1), FaultKind::Malformed, "Different alternatives!"},
+        BadRankingCase{"another tag", Text("KORfunction") + Int(0) + Int(0), FaultKind::OtherFormat, "Bad file format"},
+        BadRankingCase{"empty file", "", FaultKind::OtherFormat, "Bad file format"},
+        BadRankingCase{"a problem file", Text("KOR*1.0") + Text("CrTab"), FaultKind::OtherFormat, "Bad file format"}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name)
@@ -136,11 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(RankingFileTest, TagLetterCaseIsIgnoredAndFileThatCannotBeOpenedGivesTwo) {
+TEST_F(RankingFileTest, TagLetterCaseIsIgnoredAndAFileThatCannotBeOpenedSaysWhy) {
   WriteBytes(dir.File("upper.r01"), Text("KORRANKING") + Int(2) + Int(0) + Text("d") + Int(1) + Text("c") + Int(0));
-  EXPECT_EQ(Load(dir.File("upper.r01")), RankLoad::kLoaded);
+  EXPECT_TRUE(Load(dir.File("upper.r01")));
   EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}}));
-  EXPECT_EQ(Load(dir.File("missing.r01")), RankLoad::kCannotOpen);
+  const Outcome missing = Load(dir.File("missing.r01"));
+  EXPECT_EQ(KindOf(missing), FaultKind::CannotOpen);
+  EXPECT_EQ(missing.error().message, "Unable to open a file");
+  EXPECT_EQ(missing.error().cause, "No such file or directory");
+  EXPECT_EQ(TextOf(missing), "Unable to open a file\nmissing.r01: No such file or directory");
 }
 
 TEST_F(RankingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
@@ -149,12 +154,12 @@ TEST_F(RankingFileTest, EveryTruncationIsRefusedAndChangesNothing) {
   SetRanking(problem, {{3, 1}, {2, 0}});
   for (size_t length = 0; length < full.size(); ++length) {
     WriteBytes(dir.File("cut.r01"), full.substr(0, length));
-    const RankLoad status = Load(dir.File("cut.r01"));
-    EXPECT_TRUE(status == RankLoad::kDifferentAlternatives || status == RankLoad::kBadFormat) << length;
+    const Outcome loaded = Load(dir.File("cut.r01"));
+    EXPECT_TRUE(KindOf(loaded) == FaultKind::Malformed || KindOf(loaded) == FaultKind::OtherFormat) << length;
     EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}})) << length;
   }
   WriteBytes(dir.File("cut.r01"), full);
-  EXPECT_EQ(Load(dir.File("cut.r01")), RankLoad::kLoaded);
+  EXPECT_TRUE(Load(dir.File("cut.r01")));
 }
 
 TEST_F(RankingFileTest, AnyByteChangeLoadsAConsistentRankingOrNothing) {
@@ -166,7 +171,7 @@ TEST_F(RankingFileTest, AnyByteChangeLoadsAConsistentRankingOrNothing) {
       bytes[at] = static_cast<char>(value);
       WriteBytes(dir.File("mutated.r01"), bytes);
       SetRanking(problem, {{3, 1}, {2, 0}});
-      if (Load(dir.File("mutated.r01")) != RankLoad::kLoaded) {
+      if (!Load(dir.File("mutated.r01"))) {
         EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{3, 1}, {2, 0}}));
         continue;
       }

@@ -14,6 +14,7 @@
 
 #include "files/number_text.h"
 #include "interchange_fixture.h"
+#include "support/fault_text.h"
 #include "solver/fitted_model.h"
 #include "solve_support.h"
 
@@ -112,24 +113,22 @@ void ExpectSchemaStructure(const std::string& path) {
 class XmcdaFile : public testing::Test {
  protected:
   ScratchDir dir;
-  FakePlatform fake;
 };
 
 TEST_F(XmcdaFile, TheFlatExampleGoesThroughXmcdaAndBackByteForByte) {
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
   const std::string xml = dir.File("flat.xml");
-  ASSERT_EQ(SaveXmcda(p, xml, {}), 1);
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, xml, {})));
   ExpectSchemaStructure(xml);
 
   Problem back;
   XmcdaFound found;
-  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
+  ASSERT_TRUE(Succeeded(ImportXmcda(back, {xml}, &found)));
   EXPECT_FALSE(found.ranking);
   EXPECT_FALSE(found.model);
-  ASSERT_EQ(SaveProblem(back, dir.File("back.kor")), 1);
+  ASSERT_TRUE(Succeeded(SaveProblem(back, dir.File("back.kor"))));
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
-  EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(XmcdaFile, AModelReadBackGivesEveryAlternativeTheSameUtilityBits) {
@@ -140,12 +139,12 @@ TEST_F(XmcdaFile, AModelReadBackGivesEveryAlternativeTheSameUtilityBits) {
   p.MarkUsableAlternatives();
   const auto before = interchange::UtilityBits(p);
   const std::string xml = dir.File("model.xml");
-  ASSERT_EQ(SaveXmcda(p, xml, AvailableXmcdaParts(p)), 1);
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, xml, AvailableXmcdaParts(p))));
   ExpectSchemaStructure(xml);
 
   Problem back;
   XmcdaFound found;
-  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
+  ASSERT_TRUE(Succeeded(ImportXmcda(back, {xml}, &found)));
   EXPECT_TRUE(found.ranking);
   EXPECT_TRUE(found.model);
   EXPECT_EQ(back.modelAccepted, 1);
@@ -169,11 +168,11 @@ TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
   fixture::SetRanking(p, {{2, 0, 0.9f}, {0, 1, 0.4f}, {1, 1, 0.4f}});
   p.useIntensities = 1;
   const std::string xml = dir.File("ranked.xml");
-  ASSERT_EQ(SaveXmcda(p, xml, {.ranking = true}), 1);
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, xml, {.ranking = true})));
 
   Problem other;
   fixture::MakeProblem(other, {"Price", "Speed"}, {{"car c", {0, 0}}, {"CAR A", {0, 0}}, {"Car B", {0, 0}}});
-  ASSERT_EQ(LoadXmcdaRanking(other, {xml}), 1);
+  ASSERT_TRUE(Succeeded(LoadXmcdaRanking(other, {xml})));
   EXPECT_EQ(fixture::RankingOf(other),
             (std::vector<fixture::Entry>{{0, 0, 0.9f}, {1, 1, 0.4f}, {2, 1, 0.4f}}));
   EXPECT_EQ(other.useIntensities, 1);
@@ -182,14 +181,15 @@ TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
 TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
   SolvableProblem p;
   XmcdaFound found;
-  ASSERT_EQ(ImportXmcda(p, {Example("apartments.xml")}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_TRUE(Succeeded(ImportXmcda(p, {Example("apartments.xml")}, &found)));
   EXPECT_EQ(p.criterionCount, 4);
   EXPECT_EQ(p.alternativeCount, 6);
   EXPECT_TRUE(found.ranking);
   EXPECT_FALSE(found.model);
   for (int j = 0; j < p.criterionCount; ++j) EXPECT_EQ(p.criteria[j].Breaks, 2) << "new criteria's default";
   ASSERT_GE(p.ranking.entryCount, 2);
-  fake.defaultAnswer = 1;  // accept the model found
+  FakePlatform answering;  // the solve asks whether to accept the model found: Yes
+  answering.defaultAnswer = 1;
   int mainWindow = 0, bar = 0;
   EXPECT_EQ(SolveAndStore(p, &mainWindow, &bar, {}).outcome, SolveOutcome::Accepted);
   EXPECT_EQ(p.modelAccepted, 1);
@@ -209,7 +209,7 @@ TEST_F(XmcdaFile, ElementsSpreadOverSeveralFilesAndVersionFourNamesAreRead) {
                      "</preferenceDirection></quantitative></scale></scales></criterionScales></criteriaScales>"
                      "<somethingElse/></xmcda>");
   Problem p;
-  ASSERT_EQ(ImportXmcda(p, {objects, table, scales}), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_TRUE(Succeeded(ImportXmcda(p, {objects, table, scales})));
   EXPECT_EQ(p.alternatives[0].Name, "x");  // without a name the id names the alternative
   EXPECT_EQ(p.alternatives[1].Name, "Why");
   EXPECT_EQ(p.alternatives[1].Value[0], 4.5f);
@@ -237,8 +237,7 @@ TEST_P(XmcdaRefusal, NamesTheFileAndTheLineAndLeavesTheProblemAlone) {
   const std::string before = interchange::Fingerprint(p);
   const std::string path = dir.File("refused.xml");
   WriteBytes(path, GetParam().content);
-  EXPECT_EQ(ImportXmcda(p, {path}), 0);
-  interchange::ExpectRefused(fake, path, GetParam(), p, before);
+  interchange::ExpectRefused(ImportXmcda(p, {path}), path, GetParam(), p, before);
 }
 
 const std::string kValue = "<values><value><real>2</real></value></values>";
@@ -282,24 +281,28 @@ TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) 
                          "<values><value><integer>1</integer></value></values></alternativeValue>"
                          "<alternativeValue>\n<alternativeID>Gone</alternativeID><values><value><integer>2</integer>"
                          "</value></values></alternativeValue></alternativesValues>"));
-  EXPECT_EQ(LoadXmcdaRanking(p, {path}), 0);
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, path + ", line 5, <alternativeID>: no alternative of the problem is named \"Gone\"");
+  const Outcome loaded = LoadXmcdaRanking(p, {path});
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().line, 5);
+  EXPECT_EQ(loaded.error().element, "alternativeID");
+  EXPECT_EQ(loaded.error().cause, "no alternative of the problem is named \"Gone\"");
+  EXPECT_EQ(TextOf(loaded), path + ", line 5, <alternativeID>: no alternative of the problem is named \"Gone\"");
   EXPECT_EQ(fixture::RankingOf(p), (std::vector<fixture::Entry>{{0, 0}}));
 }
 
 TEST_F(XmcdaFile, AFailedSaveKeepsThePreviousFile) {
   Problem p;
-  ASSERT_EQ(LoadProblem(p, Example("flat.kor")), 1);
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
   const std::string path = dir.File("kept.xml");
   WriteBytes(path, "previous");
+  std::optional<Outcome> saved;
   {
     fixture::FileSizeLimit limit(100);
-    EXPECT_EQ(SaveXmcda(p, path, {}), 0);
+    saved = SaveXmcda(p, path, {});
   }
   EXPECT_EQ(ReadBytes(path), "previous");
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Can't write " + path + ": File too large");
+  EXPECT_EQ(KindOf(*saved), FaultKind::CannotWrite);
+  EXPECT_EQ(TextOf(*saved), "Can't write " + path + ": File too large");
   EXPECT_EQ(dir.Names().size(), 1u);
 }
 
@@ -337,7 +340,7 @@ TEST_F(XmcdaFile, AFolderOfThreeVersionTwoFilesIsReadAsOneProblem) {
   const std::vector<std::string> files = XmcdaFilesOf(dir.File("in"));
   ASSERT_EQ(files.size(), 3u);
   Problem p;
-  ASSERT_EQ(ImportXmcda(p, files), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_TRUE(Succeeded(ImportXmcda(p, files)));
   ASSERT_EQ(p.criterionCount, 2);
   ASSERT_EQ(p.alternativeCount, 2);
   EXPECT_EQ(p.criteria[0].CritName, "Rent");
@@ -351,7 +354,7 @@ TEST_F(XmcdaFile, WithoutAListOfAlternativesThePerformanceTableNamesThem) {
   WriteVersionTwoFolder(dir, "in");
   std::filesystem::remove(dir.File("in/alternatives.xml"));
   Problem p;
-  ASSERT_EQ(ImportXmcda(p, XmcdaFilesOf(dir.File("in"))), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_TRUE(Succeeded(ImportXmcda(p, XmcdaFilesOf(dir.File("in")))));
   ASSERT_EQ(p.alternativeCount, 2);
   EXPECT_EQ(p.alternatives[0].Name, "b1");
   EXPECT_EQ(p.alternatives[1].Name, "b2");
@@ -365,7 +368,7 @@ TEST_F(XmcdaFile, VersionTwoWrittenAndReadBackGivesTheSameProblemRankingAndModel
   XmcdaParts parts = AvailableXmcdaParts(p);
   parts.version = 2;
   const std::string xml = dir.File("v2.xml");
-  ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, xml, parts)));
   const std::string text = ReadBytes(xml);
   EXPECT_NE(text.find(kXmcda2Namespace), std::string::npos);
   EXPECT_EQ(text.find("<values>"), std::string::npos) << "XMCDA 2 holds its values directly";
@@ -373,19 +376,19 @@ TEST_F(XmcdaFile, VersionTwoWrittenAndReadBackGivesTheSameProblemRankingAndModel
 
   Problem back;
   XmcdaFound found;
-  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
+  ASSERT_TRUE(Succeeded(ImportXmcda(back, {xml}, &found)));
   EXPECT_TRUE(found.ranking);
   EXPECT_TRUE(found.model);
   EXPECT_EQ(interchange::UtilityBits(back), before);
   ASSERT_EQ(back.ranking.entryCount, p.ranking.entryCount);
   // The problem itself is the same, byte for byte as a problem file.
   Problem plain, again;
-  ASSERT_EQ(LoadProblem(plain, Example("flat.kor")), 1);
+  ASSERT_TRUE(Succeeded(LoadProblem(plain, Example("flat.kor"))));
   parts = XmcdaParts{};
   parts.version = 2;
-  ASSERT_EQ(SaveXmcda(plain, dir.File("plain.xml"), parts), 1);
-  ASSERT_EQ(ImportXmcda(again, {dir.File("plain.xml")}), 1);
-  ASSERT_EQ(SaveProblem(again, dir.File("back.kor")), 1);
+  ASSERT_TRUE(Succeeded(SaveXmcda(plain, dir.File("plain.xml"), parts)));
+  ASSERT_TRUE(Succeeded(ImportXmcda(again, {dir.File("plain.xml")})));
+  ASSERT_TRUE(Succeeded(SaveProblem(again, dir.File("back.kor"))));
   EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(Example("flat.kor")));
 }
 
@@ -408,14 +411,14 @@ TEST_F(XmcdaFile, TheFittedThresholdAndExtremeEntriesTravelWithTheModel) {
     parts.version = c.version;
     parts.fit = c.fit;
     const std::string xml = dir.File("fitted.xml");
-    ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+    ASSERT_TRUE(Succeeded(SaveXmcda(p, xml, parts)));
     if (c.version == 3) ExpectSchemaStructure(xml);
     const std::string text = ReadBytes(xml);
     EXPECT_NE(text.find(c.version == 2 ? "<methodParameters" : "<programParameters"), std::string::npos);
 
     Problem back;
     XmcdaFound found;
-    ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1) << (fake.Last() ? fake.Last()->text : "");
+    ASSERT_TRUE(Succeeded(ImportXmcda(back, {xml}, &found)));
     EXPECT_TRUE(found.model);
     ASSERT_TRUE(found.fit.has_value());
     EXPECT_EQ(*found.fit, c.fit);
@@ -427,7 +430,7 @@ TEST_F(XmcdaFile, AFileWithoutAFittedThresholdReadsAndOneWithoutAModelWritesNone
   // A model file of before, as the bundled example is, keeps no threshold.
   Problem old;
   XmcdaFound found;
-  ASSERT_EQ(ImportXmcda(old, {Example("flat.xml")}, &found), 1);
+  ASSERT_TRUE(Succeeded(ImportXmcda(old, {Example("flat.xml")}, &found)));
   EXPECT_TRUE(found.model);
   EXPECT_FALSE(found.fit.has_value());
   EXPECT_EQ(old.modelAccepted, 1);
@@ -436,13 +439,13 @@ TEST_F(XmcdaFile, AFileWithoutAFittedThresholdReadsAndOneWithoutAModelWritesNone
   interchange::LoadFlatModel(p);
   for (const int version : {3, 2}) {
     XmcdaParts parts{.ranking = true, .version = version};
-    ASSERT_EQ(SaveXmcda(p, dir.File("plain.xml"), parts), 1);
+    ASSERT_TRUE(Succeeded(SaveXmcda(p, dir.File("plain.xml"), parts)));
     parts.fit = XmcdaFit{0.05f, true, true};
-    ASSERT_EQ(SaveXmcda(p, dir.File("with_fit.xml"), parts), 1);
+    ASSERT_TRUE(Succeeded(SaveXmcda(p, dir.File("with_fit.xml"), parts)));
     EXPECT_EQ(ReadBytes(dir.File("with_fit.xml")), ReadBytes(dir.File("plain.xml"))) << version;
   }
   // Nor does a problem without its model bring one back.
-  ASSERT_EQ(ImportXmcda(old, {dir.File("plain.xml")}, &found), 1);
+  ASSERT_TRUE(Succeeded(ImportXmcda(old, {dir.File("plain.xml")}, &found)));
   EXPECT_FALSE(found.model);
   EXPECT_FALSE(found.fit.has_value());
 }
@@ -453,7 +456,7 @@ TEST_F(XmcdaFile, AFittedThresholdThatCannotBeOneIsRefusedWithItsLine) {
   XmcdaParts parts = AvailableXmcdaParts(p);
   parts.fit = XmcdaFit{0.05f, true, false};
   const std::string xml = dir.File("fitted.xml");
-  ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, xml, parts)));
   const std::string written = ReadBytes(xml);
   const std::pair<std::string, std::string> cases[] = {
       {"<real>0.05</real>", "<real>0</real>"},
@@ -469,11 +472,10 @@ TEST_F(XmcdaFile, AFittedThresholdThatCannotBeOneIsRefusedWithItsLine) {
     ASSERT_NE(at, std::string::npos) << from;
     WriteBytes(xml, text.replace(at, from.size(), to));
     Problem back;
-    ASSERT_EQ(LoadProblem(back, Example("flat.kor")), 1);
-    fake.messages.clear();
-    EXPECT_EQ(ImportXmcda(back, {xml}), 0) << to;
-    ASSERT_EQ(fake.messages.size(), 1u) << to;
-    EXPECT_EQ(fake.messages[0].text.rfind(xml + ", line ", 0), 0u) << fake.messages[0].text;
+    ASSERT_TRUE(Succeeded(LoadProblem(back, Example("flat.kor"))));
+    const Outcome imported = ImportXmcda(back, {xml});
+    ASSERT_FALSE(imported) << to;
+    EXPECT_EQ(TextOf(imported).rfind(xml + ", line ", 0), 0u) << TextOf(imported);
     EXPECT_EQ(back.modelAccepted, 0) << "the problem is left as it was";
   }
 }
@@ -484,10 +486,10 @@ TEST_F(XmcdaFile, AnImportedModelIsFittedAtTheThresholdItsFileKeeps) {
   XmcdaParts parts = AvailableXmcdaParts(p);
   parts.fit = XmcdaFit{0.0125f, true, false};
   const std::string xml = dir.File("fitted.xml");
-  ASSERT_EQ(SaveXmcda(p, xml, parts), 1);
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, xml, parts)));
   Problem back;
   XmcdaFound found;
-  ASSERT_EQ(ImportXmcda(back, {xml}, &found), 1);
+  ASSERT_TRUE(Succeeded(ImportXmcda(back, {xml}, &found)));
 
   const FittedModel kept = ImportedModel(back, found, SolveOptions{});
   EXPECT_EQ(kept.threshold, 0.0125f);
@@ -517,10 +519,9 @@ TEST_F(XmcdaFile, AVersionThatCannotBeReadIsNamed) {
   for (const auto& [uri, message] : cases) {
     WriteBytes(dir.File("v.xml"), std::string("<x:XMCDA xmlns:x=\"") + uri + "\"><criteria/></x:XMCDA>");
     Problem p;
-    fake.messages.clear();
-    EXPECT_EQ(ImportXmcda(p, {dir.File("v.xml")}), 0) << uri;
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_NE(fake.messages[0].text.find(message), std::string::npos) << fake.messages[0].text;
+    const Outcome imported = ImportXmcda(p, {dir.File("v.xml")});
+    ASSERT_FALSE(imported) << uri;
+    EXPECT_NE(TextOf(imported).find(message), std::string::npos) << TextOf(imported);
   }
 }
 

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int i = 0; i < kCalibrationValues; ++i)
     FUZZ_CHECK(values.At(i) >= CalibrationMinimum(i) && values.At(i) <= CalibrationMaximum(i), "a value out of range");
-  FUZZ_CHECK(SavePrnCalib("SAVED", values) == CalibrationSave::kWritten, "taken values cannot be saved");
+  FUZZ_CHECK(SavePrnCalib("SAVED", values).has_value(), "taken values cannot be saved");
   FUZZ_CHECK(fuzz::Bytes(scratch.File("SAVED.PRD")).size() == 48, "a calibration file is not 48 bytes");
   PrinterCalibration again;
   FUZZ_CHECK(LoadPrnCalib("SAVED", again) == CalibrationLoad::kStored && Same(again, values),

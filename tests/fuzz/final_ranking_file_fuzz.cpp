@@ -10,12 +10,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::Scratch scratch("final_ranking_file");
   const std::string input = scratch.Write("input.z01", data, size);
-  const std::vector<std::string> kept = {"r.  1. U=0.800    kept"};
-  std::vector<std::string> lines = kept;
-  if (LoadFinalRankingFile(input, lines, nullptr) != FinalRankingLoad::kDone) {
-    FUZZ_CHECK(lines == kept, "a refused file changed the lines");
+  const Result<std::vector<std::string>> loaded = LoadFinalRankingFile(input);
+  if (!loaded) {
+    const Fault& fault = loaded.error();
+    FUZZ_CHECK(fault.path == input, "a refusal that does not name its file");
+    // Only a file of another kind is passed over without a word.
+    FUZZ_CHECK(fault.text.empty() == (fault.kind == FaultKind::OtherFormat), "a refusal that tells nothing");
     return 0;
   }
+  const std::vector<std::string>& lines = *loaded;
   FUZZ_CHECK(!lines.empty(), "a loaded file without lines");
   std::vector<std::string> stored;
   for (const std::string& line : lines) {
@@ -23,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!line.empty()) stored.push_back(CutToBytes(line, kMaxTextBytes));
   }
   const std::string saved = scratch.File("saved.z01");
-  const FinalRankingSave save = SaveFinalRankingFile(saved, lines, nullptr);
+  const Outcome save = SaveFinalRankingFile(saved, lines);
   if (stored.empty()) {
-    FUZZ_CHECK(save == FinalRankingSave::kEmpty, "empty lines were saved");
+    FUZZ_CHECK(!save && save.error().kind == FaultKind::NothingToSave, "empty lines were saved");
     return 0;
   }
-  FUZZ_CHECK(save == FinalRankingSave::kDone, "loaded lines cannot be saved");
-  std::vector<std::string> again;
-  FUZZ_CHECK(LoadFinalRankingFile(saved, again, nullptr) == FinalRankingLoad::kDone, "saved lines do not load");
-  FUZZ_CHECK(again == stored, "saved lines load as others");
+  FUZZ_CHECK(save.has_value(), "loaded lines cannot be saved");
+  const Result<std::vector<std::string>> again = LoadFinalRankingFile(saved);
+  FUZZ_CHECK(again.has_value(), "saved lines do not load");
+  FUZZ_CHECK(*again == stored, "saved lines load as others");
   return 0;
 }

@@ -73,29 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = scratch.Write("input.f01", data, size);
   Problem problem;
   MakeProblem(problem);
-  const auto load = [&] {
-    FunctionLoad status = FunctionLoad::kCannotOpen;
-    FunctionFileReader(&problem, input, &status);
-    return status == FunctionLoad::kLoaded;
-  };
-  if (!fuzz::LoadedOrUntouched(problem, load)) return 0;
+  if (!fuzz::LoadedOrUntouched(problem, input, [&] { return LoadFunctionFile(problem, input); })) return 0;
   CheckFunctions(problem);
   Adopt(problem);
   ComputeFinalRanking(problem);
   Search(problem);
 
   const std::string first = scratch.File("saved1.f01"), second = scratch.File("saved2.f01");
-  FunctionSave saved = FunctionSave::kFailed;
-  FunctionFileWriter(&problem, first, &saved);
-  FUZZ_CHECK(saved == FunctionSave::kSaved, "a loaded model cannot be saved");
+  FUZZ_CHECK(SaveFunctionFile(problem, first).has_value(), "a loaded model cannot be saved");
   if (fuzz::Bytes(first).empty()) return 0;  // no criterion left in use
   Problem again;
   MakeProblem(again);
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&again, first, &status);
-  FUZZ_CHECK(status == FunctionLoad::kLoaded, "a saved model does not load");
+  FUZZ_CHECK(LoadFunctionFile(again, first).has_value(), "a saved model does not load");
   Adopt(again);
-  FunctionFileWriter(&again, second, &saved);
+  FUZZ_CHECK(SaveFunctionFile(again, second).has_value(), "a reloaded model cannot be saved");
   FUZZ_CHECK(fuzz::Bytes(first) == fuzz::Bytes(second), "a saved model loads as another");
   return 0;
 }

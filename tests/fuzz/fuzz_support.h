@@ -17,6 +17,7 @@
 
 #include "files/binary_io.h"
 #include "model/problem.h"
+#include "port/fault.h"
 
 namespace fuzz {
 
@@ -98,13 +99,22 @@ inline std::string Snapshot(const Problem& p) {
   return s.str();
 }
 
-// Whether load took the file into the problem; a file it refuses must leave the
-// problem as it was.
+// What every refusal of the file at path is: a fault that names the file and
+// tells the user something.
+inline void CheckRefusal(const Fault& fault, const std::string& path) {
+  FUZZ_CHECK(fault.path == path, "a refusal that does not name its file");
+  FUZZ_CHECK(!fault.text.empty(), "a refusal that tells nothing");
+}
+
+// Whether load (an Outcome) took the file at path into the problem; a file it
+// refuses must leave the problem as it was, with a fault that names the file.
 template <class Load>
-bool LoadedOrUntouched(Problem& problem, Load load) {
+bool LoadedOrUntouched(Problem& problem, const std::string& path, Load load) {
   const std::string before = Snapshot(problem);
-  if (load()) return true;
+  const Outcome loaded = load();
+  if (loaded) return true;
   FUZZ_CHECK(Snapshot(problem) == before, "a refused file changed the problem");
+  CheckRefusal(loaded.error(), path);
   return false;
 }
 

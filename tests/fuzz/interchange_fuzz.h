@@ -28,22 +28,22 @@ inline void CheckImported(const Problem& p) {
     FUZZ_CHECK(p.ranking.alternativeIndex.Row[k] >= 0 && p.ranking.alternativeIndex.Row[k] < p.alternativeCount, "a ranked alternative");
 }
 
-using Import = std::function<int(Problem&, const std::string&)>;
-using Save = std::function<int(Problem&, const std::string&)>;
+using Import = std::function<Outcome(Problem&, const std::string&)>;
+using Save = std::function<Outcome(Problem&, const std::string&)>;
 
 inline void CheckImport(const uint8_t* data, size_t size, const Scratch& scratch, const char* extension,
                         const Import& import, const Save& save) {
   const std::string input = scratch.Write(std::string("input") + extension, data, size);
   Problem problem;
   MakeSentinelProblem(problem);
-  if (!LoadedOrUntouched(problem, [&] { return import(problem, input) != 0; })) return;
+  if (!LoadedOrUntouched(problem, input, [&] { return import(problem, input); })) return;
   CheckImported(problem);
   const std::string first = scratch.File(std::string("saved1") + extension);
   const std::string second = scratch.File(std::string("saved2") + extension);
-  FUZZ_CHECK(save(problem, first) == 1, "an imported problem cannot be saved");
+  FUZZ_CHECK(save(problem, first).has_value(), "an imported problem cannot be saved");
   Problem again;
-  FUZZ_CHECK(import(again, first) == 1, "a saved problem does not read");
-  FUZZ_CHECK(save(again, second) == 1, "a problem read back cannot be saved");
+  FUZZ_CHECK(import(again, first).has_value(), "a saved problem does not read");
+  FUZZ_CHECK(save(again, second).has_value(), "a problem read back cannot be saved");
   FUZZ_CHECK(Bytes(first) == Bytes(second), "saving the problem read back writes other bytes");
 }
 

@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::MakeSentinelProblem(problem);
   problem.ranking.Allocate(1);
   const std::string before = WithoutRanking(problem);
-  const int imported = ImportPcProblem(problem, input);
+  const Outcome imported = ImportPcProblem(problem, input);
   FUZZ_CHECK(problem.ranking.entryCount == 0 && problem.modelAccepted == 0, "the import keeps the ranking or the model");
   if (!imported) {
     FUZZ_CHECK(WithoutRanking(problem) == before, "a refused file changed the problem");
+    fuzz::CheckRefusal(imported.error(), input);
     return 0;
   }
   fuzz::CheckNormalised(problem);

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = scratch.Write("input.kor", data, size);
   Problem problem;
   fuzz::MakeSentinelProblem(problem);
-  if (!fuzz::LoadedOrUntouched(problem, [&] { return LoadProblem(problem, input) == 1; })) return 0;
+  if (!fuzz::LoadedOrUntouched(problem, input, [&] { return LoadProblem(problem, input); })) return 0;
   fuzz::CheckNormalised(problem);
   fuzz::CheckRoundTrip(problem, scratch);
   return 0;

@@ -42,11 +42,11 @@ inline void CheckNormalised(const Problem& p) {
 // problems and the two files must be equal.
 inline void CheckRoundTrip(Problem& p, const Scratch& scratch) {
   const std::string first = scratch.File("saved1.kor"), second = scratch.File("saved2.kor");
-  FUZZ_CHECK(SaveProblem(p, first) == 1, "a loaded problem cannot be saved");
+  FUZZ_CHECK(SaveProblem(p, first).has_value(), "a loaded problem cannot be saved");
   Problem again;
-  FUZZ_CHECK(LoadProblem(again, first) == 1, "a saved problem does not load");
+  FUZZ_CHECK(LoadProblem(again, first).has_value(), "a saved problem does not load");
   FUZZ_CHECK(Snapshot(again) == Snapshot(p), "a saved problem loads as another");
-  FUZZ_CHECK(SaveProblem(again, second) == 1, "a reloaded problem cannot be saved");
+  FUZZ_CHECK(SaveProblem(again, second).has_value(), "a reloaded problem cannot be saved");
   FUZZ_CHECK(Bytes(first) == Bytes(second), "saving the reloaded problem writes other bytes");
 }
 

@@ -31,26 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = scratch.Write("input.r01", data, size);
   Problem problem;
   MakeProblem(problem);
-  const auto load = [&] {
-    RankLoad status = RankLoad::kCannotOpen;
-    RankingFileReader(&problem, input, &status);
-    return status == RankLoad::kLoaded;
-  };
-  if (!fuzz::LoadedOrUntouched(problem, load)) return 0;
+  if (!fuzz::LoadedOrUntouched(problem, input, [&] { return LoadRankingFile(problem, input); })) return 0;
   CheckRanking(problem);
   const std::string saved = scratch.File("saved.r01");
-  RankSave save = RankSave::kFailed;
-  RankingFileWriter(&problem, saved, &save);
+  const Outcome save = SaveRankingFile(problem, saved);
   if (problem.ranking.entryCount < 2) {
-    FUZZ_CHECK(save == RankSave::kNothingToSave, "a single entry was saved");
+    FUZZ_CHECK(!save && save.error().kind == FaultKind::NothingToSave, "a single entry was saved");
     return 0;
   }
-  FUZZ_CHECK(save == RankSave::kSaved, "a loaded ranking cannot be saved");
+  FUZZ_CHECK(save.has_value(), "a loaded ranking cannot be saved");
   Problem again;
   MakeProblem(again);
-  RankLoad status = RankLoad::kCannotOpen;
-  RankingFileReader(&again, saved, &status);
-  FUZZ_CHECK(status == RankLoad::kLoaded, "a saved ranking does not load");
+  FUZZ_CHECK(LoadRankingFile(again, saved).has_value(), "a saved ranking does not load");
   FUZZ_CHECK(fuzz::Snapshot(again) == fuzz::Snapshot(problem), "a saved ranking loads as another");
   return 0;
 }

@@ -22,8 +22,7 @@ bool SomeReaderAccepts(const std::string& path) {
   file = OpenForReading(path, read_cap::kFunction);
   FunctionFileData function;
   if (file && ReadFunctionFile(file.get(), kMaxFunctionRecords, function) == FunctionLoad::kLoaded) return true;
-  std::vector<std::string> lines;
-  return LoadFinalRankingFile(path, lines, nullptr) == FinalRankingLoad::kDone;
+  return LoadFinalRankingFile(path).has_value();
 }
 }  // namespace
 

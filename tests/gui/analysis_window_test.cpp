@@ -44,12 +44,8 @@ const QString kExamples = QStringLiteral(KOR_EXAMPLES_DIR);
 // The example problem with its ranking file and its function file: the accepted model.
 bool LoadExample(Problem& problem) {
   if (!LoadProblem(problem, (kExamples + "/flat.kor").toStdString())) return false;
-  RankLoad ranking = RankLoad::kCannotOpen;
-  RankingFileReader(&problem, (kExamples + "/flat.r01").toStdString(), &ranking);
-  if (ranking != RankLoad::kLoaded) return false;
-  FunctionLoad function = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, (kExamples + "/flat.f01").toStdString(), &function);
-  if (function != FunctionLoad::kLoaded) return false;
+  if (!LoadRankingFile(problem, (kExamples + "/flat.r01").toStdString())) return false;
+  if (!LoadFunctionFile(problem, (kExamples + "/flat.f01").toStdString())) return false;
   problem.criteriaInUse = problem.BringCriteriaInUseForward();
   problem.MarkUsableAlternatives();
   problem.modelAccepted = 1;
@@ -380,9 +376,7 @@ class AnalysisWindowTest : public QObject {
     MainWindow main;
     Problem& problem = main.MyProblem;
     QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
-    FunctionLoad status = FunctionLoad::kCannotOpen;
-    FunctionFileReader(&problem, (kExamples + "/flat.f01").toStdString(), &status);
-    QCOMPARE(status, FunctionLoad::kLoaded);
+    QVERIFY(LoadFunctionFile(problem, (kExamples + "/flat.f01").toStdString()));
     problem.criteriaInUse = problem.BringCriteriaInUseForward();
     problem.MarkUsableAlternatives();
     problem.modelAccepted = 1;

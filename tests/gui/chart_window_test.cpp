@@ -25,6 +25,7 @@
 #include "model/problem_snapshot.h"
 #include "dialog_driving.h"
 #include "support/modal_answerer.h"
+#include "support/on_screen.h"
 #include "support/fake_platform.h"
 #include "support/scripted_file_chooser.h"
 
@@ -35,9 +36,7 @@ const std::string kFunction = KOR_EXAMPLES_DIR "/flat.f01";
 
 void LoadModel(Problem& problem) {
   QVERIFY(LoadProblem(problem, kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, kFunction, &status);
-  QCOMPARE(status, FunctionLoad::kLoaded);
+  QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
 }
 
@@ -73,9 +72,7 @@ void TwoHalves(Problem& problem) {
 // A workspace on screen with chart n in modification mode.
 FunctionWorkspace* OpenModifying(Problem& problem, int n) {
   FunctionWorkspace* frame = new FunctionWorkspace(&problem, "", ModelStatus::DefaultThreshold);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
+  if (!ShowOnScreen(frame, QSize(900, 600))) QTest::qFail("the workspace never came on the screen", __FILE__, __LINE__);
   frame->Session().ActChild = n;
   frame->Change();
   return frame;
@@ -127,9 +124,7 @@ void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   Problem problem;
   LoadModel(problem);
   FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
+  QVERIFY(ShowOnScreen(frame, QSize(900, 600)));
   const QImage programIcon = ImageOf(QIcon(":/icons/korplus.png").pixmap(16));
   for (int i = 0; i < frame->CritNumber(); ++i) {
     QMdiSubWindow* window = frame->WindowOf(i);
@@ -170,9 +165,7 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   LoadModel(problem);
   QTemporaryDir dir;
   const std::string path = dir.filePath("flat.f02").toStdString();
-  FunctionSave written = FunctionSave::kFailed;
-  FunctionFileWriter(&problem, path, &written);
-  QCOMPARE(written, FunctionSave::kSaved);
+  QVERIFY(SaveFunctionFile(problem, path));
   // The file ranks Park view flat, which the problem now calls otherwise.
   problem.alternatives[2].SetName("Park side flat");
   FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
@@ -192,9 +185,7 @@ void ChartWindowTest::workspaceFillsItsArea() {
   LoadModel(problem);
   FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
   for (const QSize size : {QSize(900, 600), QSize(1280, 900), QSize(700, 500)}) {
-    frame->resize(size);
-    frame->show();
-    QTest::qWait(20);
+    QVERIFY(ShowOnScreen(frame, size));
     const QRect area = frame->Client()->viewport()->rect();
     QRect covered;
     int surface = 0;
@@ -228,9 +219,7 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   Problem problem;
   TwoHalves(problem);
   FunctionWorkspace* frame = new FunctionWorkspace(&problem, "", ModelStatus::DefaultThreshold);
-  frame->resize(900, 600);
-  frame->show();
-  QTest::qWait(20);
+  QVERIFY(ShowOnScreen(frame, QSize(900, 600)));
   const FunctionSnapshot before = FunctionSnapshot::Of(problem);
   const float kendallBefore = KendallOf(problem);
   // Comfort (chart 1): inner breakpoint 1 between 0 and its maximum.
@@ -352,7 +341,7 @@ void ChartWindowTest::exitAsksWhenTheFunctionsChanged() {
   ModalAnswerer answerer;
   answerer.Press("Question: The functions have changed.\nSave them?", answer);
   frame->Exit();
-  QTest::qWait(1);
+  DeliverDeferredDeletes();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QCOMPARE(QFile::exists(QString::fromStdString(path)), saved);
   QCOMPARE(frame.isNull(), closed);
@@ -433,12 +422,10 @@ void ChartWindowTest::iconizedChartsWrapIntoRowsThatFit() {
   Problem problem;
   LoadModel(problem);
   FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
-  frame->resize(500, 600);
-  frame->show();
-  QTest::qWait(20);
+  QVERIFY(ShowOnScreen(frame, QSize(500, 600)));
   frame->Session().ActChild = 0;
   frame->Change();
-  QTest::qWait(20);
+  QCoreApplication::sendPostedEvents();
   const QRect area = frame->Client()->viewport()->rect();
   int icons = 0;
   for (int i = 1; i < frame->CritNumber(); ++i) {

@@ -52,9 +52,7 @@ TestScreen ScreenFromEnvironment() {
 // The example with its model: ten flats, four of them ranked.
 void LoadExample(Problem& problem) {
   QVERIFY(LoadProblem(problem, kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, kFunction, &status);
-  QCOMPARE(status, FunctionLoad::kLoaded);
+  QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
 }
 

@@ -153,9 +153,7 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   Open(window, QTest::currentDataTag());
   const std::string path = Beside("CARS.r01");
   SetRanking(window.MyProblem, {2, 6, 0});
-  RankSave status = RankSave::kFailed;
-  RankingFileWriter(&window.MyProblem, path, &status);
-  QCOMPARE(status, RankSave::kSaved);
+  QVERIFY(SaveRankingFile(window.MyProblem, path));
   if (file == "garbage") Write(path, "KORranking and then nonsense");
   if (file == "renamed alternative") window.MyProblem.alternatives[6].SetName("Somewhere else");
   // The problem now holds another ranking and a valid model.
@@ -203,9 +201,7 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   const std::string path = Beside("CARS.f01");
   SetRanking(window.MyProblem, {2, 6, 0});
   window.MyProblem.PlaceAllBreakpoints();
-  FunctionSave status = FunctionSave::kFailed;
-  FunctionFileWriter(&window.MyProblem, path, &status);
-  QCOMPARE(status, FunctionSave::kSaved);
+  QVERIFY(SaveFunctionFile(window.MyProblem, path));
   if (file == "garbage") Write(path, "KORfunction");
   if (file == "renamed criterion") window.MyProblem.criteria[1].Define("Balcony");
   if (file == "renamed alternative") window.MyProblem.alternatives[6].SetName("Somewhere else");

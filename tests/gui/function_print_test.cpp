@@ -406,7 +406,7 @@ void FunctionPrintTest::calibrationSetsPensAndFonts() {
   calibration.npixC = npixC;
   calibration.ndist1 = 10;
   calibration.ndist2 = 12;
-  QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
+  QVERIFY(SavePrnCalib("LASERJET", calibration));
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "printButton");
   Charts set(1);

@@ -12,10 +12,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <thread>
+
 #include "desktop/ask_dialog.h"
 #include "desktop/gui_platform.h"
 #include "desktop/message_dialog.h"
 #include "desktop/owner.h"
+#include "model/array.h"
 #include "port/messages.h"
 #include "support/modal_answerer.h"
 
@@ -53,6 +56,7 @@ class GuiPlatformTest : public QObject {
   void stopPollCountsLeftPressesAndLetsPaintThrough();
   void stopPollDropsOtherInput();
   void waitCursorShowsAndRestores();
+  void indexFaultsOfTheCodeOpenTheErrorBoxOnTheWindowThread();
 };
 
 void GuiPlatformTest::messageShowsDialogWithCaptionTextAndButtons_data() {
@@ -229,6 +233,21 @@ void GuiPlatformTest::waitCursorShowsAndRestores() {
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   }
   QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+
+// An array read outside its elements, on the window thread or on a worker,
+// shows its fault in the system box once the window thread gets to it.
+void GuiPlatformTest::indexFaultsOfTheCodeOpenTheErrorBoxOnTheWindowThread() {
+  ModalAnswerer answerer;
+  answerer.Press("Error!:  Index err : 3", "OK").Press("Error!:  Index err : 7", "OK");
+  Arr1D<int> a;
+  a.Produce(2);
+  (void)a[3];
+  std::thread worker([&a] { (void)a[7]; });
+  worker.join();
+  QTRY_COMPARE(answerer.answered, (QStringList{"Error!:  Index err : 3", "Error!:  Index err : 7"}));
+  QVERIFY(answerer.unexpected.isEmpty());
 }
 
 QTEST_MAIN(GuiPlatformTest)

@@ -93,7 +93,6 @@ class IntensityScaleTest : public QObject {
   void movingTheScrollBar();
   void opening();
   void pageAndLineSteps();
-  void tableThatCannotBeMade();
   void runStoresAcceptedIntensities_data();
   void runStoresAcceptedIntensities();
   void intensitySolveFromTheMenu_data();
@@ -250,15 +249,6 @@ void IntensityScaleTest::pageAndLineSteps() {
   QTest::keyClick(bar, Qt::Key_Down);
   QVERIFY(std::abs(table.UT[1] - 0.59f) < 1e-6f);
   QCOMPARE(bar->value(), 41);
-}
-
-void IntensityScaleTest::tableThatCannotBeMade() {
-  FakePlatform platform;
-  Rank table;
-  QCOMPARE(table.Produce(-1), 0);
-  QCOMPARE(table.Count, 0);
-  QCOMPARE(platform.Texts(), std::vector<std::string>{"Unable to produce data!"});
-  QCOMPARE(platform.messages[0].kind, kor::MessageKind::SystemInfo);
 }
 
 void IntensityScaleTest::runStoresAcceptedIntensities_data() {

@@ -16,6 +16,7 @@
 #include "results/final_ranking_dialog.h"
 #include "support/modal_answerer.h"
 #include "support/notices.h"
+#include "support/on_screen.h"
 #include "support/scripted_file_chooser.h"
 
 namespace {
@@ -79,8 +80,9 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
   window.ShowF();
   auto* frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
   QVERIFY(frame);
-  QTest::qWait(50);
-  QCOMPARE(frame->frameGeometry().size(), window.screen()->availableGeometry().size());
+  QVERIFY(QTest::qWaitForWindowExposed(frame));
+  QTRY_COMPARE(frame->frameGeometry().size(), window.screen()->availableGeometry().size());
+  QCoreApplication::sendPostedEvents();
   const QRect area = frame->Client()->viewport()->rect();
   QRect covered;
   for (int i = 0; i < frame->CritNumber(); ++i) covered |= frame->WindowOf(i)->geometry();
@@ -90,7 +92,7 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
   if (!folder.isEmpty())
     window.screen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/workspace_screen.png");
   frame->Exit();
-  QTest::qWait(1);
+  DeliverDeferredDeletes();
 }
 
 void LoadedModelTest::finalRankingShowsTheFit() {

@@ -71,9 +71,7 @@ struct ModelState {
 
 void LoadModel(MainWindow& window) {
   QVERIFY(window.OpenProblem(kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&window.MyProblem, kFunction, &status);
-  QCOMPARE(status, FunctionLoad::kLoaded);
+  QVERIFY(LoadFunctionFile(window.MyProblem, kFunction));
   window.MyProblem.criteriaInUse = window.MyProblem.BringCriteriaInUseForward();
   window.MyProblem.modelAccepted = 1;
   window.Desk().ModelChanged();
@@ -568,9 +566,7 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   window.resize(1100, 520);
   window.show();
   QVERIFY(window.OpenProblem(kExample));
-  RankLoad status = RankLoad::kCannotOpen;
-  RankingFileReader(&window.MyProblem, kRanking, &status);
-  QCOMPARE(status, RankLoad::kLoaded);
+  QVERIFY(LoadRankingFile(window.MyProblem, kRanking));
   window.Desk().ModelChanged();
   window.UpdateCheck();
   ModalAnswerer answerer;

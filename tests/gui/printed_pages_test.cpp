@@ -58,9 +58,7 @@ void PrintedPagesTest::rankingAndChartsOfTheExample() {
   FakePlatform platform;
   Problem problem;
   QVERIFY(LoadProblem(problem, kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, kFunction, &status);
-  QCOMPARE(status, FunctionLoad::kLoaded);
+  QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
   const QByteArray kept = qgetenv("KOR_SCREENSHOT_DIR");
   const QString where = kept.isEmpty() ? folder_.path() : QString::fromLocal8Bit(kept);

@@ -179,7 +179,7 @@ void PrinterCalibrationTest::plusAndMinus() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  QCOMPARE(SavePrnCalib("LASERJET", Calibration(stored)), CalibrationSave::kWritten);
+  QVERIFY(SavePrnCalib("LASERJET", Calibration(stored)));
   PrinterCalibrationDialog dialog(nullptr);
   for (const QString& id : clicks) Click(dialog, id);
   QCOMPARE(Edit(dialog, edit), value);
@@ -222,7 +222,7 @@ void PrinterCalibrationTest::setDefaults() {
   platform.answers.push_back(answer);
   RecordingPrinterPort printer;
   const QList<int> own = {30, 20, 40, 28, 36, 26, 2, 3, 6, 10, 5};
-  QCOMPARE(SavePrnCalib("LASERJET", Calibration(own)), CalibrationSave::kWritten);
+  QVERIFY(SavePrnCalib("LASERJET", Calibration(own)));
   const QByteArray before = ReadAll("LASERJET.PRD");
   PrinterCalibrationDialog dialog(nullptr);
   Click(dialog, "defaultsButton");
@@ -273,7 +273,7 @@ void PrinterCalibrationTest::testPage() {
   FakePlatform platform;
   RecordingPrinterPort printer;
   // nH1 30, nV1 20, nH2 40, nV2 28, npixA 3, ndist1 6, ndist2 10; the rest play no part.
-  QCOMPARE(SavePrnCalib("LASERJET", Calibration({30, 20, 40, 28, 36, 26, 2, 5, 6, 10, 5})), CalibrationSave::kWritten);
+  QVERIFY(SavePrnCalib("LASERJET", Calibration({30, 20, 40, 28, 36, 26, 2, 5, 6, 10, 5})));
   PrinterCalibrationDialog dialog(nullptr);
   Click(dialog, "axisLineButton");
   Click(dialog, "increaseButton");  // the axis, unsaved: 3

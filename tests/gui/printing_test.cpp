@@ -292,7 +292,7 @@ void PrintingTest::rankingFollowsTheCalibration() {
   calibration.nV3 = 60;   // height of the ranking's font, above the readable least
   calibration.nH3 = 20;   // its width
   calibration.ndistR = 12;
-  QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
+  QVERIFY(SavePrnCalib("LASERJET", calibration));
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "printButton");
   Problem problem;
@@ -476,7 +476,7 @@ void PrintingTest::rankingSaysWhenAndHowItFits() {
   // With the largest calibrated font on a narrow page the line keeps inside the margins.
   PrinterCalibration calibration;
   calibration.nV3 = 64;
-  QCOMPARE(SavePrnCalib("LASERJET", calibration), CalibrationSave::kWritten);
+  QVERIFY(SavePrnCalib("LASERJET", calibration));
   printer.pageSize = QSize(1200, 3300);
   ConfirmPrinter(answerer, "printButton");
   QCOMPARE(PrintFinalRanking(nullptr, problem, "CARS.kor"), 1);

@@ -318,9 +318,9 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
 
   QTemporaryDir dir;
   const std::string path = dir.filePath("built.kor").toStdString();
-  QCOMPARE(SaveProblem(problem, path), 1);
+  QVERIFY(SaveProblem(problem, path));
   Problem opened;
-  QCOMPARE(LoadProblem(opened, path), 1);
+  QVERIFY(LoadProblem(opened, path));
   QVERIFY(platform.messages.empty());
 
   // The file keeps the names as typed; only the list shows the unused one in small letters.

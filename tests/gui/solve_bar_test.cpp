@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 
@@ -331,15 +330,9 @@ void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
     else
       QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 5000) {
-      if (control.ShouldStop(false)) {
-        ++stops;
-        break;
-      }
-      QThread::msleep(5);
-    }
+    // It runs until the stop comes, however long the machine takes to ask and answer.
+    while (!control.ShouldStop(false)) QThread::msleep(5);
+    ++stops;
     return SolveReport{};
   });
   self = &bar;

@@ -3,7 +3,6 @@
 // on, accepted or discarded, and the user's stop.
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -38,12 +37,10 @@ void RankFive(Problem& problem) {
   }
 }
 
-// A solve that lasts until it is told to stop (at most a few seconds), then
-// runs the session, which sees the stop at its first poll.
+// A solve that lasts until it is told to stop, however long the machine takes
+// to ask and answer, then runs the session, which sees the stop at its first poll.
 SolveReport UntilStopped(const Problem& problem, const SolveOptions& options, const SolveControl& control) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!control.ShouldStop(true) && waited.elapsed() < 5000) QThread::msleep(5);
+  while (!control.ShouldStop(true)) QThread::msleep(5);
   return SolveSession(problem, options, control).Run();
 }
 

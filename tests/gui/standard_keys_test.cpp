@@ -92,8 +92,7 @@ void StandardKeysTest::workspaceKeys() {
   QFETCH(QString, effect);
   Problem problem;
   QVERIFY(LoadProblem(problem, kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&problem, kFunction, &status);
+  QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
   auto* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
   frame->show();
@@ -141,8 +140,7 @@ struct ModalCloser {
 void StandardKeysTest::noKeyIsAmbiguousInTheMainWindow() {
   MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
-  FunctionLoad status = FunctionLoad::kCannotOpen;
-  FunctionFileReader(&window.MyProblem, kFunction, &status);
+  QVERIFY(LoadFunctionFile(window.MyProblem, kFunction));
   AdoptLoadedModel(window.MyProblem);
   window.UpdateCheck();
   window.show();

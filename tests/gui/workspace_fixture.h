@@ -27,6 +27,7 @@
 #include "functions/workspace.h"
 #include "model/problem.h"
 #include "support/fake_platform.h"
+#include "support/on_screen.h"
 #include "support/scripted_file_chooser.h"
 
 struct criteria {
@@ -103,16 +104,14 @@ struct Workspace {
   // compensation: the solve options' compensation setting the model was fitted with.
   explicit Workspace(Problem& problem, ModelStatus status = ModelStatus::DefaultThreshold, bool compensation = false)
       : frame(new FunctionWorkspace(&problem, "", status, nullptr, CompensatedModel(compensation))) {
-    frame->resize(900, 700);
-    frame->show();
-    QTest::qWait(20);
+    if (!ShowOnScreen(frame, QSize(900, 700))) QTest::qFail("the workspace never came on the screen", __FILE__, __LINE__);
   }
   ~Workspace() {
     if (frame) {
       // What a test changed need not be saved: Exit asks nothing.
       frame->FunctionSteps().setClean();
       frame->Exit();
-      QTest::qWait(1);
+      DeliverDeferredDeletes();
     }
   }
   void OpenEdit(int chart, int breakpoint) {

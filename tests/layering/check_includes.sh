@@ -14,6 +14,7 @@ declare -A allowed=(
   [files]="port model solver"
   [analysis]="port model solver"
   [cli]="$core"
+  [python]="$core"
   [desktop]="$core"
   [ranking]="$core desktop"
   [results]="$core desktop"

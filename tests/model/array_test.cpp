@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "fake_platform.h"
+#include "index_fault_guard.h"
 #include "model/array.h"
 
 namespace {
@@ -67,25 +67,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Arr1DEject,
                                          EjectCase{{10, 20, 30}, 0, 2, {20, 30}}, EjectCase{{7}, 0, 1, {7}}));
 
 TEST(Arr1D, BadIndexIsReportedAndFallsBackToTheFirstElement) {
-  FakePlatform fake;
-  fake.expectIndexErrors = true;
+  ExpectIndexFaults faults;
+  const long before = IndexFaultCount();
   Arr1D<float> a;
   Fill(a, {5, 6, 7});
   EXPECT_EQ(a[4], 5.0f);
-  ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemError);
-  EXPECT_EQ(fake.messages[0].text, " Index err : 4");
   EXPECT_EQ(a[-1], 5.0f);
-  EXPECT_EQ(fake.messages[1].text, " Index err : -1");
+  EXPECT_EQ(faults.Texts(), (std::vector<std::string>{" Index err : 4", " Index err : -1"}));
+  EXPECT_EQ(IndexFaultCount() - before, 2);
 }
 
 TEST(Arr1D, BadIndexOnAnArrayWithoutStorageYieldsItsOwnDummy) {
-  FakePlatform fake;
-  fake.expectIndexErrors = true;
+  ExpectIndexFaults faults;
   Arr1D<int> a;
   a[12] = 99;  // must not write anywhere outside the array object
   EXPECT_EQ(a[12], 0);
-  EXPECT_EQ(fake.Texts(), (std::vector<std::string>{" Index err : 12", " Index err : 12"}));
+  EXPECT_EQ(faults.Texts(), (std::vector<std::string>{" Index err : 12", " Index err : 12"}));
   EXPECT_EQ(a.VarNumber, 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "fake_platform.h"
+#include "index_fault_guard.h"
 #include "model/criterion.h"
 
 namespace {
@@ -164,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlternativeEvaluations,
                                          EvaluationCase{{1, 2, 3}, false, 5, {1, 2, 3}}));
 
 TEST(Alternative, BadEvaluationIndexReports123AndUsesEvaluationZero) {
-  FakePlatform fake;
+  ExpectIndexFaults faults;
   Alternative a;
   a.Produce("A", 2);
   a[0] = 7;
   EXPECT_EQ(a[2], 7);
-  EXPECT_EQ(fake.Texts(), std::vector<std::string>{"123"});
+  EXPECT_EQ(faults.Texts(), std::vector<std::string>{"123"});
 }
 
 TEST(Alternative, DestroyLeavesItNamelessEmptyAndUnused) {

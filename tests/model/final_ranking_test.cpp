@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "model/problem.h"
 #include "utility_problem.h"
 
@@ -49,12 +48,10 @@ class FinalRanking : public testing::TestWithParam<RankingCase> {};
 
 TEST_P(FinalRanking, ListsTheUsedAlternativesByUtilityWithDenseRanks) {
   const RankingCase& c = GetParam();
-  FakePlatform fake;
   Problem problem;
   Define(problem, c.alternatives, c.ranked);
   problem.modelAccepted = c.funcOK;
   EXPECT_EQ(ListedTexts(ComputeFinalRanking(problem)), c.listed);
-  EXPECT_TRUE(fake.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

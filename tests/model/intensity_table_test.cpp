@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
-#include "fake_platform.h"
 #include "model/intensity_table.h"
 
 namespace {
 
 // A table of the given class flags and utilities.
 void Make(Rank& r, const std::vector<int>& flags, const std::vector<float>& ut = {}) {
-  ASSERT_EQ(r.Produce(static_cast<int>(flags.size())), 1);
+  ASSERT_TRUE(r.Produce(static_cast<int>(flags.size())));
   for (int k = 0; k < r.Count; ++k) {
     r.Class[k] = flags[k];
     r.alternativeIndex[k] = k;
@@ -20,7 +20,6 @@ void Make(Rank& r, const std::vector<int>& flags, const std::vector<float>& ut =
 std::vector<float> Utilities(const Rank& r) { return std::vector<float>(r.UT.begin(), r.UT.end()); }
 
 TEST(IntensityTable, DefaultUtilitiesStepDownFromClassToClass) {
-  FakePlatform fake;
   Rank r;
   Make(r, {0, 0, 1, 0});  // three classes share 0.8 below 0.9
   r.SetBlind();
@@ -32,8 +31,18 @@ TEST(IntensityTable, DefaultUtilitiesStepDownFromClassToClass) {
   EXPECT_FLOAT_EQ(ut[3], 0.9f - 2 * step);
 }
 
+TEST(IntensityTable, ATableThatCannotBeMadeStaysEmptyAndSaysSo) {
+  Rank r;
+  Make(r, {0, 1});
+  const Outcome made = r.Produce(-1);
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error().kind, FaultKind::NoMemory);
+  EXPECT_EQ(made.error().text, "Unable to produce data!");
+  EXPECT_EQ(r.Count, 0);
+  EXPECT_EQ(r.UT.VarNumber, 0);
+}
+
 TEST(IntensityTable, SettingAPositionSetsItsWholeClass) {
-  FakePlatform fake;
   Rank r;
   Make(r, {0, 1, 1, 0}, {0.9f, 0.6f, 0.6f, 0.3f});
   r.SetUTForPos(2, 0.7f);
@@ -58,12 +67,13 @@ class AllowedValue : public testing::TestWithParam<AllowedCase> {};
 
 TEST_P(AllowedValue, StaysStrictlyBetweenTheNeighbouringClasses) {
   const AllowedCase& c = GetParam();
-  FakePlatform fake;
   Rank r;
   Make(r, c.flags, c.ut);
   float out = -1;
   ASSERT_EQ(r.SetAllowedV(c.pos, c.u, out), c.allowed);
-  if (!c.allowed) EXPECT_FLOAT_EQ(out, c.out);
+  if (!c.allowed) {
+    EXPECT_FLOAT_EQ(out, c.out);
+  }
 }
 
 const std::vector<int> kFourClasses = {0, 1, 1, 0};
@@ -77,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AllowedCase{"OnTheWorseClassIsBelow", kFourClasses, kFourUtilities, 1, 0.3f, 0, 0.31f},
                     AllowedCase{"TheTopClassIsBoundByOne", kFourClasses, kFourUtilities, 0, 1.0f, 0, 0.99f},
                     AllowedCase{"TheBottomClassIsBoundByZero", kFourClasses, kFourUtilities, 3, 0.0f, 0, 0.01f},
-                    AllowedCase{"NoRoomKeepsTheCurrentValue", {0, 1, 0}, {0.5f, 0.495f, 0.49f}, 1, 0.6f, 0, 0.495f}),
+                    AllowedCase{"NoRoomKeepsTheCurrentValue", {0, 1, 0}, {0.5f, 0.495f, 0.49f}, 1, 0.6f, 0, 0.495f},
+                    // At each bound, and a float inside it.
+                    AllowedCase{"OnTheBetterClassIsAbove", kFourClasses, kFourUtilities, 1, 0.9f, 0, 0.89f},
+                    AllowedCase{"AFloatBelowTheBetterClass", kFourClasses, kFourUtilities, 1, std::nextafter(0.9f, 0.0f), 1, 0},
+                    AllowedCase{"AFloatAboveTheWorseClass", kFourClasses, kFourUtilities, 2, std::nextafter(0.3f, 1.0f), 1, 0},
+                    AllowedCase{"AFloatBelowOneAtTheTop", kFourClasses, kFourUtilities, 0, std::nextafter(1.0f, 0.0f), 1, 0},
+                    AllowedCase{"AFloatAboveZeroAtTheBottom", kFourClasses, kFourUtilities, 3, std::nextafter(0.0f, 1.0f), 1, 0},
+                    // Room for the corrected value only when it lies strictly between the neighbours.
+                    AllowedCase{"RoomForOneStepTakesIt", {0, 1, 0}, {0.5f, 0.495f, 0.48f}, 1, 0.6f, 0, 0.49f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IntensityTable, RoundingGoesDownOnAnExactHalf) {

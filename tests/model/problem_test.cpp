@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "model/problem.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(Problem, AppendingACriterionExtendsEveryAlternativeAndResetsDecimals) {
   Problem p;
   Build(p, {1}, {{1}, {2}, {3}});
   p.criteria[0].decimals = 4;
-  ASSERT_EQ(p.AppendCriterion("New"), 1);
+  ASSERT_TRUE(p.AppendCriterion("New"));
   EXPECT_EQ(p.criterionCount, 2);
   EXPECT_EQ(p.criteria[1].CritName, "New");
   EXPECT_EQ(p.criteria[0].decimals, 2);
@@ -47,18 +47,18 @@ TEST(Problem, DeletingACriterionRemovesItsEvaluations) {
   Build(p, {1, 0, 1}, {{1, 2, 3}, {4, 5, 6}});
   p.criteria[2].decimals = 5;
   p.criteriaInUse = 3;
-  ASSERT_EQ(p.DeleteCriterion(1), 1);
+  ASSERT_TRUE(p.DeleteCriterion(1));
   EXPECT_EQ(p.criterionCount, 2);
   EXPECT_EQ(p.criteriaInUse, 2);
   EXPECT_EQ(p.criteria[1].CritName, "C2");
   EXPECT_EQ(p.criteria[1].decimals, 2);
   EXPECT_EQ(p.alternatives[0].Value, (std::vector<float>{1, 3}));
   EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{4, 6}));
-  EXPECT_EQ(p.DeleteCriterion(7), 1);
+  EXPECT_TRUE(p.DeleteCriterion(7));
   EXPECT_EQ(p.criterionCount, 2);
   // A criterion out of use (behind the ones in use) leaves their count alone.
   p.criteriaInUse = 1;
-  ASSERT_EQ(p.DeleteCriterion(1), 1);
+  ASSERT_TRUE(p.DeleteCriterion(1));
   EXPECT_EQ(p.criteriaInUse, 1);
 }
 
@@ -147,6 +147,42 @@ TEST(Problem, SetActiveAltsLooksAtActiveCriteriaOnly) {
   EXPECT_EQ(p.alternatives[2].IsUsed, 1);
 }
 
+// Cleaning takes out the entries of alternatives out of use or gone, and says how many.
+TEST(Problem, CleaningTheRankingSaysHowManyEntriesItTookOut) {
+  struct Case {
+    std::vector<int> ranked;  // alternative numbers; 5 does not exist, 1 lies above the use bound
+    int removed;
+    bool usable;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {{0, 2}, 0, true, ""},
+      {{0, 5, 1, 2}, 2, true, "I must delete (2) not used alternatives in ranking."},
+      {{1, 2}, 1, false, "I must delete (1) not used alternatives in ranking."},
+  };
+  for (const Case& c : cases) {
+    const auto make = [&c](Problem& p) {
+      Build(p, {1}, {{1}, {50}, {2}});
+      p.criteria[0].SetMaxInUse(10);
+      p.ranking.Allocate(static_cast<int>(c.ranked.size()));
+      for (int k = 0; k < p.ranking.entryCount; ++k) p.ranking.alternativeIndex[k] = c.ranked[k];
+    };
+    Problem p;
+    make(p);
+    const RankingCleaning cleaning = p.CleanRanking();
+    EXPECT_EQ(cleaning.removed, c.removed) << c.notice;
+    EXPECT_EQ(static_cast<bool>(cleaning), c.usable) << c.notice;
+    EXPECT_EQ(CleaningNotice(cleaning), c.notice);
+    EXPECT_EQ(p.ranking.entryCount, static_cast<int>(c.ranked.size()) - c.removed) << c.notice;
+    // The form that tells: the same notice, only when entries were taken out.
+    Problem again;
+    make(again);
+    std::string told;
+    EXPECT_EQ(again.CleanRanking([&told](const std::string& text) { told = text; }), c.usable ? 1 : 0);
+    EXPECT_EQ(told, c.notice);
+  }
+}
+
 TEST(Problem, DeleteNotUsedRemovesOneUnusableEntryAtATime) {
   Problem p;
   Build(p, {1}, {{1}, {2}});
@@ -165,23 +201,15 @@ TEST(Problem, DeleteNotUsedRemovesOneUnusableEntryAtATime) {
   EXPECT_EQ(p.ranking.alternativeIndex[0], 0);
 }
 
-TEST(Problem, ClearProblemAsksOnlyWhenThereIsSomethingToLose) {
-  FakePlatform fake;
+TEST(Problem, DestroyForgetsTheDataButKeepsTheIntensitiesSetting) {
   Problem p;
-  p.ClearProblem();
-  EXPECT_TRUE(fake.messages.empty());
   Build(p, {1}, {{1}});
   p.useIntensities = 1;
-  fake.answers = {0, 1};
-  p.ClearProblem();
-  EXPECT_EQ(p.criterionCount, 1);
-  p.ClearProblem();
-  EXPECT_EQ(p.criterionCount, 0);
+  ASSERT_TRUE(p.HoldsData());
+  p.Destroy();
+  EXPECT_FALSE(p.HoldsData());
   EXPECT_EQ(p.alternativeCount, 0);
   EXPECT_EQ(p.useIntensities, 1);  // the ranking's setting outlives the data
-  ASSERT_EQ(fake.messages.size(), 2u);
-  EXPECT_EQ(fake.messages[0].kind, kor::MessageKind::SystemQuestion);
-  EXPECT_EQ(fake.messages[0].text, "Delete all data from memory?");
 }
 
 }  // namespace

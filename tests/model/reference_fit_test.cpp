@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "model/problem.h"
 #include "model/problem_snapshot.h"
 #include "utility_problem.h"
@@ -42,7 +41,6 @@ class ReferenceFitTest : public testing::TestWithParam<FitCase> {};
 
 TEST_P(ReferenceFitTest, CountsEveryPairKendallCountsAgainstTheModel) {
   const FitCase& c = GetParam();
-  FakePlatform fake;
   Problem problem;
   Define(problem, c.utilities, c.ranked, c.flags);
   EXPECT_EQ(ReferenceClasses(problem.ranking, problem.alternativeCount), c.classes);
@@ -51,7 +49,6 @@ TEST_P(ReferenceFitTest, CountsEveryPairKendallCountsAgainstTheModel) {
   EXPECT_EQ(fit.tiedPairs, c.tied);
   EXPECT_EQ(fit.tiesBroken, c.broken);
   EXPECT_EQ(fit.breaksReference, c.breaks);
-  EXPECT_TRUE(fake.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +80,6 @@ TEST(InvertedPairsText, SaysOneOrMany) {
 }
 
 TEST(ProblemSnapshot, PutsBackWhatADeletionTook) {
-  FakePlatform fake;
   Problem problem;
   Define(problem, {0.9f, 0.5f, 0.1f}, {0, 2}, {0, 1});
   const ProblemSnapshot before = ProblemSnapshot::Of(problem);

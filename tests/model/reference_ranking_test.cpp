@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -30,32 +31,86 @@ TEST(ReferenceRanking, PrefReadsClassesFromAlternatingFlags) {
   EXPECT_EQ(r.ClassCount(), 3);
 }
 
+// Kendall's coefficient counted from its definition, one pair of entries at a
+// time: the reference ranking prefers one entry of the pair or puts both in
+// one class (the flags do not change between them); the utilities make one
+// greater or tie them (within the tie tolerance). A pair the two order in
+// opposite ways is discordant; a pair tied on one side only counts half:
+// tau = 1 - (4 discordant + 2 half) / (n (n - 1)).
+struct PairCount {
+  int discordant = 0;
+  int half = 0;
+  bool operator==(const PairCount&) const = default;
+};
+
+PairCount CountPairs(const std::vector<int>& flags, const std::vector<float>& uty) {
+  const size_t n = flags.size();
+  std::vector<int> classOf(n);
+  for (size_t k = 1; k < n; ++k) classOf[k] = classOf[k - 1] + (flags[k] != flags[k - 1]);
+  PairCount count;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      // Entry i comes first: the reference prefers it or ties it with j.
+      const bool referenceTies = classOf[i] == classOf[j];
+      const double gap = static_cast<double>(uty[i]) - static_cast<double>(uty[j]);
+      const bool utilitiesTie = std::fabs(gap) <= kUtilityTieTolerance;
+      if (referenceTies != utilitiesTie)
+        ++count.half;
+      else if (!referenceTies && gap < 0)
+        ++count.discordant;
+    }
+  return count;
+}
+
+// The coefficient of the counts, as the single-precision value a ranking reports.
+float TauOf(const PairCount& count, size_t n) {
+  if (n < 2) return 1.0f;
+  const long double pairs = static_cast<long double>(n) * static_cast<long double>(n - 1);
+  return static_cast<float>(1.0L - (4.0L * count.discordant + 2.0L * count.half) / pairs);
+}
+
 struct KendallCase {
   std::vector<int> flags;
   std::vector<float> uty;
+  PairCount pairs;  // counted by hand
   float expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const KendallCase& c) {
+  os << "flags";
+  for (const int f : c.flags) os << " " << f;
+  os << ", utilities";
+  for (const float u : c.uty) os << " " << u;
+  return os;
+}
 
 class Kendall : public testing::TestWithParam<KendallCase> {};
 
 TEST_P(Kendall, ComparesTheReferenceWithTheUtilities) {
+  const KendallCase& c = GetParam();
+  EXPECT_EQ(CountPairs(c.flags, c.uty), c.pairs);
   ReferenceRanking r;
-  Make(r, GetParam().flags, GetParam().uty);
-  EXPECT_FLOAT_EQ(r.Kendall(), GetParam().expected);
+  Make(r, c.flags, c.uty);
+  EXPECT_EQ(r.Kendall(), c.expected);
+  EXPECT_EQ(TauOf(c.pairs, c.flags.size()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Kendall,
-    testing::Values(KendallCase{{0, 1, 0}, {0.9f, 0.5f, 0.1f}, 1.0f}, KendallCase{{0, 1, 0}, {0.1f, 0.5f, 0.9f}, -1.0f},
-                    KendallCase{{0, 1, 0}, {0.5f, 0.5f, 0.5f}, 0.0f}, KendallCase{{0, 0}, {0.6f, 0.4f}, 0.0f},
-                    // one pair reversed and one tie broken among five: 1 - 6/20
-                    KendallCase{{0, 1, 0, 1, 1}, {0.9f, 0.7f, 0.8f, 0.2f, 0.1f}, 0.7f},
+    testing::Values(KendallCase{{0, 1, 0}, {0.9f, 0.5f, 0.1f}, {0, 0}, 1.0f},
+                    KendallCase{{0, 1, 0}, {0.1f, 0.5f, 0.9f}, {3, 0}, -1.0f},
+                    KendallCase{{0, 1, 0}, {0.5f, 0.5f, 0.5f}, {0, 3}, 0.0f},
+                    KendallCase{{0, 0}, {0.6f, 0.4f}, {0, 1}, 0.0f},
+                    // one pair reversed and one tie broken among five: 1 - 6/20, a float below 0.7
+                    KendallCase{{0, 1, 0, 1, 1}, {0.9f, 0.7f, 0.8f, 0.2f, 0.1f}, {1, 1}, 0.7f},
+                    // one class of four in the middle, ordered against a worse class: 1 - 2 * 8/30
+                    KendallCase{{0, 1, 1, 1, 1, 0}, {0.9f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}, {4, 6}, 1.0f / 15.0f},
                     // utilities a float unit apart tie: one class agrees, two classes are half a pair off
-                    KendallCase{{0, 0}, {0.11754829f, 0.11754828f}, 1.0f},
-                    KendallCase{{0, 1}, {0.11754828f, 0.11754829f}, 0.0f},
-                    KendallCase{{0, 1}, {0.5f, 0.499f}, 1.0f},
+                    KendallCase{{0, 0}, {0.11754829f, 0.11754828f}, {0, 0}, 1.0f},
+                    KendallCase{{0, 1}, {0.11754828f, 0.11754829f}, {0, 1}, 0.0f},
+                    KendallCase{{0, 1}, {0.5f, 0.499f}, {0, 0}, 1.0f},
                     // nothing to disagree on
-                    KendallCase{{0}, {0.3f}, 1.0f}, KendallCase{{}, {}, 1.0f}));
+                    KendallCase{{0}, {0.3f}, {0, 0}, 1.0f}, KendallCase{{}, {}, {0, 0}, 1.0f}));
 
 TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
   ReferenceRanking r;
@@ -71,37 +126,34 @@ TEST(ReferenceRanking, KendallOfALongRankingHasNo16BitOverflow) {
   EXPECT_NEAR(r.Kendall(), 1.0 - 4.0 * (n - 1) / (n * (n - 1.0)), 1e-6);
 }
 
-// Kendall's coefficient as defined term by term: the float sum of |Rij - Pref(i, j)| over all ordered pairs.
-float KendallByTerms(ReferenceRanking& r) {
-  const int n = r.entryCount;
-  if (n < 2) return 1.0f;
-  float S = 0.0f;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) S = static_cast<float>(S + std::fabs(r.Rij(i, j) - r.Pref(i, j)));
-  const float twice = static_cast<float>(static_cast<float>(S * 0.5f) * 4.0f);
-  return static_cast<float>(1.0L - static_cast<long double>(twice) / (static_cast<long>(n) * (n - 1)));
-}
-
-TEST(ReferenceRanking, KendallCountsExactlyAsTheTermByTermSum) {
+// Random rankings against the count of their pairs: classes of random sizes,
+// utilities on a grid of 2 to 65 levels (few levels: ties within and across
+// classes are common; many: hardly any), in no order, in the reference's
+// order or against it.
+TEST(ReferenceRanking, KendallOfRandomRankingsIsTheCountOfTheirPairs) {
   std::mt19937 random(3);
-  // Few distinct utilities, so that ties within and across classes are common; now and then no number at all.
-  std::uniform_int_distribution<int> length(0, 60), level(0, 6), change(0, 2);
-  for (int round = 0; round < 300; ++round) {
+  std::uniform_int_distribution<int> length(0, 150), levels(1, 64), change(0, 2), coin(0, 1);
+  for (int round = 0; round < 400; ++round) {
     const int n = length(random);
+    const int top = levels(random);
+    std::uniform_int_distribution<int> level(0, top);
+    const int order = change(random);
     std::vector<int> flags(static_cast<size_t>(n));
     std::vector<float> uty(static_cast<size_t>(n));
-    int flag = 0;
+    int flag = coin(random);
     for (int k = 0; k < n; ++k) {
-      if (change(random) == 0) flag = 1 - flag;
+      if (k > 0 && change(random) == 0) flag = 1 - flag;
       flags[k] = flag;
-      const int l = level(random);
-      uty[k] = l == 6 && round % 10 == 0 ? std::nanf("") : static_cast<float>(l) * 0.1f;
+      uty[k] = static_cast<float>(level(random)) / 64.0f;
     }
+    if (order == 1) std::sort(uty.begin(), uty.end(), std::greater<float>());
+    if (order == 2) std::sort(uty.begin(), uty.end());
     ReferenceRanking r;
     Make(r, flags, uty);
-    const float expected = KendallByTerms(r);
-    const float got = r.Kendall();
-    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "round " << round << ": " << got << " vs " << expected;
+    const PairCount pairs = CountPairs(flags, uty);
+    EXPECT_EQ(r.Kendall(), TauOf(pairs, flags.size()))
+        << "round " << round << ": " << n << " entries, " << pairs.discordant << " discordant and " << pairs.half
+        << " half pairs";
   }
 }
 
@@ -184,6 +236,9 @@ TEST(ReferenceRanking, ClassIntensitiesAreCheckedAsTheScalePlacesThem) {
       {{0.9f, 0.5f}, 2, true},       {{1.0f, 0.7f, 0.4f, 0.1f}, 4, true}, {{0.2f, 0.9f}, 2, false},
       {{5.0f, -3.0f}, 2, false},     {{0.5f, 0.5f}, 2, false},            {{0.9f, 0.0f}, 2, false},
       {{1.0f, 0.5f, 0.1f}, 2, false}, {{0.5f}, 2, false},                 {{std::nanf(""), 0.1f}, 2, false},
+      // A float beyond each end of (0, 1] and of the class before, and one within.
+      {{std::nextafter(1.0f, 2.0f), 0.5f}, 2, false}, {{0.5f, std::nextafter(0.0f, 1.0f)}, 2, true},
+      {{0.5f, std::nextafter(0.5f, 0.0f)}, 2, true},  {{0.5f, std::nextafter(0.5f, 1.0f)}, 2, false},
   };
   for (const Row& r : rows) EXPECT_EQ(IntensityListFault(r.values, r.classes).empty(), r.usable) << r.values[0];
 }

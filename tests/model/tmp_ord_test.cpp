@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_platform.h"
 #include "model/tmp_ord.h"
 
 namespace {
@@ -49,7 +48,6 @@ class WorkingCopy : public testing::TestWithParam<WorkingCopyCase> {};
 
 // Alternatives 10 to 13, all unranked at first.
 TEST_P(WorkingCopy, KeepsEveryAlternativeOnceAndTheClassesApart) {
-  FakePlatform fake;
   RankingDraft t;
   ASSERT_EQ(t.SetMaxSize(4), 1);
   for (int i = 0; i < 4; ++i) ASSERT_EQ(t.SetAltIndx(i, 10 + i), 1);

@@ -14,13 +14,15 @@ if ! "$KOR_CPACK" -G DEB --config "$KOR_CPACK_CONFIG" -B "$KOR_SCRATCH" >cpack.l
   cat cpack.log >&2
   fail "cpack could not make the package"
 fi
-deb="korplus_${KOR_VERSION}_$(dpkg --print-architecture).deb"
+deb="korplus_${KOR_DEBIAN_VERSION}_$(dpkg --print-architecture).deb"
 [[ -f $deb ]] || fail "cpack made no $deb: $(ls)"
 
 # What the package holds.
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >contents
 expected=(
   /usr/bin/korplus-cli
+  /usr/share/doc/korplus/copyright
+  /usr/share/doc/korplus/changelog.Debian.gz
   /usr/share/man/man1/korplus-cli.1.gz
   /usr/share/bash-completion/completions/korplus-cli
   /usr/share/korplus/examples/flat.kor
@@ -53,7 +55,7 @@ done
 
 # The control fields: found, not written by hand, run-time libraries included.
 [[ $(dpkg-deb -f "$deb" Package) == korplus ]] || fail "the package is not named korplus"
-[[ $(dpkg-deb -f "$deb" Version) == "$KOR_VERSION" ]] || fail "the package is not version $KOR_VERSION"
+[[ $(dpkg-deb -f "$deb" Version) == "$KOR_DEBIAN_VERSION" ]] || fail "the package is not version $KOR_DEBIAN_VERSION"
 depends="$(dpkg-deb -f "$deb" Depends)"
 needed=(libc6 libglpk coinor-libclp libpugixml libcsv)
 if [[ $KOR_GUI == 1 ]]; then needed+=(libqt6widgets6 libqt6svg6); fi
@@ -63,6 +65,11 @@ done
 
 # The unpacked package works on its own files.
 dpkg -x "$deb" root
+
+# The changelog's newest entry is the package's version.
+zcat root/usr/share/doc/korplus/changelog.Debian.gz >changelog
+logged="$(dpkg-parsechangelog -l changelog -S Version)"
+[[ $logged == "$KOR_DEBIAN_VERSION" ]] || fail "the changelog's newest entry is $logged, the package is $KOR_DEBIAN_VERSION"
 cli=root/usr/bin/korplus-cli
 examples=root/usr/share/korplus/examples
 "$cli" show "$examples/flat.kor" >show.txt 2>show.err || fail "show of the installed example failed: $(cat show.err)"
@@ -104,7 +111,9 @@ _korplus_cli
 # The desktop entry, the MIME type and the software-centre data are valid and
 # agree: problem files, by name or by content, open with korplus.
 desktop=root/usr/share/applications/korplus.desktop
+# Hints too: a second main category would show the program in two menus.
 desktop-file-validate "$desktop" >validate.txt 2>&1 || fail "the desktop entry is invalid: $(cat validate.txt)"
+[[ ! -s validate.txt ]] || fail "the desktop entry has faults: $(cat validate.txt)"
 grep -qx 'MimeType=application/x-korplus-problem;' "$desktop" || fail "the desktop entry does not claim problem files"
 
 mkdir -p mime/packages

@@ -256,9 +256,13 @@ TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {
   EXPECT_EQ(set.LoadNextFunction(), 0);
   EXPECT_EQ(set.activeFunction, 4);
 
-  problem.criteria[0].utilities[0] = 0.0f;
+  // The first breakpoint's utility is not part of a stored function: putting
+  // one back leaves it as it is.
+  problem.criteria[0].utilities[0] = 0.25f;
+  problem.criteria[1].utilities[0] = 0.125f;
   ASSERT_EQ(set.ImportFunction(0), 1);
-  EXPECT_EQ(problem.criteria[0].utilities[0], 0.0f);
+  EXPECT_EQ(problem.criteria[0].utilities[0], 0.25f);
+  EXPECT_EQ(problem.criteria[1].utilities[0], 0.125f);
   EXPECT_EQ(problem.criteria[0].utilities[1], 0.4f);
   EXPECT_EQ(problem.criteria[1].utilities[1], 0.2f);
   EXPECT_EQ(problem.criteria[1].utilities[2], 0.6f);

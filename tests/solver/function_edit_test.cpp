@@ -9,7 +9,6 @@
 
 #include "model/problem.h"
 #include "solver/solver_fixtures.h"
-#include "support/fake_platform.h"
 
 namespace {
 
@@ -116,7 +115,6 @@ void InnerPointModel(Problem& problem, float u) {
 }
 
 TEST(Function, StepsMoveOnePixelOfTheGapUntilTheNeighbourIsReached) {
-  FakePlatform platform;
   Problem problem;
   MakeModel(problem, {{0, 0.1f, 0.2f, 0.4f}}, {{10}, {0}}, {{0}, {1}});
   FunctionBounds bounds{0, 0, 1, 1};
@@ -128,13 +126,14 @@ TEST(Function, StepsMoveOnePixelOfTheGapUntilTheNeighbourIsReached) {
   StepResult first = StepBreakpoint(problem, bounds, 0, 2, kUp, pixels());
   EXPECT_EQ(first.moved, 1);
   EXPECT_FLOAT_EQ(problem.criteria[0].utilities[2], 0.204f);
-  int presses = 1;
-  while (StepBreakpoint(problem, bounds, 0, 2, kUp, pixels()).moved && presses < 1000) ++presses;
+  int presses = 1, warnings = first.warned;
+  for (StepResult step; (step = StepBreakpoint(problem, bounds, 0, 2, kUp, pixels())).moved && presses < 1000; ++presses)
+    warnings += step.warned;
   EXPECT_GE(presses, 45);
   EXPECT_LE(presses, 55);
   EXPECT_LE(problem.criteria[0].utilities[2], 0.4f);
   EXPECT_LT(0.4f - problem.criteria[0].utilities[2], 1 / pixelsPerUtility);
-  EXPECT_EQ(platform.beeps, 0);
+  EXPECT_EQ(warnings, 0);
 }
 
 TEST(Function, StepsDoNothingAtTheNeighbourOrWithoutAPixel) {
@@ -148,7 +147,6 @@ TEST(Function, StepsDoNothingAtTheNeighbourOrWithoutAPixel) {
 }
 
 TEST(Function, AStepThatLowersTheCoefficientWarnsOnceAndLowersTheReference) {
-  FakePlatform platform;
   Problem problem;
   InnerPointModel(problem, 0.42f);
   FunctionBounds bounds{0, 0, 1, CurrentKendall(problem)};
@@ -160,16 +158,13 @@ TEST(Function, AStepThatLowersTheCoefficientWarnsOnceAndLowersTheReference) {
   EXPECT_EQ(down.warned, 1);
   EXPECT_EQ(bounds.ActKK, down.kendall);
   EXPECT_LT(down.kendall, 1.0f);
-  EXPECT_EQ(platform.beeps, 1);
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kDown, 39).warned, 0);  // the same coefficient again
-  for (int k = 0; k < 3; ++k) StepBreakpoint(problem, bounds, 0, 1, kUp, 10);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kUp, 10).warned, 0) << k;
   EXPECT_EQ(CurrentKendall(problem), 1.0f);
   EXPECT_EQ(bounds.ActKK, down.kendall);  // an improvement does not raise the reference
-  EXPECT_EQ(platform.beeps, 1);
 }
 
 TEST(Function, AStepPastTheUpperBoundWarnsAlthoughTheCoefficientStays) {
-  FakePlatform platform;
   Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds{0, 0, 0.5f, 1};
@@ -177,11 +172,9 @@ TEST(Function, AStepPastTheUpperBoundWarnsAlthoughTheCoefficientStays) {
   const StepResult past = StepBreakpoint(problem, bounds, 0, 1, kUp, 2);
   EXPECT_EQ(past.warned, 1);
   EXPECT_EQ(past.kendall, 1.0f);
-  EXPECT_EQ(platform.beeps, 1);
 }
 
 TEST(Function, RangeSearchReachesAFreeNeighbourExactly) {
-  FakePlatform platform;
   Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds;
@@ -189,7 +182,6 @@ TEST(Function, RangeSearchReachesAFreeNeighbourExactly) {
   ASSERT_EQ(FindRange(problem, bounds, 0, 1, kUp, 37, value), 1);
   EXPECT_EQ(value, 0.6f);
   EXPECT_EQ(problem.criteria[0].utilities[1], 0.45f);
-  EXPECT_EQ(platform.waitDepth, 0);
 }
 
 TEST(Function, RangeSearchStopsWhereTheCoefficientWouldChange) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -94,6 +95,8 @@ TEST_P(SearchRun, TriesEveryThresholdThenThePostOptimalityTolerances) {
   FiveAlternatives(original);
   SetRanking(original, kImpossible);
   WorkingProblem work(original, AutomaticOptions(c.ide, c.anti));
+  const SolveControl control = PlatformSolveControl();
+  work.SetControl(&control);
   EXPECT_EQ(work.SolveAutomatic(), 0);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_TRUE(Has(fake.progress, "PrepPost"));
@@ -241,6 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"BelowTheBound", 0.65f, 0, 1, 0, {"No function found!"}},
         VerdictCase{"SevenTenthsInSinglePrecisionIsBelowTheBound", KendallOfOnePairReversedAndOneTieBroken(), 0, 1, 0,
                     {"No function found!"}},
+        // The bound is the double 0.7: the float just above it is asked, 0.7f and the float below it are not.
+        VerdictCase{"TheFloatAboveSevenTenthsIsAsked", std::nextafter(0.7f, 1.0f), 0, 1, 1,
+                    {"The function found has Kendall's coeff.=0.70\n0 reference pairs inverted\nDo you accept it?"}},
+        VerdictCase{"TheFloatBelowSevenTenthsIsNot", std::nextafter(0.7f, 0.0f), 0, 1, 0, {"No function found!"}},
         VerdictCase{"NoQuestionWithIntensities", 0.8f, 1, 1, 0, {"No function found!"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -284,6 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModeVerdictCase{"UserAsksAndYes", false, 1, 0.76f, 0, 1, 1, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
         ModeVerdictCase{"UserAsksAndNo", false, 1, 0.76f, 0, 0, 0, {"The Kendall=0.760\n0 reference pairs inverted\nDo you accept the function?"}},
         ModeVerdictCase{"UserBelowTheBound", false, 1, 0.74f, 0, 1, 0, {"No function found..."}},
+        // 0.75 itself is offered; the float below it is not.
+        ModeVerdictCase{"UserAtTheBoundAsks", false, 1, 0.75f, 0, 1, 1, {"The Kendall=0.750\n0 reference pairs inverted\nDo you accept the function?"}},
+        ModeVerdictCase{"UserAFloatAboveTheBoundAsks", false, 1, std::nextafter(0.75f, 1.0f), 0, 1, 1, {"The Kendall=0.750\n0 reference pairs inverted\nDo you accept the function?"}},
+        ModeVerdictCase{"UserAFloatBelowTheBoundIsRefused", false, 1, std::nextafter(0.75f, 0.0f), 0, 1, 0, {"No function found..."}},
         ModeVerdictCase{"UserFailedSilently", false, -1, 1.0f, 0, 1, -1, {}},
         ModeVerdictCase{"IntensitiesFitExactly", true, 1, 1.0f, 0.0f, 0, 1,
                         {"The function found fits your preferences and intensities"}},
@@ -310,7 +321,7 @@ TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
   FakePlatform fake;
   Problem problem;
   MakeProblem(problem, c.criteria, c.alternatives);
-  EXPECT_EQ(CheckSolvable(problem) ? 1 : 0, c.result);
+  EXPECT_EQ(CheckSolvable(problem, PlatformSolveControl()) ? 1 : 0, c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
   for (const auto& m : fake.messages) EXPECT_EQ(m.kind, MessageKind::SystemInfo);
 }
@@ -350,6 +361,8 @@ TEST(SolveDriver, UnusableEntriesLeaveTheRankingBeforeSolving) {
   original.criteria[0].SetMinInUse(1.5f);
   original.criteria[0].SetMaxInUse(8.0f);
   WorkingProblem work(original, {});
+  const SolveControl control = PlatformSolveControl();
+  work.SetControl(&control);
   Problem& problem = work.problem;
   EXPECT_EQ(work.CleanRanking(), 1);
   EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"I must delete (2) not used alternatives in ranking."}));
@@ -610,12 +623,13 @@ int SolvePass(WorkingProblem& work, float threshold) {
 // The problem solved with the threshold search's first threshold, as the
 // function the post-optimality analysis starts from, and where it came from.
 std::unique_ptr<WorkingProblem> SolvedStart(const std::vector<std::vector<int>>& ranking,
-                                            WorkingProblem::PostoptStart& start) {
+                                            WorkingProblem::PostoptStart& start, const SolveControl& control) {
   Problem original;
   FiveAlternatives(original);
   SetRanking(original, ranking);
   CheckSolvable(original);
   auto work = std::make_unique<WorkingProblem>(original, SolveOptions{});
+  work->SetControl(&control);
   work->problem.PlaceAllBreakpoints();
   EXPECT_EQ(SolvePass(*work, 0.1f), 1);
   start = {work->Formulation(), work->ParametersAt(0.1f), work->last};
@@ -638,7 +652,8 @@ TEST_P(PostoptAnalysis, RunsItsPassesUntilAFunctionFits) {
   const PostoptCase& c = GetParam();
   FakePlatform fake;
   WorkingProblem::PostoptStart start;
-  const auto work = SolvedStart(c.ranking, start);
+  const SolveControl control = PlatformSolveControl();
+  const auto work = SolvedStart(c.ranking, start, control);
   const float F = work->GoalValue();
   fake.progress.clear();
   float Kend = -5, fNewError = -5;
@@ -669,7 +684,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SolveDriver, PostoptimalityWithoutItsSlotsFindsNothing) {
   FakePlatform fake;
   WorkingProblem::PostoptStart start;
-  const auto work = SolvedStart(kImpossible, start);
+  const SolveControl control = PlatformSolveControl();
+  const auto work = SolvedStart(kImpossible, start, control);
   Problem& problem = work->problem;
   const float F = work->GoalValue();
   const std::vector<uint32_t> before = FunctionBits(problem);
@@ -709,6 +725,8 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   SolveOptions options;
   options.engine = EngineKind::Tableau;
   WorkingProblem work(original, options);
+  const SolveControl control = PlatformSolveControl();
+  work.SetControl(&control);
   Problem& problem = work.problem;
   ASSERT_EQ(work.CleanRanking(), 1);
   problem.PlaceAllBreakpoints();

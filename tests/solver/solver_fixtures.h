@@ -13,6 +13,7 @@
 #include "solver/formulation.h"
 #include "solver/simplex.h"
 #include "solver/solve_control.h"
+#include "support/fake_platform.h"
 
 // The progress of an LP solve as a run shows it through the installed
 // platform: the iterations on the progress display, the platform's stop

@@ -12,13 +12,32 @@
 #define KOR_FAIL_RUNNING_TEST(text) ADD_FAILURE() << (text)
 #endif
 
+#include "port/messages.h"
+
 namespace {
-constexpr const char* kIndexError = " Index err : ";
+// The fake in force, whose test hears of the index faults.
+FakePlatform* current = nullptr;
 }  // namespace
 
-FakePlatform::FakePlatform() : previous_(kor::InstallPlatform(this)) {}
+FakePlatform::FakePlatform()
+    : previous_(kor::InstallPlatform(this)), previousIndexFaults_(SetIndexFaultHandler(IndexFault)) {
+  current = this;
+}
 
-FakePlatform::~FakePlatform() { kor::InstallPlatform(previous_); }
+FakePlatform::~FakePlatform() {
+  current = nullptr;
+  SetIndexFaultHandler(previousIndexFaults_);
+  kor::InstallPlatform(previous_);
+}
+
+void FakePlatform::IndexFault(const std::string& text) {
+  if (!current) return;
+  if (!current->expectIndexErrors) {
+    KOR_FAIL_RUNNING_TEST("unexpected index fault \"" + text + "\" of the code");
+    return;
+  }
+  current->messages.push_back({kor::MessageKind::SystemError, nullptr, text, -1});
+}
 
 std::vector<std::string> FakePlatform::Texts() const {
   std::vector<std::string> texts;
@@ -37,8 +56,6 @@ int FakePlatform::Message(kor::MessageKind kind, kor::Owner owner, const std::st
     }
   }
   messages.push_back({kind, owner, text, answer});
-  if (!expectIndexErrors && text.rfind(kIndexError, 0) == 0)
-    KOR_FAIL_RUNNING_TEST("unexpected message \"" + text + "\" of a bad array index");
   return answer == 1 ? 1 : 0;
 }
 
@@ -68,3 +85,29 @@ int FakePlatform::PollStopRequests(bool oneMessageAtMost) {
 }
 
 void FakePlatform::Beep(int) { ++beeps; }
+
+SolveControl PlatformSolveControl(kor::Owner messageOwner, kor::Owner progressOwner, kor::Owner stopOwner) {
+  using kor::CurrentPlatform;
+  SolveControl control;
+  control.message = [messageOwner](kor::MessageKind kind, const std::string& text) {
+    const bool system = kind == kor::MessageKind::SystemError || kind == kor::MessageKind::SystemInfo ||
+                        kind == kor::MessageKind::SystemQuestion;
+    return CurrentPlatform().Message(kind, system ? nullptr : messageOwner, text);
+  };
+  SolveProgressCallbacks& p = control.progress;
+  p.step = [progressOwner](float threshold) { CurrentPlatform().NextStep(progressOwner, threshold); };
+  p.postoptimality = [progressOwner] { CurrentPlatform().PrepPost(progressOwner); };
+  p.kendall = [progressOwner](float kendall) { CurrentPlatform().DispKendall(progressOwner, kendall); };
+  p.iteration = [progressOwner](int iteration) { CurrentPlatform().DispIter(progressOwner, iteration); };
+  p.caption = [progressOwner](const std::string& text) { CurrentPlatform().SetSolveCaption(progressOwner, text); };
+  p.buttonText = [progressOwner](const std::string& text) { CurrentPlatform().SetSolveButtonText(progressOwner, text); };
+  p.beep = [](int type) { CurrentPlatform().Beep(type); };
+  control.stopRequested = [stopOwner](bool first) {
+    const int requests = CurrentPlatform().PollStopRequests(first);
+    bool stop = false;
+    for (int k = 0; k < requests; ++k)
+      if (AskYesNo(stopOwner, kStopQuestion)) stop = true;
+    return stop;
+  };
+  return control;
+}

@@ -1,13 +1,16 @@
 #pragma once
-// A platform for the tests: records every message and every progress call, and
-// answers questions from a script. An array's " Index err : " message fails the
-// running test unless the test expects it (expectIndexErrors): it is a fault
-// of the code under test, not a message of the program.
+// A platform for the faces' tests: records every message and every progress
+// call, and answers questions from a script. While it is installed, an index
+// fault of the code (an array's " Index err : ") fails the running test unless
+// the test expects it (expectIndexErrors): it is a fault of the code under
+// test, not a message of the program.
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "model/index_fault.h"
 #include "port/platform.h"
+#include "solver/solve_control.h"
 
 struct RecordedMessage {
   kor::MessageKind kind;
@@ -35,7 +38,8 @@ class FakePlatform : public kor::Platform {
   int clickAtPoll = 0;
   // How many stop requests that poll returns.
   int clicksAtPoll = 1;
-  // The test provokes bad array indices on purpose.
+  // The test provokes bad array indices on purpose: they are recorded as
+  // messages of the kind SystemError instead of failing the test.
   bool expectIndexErrors = false;
 
   std::vector<std::string> Texts() const;
@@ -54,5 +58,16 @@ class FakePlatform : public kor::Platform {
   void Beep(int type) override;
 
  private:
+  static void IndexFault(const std::string& text);
+
   kor::Platform* previous_;
+  IndexFaultHandler previousIndexFaults_;
 };
+
+// The control of a solve shown through the installed platform, as the faces
+// bind one: questions and messages owned by messageOwner (those of the kinds
+// without an owner without one), progress on progressOwner, and a stop
+// request for every click the platform's poll sees, each confirmed by the
+// question kStopQuestion owned by stopOwner.
+SolveControl PlatformSolveControl(kor::Owner messageOwner = nullptr, kor::Owner progressOwner = nullptr,
+                                  kor::Owner stopOwner = nullptr);

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "model/index_fault.h"
 #include "model/problem.h"
 #include "port/platform.h"
 #include "solver/lp_engine.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-// Answers every question Yes (an offered model is accepted), never asks to
-// stop, and counts the array index errors.
+// Answers every question Yes (an offered model is accepted) and never asks to stop.
 class CheckPlatform : public kor::Platform {
  public:
   CheckPlatform() : previous_(kor::InstallPlatform(this)) {}
@@ -22,11 +22,7 @@ class CheckPlatform : public kor::Platform {
   CheckPlatform(const CheckPlatform&) = delete;
   CheckPlatform& operator=(const CheckPlatform&) = delete;
 
-  int indexErrors = 0;
-  int Message(kor::MessageKind, kor::Owner, const std::string& text) override {
-    if (text.rfind(" Index err", 0) == 0) ++indexErrors;
-    return 1;
-  }
+  int Message(kor::MessageKind, kor::Owner, const std::string&) override { return 1; }
 
  private:
   kor::Platform* previous_;
@@ -149,6 +145,7 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
   for (int k = 0; k < count; ++k) {
     const Options o = OptionsOf(k);
     CheckPlatform platform;
+    const long faultsBefore = IndexFaultCount();
     SolvableProblem problem;
     RandomProblem(random, problem, (k / 72) % 2 == 1);
     if (!CheckSolvable(problem) || !problem.CleanRanking()) continue;
@@ -171,8 +168,9 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
     std::vector<WatchedLp> watched;
     options.lpWatcher = [&watched](const std::string& name, const LpData& lp) { watched.push_back({name, lp}); };
     const SolveReport report = SolveAndStore(problem, nullptr, nullptr, options);
-    figures.indexErrors += platform.indexErrors;
-    if (platform.indexErrors > 0) onFault(Describe(k, o, "an index error"));
+    const int indexFaults = static_cast<int>(IndexFaultCount() - faultsBefore);
+    figures.indexErrors += indexFaults;
+    if (indexFaults > 0) onFault(Describe(k, o, "an index error"));
 
     if (problem.modelAccepted) {
       ++figures.accepted;

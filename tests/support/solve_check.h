@@ -16,7 +16,7 @@ struct SolveCheckFigures {
   int engineFailures = 0;  // LPs an engine on its own could not solve, or solved to a point that fails the check
   int mismatches = 0;      // LPs whose objectives differ by more than the tolerance
   double largestDifference = 0;  // of the objectives, relative to 1 + |objective|
-  int indexErrors = 0;     // " Index err" messages: faults of the code
+  int indexErrors = 0;     // index faults of the code
   double seconds = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "model/problem.h"
 #include "solver/fitted_model.h"
 #include "solver/solve_session.h"
+#include "support/fake_platform.h"
 
 // A problem with the solve options beside it, as the solve options dialog
 // keeps them beside the document's problem. Intensities are asked as the

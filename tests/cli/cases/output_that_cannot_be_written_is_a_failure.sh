@@ -1,5 +1,5 @@
 # Standard output on a full device: every command fails and says so.
-[ -e /dev/full ] || exit 0
+[ -c /dev/full ] || skip "this machine has no /dev/full"
 full() {
   local code=0
   "$KOR_CLI" "$@" > /dev/full 2> stderr.txt || code=$?

@@ -1,7 +1,7 @@
 # A FIFO and a link to /dev/zero are refused at once with their name, under a
 # limit of 1 GB of address space (a reader that read them would block or grow
 # without end). A sanitized build cannot live under such a limit.
-if [[ "$(ldd "$KOR_CLI")" == *libasan* ]]; then echo "not run: a sanitized korplus-cli cannot live under a memory limit"; exit 0; fi
+if [[ "$(ldd "$KOR_CLI")" == *libasan* ]]; then skip "a sanitized korplus-cli cannot live under a memory limit"; fi
 mkfifo pipe.csv
 ln -s /dev/zero zero.xml
 ln -s /dev/zero zero.kor

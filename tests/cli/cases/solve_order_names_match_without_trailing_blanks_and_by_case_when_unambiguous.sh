@@ -1,22 +1,18 @@
 # The PC names keep their 16-character fields ("a" and "A" stay "a               "
 # and "A               "); "x>y", "ab" and "AB" are names too.
 run 0 convert "$KOR_FIXTURES/names.pc" names.kor
-# order | 2 when refused | what standard error then says
-while IFS='|' read -r order refused message; do
-  code=0
-  "$KOR_CLI" solve names.kor --order "$order" --yes > stdout.txt 2> stderr.txt || code=$?
-  if [ -n "$refused" ]; then
-    [ "$code" -eq 2 ] || fail "--order '$order' exited with $code, expected 2"
-    expect_stderr "$message"
-  else
-    [ "$code" -ne 2 ] || fail "--order '$order' was refused"
-  fi
+# order | exit code | what the output then says | and what else
+# An accepted model marks the alternatives the order named with "r." in the
+# final ranking; no model fits the last two orders; a refusal is a usage error.
+while IFS='|' read -r order code message more; do
+  run "$code" solve names.kor --order "$order" --yes
+  expect_output "$message" "${more:-$message}"
 done <<'CASES'
-a > A||
-A   > a||
-CAR B > a||
-"x>y" > Car B||
-"a" = "A" > "Car B  "||
+a > A|0|r\. +[0-9]\. U=[0-9.]+ +a {15}|r\. +[0-9]\. U=[0-9.]+ +A {15}
+A   > a|0|r\. +[0-9]\. U=[0-9.]+ +A {15}|r\. +[0-9]\. U=[0-9.]+ +a {15}
+CAR B > a|0|r\. +[0-9]\. U=[0-9.]+ +Car B|r\. +[0-9]\. U=[0-9.]+ +a {15}
+"x>y" > Car B|1|Information: No function found!
+"a" = "A" > "Car B  "|1|Information: No function found!
 Ab > a|2|"Ab" names more than one alternative
 x>y > a|2|no alternative is named "x"
 "x>y|2|a quote that is not closed

@@ -3,7 +3,7 @@
 # number of ranked alternatives that would fit. A sanitized build reserves far more
 # address space than such a limit allows: there the case cannot run.
 # (The whole of ldd's output is read first: grep -q would leave ldd writing into a closed pipe.)
-if [[ "$(ldd "$KOR_CLI")" == *libasan* ]]; then echo "not run: a sanitized korplus-cli cannot live under a memory limit"; exit 0; fi
+if [[ "$(ldd "$KOR_CLI")" == *libasan* ]]; then skip "a sanitized korplus-cli cannot live under a memory limit"; fi
 awk 'BEGIN { print "P"; print "PRICE SPEED NB.MOR.LINEAIRES"; print "1 1"; print "MAX 1 1 MIN 0 0";
              for (i = 0; i < 12000; i++) printf "a%-15d%d %d\n", i, i, 12000 - i }' > big.pc
 run 0 convert big.pc big.kor

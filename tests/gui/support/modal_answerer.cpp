@@ -6,6 +6,44 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
+#include <dirent.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+// Whether a thread of this program other than the calling one is running or
+// waiting for the processor (state R in /proc/self/task/*/stat).
+bool OtherThreadsRunnable() {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return false;
+  const long self = static_cast<long>(::gettid());
+  bool runnable = false;
+  while (const dirent* entry = ::readdir(tasks)) {
+    if (entry->d_name[0] == '.' || std::atol(entry->d_name) == self) continue;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", entry->d_name);
+    std::FILE* stat = std::fopen(path, "r");
+    if (!stat) continue;
+    char line[512] = {};
+    const size_t n = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    line[n] = '\0';
+    // The state follows the name, which is in parentheses and may hold blanks.
+    const char* close = std::strrchr(line, ')');
+    if (close && close[1] == ' ' && close[2] == 'R') runnable = true;
+  }
+  ::closedir(tasks);
+  return runnable;
+}
+
+}  // namespace
 
 QString DescribeModal(QWidget* modal) {
   if (!modal) return {};
@@ -34,9 +72,9 @@ bool PressButton(QWidget* dialog, const QString& buttonName) {
   return false;
 }
 
-ModalAnswerer::ModalAnswerer(int giveUpMs) : giveUpMs_(giveUpMs) {
+ModalAnswerer::ModalAnswerer(int giveUpMs) : giveUpPolls_(giveUpMs / kPollMs) {
   connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::Poll);
-  timer_.start(20);
+  timer_.start(kPollMs);
 }
 
 ModalAnswerer::~ModalAnswerer() = default;
@@ -95,10 +133,12 @@ void ModalAnswerer::Poll() {
   }
   if (waitingOn_ != modal) {
     waitingOn_ = modal;
-    waiting_.start();
+    idlePolls_ = 0;
     return;
   }
-  if (waiting_.elapsed() > giveUpMs_) {
+  // Work under way elsewhere (a solve, a load) may still bring the dialog a step waits for.
+  idlePolls_ = OtherThreadsRunnable() ? 0 : idlePolls_ + 1;
+  if (idlePolls_ > giveUpPolls_) {
     unexpected << DescribeModal(modal);
     waitingOn_.clear();
     if (auto* dialog = qobject_cast<QDialog*>(modal)) {

@@ -1,9 +1,11 @@
 #pragma once
 // Answers the modal dialogs a command opens, one scripted step at a time. A
 // step waits until the active modal widget matches it, then acts on it. A modal
-// widget that no step matches is closed after a few seconds and reported, so
-// that a broken test fails instead of hanging.
-#include <QElapsedTimer>
+// widget that no step matches is closed and reported once the program has sat
+// idle with it for a while, so that a broken test fails instead of hanging.
+// The while is counted in turns of the answerer's poll in which no other
+// thread of the program was running or waiting to run: neither a loaded
+// machine nor a solve on a worker thread uses it up.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +22,7 @@ QString DescribeModal(QWidget* modal);
 class ModalAnswerer : public QObject {
   Q_OBJECT
  public:
+  // giveUpMs: how long an idle program keeps an unmatched modal widget up.
   explicit ModalAnswerer(int giveUpMs = 5000);
   ~ModalAnswerer() override;
 
@@ -50,8 +53,8 @@ class ModalAnswerer : public QObject {
   std::deque<Step> steps_;
   QTimer timer_;
   QPointer<QWidget> waitingOn_;
-  QElapsedTimer waiting_;
-  int giveUpMs_;
+  int idlePolls_ = 0;
+  int giveUpPolls_;
 };
 
 // Presses the button of a widget by objectName or text; false when there is none.

@@ -1,0 +1,10 @@
+#pragma once
+// Composing the texts of messages: the core words what happened with these,
+// the faces show it.
+#include <string>
+
+// Said when the data of a load or a solve cannot get its memory.
+inline constexpr const char* kNoMemoryForData = "Not enough memory for data";
+
+// printf-style formatting of a message text (the texts carry %d, %.2f, %s).
+std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

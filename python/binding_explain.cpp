@@ -1,0 +1,85 @@
+// korplus.Explanation: what the analyses say of a model, with the keys of
+// explain --json as attributes, the rank acceptability and the pairwise
+// winning also as n x n numpy arrays.
+#include <pybind11/numpy.h>
+
+#include "python/binding_explain.h"
+
+namespace {
+
+// The shares of a sampled n x n table, as the report's JSON rounds them.
+py::object ShareTable(const ExplanationHandle& h, bool winning) {
+  if (!h.explanation.Runs("acceptability")) return py::none();
+  const AcceptabilityReport& a = h.explanation.acceptability;
+  const py::ssize_t n = a.alternatives;
+  py::array_t<double> table({n, n});
+  auto view = table.mutable_unchecked<2>();
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      view(i, j) = Number(static_cast<float>(winning ? (i == j ? 0.0 : a.Winning(i, j)) : a.RankShare(i, j)));
+  table.attr("setflags")(py::arg("write") = false);
+  return table;
+}
+
+py::object Field(const ExplanationHandle& h, const char* key) {
+  const auto found = h.json.find(key);
+  return found == h.json.end() ? py::object(py::none()) : ToPython(*found);
+}
+
+}  // namespace
+
+void DefineExplanation(py::module_& module) {
+  auto type = py::class_<ExplanationHandle, std::shared_ptr<ExplanationHandle>>(module, "Explanation", R"(What korplus.explain() found over the models compatible with a model: those
+whose sum of errors, in the LP the model was fitted with, stays within the
+margin of the best.
+
+Its attributes are the keys of explain --json (to_dict() gives them all as one
+dict); an analysis that was not run (see explain's only) leaves its own None.
+rank_acceptability and pairwise_winning are n x n arrays over the
+alternatives in use, in the order of alternatives.)");
+  struct Key {
+    const char* name;
+    const char* doc;
+  };
+  const Key keys[] = {
+      {"compatible", "The set of models the analyses range over: threshold, threshold_source, ideal,\n"
+                     "anti_ideal, margin, best_error, current_error, bound."},
+      {"consistency", "Whether some model keeps every statement of the ranking: epsilon (the largest\n"
+                      "gap it keeps them by) and consistent."},
+      {"disagreements", "The reference pairs the model breaks: first, second, relation, kind\n"
+                        "(\"inverted\", \"tied\", \"tie broken\"), utility_first, utility_second, gap."},
+      {"resolutions", "Up to five smallest sets of statements whose removal makes the ranking\n"
+                      "consistent, each a list of first, second, relation; [] when it is consistent."},
+      {"resolutions_proven", "False when the time limit stopped the search for resolutions first."},
+      {"weight_ranges", "Per criterion its weight's min, max and current value over the compatible models."},
+      {"average_model", "The average of the models at the ends of the weight ranges: criterion, utilities."},
+      {"necessary", "The pairs [a, b] where a is at least as good as b in every compatible model."},
+      {"possible", "The pairs [a, b] where a is at least as good as b in some compatible model."},
+      {"extreme_ranks", "Each alternative's best and worst rank over the compatible models."},
+      {"extreme_ranks_proven", "False when the time limit stopped a search for an extreme rank first."},
+      {"samples", "How many compatible models were sampled for the acceptability."},
+      {"representative", "A representative model, as solve --json lists a model's criteria."},
+  };
+  for (const Key& key : keys)
+    type.def_property_readonly(key.name, [name = key.name](const ExplanationHandle& h) { return Field(h, name); }, key.doc);
+  type.def_property_readonly(
+          "alternatives",
+          [](const ExplanationHandle& h) {
+            py::list names;
+            for (const AnalysisAlternative& a : h.explanation.snapshot.alternatives) names.append(Text(a.name));
+            return names;
+          },
+          "The alternatives in use: the rows and columns of rank_acceptability and pairwise_winning.")
+      .def_property_readonly("rank_acceptability", [](const ExplanationHandle& h) { return ShareTable(h, false); },
+                             "Row a, column r: the share of the sampled models placing alternative a at rank r + 1.")
+      .def_property_readonly("pairwise_winning", [](const ExplanationHandle& h) { return ShareTable(h, true); },
+                             "Row a, column b: the share of the sampled models placing a before b (0 where a is b).")
+      .def_property_readonly("messages", [](const ExplanationHandle& h) { return ToPython(MessagesJson(h.explanation.messages)); },
+                             "What the analyses said, each a dict of caption, text and answer.")
+      .def("to_dict", [](const ExplanationHandle& h) { return ToPython(h.json); },
+           "Every field with the keys of explain --json.")
+      .def("__repr__", [](const ExplanationHandle& h) {
+        return "<korplus.Explanation: " + std::to_string(h.explanation.snapshot.alternatives.size()) + " alternatives, " +
+               (h.explanation.consistency.consistent ? "consistent" : "inconsistent") + ">";
+      });
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The reports of a solve and of an explanation as korplus-cli's --json prints
+// them, key for key, so that a script sees the very same fields. Every float
+// is the shortest decimal that reads back as the same 32-bit float.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "python/script_explain.h"
+#include "python/script_messages.h"
+#include "solver/solve_report.h"
+
+class Problem;
+
+using Json = nlohmann::ordered_json;
+
+// A float as the JSON shows it: the double nearest its shortest decimal; null
+// for NaN and infinities.
+Json JsonFloat(float value);
+
+// "messages": caption, text, answer ("yes", "no" or null).
+Json MessagesJson(const std::vector<ScriptMessage>& messages);
+// "criteria": name, unit, kind, breakpoints, utilities of each function of
+// model, the criteria of problem as the model's positions name them.
+Json ModelJson(const FittedModel& model, const Problem& problem);
+// "ranking": rank, name, utility, reference, of the final ranking of problem.
+Json FinalRankingJson(Problem& problem);
+
+// solve --json: the run's report over problem, which holds its model.
+Json SolveJson(const std::string& mode, const SolveReport& report, const std::vector<ScriptMessage>& messages,
+               Problem& problem);
+
+// explain --json, over the problem the explanation was taken from.
+Json ExplainJson(const Explanation& e, const Problem& problem);
