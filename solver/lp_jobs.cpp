@@ -66,11 +66,14 @@ void LpJobs::Run(Job& job) {
     changed_.notify_all();
   };
   LpOutcome outcome;
+  // Nothing leaves a thread of its own: an LP whose work threw has no solution.
   try {
     outcome = job.work(formed, progress);
   } catch (const std::bad_alloc&) {
     outcome = LpOutcome{};
     outcome.run.noMemory = true;
+  } catch (...) {
+    outcome = LpOutcome{};
   }
   std::lock_guard<std::mutex> lock(mutex_);
   job.outcome = std::move(outcome);
