@@ -1,6 +1,7 @@
 #include "analysis/compatible_models.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -11,6 +12,27 @@ constexpr double kBoundRoom = 1e-7;
 std::vector<double> NonNegative(std::vector<double> x) {
   for (double& v : x) v = std::max(0.0, v);
   return x;
+}
+
+// The model at hand's sum of errors may exceed the bound by this much, its
+// weights' sum differ from 1 by this much, as the float utilities it is kept
+// in round them.
+constexpr double kInsideRoom = 1e-6;
+
+// Whether increments x are a model of the LP: non-negative, adding up to 1,
+// concave where the options ask.
+bool IsModel(const AnalysisProblem& p, const std::vector<double>& x) {
+  double sum = 0;
+  for (double v : x) {
+    if (v < -kInsideRoom) return false;
+    sum += v;
+  }
+  if (std::abs(sum - 1.0) > kInsideRoom) return false;
+  if (p.concave)
+    for (const auto& c : p.criteria)
+      for (int t = 0; t + 1 < c.increments; ++t)
+        if (x[c.firstIncrement + t] < x[c.firstIncrement + t + 1] - kInsideRoom) return false;
+  return true;
 }
 
 double ErrorSum(const RankingLp& r, const std::vector<double>& x, int entries) {
@@ -48,13 +70,16 @@ bool CompatibleModels::Open() {
   const int n = static_cast<int>(p_.entries.size());
   summary_.bestError = LeastErrorSum(BuildRankingLp(p_), n, control_.engine);
   if (summary_.bestError < 0) return false;
+  summary_.bound = summary_.bestError + summary_.margin + kBoundRoom;
   const std::vector<double> current = CurrentModel(p_);
   RankingLpOptions fixed;
   fixed.fixedModel = &current;
   summary_.currentError = LeastErrorSum(BuildRankingLp(p_, fixed), n, control_.engine);
+  summary_.currentInside = summary_.currentError >= 0 && summary_.currentError <= summary_.bound + kInsideRoom &&
+                           IsModel(p_, current);
   RankingLpOptions bounded;
   bounded.boundErrors = true;
-  bounded.errorBound = summary_.bound = summary_.bestError + summary_.margin + kBoundRoom;
+  bounded.errorBound = summary_.bound;
   lp_ = BuildRankingLp(p_, bounded);
   session_ = OpenLp(lp_.lp, control_.engine);
   return session_ != nullptr;

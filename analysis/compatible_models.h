@@ -18,9 +18,11 @@ struct CompatibleSummary {
   bool antiIdeal = false;
   double margin = 0;
   double bestError = 0;     // the least sum of errors at the threshold
-  double currentError = 0;  // the model at hand's sum of errors at the threshold
+  double currentError = 0;  // the model at hand's sum of errors at the threshold; negative when unknown
   double bound = 0;         // the compatible models' sum of errors stays at most this
-  bool currentIncluded() const { return currentError <= bound; }
+  // The model at hand is one of the compatible models: its sum of errors
+  // within the bound, its weights adding up to 1, concave when the options ask.
+  bool currentInside = false;
 };
 
 class CompatibleModels {

@@ -66,6 +66,15 @@ ConsistencyLp BuildConsistencyLp(const AnalysisProblem& p) {
 
 }  // namespace
 
+const char* NoEpsilonReasonText(NoEpsilonReason reason) {
+  switch (reason) {
+    case NoEpsilonReason::None: return "";
+    case NoEpsilonReason::IndifferencesCannotHold:
+      return "no model keeps the indifferences of the ranking at once";
+  }
+  return "";
+}
+
 std::vector<double> StatementRow(const AnalysisProblem& p, int s) {
   const AnalysisStatement& st = p.statements[s];
   std::vector<double> d(p.increments);
@@ -85,6 +94,11 @@ bool KeepsStatements(const AnalysisProblem& p, const std::vector<double>& x, con
 
 ConsistencyReport CheckConsistency(const AnalysisProblem& p, const AnalysisControl& control) {
   ConsistencyReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Consistency, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   if (control.Cancelled()) {
     report.status = AnalysisStatus::Cancelled;
     return report;
@@ -92,12 +106,23 @@ ConsistencyReport CheckConsistency(const AnalysisProblem& p, const AnalysisContr
   const ConsistencyLp c = BuildConsistencyLp(p);
   auto session = OpenLp(c.lp, control.engine);
   if (!session) return report;
-  const LpResult result = session->Solve(LpProgress{});
+  LpResult result = session->Solve(LpProgress{});
+  // A solution that fails its check, or none at all, is sought again another way.
+  if (result.status != LpStatus::Stopped && !(result.status == LpStatus::Optimal && CheckSolution(c.lp, result.x, kSolutionTolerance))) {
+    LpResult again = session->SolveAnotherWay(LpProgress{});
+    if (again.status == LpStatus::Optimal || result.status != LpStatus::Optimal) result = std::move(again);
+  }
+  if (result.status == LpStatus::NoSolution) {
+    // ε may fall to -1, where every strict row holds: only the indifferences
+    // (with the concavity) can leave no model at all.
+    report.status = AnalysisStatus::Done;
+    report.reason = NoEpsilonReason::IndifferencesCannotHold;
+    return report;
+  }
+  if (result.status != LpStatus::Optimal || !CheckSolution(c.lp, result.x, kSolutionTolerance)) return report;
   report.status = AnalysisStatus::Done;
-  if (result.status != LpStatus::Optimal || !CheckSolution(c.lp, result.x, kSolutionTolerance))
-    return report;  // no model keeps the indifferences
   report.epsilon = std::clamp(result.x[c.epsilonColumn] - 1.0, -1.0, 1.0);
-  report.consistent = report.epsilon > std::max(0.0, control.discrimination);
+  report.consistent = *report.epsilon > std::max(0.0, control.discrimination);
   report.model.assign(result.x.begin(), result.x.begin() + p.increments);
   for (double& v : report.model) v = std::max(0.0, v);
   return report;

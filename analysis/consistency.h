@@ -3,17 +3,29 @@
 // discrimination ε* at which some model keeps every strict statement by at
 // least ε* and every indifference exactly. A ranking is consistent when ε*
 // exceeds the discrimination asked for; only then is nothing to be given up.
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_control.h"
+#include "analysis/analysis_memory.h"
 #include "analysis/analysis_problem.h"
+
+// Why there is no ε*.
+enum class NoEpsilonReason {
+  None,
+  IndifferencesCannotHold,  // no model keeps the indifferences (and the concavity asked) at once
+};
+// "no model keeps the indifferences" and the like; empty for None.
+const char* NoEpsilonReasonText(NoEpsilonReason reason);
 
 struct ConsistencyReport {
   AnalysisStatus status = AnalysisStatus::Failed;
-  // ε*, in [-1, 1]; -1 as well when no model keeps the indifferences.
-  double epsilon = -1;
+  // ε*, in [-1, 1]; none when no model keeps the indifferences (reason says so).
+  std::optional<double> epsilon;
+  NoEpsilonReason reason = NoEpsilonReason::None;
   bool consistent = false;
-  std::vector<double> model;  // increments of a model reaching ε*, when one keeps the indifferences
+  std::vector<double> model;  // increments of a model reaching ε*, when there is one
+  AnalysisMemory memory;
 };
 
 ConsistencyReport CheckConsistency(const AnalysisProblem& problem, const AnalysisControl& control = {});

@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "analysis/glpk_problem.h"
+#include "analysis/parallel.h"
 
 // For alternative a, over the columns x of the bounded ranking LP (the
 // compatible models) and one binary per other alternative b whose place
@@ -143,51 +149,97 @@ int Settled(const PreferenceReport* r, int a, int b, bool best) {
 
 ExtremeRankReport FindExtremeRanks(const AnalysisProblem& p, const AnalysisControl& control,
                                    const PreferenceReport* preferences) {
-  glp_term_out(GLP_OFF);
   ExtremeRankReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Ranks, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   CompatibleModels set(p, control);
   if (!set.Open()) return report;
   report.compatible = set.Summary();
   const int n = static_cast<int>(p.alternatives.size());
-  RankProgram program(p, set.Lp().lp);
+  report.ranks.resize(n);
   const auto start = std::chrono::steady_clock::now();
-  for (int a = 0; a < n; ++a) {
-    ExtremeRank rank;
-    rank.alternative = a;
-    for (bool best : {true, false}) {
-      if (control.Cancelled()) {
-        report.status = AnalysisStatus::Cancelled;
-        return report;
+  // The alternatives are shared among threads of their own, each with its
+  // program over the bounded LP; each thread releases its GLPK environment
+  // before it ends. The time cap is shared among the programs still to solve.
+  std::atomic<int> next{0}, started{0}, done{0}, programs{0};
+  std::atomic<bool> cancelled{false}, failed{false}, unproven{false};
+  std::mutex reportLock;
+  const LpData& lp = set.Lp().lp;
+  const int workers = std::max(1, std::min(ThreadCount(control.threads), n));
+  auto work = [&] {
+    glp_term_out(GLP_OFF);
+    try {
+      RankProgram program(p, lp);
+      for (int a = next++; a < n && !cancelled && !failed; a = next++) {
+        ExtremeRank rank;
+        rank.alternative = a;
+        for (bool best : {true, false}) {
+          if (control.Cancelled()) {
+            cancelled = true;
+            break;
+          }
+          int forced = 0;
+          program.Clear();
+          for (int b = 0; b < n; ++b) {
+            if (b == a) continue;
+            const int settled = Settled(preferences, a, b, best);
+            if (settled < 0)
+              program.AddPair(a, b, best);
+            else
+              forced += settled;
+          }
+          const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          // The programs still to solve share what is left, as many at a time as there are threads.
+          const double remaining = std::max(0.0, kExtremeRankTimeFactor * control.timeLimit - spent);
+          const int left = std::max(1, 2 * n - started++);
+          const double seconds = std::min(remaining, remaining * workers / left);
+          int value = 0;
+          bool proven = true;
+          const int solved = program.Solve(best, control, seconds, value, proven);
+          if (solved < 0) {
+            cancelled = true;
+            break;
+          }
+          if (solved == 0) {
+            failed = true;
+            break;
+          }
+          if (!proven) unproven = true;
+          programs += program.Pairs() > 0;
+          (best ? rank.best : rank.worst) = 1 + forced + value;
+        }
+        if (cancelled || failed) break;
+        report.ranks[a] = rank;
+        std::lock_guard<std::mutex> lock(reportLock);
+        control.Report(++done, n);
       }
-      int forced = 0;
-      program.Clear();
-      for (int b = 0; b < n; ++b) {
-        if (b == a) continue;
-        const int settled = Settled(preferences, a, b, best);
-        if (settled < 0)
-          program.AddPair(a, b, best);
-        else
-          forced += settled;
-      }
-      // What is left of the time cap, shared among the programs still to solve.
-      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const int left = 2 * (n - a) - (best ? 0 : 1);
-      const double seconds = std::max(0.0, kExtremeRankTimeFactor * control.timeLimit - spent) / left;
-      int value = 0;
-      bool proven = true;
-      const int solved = program.Solve(best, control, seconds, value, proven);
-      if (solved < 0) {
-        report.status = AnalysisStatus::Cancelled;
-        return report;
-      }
-      if (solved == 0) return report;
-      report.proven = report.proven && proven;
-      report.programsSolved += program.Pairs() > 0;
-      (best ? rank.best : rank.worst) = 1 + forced + value;
+    } catch (const std::bad_alloc&) {
+      failed = true;
     }
-    report.ranks.push_back(rank);
-    control.Report(a + 1, n);
+    glp_free_env();
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < workers; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those running share the rest
+    }
   }
+  // Not even one thread to be had: the work runs here (nothing else of the
+  // analyses holds a GLPK object to lose with the environment).
+  if (pool.empty()) work();
+  for (auto& t : pool) t.join();
+  if (cancelled) {
+    report.status = AnalysisStatus::Cancelled;
+    return report;
+  }
+  if (failed) return report;
+  report.programsSolved = programs;
+  report.proven = !unproven;
   report.status = AnalysisStatus::Done;
   return report;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis_control.h"
+#include "analysis/analysis_memory.h"
 #include "analysis/compatible_models.h"
 #include "analysis/fitting_models.h"
 
@@ -24,6 +25,7 @@ struct ExtremeRankReport {
   // (or worst) one found, and the true one may lie further out.
   bool proven = true;
   int programsSolved = 0;  // pairs the necessary and possible relations settle need none
+  AnalysisMemory memory;
 };
 
 // One mixed-integer program per alternative and direction; pairs that

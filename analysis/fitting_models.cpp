@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analysis/compatible_models.h"
+#include "analysis/parallel.h"
 #include "analysis/ranking_lp.h"
 
 namespace {
@@ -94,6 +95,11 @@ class PairLedger {
 
 WeightReport FindWeightRanges(const AnalysisProblem& p, const AnalysisControl& control) {
   WeightReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Weights, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   CompatibleModels set(p, control);
   if (!set.Open()) return report;
   report.compatible = set.Summary();
@@ -131,36 +137,72 @@ PreferenceReport FindPreferences(const AnalysisProblem& p, const AnalysisControl
   PreferenceReport report;
   const int n = static_cast<int>(p.alternatives.size());
   report.alternatives = n;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Preferences, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   report.necessary.assign(n * n, 0);
   report.possible.assign(n * n, 0);
   CompatibleModels set(p, control);
   if (!set.Open()) return report;
   report.compatible = set.Summary();
   PairLedger ledger(p, report);
-  if (report.compatible.currentIncluded()) ledger.Witness(CurrentModel(p));
+  if (report.compatible.currentInside) ledger.Witness(CurrentModel(p));
   std::vector<int> order(n);
   for (int a = 0; a < n; ++a) order[a] = a;
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return p.alternatives[a].utility > p.alternatives[b].utility; });
   const int total = n * (n - 1);
   int visited = 0;
-  for (int distance = 1; distance < n; ++distance)
+  // The pairs a level leaves open are solved a batch at a time, one LP per
+  // thread, each thread with compatible models of its own; what a batch
+  // finds may settle pairs of the next.
+  const int workers = std::max(1, std::min(ThreadCount(control.threads), 8));
+  std::vector<std::unique_ptr<CompatibleModels>> sets(workers);
+  std::vector<std::pair<int, int>> open, batch;
+  std::vector<std::vector<double>> found(workers);
+  std::vector<char> solved(workers);
+  auto cost = [&](int a, int b) {
+    std::vector<double> c(p.increments);
+    for (int t = 0; t < p.increments; ++t) c[t] = p.alternatives[a].coef[t] - p.alternatives[b].coef[t];
+    return c;
+  };
+  for (int distance = 1; distance < n; ++distance) {
+    open.clear();
     for (int i = 0; i + distance < n; ++i)
-      for (const auto [a, b] : {std::pair{order[i], order[i + distance]}, std::pair{order[i + distance], order[i]}}) {
+      for (const auto& [a, b] : {std::pair{order[i], order[i + distance]}, std::pair{order[i + distance], order[i]}}) {
         ++visited;
-        if (ledger.IsDecided(a, b) || ledger.SettleByChains(a, b)) continue;
-        if (control.Cancelled()) {
-          report.status = AnalysisStatus::Cancelled;
-          return report;
-        }
-        std::vector<double> cost(p.increments), x;
-        for (int t = 0; t < p.increments; ++t) cost[t] = p.alternatives[a].coef[t] - p.alternatives[b].coef[t];
-        if (!set.Minimise(cost, x)) return report;
-        ++report.lpsSolved;
-        ledger.Solved(a, b, AnalysisProblem::Utility(cost, x));
-        ledger.Witness(x);
-        control.Report(visited, total);
+        if (!ledger.IsDecided(a, b) && !ledger.SettleByChains(a, b)) open.push_back({a, b});
       }
+    for (size_t next = 0; next < open.size();) {
+      if (control.Cancelled()) {
+        report.status = AnalysisStatus::Cancelled;
+        return report;
+      }
+      batch.clear();
+      for (; next < open.size() && static_cast<int>(batch.size()) < workers; ++next)
+        if (!ledger.IsDecided(open[next].first, open[next].second)) batch.push_back(open[next]);
+      ParallelFor(static_cast<int>(batch.size()), workers, [&](int w) {
+        if (!sets[w]) {
+          sets[w] = std::make_unique<CompatibleModels>(p, control);
+          if (!sets[w]->Open()) {
+            solved[w] = 0;
+            return;
+          }
+        }
+        solved[w] = sets[w]->Minimise(cost(batch[w].first, batch[w].second), found[w]);
+      });
+      for (size_t w = 0; w < batch.size(); ++w) {
+        if (!solved[w]) return report;
+        const auto [a, b] = batch[w];
+        ++report.lpsSolved;
+        ledger.Solved(a, b, AnalysisProblem::Utility(cost(a, b), found[w]));
+        ledger.Witness(found[w]);
+      }
+      control.Report(std::min(visited, total), total);
+    }
+  }
   ledger.Fill();
   report.status = AnalysisStatus::Done;
   return report;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_control.h"
+#include "analysis/analysis_memory.h"
 #include "analysis/analysis_problem.h"
 #include "analysis/compatible_models.h"
 
@@ -26,6 +27,7 @@ struct WeightReport {
   // The average of the 2m models that reach the ends of the ranges: a model
   // that fits too (the set is convex), as increments in the snapshot's layout.
   std::vector<double> average;
+  AnalysisMemory memory;
 };
 
 struct PreferenceReport {
@@ -35,6 +37,7 @@ struct PreferenceReport {
   std::vector<char> necessary;    // a is at least as good as b in every fitting model
   std::vector<char> possible;     // ... in at least one
   int lpsSolved = 0;               // pairs settled by dominance or transitivity need none
+  AnalysisMemory memory;
   bool Necessary(int a, int b) const { return necessary[a * alternatives + b] != 0; }
   bool Possible(int a, int b) const { return possible[a * alternatives + b] != 0; }
 };

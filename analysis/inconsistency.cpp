@@ -1,220 +1,333 @@
 #include "analysis/inconsistency.h"
 
-#include <glpk.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
+#include "analysis/compatible_models.h"
 #include "analysis/consistency.h"
-#include "analysis/glpk_problem.h"
+#include "analysis/mip_program.h"
+#include "solver/lp_engine.h"
 
-// The mixed-integer program. Every statement s between entries k and k+1 is
-// the row d_s·w ≥ r_s (a preference, r_s the discrimination) or d_s·w = 0 (an
-// indifference), where d_s = coef(k) - coef(k+1) and w are the increments.
-// One binary y_s per statement of the user relaxes its own row by M_s·y_s, and
-// no other: the errors of the entries take no part, so the relaxation stays as
-// tight as the statements themselves. The program minimises Σ y_s.
-//
-// The bound M_s: the increments are non-negative and add up to 1, so d_s·w is
-// an average of the coefficients of d_s and lies in [lo_s, hi_s], the least and
-// the greatest of them (both in [-1, 1], every coefficient lying in [0, 1]).
-// The concavity rows only narrow the set of models, so these bounds still hold.
-// A relaxed row must hold for any model:
-//   d_s·w + M_s ≥ r_s   needs  M_s ≥ r_s - lo_s;
-//   d_s·w - M'_s ≤ r_s  (an indifference, with r_s = 0)
-//                       needs  M'_s ≥ hi_s - r_s.
-// These smallest bounds are taken (never below 0; at most 1 + r_s and 1 - r_s):
-// a larger M only weakens the relaxation the branch and bound works on.
+// The smallest sets are found by branch and cut on a program of one binary
+// y_s per statement of the user (1: given up), minimising Σ y_s, whose rows
+// are cuts learnt from the statements themselves: every conflict, a set of
+// statements that no model keeps together (with the normalisation, the
+// concavity and the statements that cannot be given up), asks that one of
+// them goes, Σ_{s in conflict} y_s >= 1. A solution of the program is checked
+// by an LP of the increments; a set it leaves that still conflicts yields a
+// new, minimal conflict (QuickXplain) and the program is solved again. The
+// first set whose rest some model keeps is a smallest one: every set of
+// statements to give up meets every conflict, so none is smaller. Each set
+// found is then cut off (no later set holds all of its statements) before the
+// next is sought. A conflict is the strongest row a statement's binary can
+// have: its big-M row d_s·w + M_s·y_s >= r_s over the LP relaxation lets
+// every y_s fall to a fraction of its deficit, which is what leaves a search
+// unproven for hours.
 
 namespace {
 
-class ResolutionMip {
+using Terms = std::vector<std::pair<int, double>>;
+
+class ResolutionSearch {
  public:
-  ResolutionMip(const AnalysisProblem& p, double discrimination)
-      : p_(p), discrimination_(discrimination), lp_(glp_create_prob()) {
-    glp_set_obj_dir(lp_.get(), GLP_MIN);
-    glp_add_cols(lp_.get(), p.increments);
-    for (int t = 1; t <= p.increments; ++t) glp_set_col_bnds(lp_.get(), t, GLP_LO, 0.0, 0.0);
-    for (size_t s = 0; s < p.statements.size(); ++s) {
-      if (!p.statements[s].droppable) {
-        binary_.push_back(0);
+  ResolutionSearch(const AnalysisProblem& p, double discrimination, const AnalysisControl& control)
+      : p_(p), discrimination_(discrimination), control_(control) {
+    for (size_t s = 0; s < p.statements.size(); ++s)
+      binary_.push_back(p.statements[s].droppable ? cover_.AddColumn(0.0, 1.0, 1.0, true) : -1);
+  }
+
+  // The next smallest set not yet cut off, sought until the deadline: the
+  // solver's status (Optimal with the set found and checked).
+  MipStatus Next(std::chrono::steady_clock::time_point deadline, std::vector<int>& set) {
+    // While no set has been cut off, cheap covers of the conflicts learnt so
+    // far (the greedy one) learn conflicts fast, for a third of the time at
+    // most or until one keeps the rest; only the program's own optimum proves
+    // a set the smallest. A set found by dropping the most missed statement
+    // one after another is what is shown when the time runs out first.
+    const auto now = std::chrono::steady_clock::now();
+    bool greedy = excluded_ == 0;
+    const auto greedyUntil = now + (deadline - now) / 3;
+    if (excluded_ == 0 && incumbent_.empty() && !Incumbent(incumbent_)) return MipStatus::Failed;
+    for (;;) {
+      if (control_.Cancelled()) return MipStatus::Cancelled;
+      const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) {
+        if (excluded_ > 0 || incumbent_.empty()) return MipStatus::Unfinished;
+        set = incumbent_;
+        return MipStatus::Feasible;
+      }
+      if (greedy && std::chrono::steady_clock::now() > greedyUntil) greedy = false;
+      std::vector<bool> dropped(p_.statements.size(), false);
+      if (greedy) {
+        dropped = GreedyCover();
+      } else {
+        const MipResult r = SolveMip(cover_, left, control_);
+        if (r.status == MipStatus::Feasible || r.status == MipStatus::Unfinished) continue;  // the deadline, above
+        if (r.status != MipStatus::Optimal) return r.status;
+        // No smaller set than one at hand: it is a smallest.
+        if (excluded_ == 0 && !incumbent_.empty() && r.objective >= static_cast<double>(incumbent_.size()) - 0.5) {
+          set = incumbent_;
+          return MipStatus::Optimal;
+        }
+        for (size_t s = 0; s < binary_.size(); ++s) dropped[s] = binary_[s] >= 0 && r.x[binary_[s]] > 0.5;
+      }
+      set.clear();
+      std::vector<int> kept;
+      for (size_t s = 0; s < dropped.size(); ++s) {
+        if (dropped[s]) set.push_back(static_cast<int>(s));
+        else if (binary_[s] >= 0) kept.push_back(static_cast<int>(s));
+      }
+      const int keeps = Keeps(kept);
+      if (keeps < 0) return MipStatus::Failed;
+      if (keeps && !greedy) return MipStatus::Optimal;
+      if (keeps) {
+        greedy = false;
         continue;
       }
-      const int col = glp_add_cols(lp_.get(), 1);
-      glp_set_col_kind(lp_.get(), col, GLP_BV);
-      glp_set_obj_coef(lp_.get(), col, 1.0);
-      binary_.push_back(col);
+      // Conflicts among what the set keeps, each left out for the next,
+      // until the rest holds together: each a row of the program.
+      for (int learnt = 0; learnt < kConflictsPerSolve; ++learnt) {
+        std::vector<int> conflict;
+        if (!Conflict(kept, conflict) || conflict.empty())
+          return control_.Cancelled() ? MipStatus::Cancelled : MipStatus::Failed;
+        Terms terms;
+        for (int c : conflict) terms.push_back({binary_[c], 1.0});
+        cover_.AddRow(terms, 1.0, kMipInfinity);
+        conflicts_.push_back(conflict);
+        std::vector<int> rest;
+        std::set_difference(kept.begin(), kept.end(), conflict.begin(), conflict.end(), std::back_inserter(rest));
+        kept = std::move(rest);
+        const int more = Keeps(kept);
+        if (more < 0) return MipStatus::Failed;
+        if (more) break;
+      }
     }
-    for (size_t s = 0; s < p.statements.size(); ++s) AddStatement(s);
-    ForceHopeless();
-    AddNormalisation();
-    if (p.concave) AddConcavity();
   }
 
-  // The next smallest set not yet excluded, searched for at most `seconds`:
-  // 1 found, 0 none left, -1 cancelled. proven is false when the time ran out.
-  int Next(const AnalysisControl& control, double seconds, std::vector<int>& set, bool& ok, bool& proven) {
-    glp_iocp parm;
-    glp_init_iocp(&parm);
-    parm.presolve = GLP_ON;
-    parm.msg_lev = GLP_MSG_OFF;
-    parm.mir_cuts = GLP_ON;
-    parm.cov_cuts = GLP_ON;
-    parm.clq_cuts = GLP_ON;
-    parm.fp_heur = GLP_ON;
-    parm.tm_lim = static_cast<int>(std::max(1.0, seconds * 1000.0));
-    parm.cb_func = TerminateWhenCancelled;
-    parm.cb_info = const_cast<AnalysisControl*>(&control);
-    const int ret = glp_intopt(lp_.get(), &parm);
-    if (ret == GLP_ESTOP || control.Cancelled()) return -1;
-    const int status = glp_mip_status(lp_.get());
-    proven = ret != GLP_ETMLIM;
-    if ((ret != 0 && ret != GLP_ETMLIM) || (status != GLP_OPT && status != GLP_FEAS)) return 0;
-    set.clear();
+  // The statements of the user that no model keeps at all: conflicts of one.
+  // False when not even the others (the extremes' statements) hold together.
+  bool Start() {
+    const int keeps = Keeps({});
+    if (keeps <= 0) return false;
     for (size_t s = 0; s < binary_.size(); ++s)
-      if (binary_[s] && glp_mip_col_val(lp_.get(), binary_[s]) > 0.5) set.push_back(static_cast<int>(s));
-    ok = Verify(set);
-    return 1;
-  }
-
-  // At least one statement goes: the ranking is known to be inconsistent.
-  void RequireOne() {
-    std::vector<int> index(1);
-    std::vector<double> value(1);
-    for (int col : binary_)
-      if (col) {
-        index.push_back(col);
-        value.push_back(1.0);
-      }
-    const int row = glp_add_rows(lp_.get(), 1);
-    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
-    glp_set_row_bnds(lp_.get(), row, GLP_LO, 1.0, 0.0);
-  }
-
-  // Not this set exactly: one the exact check refused, found only within the
-  // program's tolerances. Its subsets and supersets stay open.
-  void ExcludeExactly(const std::vector<int>& set) {
-    std::vector<bool> in(binary_.size(), false);
-    for (int s : set) in[s] = true;
-    std::vector<int> index(1);
-    std::vector<double> value(1);
-    for (size_t s = 0; s < binary_.size(); ++s)
-      if (binary_[s]) {
-        index.push_back(binary_[s]);
-        value.push_back(in[s] ? 1.0 : -1.0);
-      }
-    const int row = glp_add_rows(lp_.get(), 1);
-    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
-    glp_set_row_bnds(lp_.get(), row, GLP_UP, 0.0, static_cast<double>(set.size()) - 1.0);
+      if (binary_[s] >= 0 && Keeps({static_cast<int>(s)}) == 0) cover_.columnLower[binary_[s]] = 1.0;
+    return true;
   }
 
   // No later set contains all of this one's statements.
   void Exclude(const std::vector<int>& set) {
-    const int row = glp_add_rows(lp_.get(), 1);
-    std::vector<int> index(1);
-    std::vector<double> value(1);
-    for (int s : set) {
-      index.push_back(binary_[s]);
-      value.push_back(1.0);
-    }
-    glp_set_mat_row(lp_.get(), row, static_cast<int>(set.size()), index.data(), value.data());
-    glp_set_row_bnds(lp_.get(), row, GLP_UP, 0.0, static_cast<double>(set.size()) - 1.0);
+    Terms terms;
+    for (int s : set) terms.push_back({binary_[s], 1.0});
+    cover_.AddRow(terms, -kMipInfinity, static_cast<double>(set.size()) - 1.0);
+    ++excluded_;
   }
 
  private:
-  // A set found within the MIP's integrality tolerance is checked exactly: the
-  // LP of the increments with the set's rows left out must reproduce the rest.
-  bool Verify(const std::vector<int>& set) {
-    std::vector<bool> dropped(p_.statements.size(), false);
-    for (int s : set) dropped[s] = true;
+  // Whether some model keeps these statements of the user with every one
+  // that cannot be given up: 1 yes, 0 no, -1 the LP failed. One elastic LP
+  // answers every such question: each statement's row may be missed by an
+  // elasticity of its own, which costs 1 for the statements asked about and
+  // nothing for the others; they are kept when the least cost is 0. Only the
+  // costs change from one question to the next, so each solve starts from
+  // the basis of the last. A model found is checked exactly.
+  int Keeps(const std::vector<int>& chosen, std::vector<double>* missed = nullptr) {
+    if (!elastic_) OpenElastic();
+    if (!elastic_) return -1;
+    std::fill(cost_.begin(), cost_.end(), 0.0);
+    auto ask = [&](int s) {
+      for (int col : elasticity_[s]) cost_[col] = 1.0;
+    };
     for (size_t s = 0; s < binary_.size(); ++s)
-      if (binary_[s]) {
-        const double y = dropped[s] ? 1.0 : 0.0;
-        glp_set_col_bnds(lp_.get(), binary_[s], GLP_FX, y, y);
-      }
-    glp_smcp parm;
-    glp_init_smcp(&parm);
-    parm.msg_lev = GLP_MSG_OFF;
-    const bool solved = glp_simplex(lp_.get(), &parm) == 0 && glp_get_status(lp_.get()) == GLP_OPT;
-    std::vector<double> w(p_.increments);
-    for (int t = 0; t < p_.increments; ++t) w[t] = glp_get_col_prim(lp_.get(), t + 1);
+      if (binary_[s] < 0) ask(static_cast<int>(s));
+    for (int s : chosen) ask(s);
+    elastic_->SetCost(cost_);
+    ++lpsSolved_;
+    LpResult r = elastic_->Solve(LpProgress{});
+    if (r.status == LpStatus::Optimal && !CheckSolution(lp_, r.x, kSolutionTolerance)) {
+      r = elastic_->SolveAnotherWay(LpProgress{});
+      if (r.status != LpStatus::Optimal || !CheckSolution(lp_, r.x, kSolutionTolerance)) return -1;
+    }
+    if (r.status != LpStatus::Optimal) return -1;
+    if (missed) {
+      missed->assign(p_.statements.size(), 0.0);
+      for (size_t s = 0; s < elasticity_.size(); ++s)
+        for (int col : elasticity_[s]) (*missed)[s] += std::max(0.0, r.x[col]);
+    }
+    if (ObjectiveOf(lp_, r.x) > kMissed) return 0;
+    std::vector<bool> dropped(p_.statements.size(), true);
     for (size_t s = 0; s < binary_.size(); ++s)
-      if (binary_[s]) glp_set_col_bnds(lp_.get(), binary_[s], forced_[s] ? GLP_FX : GLP_DB, forced_[s] ? 1.0 : 0.0, 1.0);
-    return solved && KeepsStatements(p_, w, dropped, discrimination_);
+      if (binary_[s] < 0) dropped[s] = false;
+    for (int s : chosen) dropped[s] = false;
+    std::vector<double> w(r.x.begin(), r.x.begin() + p_.increments);
+    for (double& v : w) v = std::max(0.0, v);
+    return KeepsStatements(p_, w, dropped, discrimination_) ? 1 : 0;
   }
 
-  int AddRow(const std::vector<double>& dense, int yCol, double yCoef, int type, double lo, double up) {
-    std::vector<int> index(1);
-    std::vector<double> value(1);
-    for (int t = 0; t < p_.increments; ++t)
-      if (dense[t] != 0.0) {
-        index.push_back(t + 1);
-        value.push_back(dense[t]);
-      }
-    if (yCol) {
-      index.push_back(yCol);
-      value.push_back(yCoef);
-    }
-    const int row = glp_add_rows(lp_.get(), 1);
-    glp_set_mat_row(lp_.get(), row, static_cast<int>(index.size()) - 1, index.data(), value.data());
-    glp_set_row_bnds(lp_.get(), row, type, lo, up);
-    return row;
-  }
-
-  void AddStatement(size_t s) {
-    const AnalysisStatement& st = p_.statements[s];
-    std::vector<double> d(p_.increments);
-    for (int t = 0; t < p_.increments; ++t)
-      d[t] = p_.entries[st.upper].coef[t] - p_.entries[st.upper + 1].coef[t];
-    const int y = binary_[s];
-    const double r = st.relation == Relation::Preferred ? discrimination_ : 0.0;
-    const bool twoSided = st.relation == Relation::Indifferent;
-    if (!y) {
-      AddRow(d, 0, 0.0, twoSided ? GLP_FX : GLP_LO, r, r);
-      return;
-    }
-    const auto [lo, hi] = std::minmax_element(d.begin(), d.end());
-    AddRow(d, y, std::max(0.0, r - *lo), GLP_LO, r, 0.0);
-    if (twoSided) AddRow(d, y, -std::max(0.0, *hi - r), GLP_UP, 0.0, r);
-  }
-
-  // A statement no model can keep on its own goes in every set: a strict one
-  // whose row reaches the discrimination for no increment (d_s·w is an average
-  // of its coefficients), an indifference whose coefficients all lie on one
-  // side of 0. Fixing its binary spares the branch and bound the search.
-  void ForceHopeless() {
-    forced_.assign(binary_.size(), false);
-    for (size_t s = 0; s < binary_.size(); ++s) {
-      if (!binary_[s]) continue;
+  // The elastic LP: d_s·w + v_s - surplus_s = r_s for a strict statement,
+  // d_s·w + v+_s - v-_s = 0 for an indifference; the normalisation and the
+  // concavity rows as they stand.
+  void OpenElastic() {
+    lp_ = LpData{};
+    int col = p_.increments;
+    elasticity_.assign(p_.statements.size(), {});
+    for (size_t s = 0; s < p_.statements.size(); ++s) {
       const std::vector<double> d = StatementRow(p_, static_cast<int>(s));
-      const auto [lo, hi] = std::minmax_element(d.begin(), d.end());
-      const bool hopeless = p_.statements[s].relation == Relation::Preferred ? *hi < discrimination_
-                                                                              : *lo > 0.0 || *hi < 0.0;
-      if (!hopeless) continue;
-      forced_[s] = true;
-      glp_set_col_bnds(lp_.get(), binary_[s], GLP_FX, 1.0, 1.0);
-    }
-  }
-
-  void AddNormalisation() { AddRow(std::vector<double>(p_.increments, 1.0), 0, 0.0, GLP_FX, 1.0, 1.0); }
-
-  void AddConcavity() {
-    for (const auto& c : p_.criteria)
-      for (int t = 0; t + 1 < c.increments; ++t) {
-        std::vector<double> d(p_.increments, 0.0);
-        d[c.firstIncrement + t] = 1.0;
-        d[c.firstIncrement + t + 1] = -1.0;
-        AddRow(d, 0, 0.0, GLP_LO, 0.0, 0.0);
+      const bool strict = p_.statements[s].relation == Relation::Preferred;
+      const int row = lp_.rows++;
+      // A strict row's elasticity lifts d_s·w up to r_s; the rhs stays >= 0.
+      for (int t = 0; t < p_.increments; ++t)
+        if (d[t] != 0.0) lp_.Add(row, t, d[t]);
+      if (strict) {
+        lp_.Add(row, col, 1.0);
+        elasticity_[s] = {col++};
+        lp_.Add(row, col++, -1.0);
+        lp_.rhs.push_back(discrimination_);
+      } else {
+        lp_.Add(row, col, 1.0);
+        lp_.Add(row, col + 1, -1.0);
+        elasticity_[s] = {col, col + 1};
+        col += 2;
+        lp_.rhs.push_back(0.0);
       }
+    }
+    const int normal = lp_.rows++;
+    for (int t = 0; t < p_.increments; ++t) lp_.Add(normal, t, 1.0);
+    lp_.rhs.push_back(1.0);
+    if (p_.concave)
+      for (const auto& c : p_.criteria)
+        for (int t = 0; t + 1 < c.increments; ++t) {
+          const int row = lp_.rows++;
+          lp_.Add(row, c.firstIncrement + t, 1.0);
+          lp_.Add(row, c.firstIncrement + t + 1, -1.0);
+          lp_.Add(row, col++, -1.0);
+          lp_.rhs.push_back(0.0);
+        }
+    lp_.cols = col;
+    lp_.cost.assign(col, 0.0);
+    cost_.assign(col, 0.0);
+    elastic_ = OpenLp(lp_, control_.engine == EngineKind::Tableau ? ChooseEngine(lp_) : EngineKind::Library);
   }
+
+  // A set to give up: the statement the elastic LP misses most, one after
+  // another, until the rest holds together; then each given back that the
+  // rest still keeps. False when an LP failed.
+  bool Incumbent(std::vector<int>& set) {
+    std::vector<bool> out(p_.statements.size(), false);
+    for (size_t s = 0; s < binary_.size(); ++s) out[s] = binary_[s] >= 0 && cover_.columnLower[binary_[s]] > 0.5;
+    auto kept = [&] {
+      std::vector<int> k;
+      for (size_t s = 0; s < out.size(); ++s)
+        if (!out[s] && binary_[s] >= 0) k.push_back(static_cast<int>(s));
+      return k;
+    };
+    for (size_t round = 0; round <= p_.statements.size(); ++round) {
+      if (control_.Cancelled()) return false;
+      std::vector<double> missed;
+      const int keeps = Keeps(kept(), &missed);
+      if (keeps < 0) return false;
+      if (keeps) break;
+      int worst = -1;
+      for (size_t s = 0; s < binary_.size(); ++s)
+        if (binary_[s] >= 0 && !out[s] && (worst < 0 || missed[s] > missed[worst])) worst = static_cast<int>(s);
+      if (worst < 0) return false;
+      out[worst] = true;
+    }
+    for (size_t s = 0; s < out.size(); ++s) {
+      if (!out[s] || cover_.columnLower[binary_[s]] > 0.5) continue;
+      out[s] = false;
+      const int keeps = Keeps(kept());
+      if (keeps < 0) return false;
+      if (!keeps) out[s] = true;
+    }
+    set.clear();
+    for (size_t s = 0; s < out.size(); ++s)
+      if (out[s]) set.push_back(static_cast<int>(s));
+    return true;
+  }
+
+  // A cover of the conflicts learnt: the statement in most of those not yet
+  // met, again and again, then each statement the others make needless left
+  // out; the statements no model keeps on its own always in.
+  std::vector<bool> GreedyCover() const {
+    std::vector<bool> in(p_.statements.size(), false);
+    for (size_t s = 0; s < binary_.size(); ++s) in[s] = binary_[s] >= 0 && cover_.columnLower[binary_[s]] > 0.5;
+    auto met = [&](const std::vector<int>& c) {
+      return std::any_of(c.begin(), c.end(), [&](int s) { return in[s]; });
+    };
+    for (;;) {
+      std::vector<int> count(p_.statements.size(), 0);
+      bool open = false;
+      for (const auto& c : conflicts_)
+        if (!met(c)) {
+          open = true;
+          for (int s : c) ++count[s];
+        }
+      if (!open) break;
+      in[std::max_element(count.begin(), count.end()) - count.begin()] = true;
+    }
+    for (size_t s = 0; s < in.size(); ++s) {
+      if (!in[s] || cover_.columnLower[binary_[s]] > 0.5) continue;
+      in[s] = false;
+      if (!std::all_of(conflicts_.begin(), conflicts_.end(), met)) in[s] = true;
+    }
+    return in;
+  }
+
+  // A minimal conflict within `statements`, which conflict (QuickXplain).
+  bool Conflict(const std::vector<int>& statements, std::vector<int>& conflict) {
+    conflict.clear();
+    failed_ = false;
+    conflict = Explain({}, false, statements);
+    std::sort(conflict.begin(), conflict.end());
+    return !failed_;
+  }
+
+  // The part of c that, with the background b, no model keeps; b's own
+  // conflict (none of c needed) when `added` and b conflicts already.
+  std::vector<int> Explain(const std::vector<int>& b, bool added, const std::vector<int>& c) {
+    if (failed_ || control_.Cancelled()) {
+      failed_ = true;
+      return {};
+    }
+    if (added) {
+      const int keeps = Keeps(b);
+      if (keeps < 0) failed_ = true;
+      if (keeps <= 0) return {};
+    }
+    if (c.size() <= 1) return c;
+    const std::vector<int> c1(c.begin(), c.begin() + c.size() / 2), c2(c.begin() + c.size() / 2, c.end());
+    std::vector<int> b1 = b;
+    b1.insert(b1.end(), c1.begin(), c1.end());
+    const std::vector<int> d2 = Explain(b1, !c1.empty(), c2);
+    std::vector<int> b2 = b;
+    b2.insert(b2.end(), d2.begin(), d2.end());
+    std::vector<int> d1 = Explain(b2, !d2.empty(), c1);
+    d1.insert(d1.end(), d2.begin(), d2.end());
+    return d1;
+  }
+
+  // Each solve of the program learns up to this many conflicts.
+  static constexpr int kConflictsPerSolve = 16;
 
   const AnalysisProblem& p_;
   double discrimination_;
-  GlpProblem lp_;
-  std::vector<int> binary_;  // per statement, its binary's column, 0 for none
-  std::vector<bool> forced_;  // per statement, in every set
+  const AnalysisControl& control_;
+  MipProgram cover_;
+  std::vector<int> binary_;  // per statement, its binary's column, -1 for none
+  std::vector<std::vector<int>> conflicts_;  // learnt, each ascending
+  std::vector<int> incumbent_;               // the first set to give up found, not proven the smallest
+  int excluded_ = 0;                         // sets cut off
+  bool failed_ = false;
+  long long lpsSolved_ = 0;
+  LpData lp_;
+  std::unique_ptr<LpSession> elastic_;
+  std::vector<double> cost_;
+  std::vector<std::vector<int>> elasticity_;  // per statement, its elastic columns
+  // A least cost of the elasticities above this misses a statement.
+  static constexpr double kMissed = 1e-9;
 };
 
 }  // namespace
@@ -234,8 +347,12 @@ bool ReproducesStatements(const AnalysisProblem& p, const std::vector<double>& x
 }
 
 ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisControl& control, int maxSets) {
-  glp_term_out(GLP_OFF);
   ResolutionReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Resolutions, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   const ConsistencyReport consistency = CheckConsistency(p, control);
   if (consistency.status != AnalysisStatus::Done) {
     report.status = consistency.status;
@@ -243,48 +360,37 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
   }
   report.status = AnalysisStatus::Done;
   if (consistency.consistent) return report;  // nothing needs to go
-  const double seconds = control.timeLimit;
-  ResolutionMip mip(p, std::max(0.0, control.discrimination));
-  mip.RequireOne();
-  const auto start = std::chrono::steady_clock::now();
-  // A set the exact check refuses costs a search but finds no set; this many
-  // in a row end it, as a failure.
-  constexpr int kRefusalsAllowed = 8;
-  int refusals = 0;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(std::max(0.0, control.timeLimit)));
+  ResolutionSearch search(p, std::max(0.0, control.discrimination), control);
+  // Not even the statements that cannot go hold together: nothing to give up helps.
+  if (!search.Start()) return report;
   for (int found = 0; found < maxSets;) {
     control.Report(found, maxSets);
-    const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (left <= 0) {
-      report.proven = false;
-      break;
-    }
     std::vector<int> set;
-    bool ok = false, proven = true;
-    const int next = mip.Next(control, left, set, ok, proven);
-    if (next < 0) {
+    const MipStatus next = search.Next(deadline, set);
+    if (next == MipStatus::Cancelled) {
       report.status = AnalysisStatus::Cancelled;
       return report;
     }
-    if (next == 0) {
-      report.proven = report.proven && proven;
-      break;
-    }
-    if (!ok) {
-      if (++refusals > kRefusalsAllowed) {
-        report.status = AnalysisStatus::Failed;
-        return report;
-      }
-      mip.ExcludeExactly(set);
-      continue;
-    }
-    refusals = 0;
-    report.sets.push_back(set);
-    ++found;
-    if (!proven) {
+    if (next == MipStatus::Infeasible) break;  // no set is left
+    if (next == MipStatus::Unfinished) {
       report.proven = false;
       break;
     }
-    mip.Exclude(set);
+    if (next == MipStatus::Feasible) {
+      report.sets.push_back(set);
+      report.proven = false;
+      break;
+    }
+    if (next != MipStatus::Optimal) {
+      report.status = AnalysisStatus::Failed;
+      return report;
+    }
+    report.sets.push_back(set);
+    ++found;
+    search.Exclude(set);
   }
   control.Report(maxSets, maxSets);
   return report;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_control.h"
+#include "analysis/analysis_memory.h"
 #include "analysis/analysis_problem.h"
 
 inline constexpr int kMaxResolutions = 5;
@@ -18,10 +19,11 @@ struct ResolutionReport {
   // False when the time ran out first: the last set found may then not be a
   // smallest one, and smaller ones may have been missed.
   bool proven = true;
+  AnalysisMemory memory;
 };
 
 // The search gives up after control.timeLimit seconds: a ranking of many
-// statements that need to go can take the branch and bound far longer.
+// statements that need to go can take the branch and cut far longer.
 ResolutionReport ResolveInconsistency(const AnalysisProblem& problem, const AnalysisControl& control = {},
                                       int maxSets = kMaxResolutions);
 

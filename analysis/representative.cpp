@@ -63,6 +63,11 @@ RepresentativeLp Build(const AnalysisProblem& p, const LpData& bounded) {
 
 RepresentativeReport FindRepresentative(const AnalysisProblem& p, const AnalysisControl& control) {
   RepresentativeReport report;
+  report.memory = EstimateAnalysisMemory(AnalysisKind::Representative, p, control);
+  if (!report.memory.Fits()) {
+    report.status = AnalysisStatus::Refused;
+    return report;
+  }
   CompatibleModels set(p, control);
   if (!set.Open()) return report;
   report.compatible = set.Summary();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/analysis_control.h"
+#include "analysis/analysis_memory.h"
 #include "analysis/compatible_models.h"
 
 struct RepresentativeReport {
@@ -12,6 +13,7 @@ struct RepresentativeReport {
   CompatibleSummary compatible;
   double leastGap = 0;        // the smallest utility gap of a strict statement, negative when one is inverted
   std::vector<double> model;  // its increments, in the snapshot's layout
+  AnalysisMemory memory;
 };
 
 RepresentativeReport FindRepresentative(const AnalysisProblem& problem, const AnalysisControl& control = {});

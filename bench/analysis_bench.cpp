@@ -1,15 +1,18 @@
 // The analyses of a model on generated problems of 20, 60, 150 and 300
 // alternatives on 8 criteria, all of them ranked (bench/generated_problem.h),
-// each analysis alone and all of them as explain runs them. The figures to
-// keep: the whole at 60 under 5 s and at 150 under 30 s; at 300 it ends, the
-// necessary and possible preference under 20 s; the extreme ranks at 60 under
-// 10 s; 10,000 samples at 60 under 5 s.
+// each analysis alone and all of them as explain runs them (one AnalysisRun).
+// The figures to keep: the whole at 300 under 10 s; the extreme ranks at 300
+// under 5 s; 10,000 samples at 300 under 5 s, with the sample's effective size
+// and R-hat beside them; the statements to give up proven at 60 within the
+// default 2 s and at 150 within 20 s (BM_ResolutionsWithin20s).
+// KOR_BENCH_SAMPLES and KOR_BENCH_TIME change the sample's count and the time limit.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "analysis/acceptability.h"
+#include "analysis/analysis_run.h"
 #include "analysis/consistency.h"
 #include "analysis/extreme_ranks.h"
 #include "analysis/fitting_models.h"
@@ -37,6 +40,14 @@ AnalysisProblem Analysed(Problem& problem, int alternatives) {
   return snapshot;
 }
 
+// The control of the benchmarks: the defaults, or the environment's figures.
+AnalysisControl BenchControl() {
+  AnalysisControl control;
+  if (const char* n = std::getenv("KOR_BENCH_SAMPLES")) control.samples = std::atoi(n);
+  if (const char* t = std::getenv("KOR_BENCH_TIME")) control.timeLimit = std::atof(t);
+  return control;
+}
+
 void Check(benchmark::State& state, AnalysisStatus status) {
   if (status != AnalysisStatus::Done) state.SkipWithError("the analysis failed");
 }
@@ -48,7 +59,7 @@ void BM_Consistency(benchmark::State& state) {
   for (auto _ : state) {
     const ConsistencyReport report = CheckConsistency(snapshot);
     Check(state, report.status);
-    epsilon = report.epsilon;
+    epsilon = report.epsilon.value_or(-1.0);
   }
   state.counters["epsilon"] = epsilon;
 }
@@ -57,8 +68,9 @@ void BM_Resolutions(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   int sets = 0, proven = 0;
+  const AnalysisControl control = BenchControl();
   for (auto _ : state) {
-    const ResolutionReport report = ResolveInconsistency(snapshot);
+    const ResolutionReport report = ResolveInconsistency(snapshot, control);
     Check(state, report.status);
     sets = static_cast<int>(report.sets.size());
     proven = report.proven;
@@ -111,12 +123,18 @@ void BM_ExtremeRanks(benchmark::State& state) {
 void BM_Acceptability(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  AcceptabilityReport report;
+  const AnalysisControl control = BenchControl();
   for (auto _ : state) {
-    const AcceptabilityReport report = SampleAcceptability(snapshot);
+    report = SampleAcceptability(snapshot, control);
     Check(state, report.status);
     benchmark::DoNotOptimize(report.rankShares.data());
   }
-  state.counters["samples"] = kDefaultSamples;
+  state.counters["samples"] = report.samples;
+  state.counters["ess"] = report.sampling.effectiveSamples;
+  state.counters["rhat"] = report.sampling.maxRhat;
+  state.counters["dims"] = report.sampling.dimensions;
+  state.counters["errors"] = report.sampling.space == SampleSpace::WeightsAndErrors;
 }
 
 void BM_Representative(benchmark::State& state) {
@@ -129,21 +147,37 @@ void BM_Representative(benchmark::State& state) {
   }
 }
 
-// Everything explain runs, in its order.
+void BM_ResolutionsWithin20s(benchmark::State& state) {
+  Problem problem;
+  const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  AnalysisControl control = BenchControl();
+  control.timeLimit = 20.0;
+  int sets = 0, proven = 0;
+  for (auto _ : state) {
+    const ResolutionReport report = ResolveInconsistency(snapshot, control);
+    Check(state, report.status);
+    sets = static_cast<int>(report.sets.size());
+    proven = report.proven;
+  }
+  state.counters["sets"] = sets;
+  state.counters["proven"] = proven;
+}
+
+// Everything explain runs, in its order, with five alternatives to rank next.
 void BM_WholeExplain(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
+  AnalysisChoice choice = AnalysisChoice::All();
+  choice.suggestions = 5;
+  AnalysisReport report;
   for (auto _ : state) {
-    const ConsistencyReport consistency = CheckConsistency(snapshot);
-    Check(state, consistency.status);
-    if (!consistency.consistent) Check(state, ResolveInconsistency(snapshot).status);
-    Check(state, FindWeightRanges(snapshot).status);
-    const PreferenceReport preferences = FindPreferences(snapshot);
-    Check(state, preferences.status);
-    Check(state, FindExtremeRanks(snapshot, {}, &preferences).status);
-    Check(state, SampleAcceptability(snapshot).status);
-    Check(state, FindRepresentative(snapshot).status);
+    report = AnalysisRun(snapshot, choice, BenchControl()).Run();
+    if (!report.AllDone()) state.SkipWithError("an analysis failed");
   }
+  state.counters["ess"] = report.acceptability.sampling.effectiveSamples;
+  state.counters["rhat"] = report.acceptability.sampling.maxRhat;
+  state.counters["resolutions_proven"] = report.resolutions.proven;
+  state.counters["ranks_proven"] = report.ranks.proven;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -153,6 +187,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Consistency)->Apply(Sizes);
 BENCHMARK(BM_Resolutions)->Apply(Sizes);
+BENCHMARK(BM_ResolutionsWithin20s)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WeightRanges)->Apply(Sizes);
 BENCHMARK(BM_NecessaryAndPossible)->Apply(Sizes);
 BENCHMARK(BM_ExtremeRanks)->Apply(Sizes);

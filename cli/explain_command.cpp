@@ -2,22 +2,17 @@
 // the reference ranking can be reproduced and what to give up when not, which
 // statements the model breaks, how far the weights may move, what holds for
 // all or some of the models, the ranks each alternative can take and how
-// often, and a representative model.
+// often, which alternatives to rank next, and a representative model.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/acceptability.h"
-#include "analysis/consistency.h"
-#include "analysis/disagreements.h"
-#include "analysis/extreme_ranks.h"
-#include "analysis/fitting_models.h"
-#include "analysis/inconsistency.h"
-#include "analysis/representative.h"
+#include "analysis/analysis_run.h"
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
 #include "cli/final_ranking_output.h"
@@ -30,86 +25,35 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The analyses --only may name, in the order they run.
-const std::vector<std::string> kAnalysisNames = {"disagreements", "resolutions", "weights", "preferences",
-                                                 "ranks", "acceptability", "representative"};
+const std::vector<AnalysisStep> kChoosable = {AnalysisStep::Disagreements, AnalysisStep::Resolutions,
+                                              AnalysisStep::Weights,       AnalysisStep::Preferences,
+                                              AnalysisStep::Ranks,         AnalysisStep::Acceptability,
+                                              AnalysisStep::Representative};
 
 struct ExplainArguments : SolveOptionArguments {
   std::string functionFile;
   double margin = kDefaultMargin;
   double discrimination = kDefaultDiscrimination;
-  double timeLimit = kDefaultTimeLimit;
+  double analysisTime = kDefaultTimeLimit;
   int samples = kDefaultSamples;
   unsigned long long seed = kDefaultSeed;
+  int suggest = 0;
   std::vector<std::string> only;
 };
 
+// What explain shows besides the report: where its model came from and whether it was accepted.
 struct Explanation {
-  AnalysisProblem snapshot;
-  std::set<std::string> run;
+  AnalysisReport report;
   std::string thresholdSource;
-  CompatibleSummary compatible;
-  ConsistencyReport consistency;
-  std::vector<Disagreement> disagreements;
-  ResolutionReport resolutions;
-  WeightReport weights;
-  PreferenceReport preferences;
-  ExtremeRankReport ranks;
-  AcceptabilityReport acceptability;
-  RepresentativeReport representative;
-  bool Runs(const char* name) const { return run.count(name) != 0; }
+  bool accepted = true;        // a loaded model counts as the user's own
+  bool modelFound = true;      // false: the solve found none, only the ranking is analysed
+  bool Runs(AnalysisStep step) const { return report.Ran(step); }
 };
 
 const char* RelationText(Relation r) { return r == Relation::Preferred ? ">" : "="; }
 
-const std::string& EntryName(const Explanation& e, int entry) { return e.snapshot.entries[entry].name; }
-const std::string& AlternativeName(const Explanation& e, int a) { return e.snapshot.alternatives[a].name; }
-
-bool Done(AnalysisStatus status) { return status == AnalysisStatus::Done; }
-
-// The analyses, which report through their control alone. They keep to the
-// library engine unless the command line names one.
-bool Analyse(Explanation& e, const ExplainArguments& args) {
-  bool ok = true;
-  AnalysisControl control;
-  control.margin = args.margin;
-  control.discrimination = args.discrimination;
-  control.timeLimit = args.timeLimit;
-  control.samples = args.samples;
-  control.seed = args.seed;
-  if (args.engine != EngineKind::Auto) control.engine = args.engine;
-  CompatibleModels compatible(e.snapshot, control);
-  ok = compatible.Open();
-  e.compatible = compatible.Summary();
-  e.consistency = CheckConsistency(e.snapshot, control);
-  ok = ok && Done(e.consistency.status);
-  if (e.Runs("disagreements")) e.disagreements = FindDisagreements(e.snapshot);
-  if (ok && e.Runs("resolutions") && !e.consistency.consistent) {
-    e.resolutions = ResolveInconsistency(e.snapshot, control);
-    ok = Done(e.resolutions.status);
-  }
-  if (ok && e.Runs("weights")) {
-    e.weights = FindWeightRanges(e.snapshot, control);
-    ok = Done(e.weights.status);
-  }
-  // The extreme ranks lean on the preferences: they settle most pairs.
-  if (ok && (e.Runs("preferences") || e.Runs("ranks"))) {
-    e.preferences = FindPreferences(e.snapshot, control);
-    ok = Done(e.preferences.status);
-  }
-  if (ok && e.Runs("ranks")) {
-    e.ranks = FindExtremeRanks(e.snapshot, control, &e.preferences);
-    ok = Done(e.ranks.status);
-  }
-  if (ok && e.Runs("acceptability")) {
-    e.acceptability = SampleAcceptability(e.snapshot, control);
-    ok = Done(e.acceptability.status);
-  }
-  if (ok && e.Runs("representative")) {
-    e.representative = FindRepresentative(e.snapshot, control);
-    ok = Done(e.representative.status);
-  }
-  return ok;
-}
+const std::string& EntryName(const Explanation& e, int entry) { return e.report.snapshot.entries[entry].name; }
+const std::string& AlternativeName(const Explanation& e, int a) { return e.report.snapshot.alternatives[a].name; }
 
 // The criteria's utilities at their breakpoints for the increments x.
 std::vector<std::vector<double>> UtilitiesOf(const AnalysisProblem& p, const std::vector<double>& x) {
@@ -137,73 +81,100 @@ std::string Extremes(const CompatibleSummary& c) {
   return "";
 }
 
+const char* StatusText(AnalysisStatus status) {
+  switch (status) {
+    case AnalysisStatus::Done: return "done";
+    case AnalysisStatus::Failed: return "failed";
+    case AnalysisStatus::Cancelled: return "cancelled";
+    case AnalysisStatus::Refused: return "refused";
+  }
+  return "";
+}
+
+// Why a step that ran shows nothing: empty when it is done.
+std::string StepTrouble(const AnalysisStepOutcome& o) {
+  switch (o.status) {
+    case AnalysisStatus::Done: return "";
+    case AnalysisStatus::Refused: return "not run for lack of memory: " + NotEnoughMemoryForAnalysisText(o.memory);
+    case AnalysisStatus::Cancelled: return "cancelled";
+    case AnalysisStatus::Failed: return o.outOfMemory ? "it ran out of memory" : "an LP of it could not be solved";
+  }
+  return "";
+}
+
+double Megabytes(long long bytes) { return static_cast<double>(bytes) / 1048576.0; }
+
+// The step's trouble on its own line, or false to go on with its figures.
+bool PrintTrouble(const Explanation& e, AnalysisStep step, const char* title) {
+  const AnalysisStepOutcome* o = e.report.Outcome(step);
+  if (!o || o->status == AnalysisStatus::Done) return false;
+  std::printf("%s: %s\n", title, StepTrouble(*o).c_str());
+  return true;
+}
+
 // What a pairwise table holds beyond this many alternatives is left to --json.
 constexpr int kPrintedMatrixLimit = 30;
 
-void PrintHuman(const Explanation& e) {
-  const CompatibleSummary& c = e.compatible;
+void PrintCompatible(const Explanation& e) {
+  const CompatibleSummary& c = e.report.compatible;
   std::printf("Compatible models: sum of errors at threshold %.6f (%s%s) at most %.6f: best %.6f, margin %.6f\n",
               c.threshold, e.thresholdSource.c_str(), Extremes(c).c_str(), c.bound, c.bestError, c.margin);
-  std::printf("  the current model's sum of errors %.6f: %s\n", c.currentError,
-              c.currentIncluded() ? "among them" : "not among them");
-  if (e.consistency.consistent)
-    std::printf("Consistency: every statement can be reproduced, with gaps up to %.3f\n", e.consistency.epsilon);
+  if (!e.modelFound)
+    std::printf("  no model was found: only the ranking itself is analysed\n");
+  else
+    std::printf("  the current model (%s)'s sum of errors %.6f: %s\n", e.accepted ? "accepted" : "not accepted",
+                c.currentError, c.currentInside ? "it is one of them" : "it is not one of them");
+}
+
+void PrintConsistency(const Explanation& e) {
+  const ConsistencyReport& c = e.report.consistency;
+  if (PrintTrouble(e, AnalysisStep::Consistency, "Consistency")) return;
+  if (!c.epsilon)
+    std::printf("Consistency: the ranking is inconsistent: %s\n", NoEpsilonReasonText(c.reason));
+  else if (c.consistent)
+    std::printf("Consistency: every statement can be reproduced, with gaps up to %.3f\n", *c.epsilon);
   else
     std::printf("Consistency: the ranking is inconsistent: no model keeps every statement, gaps at most %.3f\n",
-                std::max(0.0, e.consistency.epsilon));
-  if (e.Runs("disagreements")) {
-    std::printf("Disagreements: %zu\n", e.disagreements.size());
-    for (const Disagreement& d : e.disagreements)
-      std::printf("  %s %s %s    U %.3f and %.3f    gap %.3f    %s\n", EntryName(e, d.first).c_str(),
-                  RelationText(d.relation), EntryName(e, d.second).c_str(), d.utilityFirst, d.utilitySecond, d.gap,
-                  DisagreementKindText(d.kind));
-  }
-  if (e.Runs("resolutions")) {
-    std::printf("Resolutions: %zu%s\n", e.resolutions.sets.size(),
-                e.resolutions.proven ? "" : " (the time ran out: the last may not be a smallest set)");
-    for (size_t k = 0; k < e.resolutions.sets.size(); ++k) {
-      std::printf("  %zu. drop", k + 1);
-      const char* separator = " ";
-      for (int s : e.resolutions.sets[k]) {
-        const AnalysisStatement& st = e.snapshot.statements[s];
-        std::printf("%s%s %s %s", separator, EntryName(e, st.upper).c_str(), RelationText(st.relation),
-                    EntryName(e, st.upper + 1).c_str());
-        separator = "; ";
-      }
-      std::printf("\n");
+                std::max(0.0, *c.epsilon));
+}
+
+void PrintResolutions(const Explanation& e) {
+  if (PrintTrouble(e, AnalysisStep::Resolutions, "Resolutions")) return;
+  const ResolutionReport& r = e.report.resolutions;
+  std::printf("Resolutions: %zu%s\n", r.sets.size(),
+              r.proven ? "" : " (the time ran out: the last may not be a smallest set)");
+  for (size_t k = 0; k < r.sets.size(); ++k) {
+    std::printf("  %zu. drop", k + 1);
+    const char* separator = " ";
+    for (int s : r.sets[k]) {
+      const AnalysisStatement& st = e.report.snapshot.statements[s];
+      std::printf("%s%s %s %s", separator, EntryName(e, st.upper).c_str(), RelationText(st.relation),
+                  EntryName(e, st.upper + 1).c_str());
+      separator = "; ";
     }
+    std::printf("\n");
   }
-  if (e.Runs("weights")) {
-    std::printf("Weight ranges (sum of errors at most %.6f: optimum %.6f, margin %.6f):\n", e.weights.bound,
-                e.weights.optimum, c.margin);
-    const auto average = UtilitiesOf(e.snapshot, e.weights.average);
-    for (size_t i = 0; i < e.weights.ranges.size(); ++i) {
-      const WeightRange& r = e.weights.ranges[i];
-      std::printf("  %-24s min %.3f  max %.3f  current %.3f  average %.3f\n", r.name.c_str(), r.min, r.max,
-                  r.current, average[i].back());
-    }
-  }
-  if (e.Runs("preferences"))
-    for (bool necessary : {true, false}) {
-      std::printf("%s preference (at least as good as):\n", necessary ? "Necessary" : "Possible");
-      ForEachPair(e.preferences, necessary, [&](int a, int b) {
-        std::printf("  %s >= %s\n", AlternativeName(e, a).c_str(), AlternativeName(e, b).c_str());
-      });
-    }
-  if (e.Runs("ranks")) {
-    std::printf("Extreme ranks%s:\n", e.ranks.proven ? "" : " (the time ran out: some may reach further)");
-    for (const ExtremeRank& r : e.ranks.ranks)
-      std::printf("  %-24s best %d  worst %d\n", AlternativeName(e, r.alternative).c_str(), r.best, r.worst);
-  }
-  if (e.Runs("acceptability")) {
-    const AcceptabilityReport& a = e.acceptability;
-    std::printf("Rank acceptability (%d sampled models; shares of rank 1, 2, ...):\n", a.samples);
+}
+
+void PrintAcceptability(const Explanation& e) {
+  if (PrintTrouble(e, AnalysisStep::Acceptability, "Rank acceptability")) return;
+  const AcceptabilityReport& a = e.report.acceptability;
+  const SamplingSummary& s = a.sampling;
+  char rhat[64] = "unknown (too few models)";
+  if (std::isfinite(s.maxRhat)) std::snprintf(rhat, sizeof rhat, "%.3f", s.maxRhat);
+  std::printf("Sampling: %d models over the %s (%d dimensions), %d chains; effective sample size %.0f, "
+              "largest R-hat %s%s%s\n",
+              a.samples, SampleSpaceText(s.space), s.dimensions, s.chains, s.effectiveSamples, rhat,
+              s.timedOut ? "; the time limit ended it early" : "",
+              !(s.maxRhat <= kRhatWarning) ? "; the chains disagree: the shares are not to be trusted" : "");
+  if (e.report.choice.Has(AnalysisStep::Acceptability)) {
+    std::printf("Rank acceptability (shares of rank 1, 2, ...):\n");
     for (int i = 0; i < a.alternatives; ++i) {
       std::printf("  %-24s", AlternativeName(e, i).c_str());
       for (int r = 0; r < a.alternatives; ++r) std::printf(" %.3f", a.RankShare(i, r));
       std::printf("\n");
     }
-    std::printf("Pairwise winning (share of the models placing the first before the second):\n");
+    std::printf("Pairwise winning (share of the models placing the first before the second, a tie counting half):\n");
     if (a.alternatives > kPrintedMatrixLimit)
       std::printf("  %d alternatives: see --json\n", a.alternatives);
     else
@@ -213,11 +184,56 @@ void PrintHuman(const Explanation& e) {
             std::printf("  %s before %s    %.3f\n", AlternativeName(e, i).c_str(), AlternativeName(e, j).c_str(),
                         a.Winning(i, j));
   }
-  if (e.Runs("representative")) {
-    std::printf("Representative model (least gap of the strict statements %.6f):\n", e.representative.leastGap);
-    const auto utilities = UtilitiesOf(e.snapshot, e.representative.model);
+  if (e.report.choice.suggestions > 0) {
+    std::printf("Rank next (the models agree least on their place):\n");
+    if (e.report.suggestions.empty()) std::printf("  every alternative is ranked\n");
+    for (const Suggestion& s : e.report.suggestions)
+      std::printf("  %-24s ranks %d to %d    entropy %.3f bits\n", AlternativeName(e, s.alternative).c_str(), s.best,
+                  s.worst, s.entropy);
+  }
+}
+
+void PrintHuman(const Explanation& e) {
+  const AnalysisReport& r = e.report;
+  PrintCompatible(e);
+  PrintConsistency(e);
+  if (e.Runs(AnalysisStep::Disagreements) && !PrintTrouble(e, AnalysisStep::Disagreements, "Disagreements")) {
+    std::printf("Disagreements: %zu\n", r.disagreements.size());
+    for (const Disagreement& d : r.disagreements)
+      std::printf("  %s %s %s    U %.3f and %.3f    gap %.3f    %s\n", EntryName(e, d.first).c_str(),
+                  RelationText(d.relation), EntryName(e, d.second).c_str(), d.utilityFirst, d.utilitySecond, d.gap,
+                  DisagreementKindText(d.kind));
+  }
+  if (e.Runs(AnalysisStep::Resolutions)) PrintResolutions(e);
+  if (e.Runs(AnalysisStep::Weights) && !PrintTrouble(e, AnalysisStep::Weights, "Weight ranges")) {
+    std::printf("Weight ranges (sum of errors at most %.6f: optimum %.6f, margin %.6f):\n", r.weights.bound,
+                r.weights.optimum, r.compatible.margin);
+    const auto average = UtilitiesOf(r.snapshot, r.weights.average);
+    for (size_t i = 0; i < r.weights.ranges.size(); ++i) {
+      const WeightRange& w = r.weights.ranges[i];
+      std::printf("  %-24s min %.3f  max %.3f  current %.3f%s  average %.3f\n", w.name.c_str(), w.min, w.max,
+                  w.current, r.compatible.currentInside ? "" : " (not a compatible model)", average[i].back());
+    }
+  }
+  if (r.choice.Has(AnalysisStep::Preferences) &&
+      !PrintTrouble(e, AnalysisStep::Preferences, "Necessary and possible preference"))
+    for (bool necessary : {true, false}) {
+      std::printf("%s preference (at least as good as):\n", necessary ? "Necessary" : "Possible");
+      ForEachPair(r.preferences, necessary, [&](int a, int b) {
+        std::printf("  %s >= %s\n", AlternativeName(e, a).c_str(), AlternativeName(e, b).c_str());
+      });
+    }
+  if (e.Runs(AnalysisStep::Ranks) && !PrintTrouble(e, AnalysisStep::Ranks, "Extreme ranks")) {
+    std::printf("Extreme ranks%s:\n", r.ranks.proven ? "" : " (the time ran out: some may reach further)");
+    for (const ExtremeRank& k : r.ranks.ranks)
+      std::printf("  %-24s best %d  worst %d\n", AlternativeName(e, k.alternative).c_str(), k.best, k.worst);
+  }
+  if (e.Runs(AnalysisStep::Acceptability)) PrintAcceptability(e);
+  if (e.Runs(AnalysisStep::Representative) && !PrintTrouble(e, AnalysisStep::Representative, "Representative model")) {
+    std::printf("Representative model (least gap of the strict statements %.6f):\n", r.representative.leastGap);
+    const auto utilities = UtilitiesOf(r.snapshot, r.representative.model);
     for (size_t i = 0; i < utilities.size(); ++i) {
-      std::printf("  %-24s", e.snapshot.criteria[i].name.c_str());
+      std::printf("  %-24s", r.snapshot.criteria[i].name.c_str());
       for (double u : utilities[i]) std::printf(" %.3f", u);
       std::printf("\n");
     }
@@ -225,9 +241,11 @@ void PrintHuman(const Explanation& e) {
 }
 
 Json Float(double v) { return JsonFloat(static_cast<float>(v)); }
+// A figure that may be unknown (NaN): null then.
+Json MaybeFloat(double v) { return std::isfinite(v) ? Float(v) : Json(nullptr); }
 
 Json Statement(const Explanation& e, int s) {
-  const AnalysisStatement& st = e.snapshot.statements[s];
+  const AnalysisStatement& st = e.report.snapshot.statements[s];
   return {{"first", EntryName(e, st.upper)}, {"second", EntryName(e, st.upper + 1)},
           {"relation", RelationText(st.relation)}};
 }
@@ -235,7 +253,7 @@ Json Statement(const Explanation& e, int s) {
 // The criteria of the snapshot with the model x, as solve --json prints a model.
 Json ModelJson(const Explanation& e, const Problem& problem, const std::vector<double>& x) {
   Json criteria = Json::array();
-  const auto utilities = UtilitiesOf(e.snapshot, x);
+  const auto utilities = UtilitiesOf(e.report.snapshot, x);
   for (size_t i = 0; i < utilities.size() && static_cast<int>(i) < problem.criteriaInUse; ++i) {
     const Criterion& c = problem.criteria[i];
     Json entry;
@@ -254,17 +272,39 @@ Json ModelJson(const Explanation& e, const Problem& problem, const std::vector<d
   return criteria;
 }
 
+Json AnalysesJson(const AnalysisReport& r) {
+  Json out = Json::object();
+  for (const AnalysisStepOutcome& o : r.steps) {
+    Json step = {{"status", StatusText(o.status)}, {"memory_mb", Float(Megabytes(o.memory.needed))}};
+    if (o.status != AnalysisStatus::Done) step["reason"] = StepTrouble(o);
+    if (o.status == AnalysisStatus::Refused) {
+      step["available_mb"] = Float(Megabytes(o.memory.available));
+      step[o.memory.rankedFits ? "ranked_alternatives_that_fit" : "alternatives_that_fit"] = o.memory.fits;
+    }
+    out[AnalysisStepName(o.step)] = step;
+  }
+  return out;
+}
+
 void PrintJson(const Explanation& e, const Problem& problem) {
+  const AnalysisReport& r = e.report;
   Json out;
-  const CompatibleSummary& c = e.compatible;
+  const CompatibleSummary& c = r.compatible;
+  out["model"] = {{"found", e.modelFound}, {"accepted", e.accepted}};
   out["compatible"] = {{"threshold", Float(c.threshold)},   {"threshold_source", e.thresholdSource},
                        {"ideal", c.ideal},                  {"anti_ideal", c.antiIdeal},
                        {"margin", Float(c.margin)},         {"best_error", Float(c.bestError)},
-                       {"current_error", Float(c.currentError)}, {"bound", Float(c.bound)}};
-  out["consistency"] = {{"epsilon", Float(e.consistency.epsilon)}, {"consistent", e.consistency.consistent}};
-  if (e.Runs("disagreements")) {
+                       {"current_error", c.currentError >= 0 ? Float(c.currentError) : Json(nullptr)},
+                       {"bound", Float(c.bound)},           {"current_inside", e.modelFound && c.currentInside}};
+  out["analyses"] = AnalysesJson(r);
+  Json consistency = {{"epsilon", r.consistency.epsilon ? Float(*r.consistency.epsilon) : Json(nullptr)},
+                      {"consistent", r.consistency.consistent}};
+  if (!r.consistency.epsilon && r.StepDone(AnalysisStep::Consistency))
+    consistency["reason"] = NoEpsilonReasonText(r.consistency.reason);
+  out["consistency"] = consistency;
+  if (r.StepDone(AnalysisStep::Disagreements)) {
     Json disagreements = Json::array();
-    for (const Disagreement& d : e.disagreements)
+    for (const Disagreement& d : r.disagreements)
       disagreements.push_back({{"first", EntryName(e, d.first)},
                                {"second", EntryName(e, d.second)},
                                {"relation", RelationText(d.relation)},
@@ -274,70 +314,91 @@ void PrintJson(const Explanation& e, const Problem& problem) {
                                {"gap", Float(d.gap)}});
     out["disagreements"] = disagreements;
   }
-  if (e.Runs("resolutions")) {
+  if (r.StepDone(AnalysisStep::Resolutions)) {
     Json resolutions = Json::array();
-    for (const auto& set : e.resolutions.sets) {
+    for (const auto& set : r.resolutions.sets) {
       Json dropped = Json::array();
       for (int s : set) dropped.push_back(Statement(e, s));
       resolutions.push_back(dropped);
     }
     out["resolutions"] = resolutions;
-    out["resolutions_proven"] = e.resolutions.proven;
+    out["resolutions_proven"] = r.resolutions.proven;
   }
-  if (e.Runs("weights")) {
+  if (r.StepDone(AnalysisStep::Weights)) {
     Json ranges = Json::array();
-    for (const WeightRange& r : e.weights.ranges)
+    for (const WeightRange& w : r.weights.ranges)
       ranges.push_back(
-          {{"criterion", r.name}, {"min", Float(r.min)}, {"max", Float(r.max)}, {"current", Float(r.current)}});
+          {{"criterion", w.name}, {"min", Float(w.min)}, {"max", Float(w.max)}, {"current", Float(w.current)}});
     out["weight_ranges"] = ranges;
     Json average = Json::array();
-    const auto utilities = UtilitiesOf(e.snapshot, e.weights.average);
+    const auto utilities = UtilitiesOf(r.snapshot, r.weights.average);
     for (size_t i = 0; i < utilities.size(); ++i) {
       Json u = Json::array();
       for (double v : utilities[i]) u.push_back(Float(v));
-      average.push_back({{"criterion", e.snapshot.criteria[i].name}, {"utilities", u}});
+      average.push_back({{"criterion", r.snapshot.criteria[i].name}, {"utilities", u}});
     }
     out["average_model"] = average;
   }
-  if (e.Runs("preferences"))
+  if (r.choice.Has(AnalysisStep::Preferences) && r.StepDone(AnalysisStep::Preferences))
     for (bool necessary : {true, false}) {
       Json pairs = Json::array();
-      ForEachPair(e.preferences, necessary,
+      ForEachPair(r.preferences, necessary,
                   [&](int a, int b) { pairs.push_back({AlternativeName(e, a), AlternativeName(e, b)}); });
       out[necessary ? "necessary" : "possible"] = pairs;
     }
-  if (e.Runs("ranks")) {
+  if (r.StepDone(AnalysisStep::Ranks)) {
     Json ranks = Json::array();
-    for (const ExtremeRank& r : e.ranks.ranks)
-      ranks.push_back({{"alternative", AlternativeName(e, r.alternative)}, {"best", r.best}, {"worst", r.worst}});
+    for (const ExtremeRank& k : r.ranks.ranks)
+      ranks.push_back({{"alternative", AlternativeName(e, k.alternative)}, {"best", k.best}, {"worst", k.worst}});
     out["extreme_ranks"] = ranks;
-    out["extreme_ranks_proven"] = e.ranks.proven;
+    out["extreme_ranks_proven"] = r.ranks.proven;
   }
-  if (e.Runs("acceptability")) {
-    const AcceptabilityReport& a = e.acceptability;
-    Json shares = Json::array(), winning = Json::array();
-    for (int i = 0; i < a.alternatives; ++i) {
-      Json row = Json::array();
-      for (int r = 0; r < a.alternatives; ++r) row.push_back(Float(a.RankShare(i, r)));
-      shares.push_back({{"alternative", AlternativeName(e, i)}, {"shares", row}});
-      for (int j = 0; j < a.alternatives; ++j)
-        if (i != j)
-          winning.push_back({{"first", AlternativeName(e, i)}, {"second", AlternativeName(e, j)}, {"share", Float(a.Winning(i, j))}});
+  if (r.StepDone(AnalysisStep::Acceptability)) {
+    const AcceptabilityReport& a = r.acceptability;
+    const SamplingSummary& s = a.sampling;
+    out["sampling"] = {{"space", SampleSpaceText(s.space)},
+                       {"chains", s.chains},
+                       {"samples", a.samples},
+                       {"effective_samples", MaybeFloat(s.effectiveSamples)},
+                       {"max_rhat", MaybeFloat(s.maxRhat)},
+                       {"dimensions", s.dimensions},
+                       {"timed_out", s.timedOut}};
+    if (r.choice.Has(AnalysisStep::Acceptability)) {
+      Json shares = Json::array(), winning = Json::array();
+      for (int i = 0; i < a.alternatives; ++i) {
+        Json row = Json::array();
+        for (int k = 0; k < a.alternatives; ++k) row.push_back(Float(a.RankShare(i, k)));
+        shares.push_back({{"alternative", AlternativeName(e, i)}, {"shares", row}});
+        for (int j = 0; j < a.alternatives; ++j)
+          if (i != j)
+            winning.push_back(
+                {{"first", AlternativeName(e, i)}, {"second", AlternativeName(e, j)}, {"share", Float(a.Winning(i, j))}});
+      }
+      out["samples"] = a.samples;
+      out["rank_acceptability"] = shares;
+      out["pairwise_winning"] = winning;
     }
-    out["samples"] = a.samples;
-    out["rank_acceptability"] = shares;
-    out["pairwise_winning"] = winning;
+    if (r.choice.suggestions > 0) {
+      Json suggestions = Json::array();
+      for (const Suggestion& g : r.suggestions)
+        suggestions.push_back({{"alternative", AlternativeName(e, g.alternative)},
+                               {"best", g.best},
+                               {"worst", g.worst},
+                               {"entropy", Float(g.entropy)}});
+      out["suggestions"] = suggestions;
+    }
   }
-  if (e.Runs("representative")) out["representative"] = ModelJson(e, problem, e.representative.model);
+  if (r.StepDone(AnalysisStep::Representative)) out["representative"] = ModelJson(e, problem, r.representative.model);
   std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
 // The model to explain: the function file's, fitted as the solve options of
 // the command line say; else the model an XMCDA problem brought, at the
 // threshold it was fitted at when the file keeps it; else the one a solve run
-// finds (stored in the problem).
+// finds (stored in the problem), accepted or not.
 int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platform, const XmcdaFound& found,
-              FittedModel& model, std::string& source) {
+              FittedModel& model, Explanation& e) {
+  std::string& source = e.thresholdSource;
   if (args.functionFile.empty() && found.model) {
     if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
     // A threshold given replaces the LP the file keeps, extreme entries included.
@@ -356,9 +417,14 @@ int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platf
   }
   if (const int exit = ApplyRankingAndOptions(problem, args, platform, "explain"); exit != kExitOk) return exit;
   const RunResult run = RunSolve(problem, args, platform);
+  e.accepted = run.Accepted();
   if (!run.report.model) {
-    std::fprintf(stderr, "korplus-cli explain: no model was found to explain\n");
-    return kExitFailed;
+    // No model at all: the ranking is still there to be checked, at the
+    // threshold given or the automatic search's first.
+    e.modelFound = false;
+    model = ModelOfProblem(problem, OptionsOf(args, problem), ModelStatus::None);
+    source = args.threshold ? "given" : "the automatic search's first";
+    return kExitOk;
   }
   model = *run.report.model;
   source = args.threshold ? "given" : "fitted";
@@ -366,47 +432,99 @@ int TakeModel(Problem& problem, const ExplainArguments& args, CliPlatform& platf
 }
 
 // --only's names, each checked; every analysis when none is named.
-bool ChooseAnalyses(const std::vector<std::string>& only, std::set<std::string>& run) {
+bool ChooseAnalyses(const std::vector<std::string>& only, AnalysisChoice& choice) {
   if (only.empty()) {
-    run.insert(kAnalysisNames.begin(), kAnalysisNames.end());
+    choice = AnalysisChoice::All();
     return true;
   }
   for (const std::string& name : only) {
-    if (std::find(kAnalysisNames.begin(), kAnalysisNames.end(), name) == kAnalysisNames.end()) {
+    AnalysisStep step;
+    if (!AnalysisStepNamed(name, step) ||
+        std::find(kChoosable.begin(), kChoosable.end(), step) == kChoosable.end()) {
       std::fprintf(stderr, "korplus-cli explain: --only: no analysis is called '%s'\n", name.c_str());
       return false;
     }
-    run.insert(name);
+    if (!choice.Has(step)) choice.steps.push_back(step);
   }
   return true;
 }
 
 int Explain(const ExplainArguments& args, CliPlatform& platform) {
   Explanation e;
-  if (!ChooseAnalyses(args.only, e.run)) return kExitUsage;
+  AnalysisChoice choice;
+  if (!ChooseAnalyses(args.only, choice)) return kExitUsage;
+  choice.suggestions = args.suggest;
   SetAnswers(platform, args, true);
   Problem problem;
   XmcdaFound found;
   if (const int exit = LoadProblemFile(problem, args, platform, &found); exit != kExitOk) return exit;
   FittedModel model;
-  if (const int exit = TakeModel(problem, args, platform, found, model, e.thresholdSource); exit != kExitOk) return exit;
+  if (const int exit = TakeModel(problem, args, platform, found, model, e); exit != kExitOk) return exit;
   if (model.options.mode == ThresholdMode::Intensities) e.thresholdSource = "intensities, else " + e.thresholdSource;
-  if (!TakeAnalysisProblem(problem, model, e.snapshot)) {
+  AnalysisProblem snapshot;
+  if (!TakeAnalysisProblem(problem, model, snapshot)) {
     std::fprintf(stderr, "korplus-cli explain: fewer than two ranked alternatives or no criterion in use\n");
     return kExitFailed;
   }
-  if (!Analyse(e, args)) {
-    std::fprintf(stderr, "korplus-cli explain: an LP of the analyses could not be solved\n");
-    return kExitFailed;
-  }
-  if (e.Runs("resolutions") && !e.resolutions.proven)
+  // Without an accepted model, whether the ranking can hold at all and what
+  // to give up is what matters; without any model, nothing else can be told.
+  if (!e.accepted && !choice.Has(AnalysisStep::Resolutions)) choice.steps.push_back(AnalysisStep::Resolutions);
+  if (!e.modelFound) choice = AnalysisChoice{{AnalysisStep::Resolutions}, 0};
+  AnalysisControl control;
+  control.margin = args.margin;
+  control.discrimination = args.discrimination;
+  control.timeLimit = args.analysisTime;
+  control.samples = args.samples;
+  control.seed = args.seed;
+  if (args.engine != EngineKind::Auto) control.engine = args.engine;
+  e.report = AnalysisRun(std::move(snapshot), choice, control).Run();
+  if (!e.report.compatibleKnown)
+    std::fprintf(stderr, "korplus-cli explain: the LP of the compatible models could not be solved\n");
+  for (const AnalysisStepOutcome& o : e.report.steps)
+    if (o.status != AnalysisStatus::Done)
+      std::fprintf(stderr, "korplus-cli explain: %s: %s\n", AnalysisStepName(o.step), StepTrouble(o).c_str());
+  if (e.report.Ran(AnalysisStep::Resolutions) && e.report.StepDone(AnalysisStep::Resolutions) &&
+      !e.report.resolutions.proven)
     std::fprintf(stderr, "korplus-cli explain: the search for statements to give up ran out of time; "
                          "the last set shown may not be a smallest one\n");
+  if (!e.modelFound)
+    std::fprintf(stderr, "korplus-cli explain: no model was found to explain\n");
+  else if (!e.accepted)
+    std::fprintf(stderr, "korplus-cli explain: the model found was not accepted\n");
   if (args.json)
     PrintJson(e, problem);
   else
     PrintHuman(e);
-  return kExitOk;
+  return e.accepted && e.modelFound && e.report.compatibleKnown && e.report.AllDone() ? kExitOk : kExitFailed;
+}
+
+// A real number that is finite and at least 0 (NaN and the infinities are refused).
+// The number text holds, NaN and the infinities included; false when it holds none.
+bool ParseNumber(const std::string& text, double& v) {
+  char* end = nullptr;
+  v = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0';
+}
+
+CLI::Validator FiniteNonNegative() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double v = 0;
+        if (!ParseNumber(text, v) || !std::isfinite(v) || v < 0)
+          return "'" + text + "' is not a finite number of at least 0";
+        return {};
+      },
+      "NONNEGATIVE");
+}
+
+CLI::Validator FinitePositive() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double v = 0;
+        if (!ParseNumber(text, v) || !std::isfinite(v) || v <= 0) return "'" + text + "' is not a finite number above 0";
+        return {};
+      },
+      "POSITIVE");
 }
 
 }  // namespace
@@ -415,31 +533,44 @@ void AddExplainCommand(CLI::App& app, CommandResult& result, CliPlatform& platfo
   auto* command = app.add_subcommand(
       "explain",
       "Explain a model over the models compatible with it: consistency and what to give up, broken statements, "
-      "weight ranges, necessary and possible preference, extreme ranks, rank acceptability, a representative model");
+      "weight ranges, necessary and possible preference, extreme ranks, rank acceptability, what to rank next, "
+      "a representative model");
   auto args = std::make_shared<ExplainArguments>();
   AddSolveOptions(command, *args);
   command->add_option("--function", args->functionFile, "explain the model of this function file instead of solving "
                       "(an XMCDA problem that holds its functions is explained without solving, at the "
                       "threshold it was fitted at)");
   command->add_option("--margin", args->margin, "how far the compatible models' sum of errors may exceed the best one")
-      ->check(CLI::NonNegativeNumber)
+      ->check(FiniteNonNegative())
       ->capture_default_str();
   command->add_option("--discrimination", args->discrimination,
                       "a ranking no model reproduces with gaps above this is inconsistent")
-      ->check(CLI::NonNegativeNumber)
+      ->check(FiniteNonNegative())
       ->capture_default_str();
-  command->add_option("--time-limit", args->timeLimit,
-                      "seconds the search for statements to give up may take; the extreme ranks, ten times as long")
-      ->check(CLI::PositiveNumber)
+  command->add_option("--time-limit", args->analysisTime,
+                      "seconds the search for statements to give up may take; the extreme ranks and the sample, "
+                      "ten times as long")
+      ->check(FinitePositive())
       ->capture_default_str();
   command->add_option("--samples", args->samples, "how many compatible models to sample for the acceptability")
       ->check(CLI::Range(1, 10000000))
       ->capture_default_str();
   command->add_option("--seed", args->seed, "the seed of the sample: the same seed gives the same sample")
       ->capture_default_str();
+  command->add_option("--suggest", args->suggest,
+                      "list the N unranked alternatives whose place the compatible models agree on least")
+      ->check(CLI::Range(1, 1000000));
   command->add_option("--only", args->only,
                       "run only these analyses: disagreements, resolutions, weights, preferences, ranks, "
                       "acceptability, representative")
       ->delimiter(',');
-  command->callback([args, &result, &platform] { result.exitCode = Explain(*args, platform); });
+  command->callback([args, &result, &platform] {
+    try {
+      result.exitCode = Explain(*args, platform);
+    } catch (const std::bad_alloc&) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "korplus-cli explain: out of memory\n");
+      result.exitCode = kExitFailed;
+    }
+  });
 }

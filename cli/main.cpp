@@ -1,5 +1,7 @@
 // korplus-cli: the KOR+ core without a window.
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "cli/cli_platform.h"
 #include "cli/commands.h"
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "korplus-cli: %s\n\n%s", e.what(), app.help().c_str());
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    // Every command ends here rather than on an abort: what it printed stays.
+    std::fflush(stdout);
+    std::fprintf(stderr, "korplus-cli: out of memory\n");
+    return kExitFailed;
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "korplus-cli: %s\n", e.what());
+    return kExitFailed;
   }
   // Output that never reached its file (a full disk, a closed pipe) is a failure.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

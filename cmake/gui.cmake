@@ -27,7 +27,7 @@ set(KOR_HELP_PAGES resources/help/index.html)
 foreach(context RANGE 1001 1020)
   list(APPEND KOR_HELP_PAGES resources/help/${context}.html)
 endforeach()
-foreach(tab resolutions disagreements weights preferences ranks winning)
+foreach(tab resolutions disagreements weights preferences ranks winning rank_next)
   list(APPEND KOR_HELP_PAGES resources/help/analysis_${tab}.html)
 endforeach()
 qt_add_resources(kor_desktop korplus_resources

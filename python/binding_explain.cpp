@@ -42,10 +42,15 @@ alternatives in use, in the order of alternatives.)");
     const char* doc;
   };
   const Key keys[] = {
+      {"model", "Whether the model explained was found and accepted: found, accepted."},
       {"compatible", "The set of models the analyses range over: threshold, threshold_source, ideal,\n"
-                     "anti_ideal, margin, best_error, current_error, bound."},
+                     "anti_ideal, margin, best_error, current_error, bound, and current_inside (the\n"
+                     "model explained is one of them)."},
+      {"analyses", "Per analysis that ran: its status (done, refused, failed, cancelled), the memory\n"
+                   "it needs (memory_mb) and, when it is not done, the reason."},
       {"consistency", "Whether some model keeps every statement of the ranking: epsilon (the largest\n"
-                      "gap it keeps them by) and consistent."},
+                      "gap it keeps them by; None, with the reason, when no model keeps the\n"
+                      "indifferences) and consistent."},
       {"disagreements", "The reference pairs the model breaks: first, second, relation, kind\n"
                         "(\"inverted\", \"tied\", \"tie broken\"), utility_first, utility_second, gap."},
       {"resolutions", "Up to five smallest sets of statements whose removal makes the ranking\n"
@@ -58,6 +63,9 @@ alternatives in use, in the order of alternatives.)");
       {"extreme_ranks", "Each alternative's best and worst rank over the compatible models."},
       {"extreme_ranks_proven", "False when the time limit stopped a search for an extreme rank first."},
       {"samples", "How many compatible models were sampled for the acceptability."},
+      {"sampling", "How the sample was drawn: space (\"weights\" or \"weights and errors\"), chains,\n"
+                   "samples, effective_samples, max_rhat (above 1.05 the chains disagree),\n"
+                   "dimensions, timed_out."},
       {"representative", "A representative model, as solve --json lists a model's criteria."},
   };
   for (const Key& key : keys)

@@ -277,6 +277,7 @@ std::shared_ptr<ExplanationHandle> Explain(const ProblemHandle& h, std::shared_p
   explanation->problem = CopyOfProblem(*model->problem);
   Explanation& e = explanation->explanation;
   e.run = options.run;
+  e.accepted = model->accepted;
   e.thresholdSource = model->thresholdSource;
   if (model->fitted.options.mode == ThresholdMode::Intensities) e.thresholdSource = "intensities, else " + e.thresholdSource;
   options.cancel = run.StopFlag();

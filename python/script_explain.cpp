@@ -1,13 +1,7 @@
 #include "python/script_explain.h"
 
+#include "analysis/analysis_run.h"
 #include "model/problem.h"
-#include "port/platform.h"
-
-namespace {
-
-bool Finished(AnalysisStatus status) { return status == AnalysisStatus::Done; }
-
-}  // namespace
 
 const std::vector<std::string>& AnalysisNames() {
   static const std::vector<std::string> names = {"disagreements", "resolutions", "weights", "preferences",
@@ -38,68 +32,42 @@ std::vector<std::vector<double>> UtilitiesOf(const AnalysisProblem& p, const std
 
 ExplainOutcome RunScriptExplain(Problem& problem, const FittedModel& model, const ScriptExplainOptions& options,
                                 Explanation& e) {
-  if (!TakeAnalysisProblem(problem, model, e.snapshot)) return ExplainOutcome::NoModel;
-  ScriptPlatform platform;
-  bool ok = true;
-  {
-    kor::ThreadPlatform scope(platform);
-    AnalysisControl control;
-    control.margin = options.margin;
-    control.discrimination = options.discrimination;
-    control.timeLimit = options.timeLimit;
-    control.samples = options.samples;
-    control.seed = options.seed;
-    control.cancel = options.cancel;
-    // The analyses keep to the library engine unless the script names one.
-    if (options.engine != EngineKind::Auto) control.engine = options.engine;
-    std::string stage;
-    control.progress = [&](int done, int total) {
-      if (options.progress) options.progress(stage, done, total);
-    };
-    const auto begin = [&](const char* name) {
-      stage = e.reached = name;
-      if (options.progress) options.progress(stage, 0, 1);
-    };
-    e.reached = "compatible models";
-    CompatibleModels compatible(e.snapshot, control);
-    ok = compatible.Open();
-    e.compatible = compatible.Summary();
-    e.consistency = CheckConsistency(e.snapshot, control);
-    ok = ok && Finished(e.consistency.status);
-    if (e.Runs("disagreements")) e.disagreements = FindDisagreements(e.snapshot);
-    if (ok && e.Runs("resolutions") && !e.consistency.consistent) {
-      begin("resolutions");
-      e.resolutions = ResolveInconsistency(e.snapshot, control);
-      ok = Finished(e.resolutions.status);
-    }
-    if (ok && e.Runs("weights")) {
-      begin("weights");
-      e.weights = FindWeightRanges(e.snapshot, control);
-      ok = Finished(e.weights.status);
-    }
-    // The extreme ranks lean on the preferences: they settle most pairs.
-    if (ok && (e.Runs("preferences") || e.Runs("ranks"))) {
-      begin("preferences");
-      e.preferences = FindPreferences(e.snapshot, control);
-      ok = Finished(e.preferences.status);
-    }
-    if (ok && e.Runs("ranks")) {
-      begin("ranks");
-      e.ranks = FindExtremeRanks(e.snapshot, control, &e.preferences);
-      ok = Finished(e.ranks.status);
-    }
-    if (ok && e.Runs("acceptability")) {
-      begin("acceptability");
-      e.acceptability = SampleAcceptability(e.snapshot, control);
-      ok = Finished(e.acceptability.status);
-    }
-    if (ok && e.Runs("representative")) {
-      begin("representative");
-      e.representative = FindRepresentative(e.snapshot, control);
-      ok = Finished(e.representative.status);
-    }
+  AnalysisProblem snapshot;
+  if (!TakeAnalysisProblem(problem, model, snapshot)) return ExplainOutcome::NoModel;
+  AnalysisControl control;
+  control.margin = options.margin;
+  control.discrimination = options.discrimination;
+  control.timeLimit = options.timeLimit;
+  control.samples = options.samples;
+  control.seed = options.seed;
+  control.cancel = options.cancel;
+  // The analyses keep to the library engine unless the script names one.
+  if (options.engine != EngineKind::Auto) control.engine = options.engine;
+  AnalysisChoice choice;
+  for (const std::string& name : e.run) {
+    AnalysisStep step;
+    if (AnalysisStepNamed(name, step)) choice.steps.push_back(step);
   }
-  e.messages = std::move(platform.messages);
-  if (options.cancel && options.cancel->load()) return ExplainOutcome::Cancelled;
-  return ok ? ExplainOutcome::Done : ExplainOutcome::Failed;
+  // Without an accepted model, whether the ranking can hold at all and what
+  // to give up is what matters, as explain has it.
+  if (!e.accepted && !choice.Has(AnalysisStep::Resolutions)) choice.steps.push_back(AnalysisStep::Resolutions);
+  e.reached = "compatible models";
+  // The one run of the analyses, as explain and the Analysis window take it.
+  AnalysisReport report = AnalysisRun(std::move(snapshot), choice, control).Run([&](const AnalysisProgress& where) {
+    e.reached = AnalysisStepName(where.step);
+    if (options.progress) options.progress(e.reached, where.done, where.total);
+  });
+  e.snapshot = std::move(report.snapshot);
+  e.compatible = report.compatible;
+  e.consistency = report.consistency;
+  e.disagreements = std::move(report.disagreements);
+  e.resolutions = std::move(report.resolutions);
+  e.weights = std::move(report.weights);
+  e.preferences = std::move(report.preferences);
+  e.ranks = std::move(report.ranks);
+  e.acceptability = std::move(report.acceptability);
+  e.representative = std::move(report.representative);
+  e.steps = report.steps;
+  if (report.cancelled || (options.cancel && options.cancel->load())) return ExplainOutcome::Cancelled;
+  return report.compatibleKnown && report.AllDone() ? ExplainOutcome::Done : ExplainOutcome::Failed;
 }

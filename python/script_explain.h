@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/acceptability.h"
+#include "analysis/analysis_run.h"
 #include "analysis/consistency.h"
 #include "analysis/disagreements.h"
 #include "analysis/extreme_ranks.h"
@@ -53,6 +54,8 @@ struct Explanation {
   RepresentativeReport representative;
   std::vector<ScriptMessage> messages;
   std::string reached;  // the analysis under way when the run ended
+  bool accepted = true;                      // the model was accepted (set by the caller)
+  std::vector<AnalysisStepOutcome> steps;    // every analysis that ran, as the run ended it
   bool Runs(const char* name) const { return run.count(name) != 0; }
 };
 

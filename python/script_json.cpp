@@ -149,15 +149,63 @@ Json SolveJson(const std::string& mode, const SolveReport& report, const std::ve
   return out;
 }
 
+namespace {
+
+// How an analysis that ran ended, as explain --json says it.
+const char* StatusText(AnalysisStatus status) {
+  switch (status) {
+    case AnalysisStatus::Done: return "done";
+    case AnalysisStatus::Failed: return "failed";
+    case AnalysisStatus::Cancelled: return "cancelled";
+    case AnalysisStatus::Refused: return "refused";
+  }
+  return "";
+}
+
+std::string StepTrouble(const AnalysisStepOutcome& o) {
+  switch (o.status) {
+    case AnalysisStatus::Done: return "";
+    case AnalysisStatus::Refused: return "not run for lack of memory: " + NotEnoughMemoryForAnalysisText(o.memory);
+    case AnalysisStatus::Cancelled: return "cancelled";
+    case AnalysisStatus::Failed: return o.outOfMemory ? "it ran out of memory" : "an LP of it could not be solved";
+  }
+  return "";
+}
+
+bool StepDone(const Explanation& e, AnalysisStep step) {
+  for (const AnalysisStepOutcome& o : e.steps)
+    if (o.step == step) return o.status == AnalysisStatus::Done;
+  return false;
+}
+
+}  // namespace
+
 Json ExplainJson(const Explanation& e, const Problem& problem) {
   Json out;
   const CompatibleSummary& c = e.compatible;
+  out["model"] = {{"found", true}, {"accepted", e.accepted}};
   out["compatible"] = {{"threshold", Float(c.threshold)},       {"threshold_source", e.thresholdSource},
                        {"ideal", c.ideal},                      {"anti_ideal", c.antiIdeal},
                        {"margin", Float(c.margin)},             {"best_error", Float(c.bestError)},
-                       {"current_error", Float(c.currentError)}, {"bound", Float(c.bound)}};
-  out["consistency"] = {{"epsilon", Float(e.consistency.epsilon)}, {"consistent", e.consistency.consistent}};
-  if (e.Runs("disagreements")) {
+                       {"current_error", c.currentError >= 0 ? Float(c.currentError) : Json(nullptr)},
+                       {"bound", Float(c.bound)},               {"current_inside", c.currentInside}};
+  Json analyses = Json::object();
+  for (const AnalysisStepOutcome& o : e.steps) {
+    Json step = {{"status", StatusText(o.status)}, {"memory_mb", Float(o.memory.needed / 1048576.0)}};
+    if (o.status != AnalysisStatus::Done) step["reason"] = StepTrouble(o);
+    if (o.status == AnalysisStatus::Refused) {
+      step["available_mb"] = Float(o.memory.available / 1048576.0);
+      step[o.memory.rankedFits ? "ranked_alternatives_that_fit" : "alternatives_that_fit"] = o.memory.fits;
+    }
+    analyses[AnalysisStepName(o.step)] = step;
+  }
+  out["analyses"] = analyses;
+  Json consistency = {{"epsilon", e.consistency.epsilon ? Float(*e.consistency.epsilon) : Json(nullptr)},
+                      {"consistent", e.consistency.consistent}};
+  if (!e.consistency.epsilon && StepDone(e, AnalysisStep::Consistency))
+    consistency["reason"] = NoEpsilonReasonText(e.consistency.reason);
+  out["consistency"] = consistency;
+  if (StepDone(e, AnalysisStep::Disagreements)) {
     Json disagreements = Json::array();
     for (const Disagreement& d : e.disagreements)
       disagreements.push_back({{"first", EntryName(e, d.first)},
@@ -169,7 +217,7 @@ Json ExplainJson(const Explanation& e, const Problem& problem) {
                                {"gap", Float(d.gap)}});
     out["disagreements"] = disagreements;
   }
-  if (e.Runs("resolutions")) {
+  if (StepDone(e, AnalysisStep::Resolutions)) {
     Json resolutions = Json::array();
     for (const auto& set : e.resolutions.sets) {
       Json dropped = Json::array();
@@ -179,7 +227,7 @@ Json ExplainJson(const Explanation& e, const Problem& problem) {
     out["resolutions"] = resolutions;
     out["resolutions_proven"] = e.resolutions.proven;
   }
-  if (e.Runs("weights")) {
+  if (StepDone(e, AnalysisStep::Weights)) {
     Json ranges = Json::array();
     for (const WeightRange& r : e.weights.ranges)
       ranges.push_back(
@@ -194,36 +242,47 @@ Json ExplainJson(const Explanation& e, const Problem& problem) {
     }
     out["average_model"] = average;
   }
-  if (e.Runs("preferences"))
+  if (e.Runs("preferences") && StepDone(e, AnalysisStep::Preferences))
     for (bool necessary : {true, false}) {
       Json pairs = Json::array();
       ForEachPair(e.preferences, necessary,
                   [&](int a, int b) { pairs.push_back({AlternativeName(e, a), AlternativeName(e, b)}); });
       out[necessary ? "necessary" : "possible"] = pairs;
     }
-  if (e.Runs("ranks")) {
+  if (StepDone(e, AnalysisStep::Ranks)) {
     Json ranks = Json::array();
     for (const ExtremeRank& r : e.ranks.ranks)
       ranks.push_back({{"alternative", AlternativeName(e, r.alternative)}, {"best", r.best}, {"worst", r.worst}});
     out["extreme_ranks"] = ranks;
     out["extreme_ranks_proven"] = e.ranks.proven;
   }
-  if (e.Runs("acceptability")) {
+  if (StepDone(e, AnalysisStep::Acceptability)) {
     const AcceptabilityReport& a = e.acceptability;
-    Json shares = Json::array(), winning = Json::array();
-    for (int i = 0; i < a.alternatives; ++i) {
-      Json row = Json::array();
-      for (int r = 0; r < a.alternatives; ++r) row.push_back(Float(a.RankShare(i, r)));
-      shares.push_back({{"alternative", AlternativeName(e, i)}, {"shares", row}});
-      for (int j = 0; j < a.alternatives; ++j)
-        if (i != j)
-          winning.push_back(
-              {{"first", AlternativeName(e, i)}, {"second", AlternativeName(e, j)}, {"share", Float(a.Winning(i, j))}});
+    const SamplingSummary& sampling = a.sampling;
+    auto maybe = [](double v) { return std::isfinite(v) ? Float(v) : Json(nullptr); };
+    out["sampling"] = {{"space", SampleSpaceText(sampling.space)},
+                       {"chains", sampling.chains},
+                       {"samples", a.samples},
+                       {"effective_samples", maybe(sampling.effectiveSamples)},
+                       {"max_rhat", maybe(sampling.maxRhat)},
+                       {"dimensions", sampling.dimensions},
+                       {"timed_out", sampling.timedOut}};
+    if (e.Runs("acceptability")) {
+      Json shares = Json::array(), winning = Json::array();
+      for (int i = 0; i < a.alternatives; ++i) {
+        Json row = Json::array();
+        for (int r = 0; r < a.alternatives; ++r) row.push_back(Float(a.RankShare(i, r)));
+        shares.push_back({{"alternative", AlternativeName(e, i)}, {"shares", row}});
+        for (int j = 0; j < a.alternatives; ++j)
+          if (i != j)
+            winning.push_back(
+                {{"first", AlternativeName(e, i)}, {"second", AlternativeName(e, j)}, {"share", Float(a.Winning(i, j))}});
+      }
+      out["samples"] = a.samples;
+      out["rank_acceptability"] = shares;
+      out["pairwise_winning"] = winning;
     }
-    out["samples"] = a.samples;
-    out["rank_acceptability"] = shares;
-    out["pairwise_winning"] = winning;
   }
-  if (e.Runs("representative")) out["representative"] = IncrementsModelJson(e, problem, e.representative.model);
+  if (StepDone(e, AnalysisStep::Representative)) out["representative"] = IncrementsModelJson(e, problem, e.representative.model);
   return out;
 }

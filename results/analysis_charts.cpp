@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -93,8 +94,11 @@ void WeightRangeChart::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.setBrush(Qt::black);
     DrawTriangle(p, QPointF(xOf(r.average), y + 9), 4);
-    p.setBrush(CurrentColour());
-    DrawDiamond(p, QPointF(xOf(r.current), y), 6);
+    // A current model that is not one of the compatible models has no mark among them.
+    if (std::isfinite(r.current)) {
+      p.setBrush(CurrentColour());
+      DrawDiamond(p, QPointF(xOf(r.current), y), 6);
+    }
     p.drawText(QPointF(right + 16, y + fm.ascent() / 2.0 - 1),
                QStringLiteral("%1 - %2").arg(r.min, 0, 'f', 3).arg(r.max, 0, 'f', 3));
   }

@@ -13,15 +13,10 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
-#include "analysis/acceptability.h"
-#include "analysis/consistency.h"
-#include "analysis/disagreements.h"
-#include "analysis/extreme_ranks.h"
-#include "analysis/fitting_models.h"
-#include "analysis/inconsistency.h"
-#include "analysis/representative.h"
+#include "analysis/analysis_run.h"
 #include "files/atomic_file.h"
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
@@ -35,17 +30,23 @@ namespace {
 const char* const kNoModelText = "No model reproduces the other statements.";
 constexpr int kPermille = 1000;
 
-// How the progress bar is shared among the analyses (in thousandths).
-struct Stage {
-  const char* text;
-  int from, to;
-};
-constexpr Stage kResolutionStage{"Consistency and the statements to give up", 0, 150};
-constexpr Stage kWeightStage{"Weight ranges", 150, 200};
-constexpr Stage kPreferenceStage{"Necessary and possible preference", 200, 450};
-constexpr Stage kRankStage{"Extreme ranks", 450, 650};
-constexpr Stage kSampleStage{"Sampling the compatible models", 650, 980};
-constexpr Stage kRepresentativeStage{"The representative model", 980, kPermille};
+// What each step of the run is called while it runs.
+QString StepText(AnalysisStep step) {
+  switch (step) {
+    case AnalysisStep::Consistency: return QStringLiteral("Consistency");
+    case AnalysisStep::Disagreements: return QStringLiteral("The statements the model breaks");
+    case AnalysisStep::Resolutions: return QStringLiteral("The statements to give up");
+    case AnalysisStep::Weights: return QStringLiteral("Weight ranges");
+    case AnalysisStep::Preferences: return QStringLiteral("Necessary and possible preference");
+    case AnalysisStep::Ranks: return QStringLiteral("Extreme ranks");
+    case AnalysisStep::Acceptability: return QStringLiteral("Sampling the compatible models");
+    case AnalysisStep::Representative: return QStringLiteral("The representative model");
+  }
+  return QString();
+}
+
+// How many alternatives the Rank next tab lists at most.
+constexpr int kRankNextShown = 10;
 
 // A cell of a CSV file: quoted when it holds a separator, a quote or a line break.
 QString CsvCell(const QString& cell) {
@@ -70,54 +71,11 @@ QString GiveUpSetCaption(int set, size_t statements) {
 const char* RelationText(Relation r) { return r == Relation::Preferred ? ">" : "="; }
 }  // namespace
 
-// What the analysing thread reads and writes; the window reads it only after the thread ended.
+// One run and its report: the analysing thread writes the report, the window
+// reads it only after the thread ended.
 struct AnalysisWindow::Job {
-  AnalysisProblem snapshot;
-  AnalysisControl settings;  // margin, threshold's effect is in the snapshot, time limit, samples
-  CompatibleSummary compatible;
-  ConsistencyReport consistency;
-  std::vector<Disagreement> disagreements;
-  ResolutionReport resolutions;
-  WeightReport weights;
-  PreferenceReport preferences;
-  ExtremeRankReport ranks;
-  AcceptabilityReport acceptability;
-  RepresentativeReport representative;
-  kor::CollectingPlatform messages;
-  bool cancelled = false;
-
-  void Run(const std::atomic<bool>& cancel, const std::function<void(int, const char*)>& progress) {
-    kor::ThreadPlatform scope(messages);
-    AnalysisControl control = settings;
-    control.cancel = &cancel;
-    auto stage = [&](const Stage& s) {
-      control.progress = [&progress, s](int done, int total) {
-        progress(s.from + (s.to - s.from) * done / std::max(1, total), s.text);
-      };
-      progress(s.from, s.text);
-    };
-    disagreements = FindDisagreements(snapshot);
-    stage(kResolutionStage);
-    {
-      CompatibleModels set(snapshot, control);
-      if (set.Open()) compatible = set.Summary();
-    }
-    consistency = CheckConsistency(snapshot, control);
-    if (!consistency.consistent) resolutions = ResolveInconsistency(snapshot, control);
-    else resolutions.status = AnalysisStatus::Done;
-    stage(kWeightStage);
-    if (!control.Cancelled()) weights = FindWeightRanges(snapshot, control);
-    stage(kPreferenceStage);
-    if (!control.Cancelled()) preferences = FindPreferences(snapshot, control);
-    stage(kRankStage);
-    if (!control.Cancelled()) ranks = FindExtremeRanks(snapshot, control, &preferences);
-    stage(kSampleStage);
-    if (!control.Cancelled()) acceptability = SampleAcceptability(snapshot, control);
-    stage(kRepresentativeStage);
-    if (!control.Cancelled()) representative = FindRepresentative(snapshot, control);
-    cancelled = control.Cancelled();
-    progress(kPermille, "");
-  }
+  std::unique_ptr<AnalysisRun> run;
+  AnalysisReport report;
 };
 
 AnalysisWindows& AnalysisWindowsAnnouncer() {
@@ -128,7 +86,7 @@ AnalysisWindows& AnalysisWindowsAnnouncer() {
 namespace {
 
 // Tabs in their order on the window.
-enum Tab { kConsistencyTab, kDisagreementsTab, kWeightsTab, kPreferencesTab, kRanksTab, kWinningTab, kTabs };
+enum Tab { kConsistencyTab, kDisagreementsTab, kWeightsTab, kPreferencesTab, kRanksTab, kWinningTab, kRankNextTab, kTabs };
 
 void SetUpTable(QTableWidget* table, const QStringList& header) {
   table->setColumnCount(static_cast<int>(header.size()));
@@ -155,6 +113,8 @@ void FillTable(QTableWidget* table, const QList<QStringList>& rows, int firstNum
     }
 }
 
+QString Megabytes(long long bytes) { return QString::number(static_cast<double>(bytes) / 1048576.0, 'f', 0); }
+
 }  // namespace
 
 AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedModel& model)
@@ -168,6 +128,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
   SetUpTable(ui_->weightTable, {QStringLiteral("Criterion"), QStringLiteral("Least"), QStringLiteral("Greatest"),
                                 QStringLiteral("Current"), QStringLiteral("Average"),
                                 QStringLiteral("Representative")});
+  SetUpTable(ui_->rankNextTable, {QStringLiteral("Alternative"), QStringLiteral("Best rank"),
+                                  QStringLiteral("Worst rank"), QStringLiteral("Entropy (bits)")});
   ui_->marginSpin->setValue(kDefaultMargin);
   ui_->timeLimitSpin->setValue(kDefaultTimeLimit);
   ui_->samplesSpin->setValue(kDefaultSamples);
@@ -187,25 +149,31 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
   // A cell of the winning matrix selects its two alternatives; one of the rank map its row's.
   connect(ui_->winningMatrix, &ShareMatrix::cellPicked, this, [this](int a, int b) {
     if (!job_ || a == b) return;
-    emit alternativesSelected({job_->snapshot.alternatives[a].alternative, job_->snapshot.alternatives[b].alternative});
+    const auto& alternatives = job_->report.snapshot.alternatives;
+    emit alternativesSelected({alternatives[a].alternative, alternatives[b].alternative});
   });
   connect(ui_->acceptabilityMap, &ShareMatrix::cellPicked, this, [this](int a, int) {
-    if (job_) emit alternativesSelected({job_->snapshot.alternatives[a].alternative});
+    if (job_) emit alternativesSelected({job_->report.snapshot.alternatives[a].alternative});
   });
+  connect(ui_->rankNextTable, &QTableWidget::itemSelectionChanged, this, [this] {
+    ui_->rankNextButton->setEnabled(!Busy() && !ui_->rankNextTable->selectionModel()->selectedRows().isEmpty());
+  });
+  connect(ui_->rankNextTable, &QTableWidget::cellDoubleClicked, this, &AnalysisWindow::RankNextPicked);
+  connect(ui_->rankNextButton, &QPushButton::clicked, this, &AnalysisWindow::RankNextPicked);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &AnalysisWindow::Cancel);
   connect(ui_->helpButton, &QPushButton::clicked, this, &AnalysisWindow::HLP);
   connect(ui_->closeButton, &QPushButton::clicked, this, &AnalysisWindow::reject);
   for (QPushButton* b : {ui_->solveWithoutButton, ui_->adoptAverageButton, ui_->adoptRepresentativeButton,
-                         ui_->undoAdoptButton, ui_->exportChartButton})
+                         ui_->undoAdoptButton, ui_->exportChartButton, ui_->rankNextButton})
     b->setEnabled(false);
   // The notes keep to their text; the pictures take the rest of their tab.
-  for (QLabel* note : {ui_->compatibleLabel, ui_->consistencyNote, ui_->disagreementsNote, ui_->weightsNote,
-                       ui_->preferencesNote, ui_->ranksNote, ui_->winningNote})
+  for (QLabel* note : {ui_->compatibleLabel, ui_->samplingNote, ui_->consistencyNote, ui_->disagreementsNote,
+                       ui_->weightsNote, ui_->preferencesNote, ui_->ranksNote, ui_->winningNote, ui_->rankNextNote})
     note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   for (QWidget* picture : std::initializer_list<QWidget*>{ui_->weightChart, ui_->preferenceMatrix, ui_->rankChart,
                                                           ui_->acceptabilityMap, ui_->winningMatrix})
     picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  resize(860, 640);
+  resize(940, 660);
   FitToScreen(this);
 }
 
@@ -228,33 +196,50 @@ void AnalysisWindow::reject() {
   QDialog::reject();
 }
 
+const AnalysisReport* AnalysisWindow::Report() const { return job_ ? &job_->report : nullptr; }
+
+void AnalysisWindow::OfferRankingEditor(bool offered) {
+  rankingEditorOffered_ = offered;
+  ui_->rankNextButton->setText(offered ? QStringLiteral("Rank it in the &editor...") : QStringLiteral("&Select it"));
+}
+
 void AnalysisWindow::Start() {
   if (Busy()) return;
-  auto job = std::make_shared<Job>();
   // The model's own threshold unless the control gives another.
   FittedModel model = ModelWithFunctionsOf(model_, problem_);
   if (ui_->thresholdSpin->value() > 0.0) model.threshold = static_cast<float>(ui_->thresholdSpin->value());
-  if (!TakeAnalysisProblem(problem_, model, job->snapshot)) {
+  AnalysisProblem snapshot;
+  if (!TakeAnalysisProblem(problem_, model, snapshot)) {
     ui_->statusLabel->setText(QStringLiteral("Nothing to analyse: the ranking needs two alternatives in use."));
     return;
   }
-  job->settings.margin = ui_->marginSpin->value();
-  job->settings.timeLimit = ui_->timeLimitSpin->value();
-  job->settings.samples = ui_->samplesSpin->value();
-  job_ = job;
+  AnalysisControl control;
+  control.margin = ui_->marginSpin->value();
+  control.timeLimit = ui_->timeLimitSpin->value();
+  control.samples = ui_->samplesSpin->value();
+  control.cancel = &cancel_;
+  AnalysisChoice choice = AnalysisChoice::All();
+  choice.suggestions = kRankNextShown;
+  auto job = std::make_shared<Job>();
+  job->run = std::make_unique<AnalysisRun>(std::move(snapshot), choice, control);
+  running_ = job;
   cancel_ = false;
   ui_->cancelButton->setEnabled(true);
   for (QPushButton* b : {ui_->solveWithoutButton, ui_->adoptAverageButton, ui_->adoptRepresentativeButton,
-                         ui_->analyseButton})
+                         ui_->analyseButton, ui_->rankNextButton})
     b->setEnabled(false);
-  ShowProgress(0, QString::fromLatin1(kResolutionStage.text));
-  auto progress = [this, last = -1](int permille, const char* stage) mutable {
-    if (permille == last) return;
+  ShowProgress(0, StepText(AnalysisStep::Consistency));
+  // Each change of step or thousandth reaches the window, queued to its thread.
+  auto progress = [this, last = -1, lastStep = -1](const AnalysisProgress& where) mutable {
+    const int permille = static_cast<int>(where.fraction * kPermille);
+    const int step = static_cast<int>(where.step);
+    if (permille == last && step == lastStep) return;
     last = permille;
-    const QString text = QString::fromLatin1(stage);
+    lastStep = step;
+    const QString text = QStringLiteral("%1 (about %2 MB)").arg(StepText(where.step), Megabytes(where.memory.needed));
     QMetaObject::invokeMethod(this, [this, permille, text] { ShowProgress(permille, text); }, Qt::QueuedConnection);
   };
-  thread_.reset(QThread::create([job, this, progress]() mutable { job->Run(cancel_, progress); }));
+  thread_.reset(QThread::create([job, progress]() mutable { job->report = job->run->Run(progress); }));
   connect(thread_.get(), &QThread::finished, this, &AnalysisWindow::Finished);
   thread_->start();
 }
@@ -265,30 +250,54 @@ void AnalysisWindow::ShowProgress(int permille, const QString& stage) {
 }
 
 void AnalysisWindow::Finished() {
+  if (!running_) return;
+  job_ = std::move(running_);
   ui_->cancelButton->setEnabled(false);
   ui_->analyseButton->setEnabled(true);
-  for (const auto& m : job_->messages.collected) kor::CurrentPlatform().Message(m.kind, OwnerOf(this), m.text);
+  ui_->progressBar->setValue(kPermille);
   FillCompatible();
+  FillSampling();
   FillResolutions();
   FillDisagreements();
   FillWeights();
   FillPreferences();
   FillRanks();
   FillWinning();
+  FillRankNext();
   // The filled charts ask for room of their own: the window keeps to the screen.
   FitToScreen(this);
   ui_->exportChartButton->setEnabled(TabChart(ui_->tabs->currentIndex()) != nullptr);
-  if (job_->cancelled)
+  const AnalysisReport& r = job_->report;
+  if (r.cancelled)
     ui_->statusLabel->setText(QStringLiteral("Cancelled"));
-  else if (job_->representative.status != AnalysisStatus::Done)
+  else if (!r.compatibleKnown)
     ui_->statusLabel->setText(QStringLiteral("An LP of the analyses could not be solved"));
+  else if (!r.AllDone())
+    ui_->statusLabel->setText(QStringLiteral("Done, some analyses not: see their tabs"));
   else
     ui_->statusLabel->setText(QStringLiteral("Done"));
   emit analysed();
 }
 
+// Why a step shows nothing, in a sentence about what: empty when it is done.
+QString AnalysisWindow::Unfinished(int step, const QString& what) const {
+  const AnalysisStepOutcome* o = job_->report.Outcome(static_cast<AnalysisStep>(step));
+  if (!o) return QStringLiteral("%1 were not computed.").arg(what);
+  switch (o->status) {
+    case AnalysisStatus::Done: return QString();
+    case AnalysisStatus::Refused:
+      return QStringLiteral("%1 were not computed, for lack of memory: %2.")
+          .arg(what, QString::fromStdString(NotEnoughMemoryForAnalysisText(o->memory)));
+    case AnalysisStatus::Cancelled: return QStringLiteral("%1 were not computed: the analyses were cancelled.").arg(what);
+    case AnalysisStatus::Failed:
+      return o->outOfMemory ? QStringLiteral("%1 were not computed: the memory ran out.").arg(what)
+                            : QStringLiteral("%1 were not computed: an LP could not be solved.").arg(what);
+  }
+  return QString();
+}
+
 void AnalysisWindow::FillCompatible() {
-  const CompatibleSummary& c = job_->compatible;
+  const CompatibleSummary& c = job_->report.compatible;
   const QString extremes = c.ideal && c.antiIdeal ? QStringLiteral(", the ideal and the anti-ideal ranked")
                            : c.ideal              ? QStringLiteral(", the ideal ranked")
                            : c.antiIdeal          ? QStringLiteral(", the anti-ideal ranked")
@@ -299,32 +308,71 @@ void AnalysisWindow::FillCompatible() {
           .arg(QString::number(c.threshold, 'f', 4), extremes, QString::number(c.bound, 'f', 4),
                QString::number(c.bestError, 'f', 4), QString::number(c.margin, 'f', 4),
                QString::number(c.currentError, 'f', 4),
-               c.currentIncluded() ? QStringLiteral("it is one of them") : QStringLiteral("it is not one of them")));
+               c.currentInside ? QStringLiteral("it is one of them")
+                               : QStringLiteral("it is not one of them, and is shown beside them, never among them")));
+}
+
+QString SamplingNoteText(const AcceptabilityReport& a) {
+  const SamplingSummary& s = a.sampling;
+  const QString over = s.space == SampleSpace::Weights
+                           ? QStringLiteral("the models that reproduce every statement (the weights alone)")
+                           : QStringLiteral("the weights and the errors within the bound");
+  QString text = QStringLiteral("The shares come from %1 models drawn evenly over %2, in %3 dimensions, by %4 "
+                                "chains: as good as %5 independent draws (R-hat %6).")
+                     .arg(a.samples)
+                     .arg(over)
+                     .arg(s.dimensions)
+                     .arg(s.chains)
+                     .arg(QString::number(s.effectiveSamples, 'f', 0),
+                          std::isfinite(s.maxRhat) ? QString::number(s.maxRhat, 'f', 3) : QStringLiteral("unknown"));
+  if (s.timedOut) text += QStringLiteral(" The time limit ended the sample early.");
+  if (SamplingDisagrees(a))
+    text += QStringLiteral(" Warning: the chains disagree (R-hat above %1): the shares are not to be trusted; "
+                           "more samples may help.")
+                .arg(QString::number(kRhatWarning, 'f', 2));
+  return text;
+}
+
+bool SamplingDisagrees(const AcceptabilityReport& a) { return !(a.sampling.maxRhat <= kRhatWarning); }
+
+// The sample in words, in red when its chains disagree.
+void AnalysisWindow::FillSampling() {
+  const AcceptabilityReport& a = job_->report.acceptability;
+  const bool done = a.status == AnalysisStatus::Done;
+  ui_->samplingNote->setText(done ? SamplingNoteText(a)
+                                  : Unfinished(static_cast<int>(AnalysisStep::Acceptability),
+                                               QStringLiteral("The shares of the sampled models")));
+  ui_->samplingNote->setStyleSheet(done && SamplingDisagrees(a) ? QStringLiteral("color: #b00020;") : QString());
 }
 
 void AnalysisWindow::FillDisagreements() {
-  const AnalysisProblem& p = job_->snapshot;
+  const AnalysisReport& r = job_->report;
+  const AnalysisProblem& p = r.snapshot;
   QList<QStringList> rows;
-  for (const Disagreement& d : job_->disagreements)
+  for (const Disagreement& d : r.disagreements)
     rows << QStringList{Text(p.entries[d.first].name), QString::fromLatin1(RelationText(d.relation)),
                         Text(p.entries[d.second].name), QString::fromLatin1(DisagreementKindText(d.kind)),
                         Number(d.utilityFirst), Number(d.utilitySecond), Number(d.gap)};
   FillTable(ui_->disagreementTable, rows, 4);
+  const QString unfinished =
+      Unfinished(static_cast<int>(AnalysisStep::Disagreements), QStringLiteral("The broken statements"));
   ui_->disagreementsNote->setText(
-      job_->disagreements.empty()
+      !unfinished.isEmpty() ? unfinished
+      : r.disagreements.empty()
           ? QStringLiteral("The current model keeps every pair of your reference ranking: each preferred "
                            "alternative above, each indifference tied.")
           : QStringLiteral("The current model breaks %1 pair(s) of your reference ranking: a preference it "
                            "inverts or ties, or an indifference it does not tie. The largest gap comes first; "
                            "pick a row to select the two alternatives.")
-                .arg(job_->disagreements.size()));
+                .arg(r.disagreements.size()));
 }
 
 void AnalysisWindow::FillResolutions() {
-  const AnalysisProblem& p = job_->snapshot;
+  const AnalysisReport& r = job_->report;
+  const AnalysisProblem& p = r.snapshot;
   auto* tree = ui_->resolutionTree;
   tree->clear();
-  const auto& sets = job_->resolutions.sets;
+  const auto& sets = r.resolutions.sets;
   for (size_t k = 0; k < sets.size(); ++k) {
     auto* top = new QTreeWidgetItem(tree, {GiveUpSetCaption(static_cast<int>(k), sets[k].size())});
     top->setData(0, Qt::UserRole, static_cast<int>(k));
@@ -337,63 +385,80 @@ void AnalysisWindow::FillResolutions() {
     }
   }
   tree->expandAll();
-  const ConsistencyReport& c = job_->consistency;
-  QString note;
-  if (c.status != AnalysisStatus::Done || job_->resolutions.status != AnalysisStatus::Done)
-    note = QStringLiteral("The consistency check or the search for statements to give up did not end.");
-  else if (c.consistent)
+  const ConsistencyReport& c = r.consistency;
+  QString note = Unfinished(static_cast<int>(AnalysisStep::Consistency), QStringLiteral("The consistency"));
+  if (note.isEmpty())
+    note = Unfinished(static_cast<int>(AnalysisStep::Resolutions), QStringLiteral("The statements to give up"));
+  if (!note.isEmpty()) {
+  } else if (!c.epsilon) {
+    note = QStringLiteral("Your ranking is inconsistent: %1. Each set below is a smallest group of your "
+                          "statements that, once given up, leaves a consistent ranking.")
+               .arg(QString::fromLatin1(NoEpsilonReasonText(c.reason)));
+  } else if (c.consistent) {
     note = QStringLiteral("Your ranking is consistent: every statement can be reproduced, with gaps up to %1. "
                           "Nothing needs to be given up.")
-               .arg(Number(c.epsilon));
-  else if (sets.empty())
+               .arg(Number(*c.epsilon));
+  } else if (sets.empty()) {
     note = QStringLiteral("Your ranking is inconsistent, and no set of your own statements to give up was found.");
-  else
+  } else {
     note = QStringLiteral("Your ranking is inconsistent: no model keeps every statement apart by more than %1. "
                           "Each set is a smallest group of your statements (one relation between neighbours of "
                           "the ranking) that, once given up, leaves a consistent ranking. Pick a set and solve "
                           "without it.")
-               .arg(QString::number(job_->settings.discrimination, 'g', 3));
-  if (!job_->resolutions.proven)
+               .arg(QString::number(r.settings.discrimination, 'g', 3));
+  }
+  if (r.StepDone(AnalysisStep::Resolutions) && !r.resolutions.proven)
     note += QStringLiteral(" The search ran out of time: the last set may not be a smallest one.");
   ui_->consistencyNote->setText(note);
 }
 
 void AnalysisWindow::FillWeights() {
-  const WeightReport& w = job_->weights;
+  const AnalysisReport& r = job_->report;
+  const WeightReport& w = r.weights;
   std::vector<WeightRangeChart::Row> rows;
   QList<QStringList> table;
-  const auto& representative = job_->representative.model;
+  const auto& representative = r.representative.model;
+  const bool inside = r.compatible.currentInside;
   if (w.status == AnalysisStatus::Done)
-    for (const WeightRange& r : w.ranges) {
-      const AnalysisCriterion& c = job_->snapshot.criteria[r.criterion];
+    for (const WeightRange& range : w.ranges) {
+      const AnalysisCriterion& c = r.snapshot.criteria[range.criterion];
       double average = 0, typical = 0;
       for (int t = 0; t < c.increments; ++t) {
         average += w.average[c.firstIncrement + t];
         if (c.firstIncrement + t < static_cast<int>(representative.size())) typical += representative[c.firstIncrement + t];
       }
-      rows.push_back({Text(r.name), r.min, r.max, r.current, average});
-      table << QStringList{Text(r.name), Number(r.min), Number(r.max), Number(r.current), Number(average),
-                           representative.empty() ? QString() : Number(typical)};
+      // A current model outside the compatible ones gets no mark among their ranges.
+      rows.push_back({Text(range.name), range.min, range.max, inside ? range.current : std::nan(""), average});
+      table << QStringList{Text(range.name), Number(range.min), Number(range.max),
+                           inside ? Number(range.current) : QStringLiteral("%1 (outside)").arg(Number(range.current)),
+                           Number(average), representative.empty() ? QString() : Number(typical)};
     }
   ui_->weightChart->SetRows(rows);
   FillTable(ui_->weightTable, table, 1);
   ui_->adoptAverageButton->setEnabled(w.status == AnalysisStatus::Done);
-  ui_->adoptRepresentativeButton->setEnabled(job_->representative.status == AnalysisStatus::Done);
-  ui_->weightsNote->setText(
+  ui_->adoptRepresentativeButton->setEnabled(r.representative.status == AnalysisStatus::Done);
+  QString note =
       w.status == AnalysisStatus::Done
           ? QStringLiteral("A criterion's weight is its utility at its best value; over the compatible models each "
-                           "weight lies in its blue interval. The representative model keeps your strict "
-                           "statements apart by the widest least gap (%1), its weights as even as that allows.")
-                .arg(Number(job_->representative.leastGap))
-          : QStringLiteral("The weight ranges were not computed."));
+                           "weight lies in its blue interval.")
+          : Unfinished(static_cast<int>(AnalysisStep::Weights), QStringLiteral("The weight ranges"));
+  if (w.status == AnalysisStatus::Done && r.representative.status == AnalysisStatus::Done)
+    note += QStringLiteral(" The representative model keeps your strict statements apart by the widest least gap "
+                           "(%1), its weights as even as that allows.")
+                .arg(Number(r.representative.leastGap));
+  if (w.status == AnalysisStatus::Done && !inside)
+    note += QStringLiteral(" The current model is not one of the compatible models: its weights are listed, "
+                           "not marked.");
+  ui_->weightsNote->setText(note);
 }
 
 void AnalysisWindow::FillPreferences() {
-  const PreferenceReport& r = job_->preferences;
+  const AnalysisReport& report = job_->report;
+  const PreferenceReport& r = report.preferences;
   QStringList names;
   std::vector<PreferenceMatrix::Cell> cells;
   if (r.status == AnalysisStatus::Done) {
-    for (const auto& a : job_->snapshot.alternatives) names << Text(a.name);
+    for (const auto& a : report.snapshot.alternatives) names << Text(a.name);
     for (int a = 0; a < r.alternatives; ++a)
       for (int b = 0; b < r.alternatives; ++b)
         cells.push_back(a == b              ? PreferenceMatrix::Cell::Same
@@ -406,14 +471,16 @@ void AnalysisWindow::FillPreferences() {
       r.status == AnalysisStatus::Done
           ? QStringLiteral("Each row's alternative compared with each column's over the compatible models. "
                            "Columns are numbered as the rows.")
-          : QStringLiteral("The necessary and possible preference was not computed."));
+          : Unfinished(static_cast<int>(AnalysisStep::Preferences),
+                       QStringLiteral("The necessary and possible preference")));
 }
 
 void AnalysisWindow::FillRanks() {
-  const ExtremeRankReport& r = job_->ranks;
-  const AcceptabilityReport& a = job_->acceptability;
+  const AnalysisReport& report = job_->report;
+  const ExtremeRankReport& r = report.ranks;
+  const AcceptabilityReport& a = report.acceptability;
   QStringList names;
-  for (const auto& alt : job_->snapshot.alternatives) names << Text(alt.name);
+  for (const auto& alt : report.snapshot.alternatives) names << Text(alt.name);
   std::vector<RankRangeChart::Row> rows;
   if (r.status == AnalysisStatus::Done)
     for (const ExtremeRank& e : r.ranks) rows.push_back({names[e.alternative], e.best, e.worst});
@@ -428,20 +495,21 @@ void AnalysisWindow::FillRanks() {
                      ? QStringLiteral("The bars span the best and the worst rank each alternative takes over the "
                                       "compatible models (a tie counts in its favour for the best, against it for "
                                       "the worst).")
-                     : QStringLiteral("The extreme ranks were not computed.");
+                     : Unfinished(static_cast<int>(AnalysisStep::Ranks), QStringLiteral("The extreme ranks"));
   if (r.status == AnalysisStatus::Done && !r.proven)
     note += QStringLiteral(" The time ran out: some bars may reach further.");
   if (a.status == AnalysisStatus::Done)
     note += QStringLiteral(" Below, the share of %1 sampled compatible models that place each alternative at each "
-                           "rank; hover a cell for its share.")
+                           "rank (tied alternatives share their ranks); hover a cell for its share.")
                 .arg(a.samples);
   ui_->ranksNote->setText(note);
 }
 
 void AnalysisWindow::FillWinning() {
-  const AcceptabilityReport& a = job_->acceptability;
+  const AnalysisReport& report = job_->report;
+  const AcceptabilityReport& a = report.acceptability;
   QStringList names;
-  for (const auto& alt : job_->snapshot.alternatives) names << Text(alt.name);
+  for (const auto& alt : report.snapshot.alternatives) names << Text(alt.name);
   if (a.status == AnalysisStatus::Done)
     ui_->winningMatrix->SetShares(names, a.alternatives, a.winning, [names](int row, int column, double share) {
       return row == column ? QString()
@@ -453,15 +521,51 @@ void AnalysisWindow::FillWinning() {
   ui_->winningNote->setText(
       a.status == AnalysisStatus::Done
           ? QStringLiteral("The share of %1 sampled compatible models that place the row's alternative before the "
-                           "column's; columns are numbered as the rows. Pick a cell to select its alternatives.")
+                           "column's, a tie counting half to each; columns are numbered as the rows. Pick a cell to "
+                           "select its alternatives.")
                 .arg(a.samples)
-          : QStringLiteral("The pairwise winning shares were not computed."));
+          : Unfinished(static_cast<int>(AnalysisStep::Acceptability), QStringLiteral("The pairwise winning shares")));
+}
+
+void AnalysisWindow::FillRankNext() {
+  const AnalysisReport& r = job_->report;
+  QList<QStringList> rows;
+  for (const Suggestion& s : r.suggestions)
+    rows << QStringList{Text(r.snapshot.alternatives[s.alternative].name), QString::number(s.best),
+                        QString::number(s.worst), Number(s.entropy)};
+  FillTable(ui_->rankNextTable, rows, 1);
+  QString note;
+  if (r.acceptability.status != AnalysisStatus::Done)
+    note = Unfinished(static_cast<int>(AnalysisStep::Acceptability), QStringLiteral("The alternatives to rank next"));
+  else if (r.suggestions.empty())
+    note = QStringLiteral("Every alternative in use is in your reference ranking.");
+  else
+    note = QStringLiteral("The alternatives outside your reference ranking whose place the compatible models agree "
+                          "on least, the least agreed first: the entropy of each one's ranks over the sampled "
+                          "models (0 when they all give it one rank), and the ranks it can take. Ranking one of "
+                          "the first tells the models the most.");
+  if (!r.suggestions.empty())
+    note += rankingEditorOffered_ ? QStringLiteral(" Pick one and open the ranking editor with it selected.")
+                                  : QStringLiteral(" Pick one to select it in the main window's table.");
+  ui_->rankNextNote->setText(note);
+}
+
+void AnalysisWindow::RankNextPicked() {
+  const auto rows = ui_->rankNextTable->selectionModel()->selectedRows();
+  if (rows.isEmpty() || !job_ || Busy()) return;
+  const size_t row = static_cast<size_t>(rows.first().row());
+  if (row >= job_->report.suggestions.size()) return;
+  const int alternative = job_->report.snapshot.alternatives[job_->report.suggestions[row].alternative].alternative;
+  emit alternativesSelected({alternative});
+  emit rankNextRequested(alternative);
+  if (rankingEditorOffered_) accept();
 }
 
 QList<QStringList> AnalysisWindow::TabTable(int tab) const {
   QList<QStringList> rows;
   if (!job_) return rows;
-  const auto& alternatives = job_->snapshot.alternatives;
+  const AnalysisReport& report = job_->report;
+  const auto& alternatives = report.snapshot.alternatives;
   auto tableRows = [&rows](const QTableWidget* table) {
     rows << HeaderOf(table);
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -474,9 +578,9 @@ QList<QStringList> AnalysisWindow::TabTable(int tab) const {
     case kConsistencyTab: {
       rows << QStringList{QStringLiteral("Set"), QStringLiteral("Ranked better"), QStringLiteral("Stated"),
                           QStringLiteral("Ranked worse")};
-      const AnalysisProblem& p = job_->snapshot;
-      for (size_t k = 0; k < job_->resolutions.sets.size(); ++k)
-        for (int s : job_->resolutions.sets[k]) {
+      const AnalysisProblem& p = report.snapshot;
+      for (size_t k = 0; k < report.resolutions.sets.size(); ++k)
+        for (int s : report.resolutions.sets[k]) {
           const AnalysisStatement& st = p.statements[s];
           rows << QStringList{QString::number(k + 1), Text(p.entries[st.upper].name),
                               QString::fromLatin1(RelationText(st.relation)), Text(p.entries[st.upper + 1].name)};
@@ -485,8 +589,9 @@ QList<QStringList> AnalysisWindow::TabTable(int tab) const {
     }
     case kDisagreementsTab: tableRows(ui_->disagreementTable); break;
     case kWeightsTab: tableRows(ui_->weightTable); break;
+    case kRankNextTab: tableRows(ui_->rankNextTable); break;
     case kPreferencesTab: {
-      const PreferenceReport& r = job_->preferences;
+      const PreferenceReport& r = report.preferences;
       if (r.status != AnalysisStatus::Done) break;
       QStringList header{QString()};
       for (const auto& a : alternatives) header << Text(a.name);
@@ -502,11 +607,11 @@ QList<QStringList> AnalysisWindow::TabTable(int tab) const {
     }
     case kRanksTab: {
       QStringList header{QStringLiteral("Alternative"), QStringLiteral("Best rank"), QStringLiteral("Worst rank")};
-      const AcceptabilityReport& s = job_->acceptability;
+      const AcceptabilityReport& s = report.acceptability;
       const bool sampled = s.status == AnalysisStatus::Done;
       for (int k = 0; sampled && k < s.alternatives; ++k) header << QStringLiteral("Rank %1").arg(k + 1);
       rows << header;
-      for (const ExtremeRank& e : job_->ranks.ranks) {
+      for (const ExtremeRank& e : report.ranks.ranks) {
         QStringList cells{Text(alternatives[e.alternative].name), QString::number(e.best), QString::number(e.worst)};
         for (int k = 0; sampled && k < s.alternatives; ++k) cells << Share(s.RankShare(e.alternative, k));
         rows << cells;
@@ -514,7 +619,7 @@ QList<QStringList> AnalysisWindow::TabTable(int tab) const {
       break;
     }
     case kWinningTab: {
-      const AcceptabilityReport& s = job_->acceptability;
+      const AcceptabilityReport& s = report.acceptability;
       if (s.status != AnalysisStatus::Done) break;
       QStringList header{QString()};
       for (const auto& a : alternatives) header << Text(a.name);
@@ -616,8 +721,8 @@ void AnalysisWindow::ExportChart() {
 void AnalysisWindow::DisagreementPicked() {
   const auto rows = ui_->disagreementTable->selectionModel()->selectedRows();
   if (rows.isEmpty() || !job_) return;
-  const Disagreement& d = job_->disagreements[static_cast<size_t>(rows.first().row())];
-  emit alternativesSelected({job_->snapshot.entries[d.first].alternative, job_->snapshot.entries[d.second].alternative});
+  const Disagreement& d = job_->report.disagreements[static_cast<size_t>(rows.first().row())];
+  emit alternativesSelected({job_->report.snapshot.entries[d.first].alternative, job_->report.snapshot.entries[d.second].alternative});
 }
 
 int AnalysisWindow::SelectedSet() const {
@@ -628,14 +733,14 @@ int AnalysisWindow::SelectedSet() const {
 void AnalysisWindow::SolveWithoutSelected() {
   const int k = SelectedSet();
   if (k < 0 || Busy()) return;
-  std::vector<bool> dropped(job_->snapshot.statements.size(), false);
-  for (int s : job_->resolutions.sets[static_cast<size_t>(k)]) dropped[static_cast<size_t>(s)] = true;
+  std::vector<bool> dropped(job_->report.snapshot.statements.size(), false);
+  for (int s : job_->report.resolutions.sets[static_cast<size_t>(k)]) dropped[static_cast<size_t>(s)] = true;
   std::vector<double> x;
   {
     // One small LP: solved here, with nothing to show and no stop to ask.
     kor::CollectingPlatform quiet;
     kor::ThreadPlatform scope(quiet);
-    x = SolveWithout(job_->snapshot, dropped);
+    x = SolveWithout(job_->report.snapshot, dropped);
   }
   if (x.empty()) {
     ShowError(OwnerOf(this), kNoModelText);
@@ -645,11 +750,11 @@ void AnalysisWindow::SolveWithoutSelected() {
 }
 
 void AnalysisWindow::AdoptAverage() {
-  if (!Busy() && job_ && job_->weights.status == AnalysisStatus::Done) Adopt(job_->weights.average);
+  if (!Busy() && job_ && job_->report.weights.status == AnalysisStatus::Done) Adopt(job_->report.weights.average);
 }
 
 void AnalysisWindow::AdoptRepresentative() {
-  if (!Busy() && job_ && job_->representative.status == AnalysisStatus::Done) Adopt(job_->representative.model);
+  if (!Busy() && job_ && job_->report.representative.status == AnalysisStatus::Done) Adopt(job_->report.representative.model);
 }
 
 void AnalysisWindow::UndoAdopt() {
@@ -657,14 +762,14 @@ void AnalysisWindow::UndoAdopt() {
   const std::vector<double> previous = std::move(beforeAdopt_);
   beforeAdopt_.clear();
   ui_->undoAdoptButton->setEnabled(false);
-  if (!AdoptModel(problem_, job_->snapshot, previous)) return;
+  if (!AdoptModel(problem_, job_->report.snapshot, previous)) return;
   emit modelChanged();
   Start();
 }
 
 void AnalysisWindow::Adopt(const std::vector<double>& increments) {
-  const std::vector<double> previous = CurrentModel(job_->snapshot);
-  if (!AdoptModel(problem_, job_->snapshot, increments)) return;
+  const std::vector<double> previous = CurrentModel(job_->report.snapshot);
+  if (!AdoptModel(problem_, job_->report.snapshot, increments)) return;
   beforeAdopt_ = previous;
   ui_->undoAdoptButton->setEnabled(true);
   problem_.modelAccepted = 1;
@@ -678,10 +783,17 @@ void AnalysisWindow::HLP() {
   help->Browser()->setSource(QUrl(QStringLiteral("qrc:/help/%1").arg(QString::fromLatin1(kAnalysisHelpPages[tab]))));
 }
 
-bool RunAnalysis(QWidget* parent, Problem& problem, const FittedModel& model) {
+bool RunAnalysis(QWidget* parent, Problem& problem, const FittedModel& model, int* rankNext) {
   AnalysisWindow window(parent, problem, model);
   bool changed = false;
   QObject::connect(&window, &AnalysisWindow::modelChanged, &window, [&changed] { changed = true; });
+  if (rankNext) {
+    *rankNext = -1;
+    window.OfferRankingEditor(true);
+    QObject::connect(&window, &AnalysisWindow::rankNextRequested, &window, [rankNext](int alternative) {
+      *rankNext = alternative;
+    });
+  }
   emit AnalysisWindowsAnnouncer().opened(&window);
   window.Start();
   window.exec();

@@ -3,10 +3,12 @@
 // (stated above the tabs, with the margin and threshold as controls), whether
 // the reference ranking is consistent and what to give up when not, the
 // statements the model breaks, the range of every weight, the necessary and
-// possible preference, the ranks each alternative can take and how often, and
-// the pairwise winning shares, one tab each. The analyses run off the window
-// thread, with a progress bar and Cancel. Every tab's table copies to the
-// clipboard and saves as CSV; its chart exports as SVG or PNG.
+// possible preference, the ranks each alternative can take and how often, the
+// pairwise winning shares, and the alternatives to rank next, one tab each.
+// One AnalysisRun computes them off the window thread, with a progress bar
+// that names each step and its memory, and Cancel; the window shows its
+// report. Every tab's table copies to the clipboard and saves as CSV; its
+// chart exports as SVG or PNG.
 #include <QDialog>
 #include <QList>
 #include <QThread>
@@ -17,15 +19,18 @@
 #include "solver/fitted_model.h"
 
 class Problem;
+struct AnalysisReport;
+struct AcceptabilityReport;
 class QTreeWidgetItem;
 namespace Ui {
 class AnalysisWindow;
 }
 
-// Help pages of the six tabs, in tab order.
+// Help pages of the seven tabs, in tab order.
 inline constexpr const char* kAnalysisHelpPages[] = {"analysis_resolutions.html",  "analysis_disagreements.html",
                                                      "analysis_weights.html",      "analysis_preferences.html",
-                                                     "analysis_ranks.html",        "analysis_winning.html"};
+                                                     "analysis_ranks.html",        "analysis_winning.html",
+                                                     "analysis_rank_next.html"};
 
 class AnalysisWindow : public QDialog {
   Q_OBJECT
@@ -47,6 +52,11 @@ class AnalysisWindow : public QDialog {
   QList<QStringList> TabTable(int tab) const;
   // The current tab's chart, or null for a tab without one.
   QWidget* TabChart(int tab) const;
+  // The report of the last run that ended, or null before the first.
+  const AnalysisReport* Report() const;
+  // Whether asking to rank an alternative next closes the window so that
+  // whoever opened it opens the ranking editor (off: the request is only signalled).
+  void OfferRankingEditor(bool offered);
   // Writes a tab's table as CSV, or its chart as SVG (a path ending in .svg)
   // or PNG, crash-safely; on failure shows why and returns false.
   bool SaveTableCsv(int tab, const QString& path);
@@ -60,6 +70,8 @@ class AnalysisWindow : public QDialog {
   void modelChanged();
   // The analyses ended, done or cancelled.
   void analysed();
+  // The user asks to rank this alternative (the problem's number) next, in the ranking editor.
+  void rankNextRequested(int alternative);
 
  protected:
   void reject() override;
@@ -75,6 +87,10 @@ class AnalysisWindow : public QDialog {
   void FillRanks();
   void FillWinning();
   void FillCompatible();
+  void FillSampling();
+  void FillRankNext();
+  void RankNextPicked();
+  QString Unfinished(int step, const QString& what) const;
   void DisagreementPicked();
   void CopyTable();
   void SaveTableAsCsv();
@@ -90,11 +106,19 @@ class AnalysisWindow : public QDialog {
   std::unique_ptr<Ui::AnalysisWindow> ui_;
   Problem& problem_;
   FittedModel model_;
-  std::shared_ptr<Job> job_;
+  std::shared_ptr<Job> running_;  // the run under way, read by the window only once its thread ended
+  std::shared_ptr<Job> job_;      // the last run that ended
+  bool rankingEditorOffered_ = false;
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> cancel_{false};
   std::vector<double> beforeAdopt_;  // the model an adoption replaced, for Undo
 };
+
+// The sample of the compatible models in words: how many models, over what,
+// as how many independent draws, and a warning when its chains disagree.
+QString SamplingNoteText(const AcceptabilityReport& sample);
+// The chains' R-hat lies above the bound of trust (or is unknown).
+bool SamplingDisagrees(const AcceptabilityReport& sample);
 
 // Announces every analysis window as it opens, so that a window that shows the
 // alternatives (the main window's performance table) can follow its picks.
@@ -106,5 +130,8 @@ class AnalysisWindows : public QObject {
 AnalysisWindows& AnalysisWindowsAnnouncer();
 
 // Opens the analysis window on the problem's model, modal over parent; true
-// when the user put a new model into the problem.
-bool RunAnalysis(QWidget* parent, Problem& problem, const FittedModel& model);
+// when the user put a new model into the problem. With rankNext given, the
+// window offers to rank an alternative next: it closes and rankNext gets the
+// problem's number of that alternative (else -1), for the caller to open the
+// ranking editor on.
+bool RunAnalysis(QWidget* parent, Problem& problem, const FittedModel& model, int* rankNext = nullptr);

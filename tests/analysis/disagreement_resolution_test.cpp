@@ -7,6 +7,7 @@
 
 #include "analysis/disagreements.h"
 #include "analysis/consistency.h"
+#include "analysis/fitting_models.h"
 #include "analysis/inconsistency.h"
 #include "analysis_fixtures.h"
 #include "fake_platform.h"
@@ -153,12 +154,15 @@ TEST(Resolution, AThresholdTooLargeForTheChainIsNoInconsistency) {
   const ConsistencyReport consistency = CheckConsistency(snapshot);
   ASSERT_EQ(consistency.status, AnalysisStatus::Done);
   EXPECT_TRUE(consistency.consistent);
-  EXPECT_NEAR(consistency.epsilon, 0.25, 1e-7);
+  ASSERT_TRUE(consistency.epsilon);
+  EXPECT_NEAR(*consistency.epsilon, 0.25, 1e-7);
   const ResolutionReport report = ResolveInconsistency(snapshot);
   ASSERT_EQ(report.status, AnalysisStatus::Done);
   EXPECT_TRUE(report.sets.empty());
 }
 
+// Out of time, the search shows the set its first guess found, said to be
+// unproven, and that set does leave a consistent ranking.
 TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
   SolvableProblem problem;
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, {{0}, {1}, {3}, {2}, {4}});
@@ -169,7 +173,12 @@ TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
   const ResolutionReport report = ResolveInconsistency(snapshot, hurried);
   EXPECT_EQ(report.status, AnalysisStatus::Done);
   EXPECT_FALSE(report.proven);
-  EXPECT_TRUE(report.sets.empty());
+  ASSERT_EQ(report.sets.size(), 1u);
+  std::vector<bool> dropped(snapshot.statements.size(), false);
+  for (int s : report.sets[0]) dropped[s] = true;
+  const std::vector<double> model = SolveWithout(snapshot, dropped);
+  ASSERT_FALSE(model.empty());
+  EXPECT_TRUE(KeepsStatements(snapshot, model, dropped, kDefaultDiscrimination));
 }
 
 TEST(Resolution, ACancelledSearchSaysSo) {

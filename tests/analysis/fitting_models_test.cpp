@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "analysis/compatible_models.h"
 #include "analysis/fitting_models.h"
 #include "analysis/inconsistency.h"
 #include "analysis/ranking_lp.h"
@@ -93,11 +94,58 @@ TEST(WeightRanges, ACurrentModelBeyondTheMarginIsNotAmongTheCompatibleOnes) {
   EXPECT_NEAR(report.optimum, 0.0, 1e-9);
   EXPECT_NEAR(report.bound, 0.0, 1e-6);
   EXPECT_NEAR(report.compatible.currentError, 0.6, 1e-6);
-  EXPECT_FALSE(report.compatible.currentIncluded());
+  EXPECT_FALSE(report.compatible.currentInside);
   EXPECT_NEAR(report.ranges[0].min, 0.5, 1e-6);
   EXPECT_NEAR(report.ranges[0].max, 0.5, 1e-6);
   EXPECT_NEAR(report.ranges[0].current, 0.8, 1e-6);
 }
+
+struct InsideCase {
+  const char* name;
+  std::vector<double> model;  // increments of a (10, 0) and b (0, 10) ranked a = b; with concavity, one criterion of three breakpoints
+  bool concave;
+  double margin;
+  bool inside;
+};
+
+std::ostream& operator<<(std::ostream& os, const InsideCase& c) { return os << c.name; }
+
+// Whether the model at hand is one of the compatible models: within the
+// bound, its weights adding up to 1, concave when the options ask for it.
+const InsideCase kInsideCases[] = {
+    {"the_least_error_model", {0.5, 0.5}, false, 0.0, true},
+    {"within_the_margin", {0.8, 0.2}, false, 0.7, true},
+    {"beyond_the_margin", {0.8, 0.2}, false, 0.5, false},
+    // Both utilities 0.4 tie a = b with no error, yet the weights add up to 0.8.
+    {"weights_short_of_one", {0.4, 0.4}, false, 0.0, false},
+    // The first criterion's increments 0.1 then 0.4 rise: no concave model.
+    {"not_concave", {0.1, 0.4, 0.5}, true, 1.0, false},
+    {"concave", {0.4, 0.1, 0.5}, true, 1.0, true},
+};
+
+class CurrentInsideTest : public ::testing::TestWithParam<InsideCase> {};
+
+TEST_P(CurrentInsideTest, SaysWhetherTheModelIsOneOfTheCompatibleModels) {
+  const InsideCase& c = GetParam();
+  FakePlatform platform;
+  SolvableProblem problem;
+  if (c.concave)
+    MakeProblem(problem, {{1, 3}, {1, 2}}, {{10, 0}, {0, 10}});
+  else
+    MakeProblem(problem, {{1, 2}, {1, 2}}, {{10, 0}, {0, 10}});
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.concaveFunctions = c.concave;
+  SetRanking(problem, {{0, 1}});
+  const AnalysisProblem snapshot = WithModel(problem, c.model);
+  const AnalysisControl control = WithMargin(c.margin);
+  CompatibleModels set(snapshot, control);
+  ASSERT_TRUE(set.Open());
+  EXPECT_EQ(set.Summary().currentInside, c.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurrentInsideTest, ::testing::ValuesIn(kInsideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The laws of the answers, on the library engine's answers.
 void ExpectPreferenceLaws(const AnalysisProblem& snapshot, const PreferenceReport& prefs, bool exactFit) {

@@ -164,13 +164,17 @@ void CheckResolutions(const AnalysisProblem& p, const Oracle& oracle, const Anal
   const ConsistencyReport consistency = CheckConsistency(p, control);
   ASSERT_EQ(consistency.status, AnalysisStatus::Done);
   const std::vector<bool> none(p.statements.size(), false);
+  // No ε* only when no model keeps the indifferences, whatever the strict statements ask.
+  ASSERT_EQ(consistency.epsilon.has_value(), oracle.Consistent(none, -1.0));
+  EXPECT_EQ(consistency.reason, consistency.epsilon ? NoEpsilonReason::None : NoEpsilonReason::IndifferencesCannotHold);
+  const double epsilon = consistency.epsilon.value_or(-1.0);
   // ε* is a maximum: every statement holds a little below it, none a little above.
-  if (consistency.epsilon > -1.0 + 1e-6) {
-    EXPECT_TRUE(oracle.Consistent(none, consistency.epsilon - 1e-6));
+  if (epsilon > -1.0 + 1e-6) {
+    EXPECT_TRUE(oracle.Consistent(none, epsilon - 1e-6));
   }
   // At 1, where it stops, a ranking of indifferences alone holds at any discrimination.
-  if (consistency.epsilon < 1.0) {
-    EXPECT_FALSE(oracle.Consistent(none, consistency.epsilon + 1e-6));
+  if (consistency.epsilon && epsilon < 1.0) {
+    EXPECT_FALSE(oracle.Consistent(none, epsilon + 1e-6));
   }
   if (consistency.consistent) return;
   const ResolutionReport report = ResolveInconsistency(p, control);

@@ -17,17 +17,20 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QListWidget>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <memory>
 
+#include "analysis/acceptability.h"
 #include "analysis/compatible_models.h"
 #include "analysis/consistency.h"
 #include "analysis/fitting_models.h"
 #include "files/problem_file.h"
 #include "analysis/inconsistency.h"
 #include "app/main_window.h"
+#include "desktop/problem_document.h"
 #include "app/performance_table_view.h"
 #include "app/problem_desk.h"
 #include "files/function_file.h"
@@ -36,6 +39,8 @@
 #include "results/analysis_charts.h"
 #include "results/analysis_window.h"
 #include "support/fake_platform.h"
+#include "support/modal_answerer.h"
+#include "support/work.h"
 
 namespace {
 
@@ -105,6 +110,31 @@ FittedModel PlantedInversion(Problem& problem, bool secondInversion = false) {
   return ModelWithFunctionsOf(unfitted, problem);
 }
 
+// The example's flats with two of them ranked, "Park view flat > Campus room",
+// and the least-error model at the threshold 0.05: the compatible models
+// leave the other eight much room.
+FittedModel TwoRanked(Problem& problem) {
+  if (!LoadProblem(problem, (kExamples + "/flat.kor").toStdString())) return {};
+  problem.ranking.Allocate(2);
+  problem.ranking.alternativeIndex[0] = 2;
+  problem.ranking.alternativeIndex[1] = 7;
+  problem.ranking.classFlag[0] = 0;
+  problem.ranking.classFlag[1] = 1;
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.MarkUsableAlternatives();
+  SolveOptions options;
+  options.mode = ThresholdMode::UserThreshold;
+  options.threshold = 0.05f;
+  const FittedModel unfitted = ModelOfProblem(problem, options, ModelStatus::Loaded);
+  AnalysisProblem snapshot;
+  TakeAnalysisProblem(problem, unfitted, snapshot);
+  AdoptModel(problem, snapshot, SolveWithout(snapshot, {}));
+  problem.modelAccepted = 1;
+  return ModelWithFunctionsOf(unfitted, problem);
+}
+
 bool Analysed(AnalysisWindow& window) {
   QSignalSpy done(&window, &AnalysisWindow::analysed);
   window.Start();
@@ -148,9 +178,10 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(example.Open());
     AnalysisWindow& window = *example.window;
     auto* tabs = window.findChild<QTabWidget*>("tabs");
-    QCOMPARE(tabs->count(), 6);
+    QCOMPARE(tabs->count(), 7);
     QCOMPARE(tabs->tabText(0), QStringLiteral("&Consistency && resolutions"));
     QCOMPARE(tabs->tabText(5), QStringLiteral("&Pairwise winning"));
+    QCOMPARE(tabs->tabText(6), QStringLiteral("Ran&k next"));
     QCOMPARE(window.findChild<QLabel*>("statusLabel")->text(), QStringLiteral("Done"));
     // What every tab ranges over, stated above them.
     const QString compatible = window.findChild<QLabel*>("compatibleLabel")->text();
@@ -374,7 +405,7 @@ class AnalysisWindowTest : public QObject {
     QFETCH(int, column);
     FakePlatform platform;
     MainWindow main;
-    Problem& problem = main.MyProblem;
+    Problem& problem = main.Document().problem();
     QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
     QVERIFY(LoadFunctionFile(problem, (kExamples + "/flat.f01").toStdString()));
     problem.criteriaInUse = problem.BringCriteriaInUseForward();
@@ -418,6 +449,111 @@ class AnalysisWindowTest : public QObject {
     expected.sort();
     QCOMPARE(expected.size(), pick == "acceptabilityMap" ? 1 : 2);
     QCOMPARE(selected, expected);
+  }
+
+  // The unranked flats the models agree on least, the least agreed first,
+  // each with the ranks it can take; picking one asks for the ranking editor
+  // with it, and the window closes for it.
+  void TheRankNextTabListsTheUnrankedFlatsTheModelsAgreeOnLeast() {
+    FakePlatform platform;
+    Problem problem;
+    const FittedModel model = TwoRanked(problem);
+    AnalysisWindow window(nullptr, problem, model);
+    window.OfferRankingEditor(true);
+    window.show();
+    QVERIFY(Analysed(window));
+    auto* table = window.findChild<QTableWidget*>("rankNextTable");
+    QCOMPARE(table->rowCount(), 8);
+    double previous = HUGE_VAL;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      const QString name = table->item(row, 0)->text();
+      QVERIFY2(name != QStringLiteral("Park view flat") && name != QStringLiteral("Campus room"), qPrintable(name));
+      QVERIFY(table->item(row, 1)->text().toInt() <= table->item(row, 2)->text().toInt());
+      const double entropy = table->item(row, 3)->text().toDouble();
+      QVERIFY(entropy <= previous + 1e-9);
+      previous = entropy;
+    }
+    QVERIFY(table->item(0, 3)->text().toDouble() > 0.5);
+    SaveTabs(window, QStringLiteral("two_ranked"));
+    auto* button = window.findChild<QPushButton*>("rankNextButton");
+    QVERIFY(!button->isEnabled());
+    table->selectRow(0);
+    QVERIFY(button->isEnabled());
+    QSignalSpy asked(&window, &AnalysisWindow::rankNextRequested);
+    button->click();
+    QCOMPARE(asked.count(), 1);
+    const int alternative = asked.first().first().toInt();
+    QCOMPARE(QString::fromStdString(problem.alternatives[alternative].Name), table->item(0, 0)->text());
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), static_cast<int>(QDialog::Accepted));
+  }
+
+  // Analysis from the main window; Rank next opens the ranking editor with
+  // the flat picked selected among the unranked ones.
+  void RankNextOpensTheRankingEditorOnThePickedFlat() {
+    FakePlatform platform;
+    MainWindow main;
+    QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
+    const FittedModel fit = TwoRanked(main.Document().problem());
+    TakeAsWork(main.Document(), fit.status, fit, main.FileName());
+    QString picked, selected;
+    ModalAnswerer answerer(30000);
+    answerer
+        .OnWidget("AnalysisWindow",
+                  [&picked](QWidget* w) {
+                    auto* window = static_cast<AnalysisWindow*>(w);
+                    QTest::qWaitFor([window] { return window->Report() && !window->Busy(); }, 30000);
+                    auto* table = window->findChild<QTableWidget*>("rankNextTable");
+                    if (table->rowCount() == 0) return PressButton(window, "closeButton"), void();
+                    table->selectRow(1);
+                    picked = table->item(1, 0)->text();
+                    window->findChild<QPushButton*>("rankNextButton")->click();
+                  })
+        .OnWidget("RankingEditor", [&selected](QWidget* editor) {
+          auto* unranked = editor->findChild<QListWidget*>("unrankedList");
+          if (unranked->currentItem()) selected = unranked->currentItem()->text();
+          PressButton(editor, "cancelButton");
+        });
+    main.Analysis();
+    QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join(", ")));
+    QVERIFY(!picked.isEmpty());
+    QCOMPARE(selected, picked);
+    QVERIFY(answerer.unexpected.isEmpty());
+  }
+
+  // The sample in words, and a warning once its chains disagree.
+  void TheSamplingNoteWarnsWhenTheChainsDisagree_data() {
+    QTest::addColumn<double>("rhat");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("agree") << 1.01 << false;
+    QTest::newRow("at the bound") << 1.05 << false;
+    QTest::newRow("disagree") << 1.2 << true;
+    QTest::newRow("unknown") << std::nan("") << true;
+  }
+
+  void TheSamplingNoteWarnsWhenTheChainsDisagree() {
+    QFETCH(double, rhat);
+    QFETCH(bool, warned);
+    AcceptabilityReport sample;
+    sample.status = AnalysisStatus::Done;
+    sample.samples = 4000;
+    sample.sampling.chains = 4;
+    sample.sampling.effectiveSamples = 812;
+    sample.sampling.maxRhat = rhat;
+    const QString note = SamplingNoteText(sample);
+    QVERIFY2(note.contains(QStringLiteral("4000 models")) && note.contains(QStringLiteral("as good as 812 independent")),
+             qPrintable(note));
+    QCOMPARE(note.contains(QStringLiteral("Warning: the chains disagree")), warned);
+    QCOMPARE(SamplingDisagrees(sample), warned);
+  }
+
+  void TheWindowSaysWhatTheSampleIsWorth() {
+    ExampleWindow example;
+    QVERIFY(example.Open());
+    const QString note = example.window->findChild<QLabel*>("samplingNote")->text();
+    QVERIFY2(note.contains(QStringLiteral("models drawn evenly over")) && note.contains(QStringLiteral("R-hat")),
+             qPrintable(note));
+    QVERIFY(!note.contains(QStringLiteral("Warning")));
   }
 
   void ClosingWhileBusyCancelsAndWaits() {

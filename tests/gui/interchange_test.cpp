@@ -25,6 +25,7 @@
 #include "functions/workspace.h"
 #include "results/final_ranking_csv.h"
 #include "results/final_ranking_dialog.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/notices.h"
 #include "support/scripted_file_chooser.h"
@@ -101,8 +102,8 @@ void InterchangeTest::importReplacesTheProblem() {
   QFETCH(int, ranked);
   QFETCH(bool, model);
   MainWindow window;
-  window.MyProblem.AppendCriterion("Mine");
-  window.MyProblem.AppendAlternative("Kept");
+  window.Document().problem().AppendCriterion("Mine");
+  window.Document().problem().AppendAlternative("Kept");
   std::string path = Example(file.toLatin1().constData());
   if (file == "bad") {
     path = Path("bad.csv");
@@ -117,11 +118,11 @@ void InterchangeTest::importReplacesTheProblem() {
   xmcda ? ImportXmcdaCommand(window) : ImportCsvCommand(window);
   QCOMPARE(chooser.offered, std::vector<std::string>{xmcda ? "open *.xml" : "open *.csv"});
   QCOMPARE(answerer.answered, DialogsOf({message}));
-  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf({message}));
+  QCOMPARE(window.Ribbon().NoticeText(), NoticeOf({message}));
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
-  QCOMPARE(window.MyProblem.modelAccepted, model ? 1 : 0);
+  QCOMPARE(window.Document().problem().alternativeCount, alternatives);
+  QCOMPARE(window.Document().problem().ranking.entryCount, ranked);
+  QCOMPARE(window.Document().problem().modelAccepted, model ? 1 : 0);
   QCOMPARE(window.ItemEnabled(602), model);  // Final ranking
   QCOMPARE(window.ItemEnabled(507), ranked > 1);  // Solve
   QCOMPARE(window.FileName(), file == "bad" ? std::string() : path);
@@ -133,11 +134,11 @@ void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
   QVERIFY(window.Desk().Edits().RenameAlternative(0, "Old Town attic"));
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "Cancel");
+  answerer.Press("Question: The problem of flat.kor is not saved.", "cancelButton");
   ImportXmcdaCommand(window);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(chooser.offered.empty());
-  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Old Town attic"));
+  QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Old Town attic"));
 }
 
 void InterchangeTest::anExportedModelComesBackFittedAtItsThreshold() {
@@ -147,37 +148,44 @@ void InterchangeTest::anExportedModelComesBackFittedAtItsThreshold() {
   chooser.answers = {Example("flat.xml"), xml, xml};
   ModalAnswerer answerer;
   ImportXmcdaCommand(window);
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
-  QVERIFY(!window.model.hasThreshold);  // the example keeps no threshold
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
+  QVERIFY(!window.Document().Fit().hasThreshold);  // the example keeps no threshold
   // As a solve's automatic search would have fitted it.
-  window.model.status = ModelStatus::DefaultThreshold;
-  window.model.threshold = 0.0125f;
-  window.model.ideal = true;
+  window.Document().RecordModel("Fit", [](FittedModel& fit) {
+    fit.status = ModelStatus::DefaultThreshold;
+    fit.threshold = 0.0125f;
+    fit.ideal = true;
+  });
   ExportXmcdaCommand(window);
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem, ranking and model exported."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem, ranking and model exported."));
   MainWindow other;
-  other.solveOptions.mode = ThresholdMode::UserThreshold;  // the next solve's, not the file's model's
-  other.solveOptions.threshold = 0.3f;
+  SolveOptions next;  // the next solve's, not the file's model's
+  next.mode = ThresholdMode::UserThreshold;
+  next.threshold = 0.3f;
+  other.Document().SetOptions(next);
   ImportXmcdaCommand(other);
   QVERIFY(answerer.answered.isEmpty());
-  QCOMPARE(other.MyProblem.modelAccepted, 1);
-  QCOMPARE(other.model.threshold, 0.0125f);
-  QVERIFY(other.model.hasThreshold);
-  QVERIFY(other.model.ideal);
-  QVERIFY(!other.model.antiIdeal);
+  QCOMPARE(other.Document().problem().modelAccepted, 1);
+  QCOMPARE(other.Document().Fit().threshold, 0.0125f);
+  QVERIFY(other.Document().Fit().hasThreshold);
+  QVERIFY(other.Document().Fit().ideal);
+  QVERIFY(!other.Document().Fit().antiIdeal);
 }
 
 void InterchangeTest::exportWritesWhatTheProblemHolds() {
   MainWindow window;
-  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  // The problem alone: the XMCDA file holds no ranking then.
+  const std::string alone = ExampleAlone();
+  QVERIFY(window.OpenProblem(alone));
   const std::string csv = Path("flat.csv"), xml = Path("flat.xml");
   ScriptedFileChooser chooser;
   chooser.answers = {csv, xml};
   ModalAnswerer answerer;
   ExportCsvCommand(window);
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem exported."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem exported."));
   ExportXmcdaCommand(window);
-  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
+  const std::string stem = alone.substr(0, alone.size() - 4);
+  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + stem + ".csv", "save " + stem + ".xml"}));
   QVERIFY(answerer.answered.isEmpty());
   QCOMPARE(Content(csv), Content(Example("flat.csv")));
   Problem back;
@@ -187,7 +195,8 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
 }
 
 void InterchangeTest::theFinalRankingSavesAsCsv() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
   const std::string target = Path("ranking.csv");
   ScriptedFileChooser chooser;
@@ -216,9 +225,10 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   QFETCH(int, format);
   QFETCH(bool, page);
   const auto kind = static_cast<ChartImageFormat>(format);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
-  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  auto* frame = OpenWorkspace(work, ModelStatus::Loaded, {}, Path("flat.kor"));
   frame->show();
   const char* extension = kind == ChartImageFormat::kSvg ? ".svg" : ".png";
   const std::string base = Path(QTest::currentDataTag()) + extension;
@@ -267,9 +277,10 @@ void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause_data() {
 void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause() {
   QFETCH(bool, page);
   QFETCH(QString, refused);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
-  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  auto* frame = OpenWorkspace(work, ModelStatus::Loaded, {}, Path("flat.kor"));
   frame->show();
   ScriptedFileChooser chooser;
   chooser.answers = {Path("gone/charts.svg")};

@@ -2,7 +2,9 @@
 // the tab order and help of every dialog it opens, and the Edit command.
 #include <QtTest>
 
+#include "desktop/problem_document.h"
 #include "files/problem_file.h"
+#include "support/work.h"
 #include "problem_editor_fixture.h"
 
 class ProblemEditorTest : public QObject {
@@ -349,9 +351,9 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
 void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   FakePlatform platform;
   MainWindow window;
-  Build(window.MyProblem, {"PRICE"}, {"Audi"});
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  Build(window.Document().problem(), {"PRICE"}, {"Audi"});
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QVERIFY(window.Command(menu1::kFunction)->isEnabled());
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QAction* edit = window.Command(menu1::kEdit);
@@ -366,9 +368,9 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   });
   edit->trigger();
   QVERIFY(opened);
-  QCOMPARE(AlternativeNames(window.MyProblem), (QStringList{"Audi", "BMW"}));
+  QCOMPARE(AlternativeNames(window.Document().problem()), (QStringList{"Audi", "BMW"}));
   // The new alternative invalidated the model, and the menu follows at once.
-  QCOMPARE(window.MyProblem.modelAccepted, 0);
+  QCOMPARE(window.Document().problem().modelAccepted, 0);
   QVERIFY(!window.ItemEnabled(menu1::kFunction));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
 }

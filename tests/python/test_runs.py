@@ -26,9 +26,9 @@ def test_a_solve_reports_every_row_and_its_iterations(large):
 def test_an_explanation_reports_each_analysis_and_its_share(flat):
     seen = []
     korplus.explain(flat, samples=2000, only=["weights", "acceptability"], progress=seen.append)
-    # Without a model the problem is solved first.
+    # Without a model the problem is solved first; the consistency always runs.
     stages = list(dict.fromkeys(p.stage for p in seen))
-    assert stages == ["pass", "weights", "acceptability"]
+    assert stages == ["pass", "consistency", "weights", "acceptability"]
     assert all((p.share is None) == (p.stage == "pass") for p in seen)
     shares = [p.share for p in seen if p.stage == "acceptability"]
     assert shares == sorted(shares) and shares[0] == 0 and shares[-1] == 1
