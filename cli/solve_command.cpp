@@ -222,7 +222,8 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   auto args = std::make_shared<SolveArguments>();
   AddSolveOptions(command, *args);
   // The solve's own: explain's --time-limit bounds its analyses instead.
-  command->add_option("--time-limit", args->timeLimit, "stop the solve after SECONDS (ends as a stop)")
+  command->add_option("--time-limit", args->timeLimit,
+                      "stop the solve when the command has run SECONDS, reading its files included (ends as a stop)")
       ->check(CLI::PositiveNumber);
   command->add_option("--save-ranking", args->saveRanking, "after the run, save the reference ranking (.r01)");
   command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");

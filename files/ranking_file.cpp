@@ -1,5 +1,8 @@
 #include "files/ranking_file.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
 #include "files/file_fault.h"
@@ -103,10 +106,20 @@ int FindAlternativeByName(const Problem& problem, const std::string& name, int* 
 
 bool MatchRankingNames(const Problem& problem, const RankingFileData& data, std::vector<int>& numbers) {
   numbers.clear();
+  // The first alternative of each name, letter case ignored as FindAlternativeByName ignores it:
+  // looked up once per entry, not searched.
+  const auto lowered = [](std::string name) {
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+  };
+  std::unordered_map<std::string, int> first;
+  const int count = std::min(problem.alternativeCount, static_cast<int>(problem.alternatives.size()));
+  for (int k = 0; k < count; ++k) first.emplace(lowered(problem.alternatives[k].Name), k);
   for (const RankingFileEntry& entry : data.entries) {
-    int k = 0;
-    if (!FindAlternativeByName(problem, entry.name, &k)) return false;
-    numbers.push_back(k);
+    const auto found = first.find(lowered(entry.name));
+    if (found == first.end()) return false;
+    numbers.push_back(found->second);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
@@ -1395,17 +1397,20 @@ Outcome LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths
   std::vector<bool> active;
   if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, names, active))
     return reader.TakeFault();
+  // The first alternative of each name, letter case ignored: looked up once per rank, not searched.
+  std::unordered_map<std::string, int> byFoldedName;
+  for (int i = 0; i < problem.alternativeCount; ++i) byFoldedName.emplace(Folded(problem.alternatives[i].Name), i);
   const AlternativeResolver byName = [&](const Located& entry, int& alt) {
     pugi::xml_node ref = Child(entry.node, {"alternativeID"});
     if (!ref) return reader.Fail(entry, "no <alternativeID>");
     const std::string id = Trimmed(ref.text().get());
     const auto listed = alternatives.index.find(id);
     const std::string name = listed == alternatives.index.end() ? id : names[listed->second];
-    for (int i = 0; i < problem.alternativeCount; ++i)
-      if (Folded(problem.alternatives[i].Name) == Folded(name)) {
-        alt = i;
-        return true;
-      }
+    const auto found = byFoldedName.find(Folded(name));
+    if (found != byFoldedName.end()) {
+      alt = found->second;
+      return true;
+    }
     return reader.Fail({entry.source, ref}, "no alternative of the problem is named " + QuotedValue(name));
   };
   RankingFileData ranking;
@@ -1440,15 +1445,17 @@ std::vector<std::string> XmcdaFilesOf(const std::string& path) {
 XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found) {
   // Each name takes the first id of that name not taken yet.
   const auto match = [](const std::vector<std::pair<std::string, std::string>>& named, const std::vector<std::string>& names) {
-    std::vector<bool> taken(named.size(), false);
+    std::unordered_map<std::string, std::deque<size_t>> untaken;
+    for (size_t k = 0; k < named.size(); ++k) untaken[named[k].first].push_back(k);
     std::vector<std::string> ids;
     for (const std::string& name : names) {
       std::string id;
-      for (size_t k = 0; k < named.size() && id.empty(); ++k)
-        if (!taken[k] && named[k].first == name) {
-          taken[k] = true;
-          id = named[k].second;
-        }
+      const auto found = untaken.find(name);
+      // An id is never empty, but the search skipped empty ones: so does this.
+      while (found != untaken.end() && !found->second.empty() && id.empty()) {
+        id = named[found->second.front()].second;
+        found->second.pop_front();
+      }
       ids.push_back(id);
     }
     return ids;

@@ -79,6 +79,8 @@ class Problem {
   int ActiveOutOfCore(int n);
   int MarkUsableAlternatives();
   int DropUnusableEntry();
+  // Every entry DropUnusableEntry would drop, dropped at once.
+  void DropUnusableEntries();
   int CountDiscriminatingCriteria();
   // Takes the alternatives that are not in use out of the ranking.
   RankingCleaning CleanRanking();
@@ -95,7 +97,6 @@ class Problem {
   // Takes over the criteria and alternatives of another problem (the rest stays).
   void AdoptContents(Problem& other);
 
- protected:
   // The same, with the evaluations of the extreme entries (kIdealIndex,
   // kAntiIdealIndex) taken from extremes while a solve holds them.
   int ComputeEntryUtilities(std::vector<Alternative>* extremes);

@@ -179,7 +179,7 @@ TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
 }
 
 TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
-  WorkingProblem p;
+  SolvableProblem p;
   XmcdaFound found;
   ASSERT_TRUE(Succeeded(ImportXmcda(p, {Example("apartments.xml")}, &found)));
   EXPECT_EQ(p.criterionCount, 4);
