@@ -9,6 +9,7 @@
 #include "desktop/problem_document.h"
 #include "files/file_formats.h"
 #include "files/file_names.h"
+#include "port/messages.h"
 
 namespace {
 
@@ -33,9 +34,18 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, MainWindow* wi
 
 }  // namespace
 
+void ImportTableCommand(MainWindow& window, FormatId format) { window.Import(format); }
+
 void ImportCsvCommand(MainWindow& window) { window.Import(FormatId::kCsv); }
 
 void ImportXmcdaCommand(MainWindow& window) { window.Import(FormatId::kXmcda); }
+
+void ExportTableCommand(MainWindow& window, FormatId id) {
+  const FileFormat& format = FormatById(id);
+  const auto path = ExportTarget(window, format.extension);
+  if (path && Told(format.write(window.Document().problem(), *path, FormatOptions{})))
+    window.Confirm(QObject::tr("Problem exported."));
+}
 
 void ExportCsvCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kCsv).extension);
@@ -59,9 +69,17 @@ void AddInterchangeMenus(QMenu* file, MainWindow* window) {
   QMenu* import = file->addMenu(QStringLiteral("&Import"));
   import->setObjectName(QStringLiteral("importMenu"));
   AddItem(import, kImportCsv, "&CSV table...", window, ImportCsvCommand);
+  AddItem(import, kImportText, "&Text table (.txt)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kText); });
+  AddItem(import, kImportXlsx, "Excel &workbook (.xlsx)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kXlsx); });
+  AddItem(import, kImportOds, "&OpenDocument spreadsheet (.ods)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kOds); });
   AddItem(import, kImportXmcda, "&XMCDA file...", window, ImportXmcdaCommand);
   QMenu* exporting = file->addMenu(QStringLiteral("E&xport"));
   exporting->setObjectName(QStringLiteral("exportMenu"));
   AddItem(exporting, kExportCsv, "&CSV table...", window, ExportCsvCommand);
+  AddItem(exporting, kExportXlsx, "Excel &workbook (.xlsx)...", window,
+          [](MainWindow& w) { ExportTableCommand(w, FormatId::kXlsx); });
   AddItem(exporting, kExportXmcda, "&XMCDA file (with ranking and model)...", window, ExportXmcdaCommand);
 }

@@ -188,7 +188,7 @@ void FinalRankingDialog::Save() {
   std::string path;
   if (!ChooseTarget(kFinalRankingLetter, path)) return;
   if (lines_.empty()) return;
-  Told(SaveFinalRankingFile(path, lines_), kor::MessageKind::Error, OwnerOf(this));
+  Told(SaveFinalRankingFile(path, lines_, problem_->nameEncoding), kor::MessageKind::Error, OwnerOf(this));
 }
 
 void FinalRankingDialog::SaveText() {

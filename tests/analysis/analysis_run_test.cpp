@@ -44,7 +44,7 @@ class RunChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(RunChoiceTest, RunsTheStepsTheChoiceNeedsInOrder) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 5, 3);
   SetRanking(problem, {{0}, {2}});
   AnalysisControl control;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunChoiceTest, ::testing::ValuesIn(kChoiceCases)
 // is refused with the count of alternatives that would fit, and the rest runs.
 TEST(AnalysisRun, AnAnalysisThatWouldNotFitIsRefusedAndTheOthersRun) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   std::mt19937 random(5);
   std::vector<std::vector<float>> values(120);
   for (auto& row : values) row = {std::uniform_real_distribution<float>(0, 10)(random),
@@ -111,7 +111,7 @@ TEST(AnalysisRun, AnAnalysisThatWouldNotFitIsRefusedAndTheOthersRun) {
 // ranks its extreme ranks allow.
 TEST(AnalysisRun, SuggestsTheUnrankedAlternativesByTheEntropyOfTheirRanks) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{10, 0}, {0, 10}, {5, 5}, {8, 3}, {3, 8}, {1, 1}});
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();

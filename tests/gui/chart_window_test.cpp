@@ -182,7 +182,8 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
   frame->LoadFunctions();
-  QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking\nflat.f02"});
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking\n" + path +
+                                                      "\nno alternative of the problem is named \"Park view flat\""});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
   QCOMPARE(frame->Session().Status(), ModelStatus::DefaultThreshold);
   frame->Exit();

@@ -59,6 +59,10 @@ class FileCommandsTest : public QObject {
   std::string Beside(const char* name) const {
     return std::filesystem::path(problemPath_).parent_path().string() + "/" + name;
   }
+  // The messages of a row with <dir> for the folder of the problem: a message names a file by its whole path.
+  QStringList InFolder(QStringList messages) const {
+    return messages.replaceInStrings("<dir>", QString::fromStdString(std::filesystem::path(problemPath_).parent_path().string()));
+  }
 
  private slots:
   void saveRankingOffersTheNextFreeName_data();
@@ -104,7 +108,9 @@ void FileCommandsTest::saveRankingReportsEveryOutcome_data() {
   QTest::newRow("over an existing file, Yes") << 3 << "existing" << "yesButton" << QStringList{ask, saved} << true;
   QTest::newRow("over an existing file, No") << 3 << "existing" << "noButton" << QStringList{ask} << false;
   QTest::newRow("too few ranked") << 1 << "new" << "" << QStringList{"Error: No ranking"} << false;
-  QTest::newRow("folder missing") << 3 << "unwritable" << "" << QStringList{"Error: Error opening file"} << false;
+  QTest::newRow("folder missing") << 3 << "unwritable" << ""
+                                  << QStringList{"Error: Error opening file\n<dir>/missing/CARS.r01\nNo such file or directory"}
+                                  << false;
   QTest::newRow("cancelled") << 3 << "cancel" << "" << QStringList{} << false;
 }
 
@@ -116,6 +122,7 @@ void FileCommandsTest::saveRankingReportsEveryOutcome() {
   QFETCH(bool, written);
   MainWindow window;
   Open(window, QTest::currentDataTag());
+  messages = InFolder(messages);
   if (ranked == 3) SetRanking(window.Document().problem(), {2, 6, 0});
   if (ranked == 1) SetRanking(window.Document().problem(), {2});
   const std::string path = target == "unwritable" ? Beside("missing/CARS.r01") : Beside("CARS.r01");
@@ -140,10 +147,13 @@ void FileCommandsTest::loadRankingReportsEveryOutcome_data() {
   QTest::addColumn<int>("rankedAfter");
   QTest::addColumn<int>("funcOKAfter");
   QTest::newRow("loaded") << "saved" << QStringList{"Information: Ranking loaded"} << 3 << 0;
-  QTest::newRow("different alternatives") << "renamed alternative" << QStringList{"Error: Different alternatives!"}
-                                          << 2 << 1;
-  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format"} << 2 << 1;
-  QTest::newRow("cannot open") << "missing" << QStringList{"Error: Unable to open a file"} << 2 << 1;
+  QTest::newRow("different alternatives")
+      << "renamed alternative"
+      << QStringList{"Error: Different alternatives!\n<dir>/CARS.r01\nno alternative of the problem is named \"Garden flat\""} << 2
+      << 1;
+  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format\n<dir>/CARS.r01\nnot a ranking file"} << 2 << 1;
+  QTest::newRow("cannot open") << "missing"
+                               << QStringList{"Error: Unable to open a file\n<dir>/CARS.r07: No such file or directory"} << 2 << 1;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << 2 << 1;
 }
 
@@ -154,6 +164,7 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   QFETCH(int, funcOKAfter);
   MainWindow window;
   Open(window, QTest::currentDataTag());
+  messages = InFolder(messages);
   const std::string path = Beside("CARS.r01");
   SetRanking(window.Document().problem(), {2, 6, 0});
   QVERIFY(SaveRankingFile(window.Document().problem(), path));
@@ -187,11 +198,16 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome_data() {
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("modelValid");
   QTest::newRow("loaded") << "saved" << QStringList{"Information: Function and user's ranking loaded."} << true;
-  QTest::newRow("different criteria") << "renamed criterion" << QStringList{"Error: Different criteria!"} << false;
-  QTest::newRow("bad alternative") << "renamed alternative" << QStringList{"Error: Bad alternative used in ranking"}
-                                   << false;
-  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format"} << false;
-  QTest::newRow("cannot open") << "missing" << QStringList{"Error: Unable to open a file"} << false;
+  QTest::newRow("different criteria")
+      << "renamed criterion"
+      << QStringList{"Error: Different criteria!\n<dir>/CARS.f01\nno criterion of the problem is named \"Floor area\""} << false;
+  QTest::newRow("bad alternative")
+      << "renamed alternative"
+      << QStringList{"Error: Bad alternative used in ranking\n<dir>/CARS.f01\nno alternative of the problem is named \"Garden flat\""}
+      << false;
+  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format\n<dir>/CARS.f01\nnot a function file"} << false;
+  QTest::newRow("cannot open") << "missing"
+                               << QStringList{"Error: Unable to open a file\n<dir>/CARS.f09: No such file or directory"} << false;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << false;
 }
 
@@ -201,6 +217,7 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   QFETCH(bool, modelValid);
   MainWindow window;
   Open(window, QTest::currentDataTag());
+  messages = InFolder(messages);
   const std::string path = Beside("CARS.f01");
   SetRanking(window.Document().problem(), {2, 6, 0});
   window.Document().problem().PlaceAllBreakpoints();

@@ -392,12 +392,13 @@ void FinalRankingTest::loadRefusals_data() {
   QTest::addColumn<QString>("tag");
   QTest::addColumn<int>("count");
   QTest::addColumn<QStringList>("texts");
-  QTest::addColumn<QString>("message");  // empty: none
-  QTest::newRow("count 0") << "KORfinalranking" << 0 << QStringList{} << "Bad file format!";
-  QTest::newRow("negative count") << "KORfinalranking" << -3 << QStringList{} << "Bad file format!";
-  QTest::newRow("fewer texts than counted") << "KORfinalranking" << 3 << QStringList{"one", "two"} << "File corrupted!";
+  QTest::addColumn<QString>("message");  // empty: none; <path> stands for the file's whole path
+  QTest::newRow("count 0") << "KORfinalranking" << 0 << QStringList{} << "Bad file format!\n<path>\nthe file counts no lines";
+  QTest::newRow("negative count") << "KORfinalranking" << -3 << QStringList{} << "Bad file format!\n<path>\nthe file counts no lines";
+  QTest::newRow("fewer texts than counted") << "KORfinalranking" << 3 << QStringList{"one", "two"}
+                                            << "File corrupted!\n<path>\nthe file ends inside line 3";
   QTest::newRow("another kind of file") << "KORranking" << 1 << QStringList{"one"} << "";
-  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file\nCARS.z01: No such file or directory";
+  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file\n<path>: No such file or directory";
 }
 
 void FinalRankingTest::loadRefusals() {
@@ -420,7 +421,7 @@ void FinalRankingTest::loadRefusals() {
   if (message.isEmpty()) {
     QVERIFY(platform.messages.empty());
   } else {
-    QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(platform.Texts(), std::vector<std::string>{message.replace("<path>", path).toStdString()});
     QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
     QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
   }

@@ -325,9 +325,9 @@ void FunctionWorkspaceTest::loadFailuresAreReported_data() {
   QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
   QTest::addColumn<bool>("folder");       // a folder of the file's name instead
   QTest::addColumn<QString>("message");
-  QTest::newRow("missing") << QByteArray() << false << "Unable to open a file\nbad.f01: No such file or directory";
+  QTest::newRow("missing") << QByteArray() << false << "Unable to open a file\n<path>: No such file or directory";
   QTest::newRow("a folder") << QByteArray() << true << "Unable to open a file\n<path> is a folder, not a file.";
-  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << false << "Bad file format\nbad.f01";
+  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << false << "Bad file format\n<path>\nnot a function file";
 }
 
 void FunctionWorkspaceTest::loadFailuresAreReported() {

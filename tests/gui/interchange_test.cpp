@@ -20,6 +20,7 @@
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
 #include "files/csv_file.h"
+#include "files/problem_file.h"
 #include "files/xmcda_file.h"
 #include "functions/chart_export.h"
 #include "functions/workspace.h"
@@ -54,6 +55,7 @@ class InterchangeTest : public QObject {
   void importReplacesTheProblem();
   void importAsksBeforeUnsavedChangesAreDropped();
   void exportWritesWhatTheProblemHolds();
+  void aWorkbookGoesOutAndComesBackThroughTheMenus();
   void anExportedModelComesBackFittedAtItsThreshold();
   void theFinalRankingSavesAsCsv();
   void theWorkspaceExportsItsFunctionsAndCharts_data();
@@ -74,8 +76,9 @@ void InterchangeTest::theFileMenuHoldsImportAndExport() {
   QStringList items;
   for (QAction* a : import->actions()) items << a->objectName();
   for (QAction* a : exporting->actions()) items << a->objectName();
-  QCOMPARE(items, (QStringList{interchange_menu::kImportCsv, interchange_menu::kImportXmcda,
-                               interchange_menu::kExportCsv, interchange_menu::kExportXmcda}));
+  QCOMPARE(items, (QStringList{interchange_menu::kImportCsv, interchange_menu::kImportText, interchange_menu::kImportXlsx,
+                               interchange_menu::kImportOds, interchange_menu::kImportXmcda, interchange_menu::kExportCsv,
+                               interchange_menu::kExportXlsx, interchange_menu::kExportXmcda}));
 }
 
 void InterchangeTest::importReplacesTheProblem_data() {
@@ -192,6 +195,32 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
   QVERIFY(ImportXmcda(back, {xml}));
   QCOMPARE(back.alternativeCount, 10);
   QCOMPARE(back.ranking.entryCount, 0);
+}
+
+// The Excel items of Export and Import, and a workbook opened as any file is
+// (dropped or recent), carry the problem through a workbook unchanged.
+void InterchangeTest::aWorkbookGoesOutAndComesBackThroughTheMenus() {
+  MainWindow window;
+  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  const std::string workbook = Path("flat.xlsx");
+  ScriptedFileChooser chooser;
+  chooser.answers = {workbook, workbook};
+  ModalAnswerer answerer;
+  QAction* exportItem = window.findChild<QAction*>(interchange_menu::kExportXlsx);
+  QVERIFY(exportItem);
+  QCOMPARE(exportItem->text(), QString("Excel &workbook (.xlsx)..."));
+  exportItem->trigger();
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem exported."));
+  MainWindow other;
+  other.findChild<QAction*>(interchange_menu::kImportXlsx)->trigger();
+  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.xlsx"), "open *.xlsx"}));
+  QVERIFY(answerer.answered.isEmpty());
+  QCOMPARE(other.FileName(), workbook);
+  QVERIFY(SaveProblem(other.Document().problem(), Path("back.kor")));
+  QCOMPARE(Content(Path("back.kor")), Content(Example("flat.kor")));
+  MainWindow third;
+  QVERIFY(third.OpenAnyFile(workbook));
+  QCOMPARE(third.Document().problem().alternativeCount, 10);
 }
 
 void InterchangeTest::theFinalRankingSavesAsCsv() {

@@ -291,16 +291,20 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName_data() {
   QTest::addColumn<bool>("loaded");
   QTest::newRow("problem file") << "" << QStringList{} << true;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << false;
-  // A refused file says what failed and names the file.
-  QTest::newRow("not a problem file") << "hello" << QStringList{"Error!: Can't open the file\nbad.kor"} << false;
+  // A refused file says what failed, names the file (<path>: its whole path) and says why.
+  QTest::newRow("not a problem file")
+      << "hello" << QStringList{"Error!: Can't open the file\n<path>\nnot a KOR+ problem file (it does not begin with KOR*1.0)"}
+      << false;
   QTest::newRow("cut short in its alternatives")
-      << "cut" << QStringList{"Error!: Can't read the alternatives of the file\nbad.kor"} << false;
+      << "cut" << QStringList{"Error!: Can't read the alternatives of the file\n<path>\nalternative 10: the file ends inside the record"}
+      << false;
 }
 
 void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   QFETCH(QString, content);
   QFETCH(QStringList, messages);
   QFETCH(bool, loaded);
+  messages.replaceInStrings("<path>", Path("bad.kor"));
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   for (const QString& message : messages) answerer.Press(message, "OK");
@@ -332,7 +336,7 @@ void MainWindowTest::loadPCImportsAndARefusedFileLeavesTheWork_data() {
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<int>("alternatives");
   QTest::newRow("imported") << "pc" << QStringList{} << 2;
-  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\nnone.pc: No such file or directory"} << 10;
+  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\n<path>: No such file or directory"} << 10;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << 10;
 }
 
@@ -340,6 +344,7 @@ void MainWindowTest::loadPCImportsAndARefusedFileLeavesTheWork() {
   QFETCH(QString, file);
   QFETCH(QStringList, messages);
   QFETCH(int, alternatives);
+  messages.replaceInStrings("<path>", Path("none.pc"));
   const std::string path = Path("cars.pc").toStdString();
   std::ofstream(path) << "PROBLEM1\nPRICE COMFORT NB.MOR.LINEAIRES\n-3 2\nMAX 300 10\nMIN 100 0\n"
                          "Car A           210 7\nCar B           175 5\n";
@@ -641,7 +646,7 @@ void MainWindowTest::droppedFileOpens() {
   QTRY_COMPARE(window.Document().problem().alternativeCount, 10);
   // A file of no kind the program reads is refused at the door.
   auto* other = new QMimeData;
-  other->setUrls({QUrl::fromLocalFile(Path("notes.txt"))});
+  other->setUrls({QUrl::fromLocalFile(Path("notes.odt"))});
   QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, other, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &refused);
   QVERIFY(!refused.isAccepted());

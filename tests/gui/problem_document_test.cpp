@@ -72,6 +72,7 @@ class ProblemDocumentTest : public QObject {
   void unsavedPartsAreNamed_data();
   void unsavedPartsAreNamed();
   void savingUnchangedWorkWritesTheSameBytes();
+  void aWindows1252ProblemSavesBackInItsOwnBytes();
   void aFileThatIsRefusedLeavesTheWorkAsItWas();
   void aRankingOrModelLeftFromBeforeIsNotTheProblemsAnyMore();
 };
@@ -273,6 +274,33 @@ void ProblemDocumentTest::savingUnchangedWorkWritesTheSameBytes() {
   }
 }
 
+// A problem whose names the older program wrote in Windows-1252 (with bytes
+// that Windows-1252 leaves undefined) saves back byte for byte, also after an
+// edit that was undone; a name added is written in the same encoding.
+void ProblemDocumentTest::aWindows1252ProblemSavesBackInItsOwnBytes() {
+  QTemporaryDir folder;
+  const QByteArray name("Pr\xe9x\x81\x9d"), unit("\x80");
+  QByteArray bytes("\x07KOR*1.0\0\x05" "CrTab\0\x01\0", 18);
+  bytes += char(name.size()) + name + '\0' + char(unit.size()) + unit + '\0' + QByteArray("\x02\x01", 2);
+  bytes += QByteArray("\x05" "AlTab\0\x01\0\x04" "Caf\xe9\0\x01\0", 17) + QByteArray(4, '\0') + QByteArray("\x02Ok\0", 4);
+  const QString path = folder.filePath("old.kor");
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  MainWindow window;
+  QVERIFY(window.OpenProblem(path.toStdString()));
+  QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Caf\xc3\xa9"));
+  QVERIFY(window.Desk().Edits().RenameAlternative(0, QString::fromUtf8("Z\u00fcrich")));
+  window.Document().Stack().undo();
+  QVERIFY(QFile::remove(path));
+  QVERIFY(window.Document().Save());
+  QFile written(path);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QCOMPARE(written.readAll(), bytes);
+}
+
 // A file that cannot be read leaves the work as it was, its file and its steps with it.
 void ProblemDocumentTest::aFileThatIsRefusedLeavesTheWorkAsItWas() {
   QTemporaryDir folder;
@@ -291,7 +319,8 @@ void ProblemDocumentTest::aFileThatIsRefusedLeavesTheWorkAsItWas() {
   platform_.messages.clear();
   QVERIFY(!window.OpenProblem(cut));
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ") + " / " + answerer.unexpected.join("; ")));
-  QCOMPARE(platform_.Texts(), std::vector<std::string>{"Can't read the alternatives of the file\ncut.kor"});
+  QCOMPARE(platform_.Texts(), std::vector<std::string>{"Can't read the alternatives of the file\n" + cut +
+                                                       "\nalternative 10: the file ends inside the record"});
   QCOMPARE(window.Document().problem().alternativeCount, 10);
   QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Loft"));
   QCOMPARE(window.FileName(), path);
