@@ -22,7 +22,7 @@ namespace {
 // 1 on every interval below v's interval, the covered share on v's own.
 void AddCoefficients(Criterion& c, int first, float v, std::vector<double>& coef) {
   const int j = std::clamp(c.LeftBreakpointOf(v), 0, c.Breaks - 2);
-  const double left = c.breakpoints.Row[j], right = c.breakpoints.Row[j + 1];
+  const double left = c.breakpoints.elements[j], right = c.breakpoints.elements[j + 1];
   const double q = right != left ? std::clamp((right - v) / (right - left), 0.0, 1.0) : 0.0;
   for (int t = 0; t < j; ++t) coef[first + t] = 1.0;
   coef[first + j] = 1.0 - q;
@@ -61,11 +61,11 @@ void TakeCriteria(Problem& problem, AnalysisProblem& out) {
   for (int i = 0; i < problem.criteriaInUse; ++i) {
     Criterion& c = problem.criteria[i];
     AnalysisCriterion ac;
-    ac.name = c.CritName;
+    ac.name = c.name;
     ac.firstIncrement = first;
     ac.increments = c.Breaks - 1;
     for (int t = 0; t + 1 < c.Breaks; ++t)
-      ac.current.push_back(static_cast<double>(c.utilities.Row[t + 1]) - c.utilities.Row[t]);
+      ac.current.push_back(static_cast<double>(c.utilities.elements[t + 1]) - c.utilities.elements[t]);
     first += ac.increments;
     out.criteria.push_back(std::move(ac));
   }
@@ -82,10 +82,10 @@ std::vector<double> PreferenceRightSides(Problem& problem, bool intensities, con
   float total = 0.0f;
   for (size_t k = 0; k + 1 < ranked.size(); ++k)
     if (order.Pref(ranked[k], ranked[k + 1]) == 1.0f)
-      total = static_cast<float>(total + static_cast<float>(order.intensity.Row[ranked[k]] - order.intensity.Row[ranked[k + 1]]));
+      total = static_cast<float>(total + static_cast<float>(order.intensity.elements[ranked[k]] - order.intensity.elements[ranked[k + 1]]));
   if (total > 1.0f) return rhs;
   for (size_t k = 0; k + 1 < ranked.size(); ++k) {
-    const float d = static_cast<float>(order.intensity.Row[ranked[k]] - order.intensity.Row[ranked[k + 1]]);
+    const float d = static_cast<float>(order.intensity.elements[ranked[k]] - order.intensity.elements[ranked[k + 1]]);
     if (d > 0.0f) rhs[k] = d;
   }
   return rhs;
@@ -110,12 +110,12 @@ int TakeAnalysisProblem(Problem& problem, const FittedModel& model, AnalysisProb
   ReferenceRanking& order = problem.ranking;
   std::vector<int> ranked;  // the entries of the ranking that take part
   for (int k = 0; k < order.entryCount; ++k)
-    if (UsableEntry(problem, order.alternativeIndex.Row[k])) ranked.push_back(k);
+    if (UsableEntry(problem, order.alternativeIndex.elements[k])) ranked.push_back(k);
   if (ranked.size() < 2) return 0;
   const std::vector<double> rhs = PreferenceRightSides(problem, intensities, ranked, out.threshold);
 
   if (out.ideal) out.entries.push_back(ExtremeAlternative(out, kIdealIndex));
-  for (int k : ranked) out.entries.push_back(RealAlternative(problem, out, order.alternativeIndex.Row[k]));
+  for (int k : ranked) out.entries.push_back(RealAlternative(problem, out, order.alternativeIndex.elements[k]));
   if (out.antiIdeal) out.entries.push_back(ExtremeAlternative(out, kAntiIdealIndex));
 
   const int offset = out.ideal ? 1 : 0;
@@ -146,11 +146,11 @@ int AdoptModel(Problem& problem, const AnalysisProblem& snapshot, const std::vec
     Criterion& c = problem.criteria[i];
     const AnalysisCriterion& ac = snapshot.criteria[i];
     c.Defined = 1;
-    c.utilities.Row[0] = 0.0f;
+    c.utilities.elements[0] = 0.0f;
     double sum = 0;
     for (int t = 1; t < c.Breaks && t <= ac.increments; ++t) {
       sum += std::max(0.0, x[ac.firstIncrement + t - 1]);
-      c.utilities.Row[t] = static_cast<float>(sum);
+      c.utilities.elements[t] = static_cast<float>(sum);
     }
   }
   problem.ComputeUtilities();

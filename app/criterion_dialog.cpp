@@ -16,16 +16,16 @@ constexpr int kHelpContext = 1002;
 CriterionDialog::CriterionDialog(QWidget* parent, Problem& problem, Criterion& criterion, int* changed)
     : QDialog(parent),
       ui_(std::make_unique<Ui::CriterionDialogForm>()),
-      Data(&criterion),
-      Global(&problem),
-      Changed(changed),
+      criterion_(&criterion),
+      problem_(&problem),
+      changed_(changed),
       ActStatus(criterion.Active ? 1 : 0) {
   ui_->setupUi(this);
   (ActStatus ? ui_->useButton : ui_->dontUseButton)->setChecked(true);
-  (Data->CrKind == 0 ? ui_->costButton : ui_->gainButton)->setChecked(true);
-  if (!Data->CritName.empty()) ui_->nameEdit->setText(shown_name(Data->CritName));
-  if (!Data->CritUnit.empty()) ui_->unitEdit->setText(shown_name(Data->CritUnit));
-  ui_->breaksEdit->setText(QString::number(Data->Breaks));
+  (criterion_->direction == 0 ? ui_->costButton : ui_->gainButton)->setChecked(true);
+  if (!criterion_->name.empty()) ui_->nameEdit->setText(shown_name(criterion_->name));
+  if (!criterion_->unit.empty()) ui_->unitEdit->setText(shown_name(criterion_->unit));
+  ui_->breaksEdit->setText(QString::number(criterion_->Breaks));
   ui_->functionButton->setCheckable(true);
 
   // Arrow keys move the check inside a group without a click, so the use follows the check.
@@ -44,38 +44,38 @@ CriterionDialog::CriterionDialog(QWidget* parent, Problem& problem, Criterion& c
 CriterionDialog::~CriterionDialog() = default;
 
 void CriterionDialog::Use() {
-  if (Data->Active) return;
-  Data->Active = 1;
-  Global->modelAccepted = 0;
+  if (criterion_->Active) return;
+  criterion_->Active = 1;
+  problem_->modelAccepted = 0;
 }
 
 void CriterionDialog::DontUse() {
-  if (!Data->Active) return;
-  Data->Active = 0;
-  Global->modelAccepted = 0;
+  if (!criterion_->Active) return;
+  criterion_->Active = 0;
+  problem_->modelAccepted = 0;
 }
 
 void CriterionDialog::Function() {
   // The button stays pressed while the chart opened from here exists.
-  ui_->functionButton->setChecked(!UTS.isNull());
-  if (!UTS.isNull()) return;
-  if (!Global->modelAccepted || Global->criteriaInUse < 0) {
+  ui_->functionButton->setChecked(!chart_.isNull());
+  if (!chart_.isNull()) return;
+  if (!problem_->modelAccepted || problem_->criteriaInUse < 0) {
     ShowInfo("Function unknown");
     return;
   }
-  UTS = new UtilityShape(this, shown_name(Data->CritName), Data);
-  PlaceBeside(UTS, this);
-  UTS->show();
+  chart_ = new UtilityShape(this, shown_name(criterion_->name), criterion_);
+  PlaceBeside(chart_, this);
+  chart_->show();
   ui_->functionButton->setChecked(true);
 }
 
 void CriterionDialog::More() {
-  if (!Global->FindValueRanges()) {
+  if (!problem_->FindValueRanges()) {
     ShowInfo("No alternative!");
     return;
   }
   {
-    CriterionValuesDialog values(this, *Global, *Data);
+    CriterionValuesDialog values(this, *problem_, *criterion_);
     values.exec();
   }
   ui_->mainButton->setFocus();
@@ -91,27 +91,27 @@ void CriterionDialog::done(int result) {
 void CriterionDialog::ApplyFields() {
   if (applied_) return;
   applied_ = true;
-  if (ui_->costButton->isChecked() && Data->CrKind != 0) {
-    Data->SetDirection(0);
-    Global->modelAccepted = 0;
-  } else if (ui_->gainButton->isChecked() && Data->CrKind != 1) {
-    Data->SetDirection(1);
-    Global->modelAccepted = 0;
+  if (ui_->costButton->isChecked() && criterion_->direction != 0) {
+    criterion_->SetDirection(0);
+    problem_->modelAccepted = 0;
+  } else if (ui_->gainButton->isChecked() && criterion_->direction != 1) {
+    criterion_->SetDirection(1);
+    problem_->modelAccepted = 0;
   }
-  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength, Global->nameEncoding);
-  if (!name.empty() && name != Data->CritName) {
-    Data->Define(name);
-    *Changed = 1;
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength, problem_->nameEncoding);
+  if (!name.empty() && name != criterion_->name) {
+    criterion_->Define(name);
+    *changed_ = 1;
   }
-  const std::string unit = stored_name(ui_->unitEdit->text(), kMaxUnitLength, Global->nameEncoding);
-  if (!unit.empty() && unit != Data->CritUnit) Data->SetUnit(unit);
+  const std::string unit = stored_name(ui_->unitEdit->text(), kMaxUnitLength, problem_->nameEncoding);
+  if (!unit.empty() && unit != criterion_->unit) criterion_->SetUnit(unit);
   int breaks = 0;
   // A problem file holds at most kMaxBreaks breakpoints per criterion; more
   // could be saved but never read back.
   if (read_whole_number(ui_->breaksEdit->text(), &breaks) && breaks > 1 && breaks <= kMaxBreaks &&
-      breaks != Data->Breaks) {
-    Data->SetBreaks(breaks);
-    Global->modelAccepted = 0;
+      breaks != criterion_->Breaks) {
+    criterion_->SetBreaks(breaks);
+    problem_->modelAccepted = 0;
   }
-  if (Data->Active != ActStatus) *Changed = 1;
+  if (criterion_->Active != ActStatus) *changed_ = 1;
 }

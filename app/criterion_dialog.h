@@ -27,16 +27,16 @@ class CriterionDialog : public QDialog {
   void done(int result) override;
 
   // The chart window opened by "&Function", null until then.
-  QWidget* Chart() const { return UTS; }
+  QWidget* Chart() const { return chart_; }
 
  private:
   void ApplyFields();
 
   std::unique_ptr<Ui::CriterionDialogForm> ui_;
-  Criterion* Data;
-  Problem* Global;
-  int* Changed;
-  QPointer<QWidget> UTS;
+  Criterion* criterion_;
+  Problem* problem_;
+  int* changed_;
+  QPointer<QWidget> chart_;
   int ActStatus;
   bool applied_ = false;
 };

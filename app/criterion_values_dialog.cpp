@@ -17,7 +17,7 @@ constexpr int kMaxDigits = std::numeric_limits<short>::max();
 }  // namespace
 
 CriterionValuesDialog::CriterionValuesDialog(QWidget* parent, Problem& problem, Criterion& criterion)
-    : QDialog(parent), ui_(std::make_unique<Ui::CriterionValuesDialogForm>()), Global(&problem), Data(&criterion) {
+    : QDialog(parent), ui_(std::make_unique<Ui::CriterionValuesDialogForm>()), problem_(&problem), criterion_(&criterion) {
   ui_->setupUi(this);
   ui_->decimalsEdit->installEventFilter(this);
   ShowFields();
@@ -30,31 +30,31 @@ CriterionValuesDialog::CriterionValuesDialog(QWidget* parent, Problem& problem, 
 CriterionValuesDialog::~CriterionValuesDialog() { ui_->decimalsEdit->removeEventFilter(this); }
 
 void CriterionValuesDialog::Fill(QLineEdit* field, Shown& shown, float value, bool copied) {
-  shown.text = fixed_text(value, Data->decimals);
+  shown.text = fixed_text(value, criterion_->decimals);
   shown.value = value;
   shown.copied = copied;
   field->setText(shown.text);
 }
 
 void CriterionValuesDialog::ShowFields() {
-  ui_->minimumValue->setText(fixed_text(Data->MinValue, Data->decimals));
-  ui_->maximumValue->setText(fixed_text(Data->MaxValue, Data->decimals));
-  Fill(ui_->minimumInUseEdit, min_, Data->MinInUse ? Data->MinUseVal : Data->MinValue, false);
-  Fill(ui_->maximumInUseEdit, max_, Data->MaxInUse ? Data->MaxUseVal : Data->MaxValue, false);
-  if (!Data->CritName.empty()) ui_->criterionName->setText(shown_name(Data->CritName));
-  ui_->decimalsEdit->setText(QString::number(Data->decimals));
+  ui_->minimumValue->setText(fixed_text(criterion_->MinValue, criterion_->decimals));
+  ui_->maximumValue->setText(fixed_text(criterion_->MaxValue, criterion_->decimals));
+  Fill(ui_->minimumInUseEdit, min_, criterion_->MinInUse ? criterion_->MinUseVal : criterion_->MinValue, false);
+  Fill(ui_->maximumInUseEdit, max_, criterion_->MaxInUse ? criterion_->MaxUseVal : criterion_->MaxValue, false);
+  if (!criterion_->name.empty()) ui_->criterionName->setText(shown_name(criterion_->name));
+  ui_->decimalsEdit->setText(QString::number(criterion_->decimals));
 }
 
 void CriterionValuesDialog::MinToUse() {
-  Fill(ui_->minimumInUseEdit, min_, Data->MinValue, true);
-  Data->MinUseVal = 0;
-  Global->modelAccepted = 0;
+  Fill(ui_->minimumInUseEdit, min_, criterion_->MinValue, true);
+  criterion_->MinUseVal = 0;
+  problem_->modelAccepted = 0;
 }
 
 void CriterionValuesDialog::MaxToUse() {
-  Fill(ui_->maximumInUseEdit, max_, Data->MaxValue, true);
-  Data->MaxUseVal = 0;
-  Global->modelAccepted = 0;
+  Fill(ui_->maximumInUseEdit, max_, criterion_->MaxValue, true);
+  criterion_->MaxUseVal = 0;
+  problem_->modelAccepted = 0;
 }
 
 void CriterionValuesDialog::Help() { ShowHelp(this, kHelpContext); }
@@ -75,27 +75,27 @@ bool CriterionValuesDialog::Requested(const QLineEdit* field, const Shown& shown
 
 bool CriterionValuesDialog::ApplyFields() {
   float min = 0, max = 0;
-  const bool newMin = Requested(ui_->minimumInUseEdit, min_, &min) && min != Data->MinUseVal;
-  const bool newMax = Requested(ui_->maximumInUseEdit, max_, &max) && max != Data->MaxUseVal;
+  const bool newMin = Requested(ui_->minimumInUseEdit, min_, &min) && min != criterion_->MinUseVal;
+  const bool newMax = Requested(ui_->maximumInUseEdit, max_, &max) && max != criterion_->MaxUseVal;
   // A scale whose two ends meet has no width to place breakpoints on.
-  const float bottom = newMin ? min : Data->ScaleBottom();
-  const float top = newMax ? max : Data->ScaleTop();
+  const float bottom = newMin ? min : criterion_->ScaleBottom();
+  const float top = newMax ? max : criterion_->ScaleTop();
   if ((newMin || newMax) && bottom == top) {
     ShowError(OwnerOf(this), kEmptyRangeMessage);
     return false;
   }
   if (newMin) {
-    Data->SetMinInUse(min);
-    Global->modelAccepted = 0;
+    criterion_->SetMinInUse(min);
+    problem_->modelAccepted = 0;
   }
   if (newMax) {
-    Data->SetMaxInUse(max);
-    Global->modelAccepted = 0;
+    criterion_->SetMaxInUse(max);
+    problem_->modelAccepted = 0;
   }
   int digits = 0;
   if (read_whole_number(ui_->decimalsEdit->text(), &digits) && digits >= 0 && digits <= kMaxDigits &&
-      digits != Data->decimals)
-    Data->decimals = digits;
+      digits != criterion_->decimals)
+    criterion_->decimals = digits;
   return true;
 }
 

@@ -47,8 +47,8 @@ class CriterionValuesDialog : public QDialog {
   bool Requested(const QLineEdit* field, const Shown& shown, float* value) const;
 
   std::unique_ptr<Ui::CriterionValuesDialogForm> ui_;
-  Problem* Global;
-  Criterion* Data;
+  Problem* problem_;
+  Criterion* criterion_;
   Shown min_;
   Shown max_;
 };

@@ -158,8 +158,8 @@ QVariant PerformanceTableModel::CriterionHeader(int column, int role) const {
   switch (role) {
     case Qt::DisplayRole: {
       QStringList lines{ListedCriterionName(problem_, column)};
-      lines << (criterion.CritUnit.empty() ? QStringLiteral("-") : shown_name(criterion.CritUnit));
-      lines << (criterion.CrKind == 1 ? tr("gain") : tr("cost"));
+      lines << (criterion.unit.empty() ? QStringLiteral("-") : shown_name(criterion.unit));
+      lines << (criterion.direction == 1 ? tr("gain") : tr("cost"));
       lines << tr("%n breakpoints", nullptr, criterion.Breaks);
       return lines.join(u'\n');
     }

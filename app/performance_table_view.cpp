@@ -316,7 +316,7 @@ void PerformanceTableView::RenameAlternative() {
 void PerformanceTableView::RenameCriterion() {
   const int criterion = CriterionAt(currentIndex());
   if (criterion < 0) return;
-  QString name = shown_name(edits_.problem().criteria[static_cast<size_t>(criterion)].CritName);
+  QString name = shown_name(edits_.problem().criteria[static_cast<size_t>(criterion)].name);
   if (AskName(name, tr("New criterion's name :"), &name)) edits_.RenameCriterion(criterion, name);
 }
 

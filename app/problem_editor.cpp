@@ -20,7 +20,7 @@ constexpr int kHelpContext = 1001;
 }  // namespace
 
 ProblemEditor::ProblemEditor(QWidget* parent, Problem& problem)
-    : QDialog(parent), ui_(std::make_unique<Ui::ProblemEditorForm>()), Data(&problem) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ProblemEditorForm>()), problem_(&problem) {
   ui_->setupUi(this);
   LBCrit = ui_->criterionList;
   LBAlt = ui_->alternativeList;
@@ -50,18 +50,18 @@ ProblemEditor::~ProblemEditor() {
 
 // Names show as typed; a criterion out of use is greyed, as in the table.
 QListWidgetItem* ProblemEditor::CriterionItem(int criterion) const {
-  auto* item = new QListWidgetItem(ListedCriterionName(*Data, criterion));
-  if (!Data->criteria[static_cast<size_t>(criterion)].Active)
+  auto* item = new QListWidgetItem(ListedCriterionName(*problem_, criterion));
+  if (!problem_->criteria[static_cast<size_t>(criterion)].Active)
     item->setForeground(LBCrit->palette().color(QPalette::Disabled, QPalette::Text));
   return item;
 }
 
 void ProblemEditor::FillLists() {
   LBCrit->clear();
-  for (int j = 0; j < Data->criterionCount; ++j) LBCrit->addItem(CriterionItem(j));
+  for (int j = 0; j < problem_->criterionCount; ++j) LBCrit->addItem(CriterionItem(j));
   LastCrit = 0;
   LBAlt->clear();
-  for (int i = 0; i < Data->alternativeCount; ++i) LBAlt->addItem(shown_name(Data->alternatives[i].Name));
+  for (int i = 0; i < problem_->alternativeCount; ++i) LBAlt->addItem(shown_name(problem_->alternatives[i].Name));
   LastAlt = 0;
   LBCrit->clearSelection();
   LBAlt->clearSelection();
@@ -92,14 +92,14 @@ void ProblemEditor::ActivateAlternatives(bool moveFocus) {
 }
 
 void ProblemEditor::Add() {
-  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength, Data->nameEncoding);
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength, problem_->nameEncoding);
   if (name.empty()) return;
   const QString shown = shown_name(name);
   if (AltActive) {
-    if (!AddAlternativeNamed(*Data, name)) return;
+    if (!AddAlternativeNamed(*problem_, name)) return;
     LBAlt->addItem(shown);
   } else {
-    if (!AddCriterionNamed(*Data, name)) return;
+    if (!AddCriterionNamed(*problem_, name)) return;
     LBCrit->addItem(shown);
   }
   ui_->nameEdit->clear();
@@ -110,8 +110,8 @@ void ProblemEditor::Delete() {
   const int row = selected_row(list);
   if (row < 0) return;
   const QString shown = list->item(row)->text();
-  const int deleted = AltActive ? DeleteAlternativeAsked(this, *Data, row, shown)
-                                : DeleteCriterionAsked(this, *Data, row, shown);
+  const int deleted = AltActive ? DeleteAlternativeAsked(this, *problem_, row, shown)
+                                : DeleteCriterionAsked(this, *problem_, row, shown);
   if (!deleted) return;
   delete list->takeItem(row);
   list->clearSelection();
@@ -129,20 +129,20 @@ void ProblemEditor::Edit() {
 void ProblemEditor::Help() { ShowHelp(this, kHelpContext); }
 
 void ProblemEditor::OpenAlternative(int row) {
-  if (row < 0 || row >= Data->alternativeCount) return;
-  if (Data->criterionCount == 0) {
+  if (row < 0 || row >= problem_->alternativeCount) return;
+  if (problem_->criterionCount == 0) {
     ShowError(OwnerOf(this), "No criteria defined!");
     return;
   }
-  ValuesEditor editor(this, *Data, row, LBAlt);
+  ValuesEditor editor(this, *problem_, row, LBAlt);
   editor.exec();
 }
 
 void ProblemEditor::OpenCriterion(int row) {
-  if (row < 0 || row >= Data->criterionCount) return;
+  if (row < 0 || row >= problem_->criterionCount) return;
   int changed = 0;
   {
-    CriterionDialog dialog(this, *Data, Data->criteria[row], &changed);
+    CriterionDialog dialog(this, *problem_, problem_->criteria[row], &changed);
     dialog.exec();
   }
   if (!changed) return;

@@ -42,7 +42,7 @@ class ProblemEditor : public QDialog {
   int AltActive = 1;
   int LastAlt = 0;
   int LastCrit = 0;
-  Problem* Data;
+  Problem* problem_;
 };
 
 // The Edit command: the list editor on the problem, run modally.

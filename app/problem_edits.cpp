@@ -40,7 +40,7 @@ QString ListedAlternativeName(const Problem& problem, int alternative) {
 
 // Criteria show as the user typed them; the table greys those out of use.
 QString ListedCriterionName(const Problem& problem, int criterion) {
-  return shown_name(problem.criteria[static_cast<size_t>(criterion)].CritName);
+  return shown_name(problem.criteria[static_cast<size_t>(criterion)].name);
 }
 
 int AddAlternativeNamed(Problem& problem, const std::string& name) {
@@ -101,7 +101,7 @@ int RenameAlternativeChecked(Problem& problem, int alternative, const std::strin
 int RenameCriterionChecked(Problem& problem, int criterion, const std::string& name) {
   if (criterion < 0 || criterion >= problem.criterionCount) return 0;
   Criterion& c = problem.criteria[static_cast<size_t>(criterion)];
-  if (name.empty() || name == c.CritName) return 0;
+  if (name.empty() || name == c.name) return 0;
   c.Define(name);
   return 1;
 }

@@ -10,16 +10,16 @@ RenameDialog::RenameDialog(QWidget* parent, Alternative& alternative, QListWidge
                            NameEncoding encoding)
     : QDialog(parent),
       ui_(std::make_unique<Ui::RenameDialogForm>()),
-      Data(&alternative),
-      LB(list),
+      alternative_(&alternative),
+      list_(list),
       row_(row),
-      Changed(changed),
+      changed_(changed),
       encoding_(encoding) {
   ui_->setupUi(this);
-  *Changed = 0;
-  if (!Data->Name.empty()) {
-    ui_->nameEdit->setText(shown_name(Data->Name));
-    setWindowTitle(shown_name(Data->Name));
+  *changed_ = 0;
+  if (!alternative_->Name.empty()) {
+    ui_->nameEdit->setText(shown_name(alternative_->Name));
+    setWindowTitle(shown_name(alternative_->Name));
   }
   connect(ui_->changeButton, &QPushButton::clicked, this, &RenameDialog::Change);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &RenameDialog::Cancel);
@@ -34,23 +34,23 @@ void RenameDialog::Change() {
   if (name.empty() && !ui_->nameEdit->text().isEmpty()) return;
   const QString shown = shown_name(name);
   bool listed = false;
-  for (int i = 0; LB && i < LB->count(); ++i)
-    if (LB->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) listed = true;
+  for (int i = 0; list_ && i < list_->count(); ++i)
+    if (list_->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) listed = true;
   if (listed) {
-    *Changed = 0;
+    *changed_ = 0;
     ShowInfo("Such alternative already exists!");
   } else {
-    Data->SetName(name);
-    if (LB && row_ >= 0 && row_ < LB->count()) {
-      LB->item(row_)->setText(shown);
-      select_row(LB, row_);
+    alternative_->SetName(name);
+    if (list_ && row_ >= 0 && row_ < list_->count()) {
+      list_->item(row_)->setText(shown);
+      select_row(list_, row_);
     }
-    *Changed = 1;
+    *changed_ = 1;
   }
   accept();
 }
 
 void RenameDialog::Cancel() {
-  *Changed = 0;
+  *changed_ = 0;
   reject();
 }

@@ -28,9 +28,9 @@ class RenameDialog : public QDialog {
 
  private:
   std::unique_ptr<Ui::RenameDialogForm> ui_;
-  Alternative* Data;
-  QListWidget* LB;
+  Alternative* alternative_;
+  QListWidget* list_;
   int row_;
-  int* Changed;
+  int* changed_;
   NameEncoding encoding_;
 };

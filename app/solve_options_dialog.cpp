@@ -11,7 +11,7 @@ constexpr int kHelpContext = 1007;
 }
 
 SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, const Problem& problem, const SolveOptions& options)
-    : QDialog(parent), ui_(std::make_unique<Ui::SolveOptionsForm>()), Global(problem), shown_(options) {
+    : QDialog(parent), ui_(std::make_unique<Ui::SolveOptionsForm>()), problem_(problem), shown_(options) {
   ui_->setupUi(this);
   ui_->soundBox->setChecked(options.sound);
   ui_->concaveBox->setChecked(options.concave);
@@ -67,7 +67,7 @@ void SolveOptionsDialog::Cancel() {
 }
 
 std::optional<float> SolveOptionsDialog::AskThreshold() {
-  const int classes = const_cast<Problem&>(Global).ranking.ClassCount();
+  const int classes = const_cast<Problem&>(problem_).ranking.ClassCount();
   if (classes <= 0) {
     ShowInfo("No preference in ranking.");
     return std::nullopt;

@@ -50,7 +50,7 @@ class SolveOptionsDialog : public QDialog {
 
  private:
   std::unique_ptr<Ui::SolveOptionsForm> ui_;
-  const Problem& Global;
+  const Problem& problem_;
   SolveOptions shown_;
   std::optional<SolveChoice> choice_;
 };

@@ -10,11 +10,11 @@ namespace {
 constexpr int kHelpContext = 1003;
 }
 
-ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh)
-    : QDialog(parent), ui_(std::make_unique<Ui::ThresholdDialogForm>()), MinTresh(minTresh) {
+ThresholdDialog::ThresholdDialog(QWidget* parent, float largestThreshold)
+    : QDialog(parent), ui_(std::make_unique<Ui::ThresholdDialogForm>()), largestThreshold(largestThreshold) {
   ui_->setupUi(this);
   CB = ui_->thresholdBox;
-  const float scaled = MinTresh * 100.0f;
+  const float scaled = largestThreshold * 100.0f;
   // More than a hundred classes still leave the smallest threshold to choose:
   // the list is never empty and never offers 0.
   hundredths_ = std::max(1, static_cast<int>(std::floor(scaled)));
@@ -40,8 +40,8 @@ void ThresholdDialog::Main() {
 
 void ThresholdDialog::Help() { ShowHelp(this, kHelpContext); }
 
-std::optional<float> ChooseThreshold(QWidget* parent, float minTresh) {
-  ThresholdDialog dialog(parent, minTresh);
+std::optional<float> ChooseThreshold(QWidget* parent, float largestThreshold) {
+  ThresholdDialog dialog(parent, largestThreshold);
   dialog.exec();
   return dialog.Threshold();
 }

@@ -14,8 +14,8 @@ class ThresholdDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // minTresh: the largest threshold offered (1 / the number of classes).
-  ThresholdDialog(QWidget* parent, float minTresh);
+  // largestThreshold: the largest threshold offered (1 / the number of classes).
+  ThresholdDialog(QWidget* parent, float largestThreshold);
   ~ThresholdDialog() override;
 
   void Start();
@@ -28,10 +28,10 @@ class ThresholdDialog : public QDialog {
  private:
   std::unique_ptr<Ui::ThresholdDialogForm> ui_;
   QComboBox* CB;
-  float MinTresh;
+  float largestThreshold;
   int hundredths_;  // the first entry's value in hundredths
   std::optional<float> chosen_;
 };
 
 // Runs the dialog: the threshold chosen, or nothing when it was cancelled.
-std::optional<float> ChooseThreshold(QWidget* parent, float minTresh);
+std::optional<float> ChooseThreshold(QWidget* parent, float largestThreshold);

@@ -60,27 +60,27 @@ class TabStopDelegate : public QStyledItemDelegate {
 ValuesEditor::ValuesEditor(QWidget* parent, Problem& problem, int alternative, QListWidget* father)
     : QDialog(parent),
       ui_(std::make_unique<Ui::ValuesEditorForm>()),
-      DataC(problem.criteria.data()),
+      criteria_(problem.criteria.data()),
       DataA(&problem.alternatives[alternative]),
-      Global(&problem),
+      problem_(&problem),
       Father(father),
       altIndex_(alternative) {
   ui_->setupUi(this);
   // A problem file may hold an alternative with fewer evaluations than there are
   // criteria; it gets the missing ones, 0, so that no value is written into
   // another criterion's place.
-  if (DataA->CritNumber < Global->criterionCount && DataA->AddCrits(Global->criterionCount - DataA->CritNumber))
-    Global->modelAccepted = 0;
-  LB = ui_->alternativeList;
-  LB->setItemDelegate(new TabStopDelegate(LB));
+  if (DataA->CritNumber < problem_->criterionCount && DataA->AddCrits(problem_->criterionCount - DataA->CritNumber))
+    problem_->modelAccepted = 0;
+  list_ = ui_->alternativeList;
+  list_->setItemDelegate(new TabStopDelegate(list_));
   setWindowTitle(DataA->Name.empty() ? QStringLiteral("Nonamed") : shown_name(DataA->Name));
-  for (int j = 0; j < Global->criterionCount; ++j) LB->addItem(LineOf(j, true));
-  if (LB->count() > 0) select_row(LB, 0);
+  for (int j = 0; j < problem_->criterionCount; ++j) list_->addItem(LineOf(j, true));
+  if (list_->count() > 0) select_row(list_, 0);
   ShowEntry();
   ui_->valueEdit->installEventFilter(this);
 
-  connect(LB, &QListWidget::itemSelectionChanged, this, &ValuesEditor::ShowEntry);
-  connect(LB, &QListWidget::itemDoubleClicked, this, &ValuesEditor::EditValue);
+  connect(list_, &QListWidget::itemSelectionChanged, this, &ValuesEditor::ShowEntry);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &ValuesEditor::EditValue);
   connect(ui_->valueEdit, &QLineEdit::returnPressed, this, &ValuesEditor::StoreEntry);
   connect(ui_->previousButton, &QPushButton::clicked, this, &ValuesEditor::Prev);
   connect(ui_->nextButton, &QPushButton::clicked, this, &ValuesEditor::Next);
@@ -93,26 +93,26 @@ ValuesEditor::ValuesEditor(QWidget* parent, Problem& problem, int alternative, Q
 ValuesEditor::~ValuesEditor() { ui_->valueEdit->removeEventFilter(this); }
 
 QString ValuesEditor::LineOf(int j, bool cased) const {
-  const Criterion& criterion = DataC[j];
-  QString name = criterion.CritName.empty() ? QStringLiteral(" ? ") : shown_name(criterion.CritName).left(kShownNameLength);
+  const Criterion& criterion = criteria_[j];
+  QString name = criterion.name.empty() ? QStringLiteral(" ? ") : shown_name(criterion.name).left(kShownNameLength);
   if (cased) name = criterion.Active ? name.toUpper() : name.toLower();
   return name + u'\t' + fixed_text((*DataA)[j], criterion.decimals);
 }
 
 void ValuesEditor::ShowEntry() {
-  const int i = selected_row(LB);
-  if (i < 0 || i >= Global->criterionCount) return;
-  const Criterion& criterion = DataC[i];
+  const int i = selected_row(list_);
+  if (i < 0 || i >= problem_->criterionCount) return;
+  const Criterion& criterion = criteria_[i];
   shownText_ = fixed_text((*DataA)[i], criterion.decimals);
   ui_->valueEdit->setText(shownText_);
   ui_->valueEdit->selectAll();
-  ui_->criterionName->setText(shown_name(criterion.CritName));
-  ui_->unitName->setText(criterion.CritUnit.empty() ? QString::fromLatin1(kNoUnit) : shown_name(criterion.CritUnit));
+  ui_->criterionName->setText(shown_name(criterion.name));
+  ui_->unitName->setText(criterion.unit.empty() ? QString::fromLatin1(kNoUnit) : shown_name(criterion.unit));
 }
 
 void ValuesEditor::StoreEntry() {
-  const int i = selected_row(LB);
-  if (i < 0 || i >= Global->criterionCount) return;
+  const int i = selected_row(list_);
+  if (i < 0 || i >= problem_->criterionCount) return;
   const QString text = ui_->valueEdit->text();
   // A field left as it was shown keeps the exact value behind its rounded text.
   if (text == shownText_) return;
@@ -126,38 +126,38 @@ void ValuesEditor::StoreEntry() {
     return;
   }
   if (value == (*DataA)[i]) return;
-  Global->modelAccepted = 0;
+  problem_->modelAccepted = 0;
   (*DataA)[i] = value;
   shownText_ = text;
-  LB->item(i)->setText(LineOf(i, false));
-  select_row(LB, i);
-  LB->setFocus();
+  list_->item(i)->setText(LineOf(i, false));
+  select_row(list_, i);
+  list_->setFocus();
 }
 
 void ValuesEditor::Prev() {
-  const int i = selected_row(LB);
+  const int i = selected_row(list_);
   if (i <= 0) return;
   StoreEntry();
-  select_row(LB, i - 1);
+  select_row(list_, i - 1);
   ShowEntry();
 }
 
 void ValuesEditor::Next() {
-  const int i = selected_row(LB);
-  if (i < 0 || i >= LB->count() - 1) return;
+  const int i = selected_row(list_);
+  if (i < 0 || i >= list_->count() - 1) return;
   StoreEntry();
-  select_row(LB, i + 1);
+  select_row(list_, i + 1);
   ShowEntry();
 }
 
-void ValuesEditor::Scroller() { LB->setFocus(); }
+void ValuesEditor::Scroller() { list_->setFocus(); }
 
 void ValuesEditor::EditValue() { ui_->valueEdit->setFocus(); }
 
 void ValuesEditor::ChangeName() {
   int changed = 0;
   {
-    RenameDialog rename(this, *DataA, Father, altIndex_, &changed, Global->nameEncoding);
+    RenameDialog rename(this, *DataA, Father, altIndex_, &changed, problem_->nameEncoding);
     rename.exec();
   }
   if (changed) setWindowTitle(shown_name(DataA->Name));

@@ -39,10 +39,10 @@ class ValuesEditor : public QDialog {
   void ShowEntry();
 
   std::unique_ptr<Ui::ValuesEditorForm> ui_;
-  Criterion* DataC;
+  Criterion* criteria_;
   Alternative* DataA;
-  Problem* Global;
-  QListWidget* LB;
+  Problem* problem_;
+  QListWidget* list_;
   QListWidget* Father;
   int altIndex_;
   QString shownText_;  // what the value field was last filled with

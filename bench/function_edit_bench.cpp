@@ -39,7 +39,7 @@ void SolvedModel(Problem& problem, int alternatives) {
     for (int j = 0; j < kCriteria; ++j) {
       const float v = static_cast<float>(value(random));
       problem.alternatives[i][j] = v;
-      score += problem.criteria[j].CrKind == 1 ? v : -v;
+      score += problem.criteria[j].direction == 1 ? v : -v;
     }
     scored.push_back({score, i});
   }
@@ -70,7 +70,7 @@ std::unique_ptr<Problem> FreshModel(int alternatives) {
 
 FunctionBounds BoundsOf(Problem& problem) {
   FunctionBounds bounds;
-  bounds.ActKK = CurrentKendall(problem);
+  bounds.kendallReference = CurrentKendall(problem);
   return bounds;
 }
 
@@ -93,7 +93,7 @@ void BM_BreakpointStep(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
     dir = 1 - dir;
   }
-  state.counters["kendall"] = bounds.ActKK;
+  state.counters["kendall"] = bounds.kendallReference;
 }
 
 void BM_RangeSearch(benchmark::State& state) {

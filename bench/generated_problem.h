@@ -43,7 +43,7 @@ inline void GenerateProblem(Problem& problem, int alternatives, int ranked, unsi
     for (int j = 0; j < criteria; ++j) {
       const float v = static_cast<float>(static_cast<int>(value(random) * 10.0f)) / 10.0f;
       problem.alternatives[i][j] = v;
-      score += hidden[j] * (problem.criteria[j].CrKind == 1 ? v : 100.0f - v);
+      score += hidden[j] * (problem.criteria[j].direction == 1 ? v : 100.0f - v);
     }
     if (i < ranked) scored.push_back({score + noise(random) * criteria, i});
   }

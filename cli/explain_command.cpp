@@ -257,12 +257,12 @@ Json ModelJson(const Explanation& e, const Problem& problem, const std::vector<d
   for (size_t i = 0; i < utilities.size() && static_cast<int>(i) < problem.criteriaInUse; ++i) {
     const Criterion& c = problem.criteria[i];
     Json entry;
-    entry["name"] = c.CritName;
-    entry["unit"] = c.CritUnit;
-    entry["kind"] = c.CrKind == 1 ? "gain" : "cost";
+    entry["name"] = c.name;
+    entry["unit"] = c.unit;
+    entry["kind"] = c.direction == 1 ? "gain" : "cost";
     Json breaks = Json::array(), u = Json::array();
     for (int t = 0; t < c.Breaks && t < static_cast<int>(utilities[i].size()); ++t) {
-      breaks.push_back(JsonFloat(c.breakpoints.Row[t]));
+      breaks.push_back(JsonFloat(c.breakpoints.elements[t]));
       u.push_back(Float(utilities[i][t]));
     }
     entry["breakpoints"] = breaks;

@@ -146,8 +146,8 @@ std::string OrderText(Problem& problem) {
   const ReferenceRanking& ranking = problem.ranking;
   std::string text;
   for (int k = 0; k < ranking.entryCount; ++k) {
-    if (k > 0) text += ranking.classFlag.Row[k] == ranking.classFlag.Row[k - 1] ? " = " : " > ";
-    text += kQuote + problem.alternatives[ranking.alternativeIndex.Row[k]].Name + kQuote;
+    if (k > 0) text += ranking.classFlag.elements[k] == ranking.classFlag.elements[k - 1] ? " = " : " > ";
+    text += kQuote + problem.alternatives[ranking.alternativeIndex.elements[k]].Name + kQuote;
   }
   return text;
 }

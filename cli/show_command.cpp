@@ -31,8 +31,8 @@ std::string Shown(const std::string& name, int width, const char* none = "(no na
 }
 
 void PrintCriterion(int position, const Criterion& c) {
-  std::printf("  %2d. %s %s %-4s %d breakpoints  %s\n", position + 1, Shown(c.CritName, 24).c_str(),
-              Shown(c.CritUnit, 10, "-").c_str(), c.CrKind == 1 ? "gain" : "cost", c.Breaks,
+  std::printf("  %2d. %s %s %-4s %d breakpoints  %s\n", position + 1, Shown(c.name, 24).c_str(),
+              Shown(c.unit, 10, "-").c_str(), c.direction == 1 ? "gain" : "cost", c.Breaks,
               c.Active ? "in use" : "not in use");
 }
 
@@ -67,7 +67,7 @@ void PrintFunction(const FunctionFileCriterion& c) {
   if (c.maxInUse) std::printf("  used up to %s", FloatText(c.maxUseValue).c_str());
   std::printf("\n");
   for (int i = 0; i < c.breaks; ++i)
-    std::printf("      %14s  u = %s\n", FloatText(c.alfa[i]).c_str(), FloatText(c.utility[i]).c_str());
+    std::printf("      %14s  u = %s\n", FloatText(c.breakpoints[i]).c_str(), FloatText(c.utility[i]).c_str());
 }
 
 // Names the file that could not be shown and the kind it was read as.

@@ -43,8 +43,8 @@ Json OptionalFloat(bool has, float v) { return has ? JsonFloat(v) : Json(nullptr
 
 // "Rent [EUR/month, cost]", or "Rent [cost]" without a unit.
 std::string CriterionHeading(const Criterion& c) {
-  const std::string kind = c.CrKind == 1 ? "gain" : "cost";
-  return c.CritName + " [" + (c.CritUnit.empty() ? kind : c.CritUnit + ", " + kind) + "]";
+  const std::string kind = c.direction == 1 ? "gain" : "cost";
+  return c.name + " [" + (c.unit.empty() ? kind : c.unit + ", " + kind) + "]";
 }
 
 void PrintHumanRow(const SolveStepReport& row, bool pass) {
@@ -144,9 +144,9 @@ void PrintJson(Problem& problem, const CliPlatform& platform, const RunResult& r
     for (const FittedFunction& f : report.model->functions) {
       const Criterion& c = problem.criteria[f.criterion];
       Json entry;
-      entry["name"] = c.CritName;
-      entry["unit"] = c.CritUnit;
-      entry["kind"] = c.CrKind == 1 ? "gain" : "cost";
+      entry["name"] = c.name;
+      entry["unit"] = c.unit;
+      entry["kind"] = c.direction == 1 ? "gain" : "cost";
       Json breaks = Json::array(), utilities = Json::array();
       for (float b : f.breakpoints) breaks.push_back(JsonFloat(b));
       for (float u : f.utilities) utilities.push_back(JsonFloat(u));

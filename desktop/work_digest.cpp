@@ -34,8 +34,8 @@ class Hash {
 };
 
 template <class T>
-int CountOf(const Arr1D<T>& array) {
-  return array.Row ? array.VarNumber : 0;
+int CountOf(const CheckedArray<T>& array) {
+  return array.elements ? array.count : 0;
 }
 
 std::uint64_t ProblemDigest(const Problem& problem) {
@@ -43,7 +43,7 @@ std::uint64_t ProblemDigest(const Problem& problem) {
   hash.Int(problem.criterionCount).Int(problem.alternativeCount);
   for (int j = 0; j < problem.criterionCount; ++j) {
     const Criterion& c = problem.criteria[static_cast<size_t>(j)];
-    hash.Text(c.CritName).Text(c.CritUnit).Int(c.Breaks).Int(c.CrKind).Int(c.decimals).Int(c.Active);
+    hash.Text(c.name).Text(c.unit).Int(c.Breaks).Int(c.direction).Int(c.decimals).Int(c.Active);
     hash.Int(c.MinInUse).Int(c.MaxInUse).Float(c.MinUseVal).Float(c.MaxUseVal);
   }
   for (int i = 0; i < problem.alternativeCount; ++i) {
@@ -76,9 +76,9 @@ std::uint64_t ModelDigest(const Problem& problem) {
   hash.Int(problem.criteriaInUse);
   for (int j = 0; j < problem.criteriaInUse && j < problem.criterionCount; ++j) {
     const Criterion& c = problem.criteria[static_cast<size_t>(j)];
-    hash.Text(c.CritName);
-    for (int b = 0; b < CountOf(c.breakpoints); ++b) hash.Float(c.breakpoints.Row[b]);
-    for (int b = 0; b < CountOf(c.utilities); ++b) hash.Float(c.utilities.Row[b]);
+    hash.Text(c.name);
+    for (int b = 0; b < CountOf(c.breakpoints); ++b) hash.Float(c.breakpoints.elements[b]);
+    for (int b = 0; b < CountOf(c.utilities); ++b) hash.Float(c.utilities.elements[b]);
   }
   return hash.Value();
 }

@@ -296,9 +296,9 @@ constexpr int kSniffedLines = 20;
 
 Outcome SaveCsvProblem(Problem& problem, const std::string& path) {
   if (std::optional<Fault> unsavable = UnsavableProblem(problem, path)) return *unsavable;
-  std::string text = Row(csv_row::kNames, PerCriterion(problem, [](const Criterion& c) { return c.CritName; }));
-  text += Row(csv_row::kUnit, PerCriterion(problem, [](const Criterion& c) { return c.CritUnit; }));
-  text += Row(csv_row::kDirection, PerCriterion(problem, [](const Criterion& c) { return c.CrKind == 1 ? "gain" : "cost"; }));
+  std::string text = Row(csv_row::kNames, PerCriterion(problem, [](const Criterion& c) { return c.name; }));
+  text += Row(csv_row::kUnit, PerCriterion(problem, [](const Criterion& c) { return c.unit; }));
+  text += Row(csv_row::kDirection, PerCriterion(problem, [](const Criterion& c) { return c.direction == 1 ? "gain" : "cost"; }));
   text += Row(csv_row::kBreakpoints, PerCriterion(problem, [](const Criterion& c) { return std::to_string(c.Breaks); }));
   text += Row(csv_row::kDecimals, PerCriterion(problem, [](const Criterion& c) { return std::to_string(c.decimals); }));
   for (int i = 0; i < problem.alternativeCount; ++i) {
@@ -343,8 +343,8 @@ Outcome SaveFinalRankingCsv(Problem& problem, const std::string& path) {
   const ReferenceRanking& ranking = problem.ranking;
   int cls = 0;
   for (int k = 0; k < ranking.entryCount; ++k) {
-    if (k == 0 || ranking.classFlag.Row[k] != ranking.classFlag.Row[k - 1]) ++cls;
-    const int alt = ranking.alternativeIndex.Row[k];
+    if (k == 0 || ranking.classFlag.elements[k] != ranking.classFlag.elements[k - 1]) ++cls;
+    const int alt = ranking.alternativeIndex.elements[k];
     if (alt >= 0 && alt < problem.alternativeCount) referenceClass[alt] = cls;
   }
   std::string text = std::string(kFinalRankingCsvHeader) + "\r\n";

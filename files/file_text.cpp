@@ -86,8 +86,8 @@ std::optional<std::string> UnstorableText(const Problem& problem) {
   };
   for (int j = 0; j < problem.criterionCount; ++j) {
     const Criterion& c = problem.criteria[j];
-    if (auto why = check(c.CritName, kMaxNameLength, FormatMessage("the name of criterion %d", j + 1))) return why;
-    if (auto why = check(c.CritUnit, kMaxUnitLength, FormatMessage("the unit of criterion %d", j + 1))) return why;
+    if (auto why = check(c.name, kMaxNameLength, FormatMessage("the name of criterion %d", j + 1))) return why;
+    if (auto why = check(c.unit, kMaxUnitLength, FormatMessage("the unit of criterion %d", j + 1))) return why;
   }
   for (int i = 0; i < problem.alternativeCount; ++i)
     if (auto why = check(problem.alternatives[i].Name, kMaxNameLength, FormatMessage("the name of alternative %d", i + 1)))

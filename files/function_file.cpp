@@ -26,10 +26,10 @@ int ReadRecordValues(std::FILE* file, FunctionFileCriterion& c) {
   c.maxValue = bounds[1];
   c.minUseValue = bounds[2];
   c.maxUseValue = bounds[3];
-  c.alfa.resize(c.breaks);
+  c.breakpoints.resize(c.breaks);
   c.utility.resize(c.breaks);
   for (int i = 0; i < c.breaks; ++i)
-    if (!ReadFloats(file, &c.alfa[i], 1) || !ReadFloats(file, &c.utility[i], 1)) return 0;
+    if (!ReadFloats(file, &c.breakpoints[i], 1) || !ReadFloats(file, &c.utility[i], 1)) return 0;
   return 1;
 }
 
@@ -48,7 +48,7 @@ bool AllFinite(const FunctionFileCriterion& c) {
   const float bounds[] = {c.minValue, c.maxValue, c.minUseValue, c.maxUseValue};
   const auto finite = [](float v) { return std::isfinite(v); };
   return std::all_of(std::begin(bounds), std::end(bounds), finite) &&
-         std::all_of(c.alfa.begin(), c.alfa.end(), finite) && std::all_of(c.utility.begin(), c.utility.end(), finite);
+         std::all_of(c.breakpoints.begin(), c.breakpoints.end(), finite) && std::all_of(c.utility.begin(), c.utility.end(), finite);
 }
 
 // Reads the tag and the count of records; kLoaded with n when both are sound.
@@ -139,14 +139,14 @@ bool DecodeFunctionTexts(FunctionFileData& data) {
 
 int WriteFunctionRecord(std::FILE* file, const Criterion& c, NameEncoding encoding) {
   // A criterion whose function has not been made yet has nothing to store.
-  if (c.breakpoints.VarNumber < c.Breaks || c.utilities.VarNumber < c.Breaks) return 0;
-  if (!WriteText(file, EncodeText(c.CritName, encoding).value_or(c.CritName)) || !WriteAsInt(file, c.Breaks) || !WriteAsInt(file, c.MaxInUse) ||
-      !WriteAsInt(file, c.MinInUse) || !WriteAsInt(file, c.decimals) || !WriteAsInt(file, c.CrKind))
+  if (c.breakpoints.count < c.Breaks || c.utilities.count < c.Breaks) return 0;
+  if (!WriteText(file, EncodeText(c.name, encoding).value_or(c.name)) || !WriteAsInt(file, c.Breaks) || !WriteAsInt(file, c.MaxInUse) ||
+      !WriteAsInt(file, c.MinInUse) || !WriteAsInt(file, c.decimals) || !WriteAsInt(file, c.direction))
     return 0;
   const float bounds[4] = {c.MinValue, c.MaxValue, c.MinUseVal, c.MaxUseVal};
   if (!WriteFloats(file, bounds, 4)) return 0;
   for (int i = 0; i < c.Breaks; ++i)
-    if (!WriteFloats(file, &c.breakpoints.Row[i], 1) || !WriteFloats(file, &c.utilities.Row[i], 1)) return 0;
+    if (!WriteFloats(file, &c.breakpoints.elements[i], 1) || !WriteFloats(file, &c.utilities.elements[i], 1)) return 0;
   return 1;
 }
 
@@ -179,7 +179,7 @@ namespace {
 // (the first match counts); -1 when there is none.
 int CriterionNamed(const Problem& problem, const std::string& name) {
   for (int j = 0; j < problem.criterionCount; ++j)
-    if (SameIgnoringCase(problem.criteria[j].CritName, name)) return j;
+    if (SameIgnoringCase(problem.criteria[j].name, name)) return j;
   return -1;
 }
 
@@ -195,9 +195,9 @@ void LoadRecord(Criterion& c, const FunctionFileCriterion& record) {
   c.MaxUseVal = record.maxUseValue;
   c.breakpoints.Produce(record.breaks);
   c.utilities.Produce(record.breaks);
-  for (int k = 0; k < record.breaks && k < c.breakpoints.VarNumber && k < c.utilities.VarNumber; ++k) {
-    c.breakpoints.Row[k] = record.alfa[k];
-    c.utilities.Row[k] = record.utility[k];
+  for (int k = 0; k < record.breaks && k < c.breakpoints.count && k < c.utilities.count; ++k) {
+    c.breakpoints.elements[k] = record.breakpoints[k];
+    c.utilities.elements[k] = record.utility[k];
   }
 }
 

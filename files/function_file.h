@@ -49,7 +49,7 @@ struct FunctionFileCriterion {
   int decimals = 0;
   int direction = 0;
   float minValue = 0, maxValue = 0, minUseValue = 0, maxUseValue = 0;
-  std::vector<float> alfa;     // breaks values, the worst first
+  std::vector<float> breakpoints;     // breaks values, the worst first
   std::vector<float> utility;  // breaks values
 };
 

@@ -103,7 +103,7 @@ Outcome PcImporter::ReadFile() {
   Close();
   if (!result) return CannotRead("The file changed between its two readings.");
   std::vector<std::string*> names;
-  for (int j = 0; j < filled_.criterionCount; ++j) names.push_back(&filled_.criteria[j].CritName);
+  for (int j = 0; j < filled_.criterionCount; ++j) names.push_back(&filled_.criteria[j].name);
   for (int i = 0; i < filled_.alternativeCount; ++i) names.push_back(&filled_.alternatives[i].Name);
   const std::optional<NameEncoding> encoding = DecodeFileTexts(names);
   if (!encoding) return CannotRead(ControlCharacterMessage("A name of the file"));

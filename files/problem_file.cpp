@@ -50,7 +50,7 @@ std::string UnusableEvaluations(const Problem& loaded) {
       return FormatMessage("Alternative %s has fewer values than there are criteria", Named(a.Name, i).c_str());
     for (int j = 0; j < a.CritNumber; ++j) {
       if (std::isfinite(a.Value[j])) continue;
-      const std::string criterion = j < loaded.criterionCount ? Named(loaded.criteria[j].CritName, j) : Named("", j);
+      const std::string criterion = j < loaded.criterionCount ? Named(loaded.criteria[j].name, j) : Named("", j);
       return FormatMessage("The value of alternative %s on criterion %s is not a number", Named(a.Name, i).c_str(),
                            criterion.c_str());
     }
@@ -66,9 +66,9 @@ std::string DecodeNames(Problem& loaded) {
   std::vector<std::string*> texts;
   std::vector<std::string> fields;
   for (int j = 0; j < loaded.criterionCount; ++j) {
-    texts.push_back(&loaded.criteria[j].CritName);
+    texts.push_back(&loaded.criteria[j].name);
     fields.push_back(FormatMessage("The name of criterion %d", j + 1));
-    texts.push_back(&loaded.criteria[j].CritUnit);
+    texts.push_back(&loaded.criteria[j].unit);
     fields.push_back(FormatMessage("The unit of criterion %d", j + 1));
   }
   for (int i = 0; i < loaded.alternativeCount; ++i) {
@@ -85,9 +85,9 @@ std::string DecodeNames(Problem& loaded) {
 }  // namespace
 
 int WriteCriterion(std::FILE* file, const Criterion& c, NameEncoding encoding) {
-  return WriteText(file, EncodeText(c.CritName, encoding).value_or(c.CritName)) &&
-         WriteText(file, EncodeText(c.CritUnit, encoding).value_or(c.CritUnit)) && WriteAsByte(file, c.Breaks) &&
-         WriteAsByte(file, c.CrKind);
+  return WriteText(file, EncodeText(c.name, encoding).value_or(c.name)) &&
+         WriteText(file, EncodeText(c.unit, encoding).value_or(c.unit)) && WriteAsByte(file, c.Breaks) &&
+         WriteAsByte(file, c.direction);
 }
 
 int ReadCriterion(std::FILE* file, Criterion& c, std::string* why) {
@@ -95,10 +95,10 @@ int ReadCriterion(std::FILE* file, Criterion& c, std::string* why) {
   std::string name, unit;
   int nameLength = 0, unitLength = 0;
   if (!ReadText(file, name, &nameLength) || !ReadText(file, unit, &unitLength)) return Tell(why, kEndsInside);
-  c.CritName.clear();
-  c.CritUnit.clear();
-  KeepIfFits(name, nameLength, kMaxNameLength, c.CritName);
-  KeepIfFits(unit, unitLength, kMaxUnitLength, c.CritUnit);
+  c.name.clear();
+  c.unit.clear();
+  KeepIfFits(name, nameLength, kMaxNameLength, c.name);
+  KeepIfFits(unit, unitLength, kMaxUnitLength, c.unit);
   int breaks = 0, kind = 0;
   if (!ReadFromByte(file, &breaks)) return Tell(why, kEndsInside);
   c.Breaks = breaks;
@@ -107,7 +107,7 @@ int ReadCriterion(std::FILE* file, Criterion& c, std::string* why) {
     return Tell(why, FormatMessage("%d breakpoints, where a criterion has 2 to %d", breaks, kMaxBreaks));
   if (!ReadFromByte(file, &kind)) return Tell(why, kEndsInside);
   if (kind != 0 && kind != 1) return Tell(why, FormatMessage("the direction %d, where 1 is a gain and 0 a cost", kind));
-  c.CrKind = kind;
+  c.direction = kind;
   return 1;
 }
 

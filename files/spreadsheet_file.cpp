@@ -593,9 +593,9 @@ std::string MakeWorkbook(Problem& problem, const std::string& folder, const std:
   text(4, 0, csv_row::kDecimals);
   for (int j = 0; j < problem.criterionCount; ++j) {
     const Criterion& c = problem.criteria[j];
-    text(0, j + 1, c.CritName);
-    text(1, j + 1, c.CritUnit);
-    text(2, j + 1, c.CrKind == 1 ? "gain" : "cost");
+    text(0, j + 1, c.name);
+    text(1, j + 1, c.unit);
+    text(2, j + 1, c.direction == 1 ? "gain" : "cost");
     number(3, j + 1, c.Breaks);
     number(4, j + 1, c.decimals);
   }

@@ -94,7 +94,7 @@ bool TableBuilder::Fail(int line, const std::string& text) {
   return false;
 }
 
-std::string TableBuilder::ColumnName(int criterion) const { return loaded_.criteria[criterion].CritName; }
+std::string TableBuilder::ColumnName(int criterion) const { return loaded_.criteria[criterion].name; }
 
 bool TableBuilder::Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name) {
   std::string text = DisplayText(std::string(TrimBlanks(cell)));
@@ -122,7 +122,7 @@ bool TableBuilder::Header(int line, const std::vector<std::string>& cells) {
   loaded_.criterionCount = n;
   for (int j = 0; j < n; ++j)
     if (!Name(line, cells[j + 1], FormatMessage("the name of criterion %d", j + 1), kMaxNameLength,
-              loaded_.criteria[j].CritName))
+              loaded_.criteria[j].name))
       return false;
   return true;
 }
@@ -180,13 +180,13 @@ bool TableBuilder::Describe(int line, const std::vector<std::string>& cells, con
     Criterion& c = loaded_.criteria[j];
     const std::string cell(TrimBlanks(cells[column]));
     if (kind == csv_row::kUnit) {
-      if (!Name(line, cell, FormatMessage("the unit of criterion %zu", column), kMaxUnitLength, c.CritUnit)) return false;
+      if (!Name(line, cell, FormatMessage("the unit of criterion %zu", column), kMaxUnitLength, c.unit)) return false;
     } else if (kind == csv_row::kDirection) {
       const std::string direction = Lower(cell);
       if (direction.empty()) return Fail(line, "the criterion " + QuotedValue(ColumnName(j)) + " has no direction");
       if (direction != "gain" && direction != "cost" && direction != "max" && direction != "min")
         return Fail(line, QuotedValue(cell) + " is not a direction (gain, cost, max or min)");
-      c.CrKind = direction == "gain" || direction == "max" ? 1 : 0;
+      c.direction = direction == "gain" || direction == "max" ? 1 : 0;
     } else if (!cell.empty()) {
       int v = 0;
       const bool breakpoints = kind == csv_row::kBreakpoints;

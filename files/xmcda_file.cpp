@@ -89,7 +89,7 @@ void EvaluatedRange(Problem& problem, int j, float& bottom, float& top);
 // The direction and the evaluated range of criterion j, inside node.
 void AddQuantitativeScale(pugi::xml_node node, Problem& problem, int j) {
   pugi::xml_node quantitative = node.append_child("quantitative");
-  AddText(quantitative, "preferenceDirection", problem.criteria[j].CrKind == 1 ? "max" : "min");
+  AddText(quantitative, "preferenceDirection", problem.criteria[j].direction == 1 ? "max" : "min");
   float bottom = 0, top = 0;
   EvaluatedRange(problem, j, bottom, top);
   AddText(quantitative.append_child("minimum"), "real", FloatText(bottom));
@@ -101,7 +101,7 @@ void WriteCriteria(pugi::xml_node root, Problem& problem, Dialect d) {
   for (int j = 0; j < problem.criterionCount; ++j) {
     pugi::xml_node c = list.append_child("criterion");
     c.append_attribute("id").set_value(d.Criterion(j).c_str());
-    c.append_attribute("name").set_value(problem.criteria[j].CritName.c_str());
+    c.append_attribute("name").set_value(problem.criteria[j].name.c_str());
     AddActive(c, problem.criteria[j].Active != 0);
     // XMCDA 2 keeps the scale inside the criterion.
     if (d.version == 2) AddQuantitativeScale(c.append_child("scale"), problem, j);
@@ -210,11 +210,11 @@ void WriteModel(pugi::xml_node root, Problem& problem, Dialect d) {
   pugi::xml_node list = root.append_child("criteriaFunctions");
   for (int j = 0; j < problem.criterionCount; ++j) {
     Criterion& c = problem.criteria[j];
-    if (!c.Active || c.breakpoints.VarNumber < 2 || c.utilities.VarNumber != c.breakpoints.VarNumber) continue;
+    if (!c.Active || c.breakpoints.count < 2 || c.utilities.count != c.breakpoints.count) continue;
     pugi::xml_node entry = list.append_child("criterionFunction");
     AddText(entry, "criterionID", d.Criterion(j));
     pugi::xml_node linear = entry.append_child("functions").append_child("function").append_child("piecewiseLinear");
-    for (int t = 0; t + 1 < c.breakpoints.VarNumber; ++t) {
+    for (int t = 0; t + 1 < c.breakpoints.count; ++t) {
       pugi::xml_node segment = linear.append_child("segment");
       AddPoint(segment.append_child("head"), c.breakpoints[t], c.utilities[t]);
       AddPoint(segment.append_child("tail"), c.breakpoints[t + 1], c.utilities[t + 1]);
@@ -228,11 +228,11 @@ void WriteModelAsPoints(pugi::xml_node root, Problem& problem, Dialect d) {
   list.append_attribute("mcdaConcept").set_value(C::kValueFunctions);
   for (int j = 0; j < problem.criterionCount; ++j) {
     Criterion& c = problem.criteria[j];
-    if (!c.Active || c.breakpoints.VarNumber < 2 || c.utilities.VarNumber != c.breakpoints.VarNumber) continue;
+    if (!c.Active || c.breakpoints.count < 2 || c.utilities.count != c.breakpoints.count) continue;
     pugi::xml_node criterion = list.append_child("criterion");
     criterion.append_attribute("id").set_value(d.Criterion(j).c_str());
     pugi::xml_node points = criterion.append_child("criterionFunction").append_child("points");
-    for (int t = 0; t < c.breakpoints.VarNumber; ++t) AddPoint(points.append_child("point"), c.breakpoints[t], c.utilities[t]);
+    for (int t = 0; t < c.breakpoints.count; ++t) AddPoint(points.append_child("point"), c.breakpoints[t], c.utilities[t]);
   }
 }
 
@@ -969,7 +969,7 @@ int ApplyFunctions(Problem& loaded, std::vector<FunctionRead>& functions) {
   for (FunctionRead& f : functions) {
     Criterion& c = loaded.criteria[f.criterion];
     const bool ascending = f.x.front() < f.x.back();
-    if (ascending != (c.CrKind == 1) && f.x.front() != f.x.back()) {
+    if (ascending != (c.direction == 1) && f.x.front() != f.x.back()) {
       std::reverse(f.x.begin(), f.x.end());
       std::reverse(f.y.begin(), f.y.end());
     }
@@ -1177,7 +1177,7 @@ bool ReadProblem(const XmcdaReader& reader, const std::vector<std::string>& path
   loaded.criteria = std::vector<Criterion>(static_cast<size_t>(n));
   loaded.criterionCount = n;
   for (int j = 0; j < n; ++j) {
-    loaded.criteria[j].CritName = critNames[j];
+    loaded.criteria[j].name = critNames[j];
     loaded.criteria[j].Active = critActive[j] ? 1 : 0;
   }
   loaded.alternatives = std::vector<Alternative>(static_cast<size_t>(m));
@@ -1205,7 +1205,7 @@ bool ReadProblem(const XmcdaReader& reader, const std::vector<std::string>& path
   for (int j = 0; j < n; ++j) {
     if (scales[j].direction < 0) withoutDirection.push_back(criteria.ids[j]);
     // Without a direction a criterion is a gain, as the community's programs take it.
-    loaded.criteria[j].CrKind = scales[j].direction < 0 ? 1 : scales[j].direction;
+    loaded.criteria[j].direction = scales[j].direction < 0 ? 1 : scales[j].direction;
   }
   if (!withoutDirection.empty())
     notices.push_back(FilesNamed(paths) + ": " + (withoutDirection.size() == 1 ? "the criterion " : "the criteria ") +
@@ -1252,7 +1252,7 @@ bool ReadProblem(const XmcdaReader& reader, const std::vector<std::string>& path
         if (!values.EntryLabel(entry, unit)) return false;
         std::string text = DisplayText(Trimmed(unit.c_str()));
         if (!MakeNameSafe(text)) return reader.Fail(entry, ControlCharacterMessage("the unit"));
-        loaded.criteria[j].CritUnit = CutToBytes(text, kMaxUnitLength);
+        loaded.criteria[j].unit = CutToBytes(text, kMaxUnitLength);
         return true;
       });
   if (!extras || !ReadPerformances(reader, values, alternatives, criteria, loaded, leftOut)) return false;
@@ -1336,7 +1336,7 @@ Outcome SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& p
   if (parts.model) WriteModel(root, problem, d);
   if (d.version != 2) WriteScales(root, problem, d);
   WriteCriteriaValues(root, problem, C::kBreakpoints, "integer", [](const Criterion& c) { return std::to_string(c.Breaks); }, d);
-  WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; }, d);
+  WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.unit; }, d);
   WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); }, d);
   if (parts.model && parts.fit && IsThreshold(parts.fit->threshold)) WriteFit(root, *parts.fit, d);
   if (problem.nameEncoding != NameEncoding::kUtf8) WriteNameEncoding(root, problem.nameEncoding, d);
@@ -1462,7 +1462,7 @@ XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found) {
   };
   std::vector<std::string> alternatives, criteria;
   for (int i = 0; i < problem.alternativeCount; ++i) alternatives.push_back(problem.alternatives[i].Name);
-  for (int j = 0; j < problem.criterionCount; ++j) criteria.push_back(problem.criteria[j].CritName);
+  for (int j = 0; j < problem.criterionCount; ++j) criteria.push_back(problem.criteria[j].name);
   XmcdaIds ids{match(found.alternatives, alternatives), match(found.criteria, criteria)};
   // An object the files did not name keeps the id this program gives it.
   for (size_t i = 0; i < ids.alternatives.size(); ++i)

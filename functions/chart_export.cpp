@@ -19,8 +19,8 @@
 namespace {
 
 QString TitleOf(const Criterion& criterion) {
-  QString title = QString::fromStdString(criterion.CritName);
-  if (!criterion.CritUnit.empty()) title += QStringLiteral(" [%1]").arg(QString::fromStdString(criterion.CritUnit));
+  QString title = QString::fromStdString(criterion.name);
+  if (!criterion.unit.empty()) title += QStringLiteral(" [%1]").arg(QString::fromStdString(criterion.unit));
   return title;
 }
 
@@ -124,7 +124,7 @@ std::vector<std::string> ChartFileNames(const std::string& base, const std::vect
   std::vector<std::string> names;
   std::set<std::string> taken;
   for (size_t k = 0; k < criteria.size(); ++k) {
-    std::string part = FileNamePart(criteria[k]->CritName);
+    std::string part = FileNamePart(criteria[k]->name);
     if (part.empty() || taken.count(part)) part = std::to_string(k + 1);
     taken.insert(part);
     names.push_back(stem + "-" + part + extension);
@@ -136,7 +136,7 @@ std::vector<const Criterion*> ChartedCriteria(const Problem& problem) {
   std::vector<const Criterion*> charted;
   for (int j = 0; j < problem.criteriaInUse && j < problem.criterionCount; ++j) {
     const Criterion& c = problem.criteria[j];
-    if (c.Breaks >= 2 && c.breakpoints.VarNumber >= c.Breaks && c.utilities.VarNumber >= c.Breaks) charted.push_back(&c);
+    if (c.Breaks >= 2 && c.breakpoints.count >= c.Breaks && c.utilities.count >= c.Breaks) charted.push_back(&c);
   }
   return charted;
 }

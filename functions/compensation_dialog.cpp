@@ -19,7 +19,7 @@ CompensationDialog::CompensationDialog(QWidget* parent, FunctionEditSession& ses
   setObjectName(QStringLiteral("compensationDialog"));
   ui_->setupUi(this);
   for (int a : candidates_) {
-    const std::string& name = session_.CriterionOf(a).CritName;
+    const std::string& name = session_.CriterionOf(a).name;
     ui_->candidateList->addItem(name.empty() ? QString::asprintf("Crit %d", a) : QString::fromStdString(name));
   }
   if (ui_->candidateList->count() > 0) ui_->candidateList->setCurrentRow(0);

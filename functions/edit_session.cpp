@@ -27,10 +27,10 @@ FunctionEditSession::FunctionEditSession(ProblemDocument& document, QObject* par
       document_(document),
       status_(document.Status()),
       chartCount_(document.problem().criteriaInUse) {
-  bounds_.ActTresh = ThresholdForStatus(status_, Fitted().threshold);
-  bounds_.MINUT = 0.0f;
-  bounds_.MAXUT = 1.0f;
-  bounds_.ActKK = 1.0f;
+  bounds_.threshold = ThresholdForStatus(status_, Fitted().threshold);
+  bounds_.leastUtility = 0.0f;
+  bounds_.mostUtility = 1.0f;
+  bounds_.kendallReference = 1.0f;
   const auto charts = static_cast<size_t>(std::max(chartCount_, 0));
   maxZone_.assign(charts, 0.0f);
   minZone_.assign(charts, 0.0f);
@@ -55,10 +55,10 @@ const Criterion& FunctionEditSession::CriterionOf(int chart) const { return Mode
 bool FunctionEditSession::Charted(int chart) const {
   if (chart < 0 || chart >= chartCount_ || chart >= Model().criterionCount) return false;
   const Criterion& c = CriterionOf(chart);
-  return c.Breaks >= 2 && c.utilities.VarNumber >= c.Breaks && c.breakpoints.VarNumber >= c.Breaks;
+  return c.Breaks >= 2 && c.utilities.count >= c.Breaks && c.breakpoints.count >= c.Breaks;
 }
 
-float FunctionEditSession::MaximumOf(int chart) const { return Charted(chart) ? MaxUT(CriterionOf(chart)) : 0.0f; }
+float FunctionEditSession::MaximumOf(int chart) const { return Charted(chart) ? MaximumUtility(CriterionOf(chart)) : 0.0f; }
 
 Criterion& FunctionEditSession::Edited() { return Model().criteria[selectedChart_]; }
 
@@ -130,7 +130,7 @@ void FunctionEditSession::SelectBeside(int chart, int side) {
   if (!Charted(chart)) return;
   const Criterion& c = CriterionOf(chart);
   // Positions run left to right; breakpoint 0's position cannot be selected.
-  const auto positionOf = [&c](int j) { return c.CrKind == 1 ? j : c.Breaks - 1 - j; };
+  const auto positionOf = [&c](int j) { return c.direction == 1 ? j : c.Breaks - 1 - j; };
   const int zeroAt = positionOf(0);
   int position = selectedChart_ == chart ? positionOf(selectedBreakpoint_) : (side > 0 ? -1 : c.Breaks);
   do position += side;
@@ -186,9 +186,9 @@ int FunctionEditSession::GapPixels(int dir) const {
   const Criterion& c = Edited();
   const int B = selectedBreakpoint_;
   const int other = dir == kUp ? B + 1 : B - 1;
-  const float maximum = MaxUT(c);
+  const float maximum = MaximumUtility(c);
   const int height = ChartHeight(selectedChart_);
-  return std::abs(GetYForUt(c.utilities[other], maximum, height + 10) - GetYForUt(c.utilities[B], maximum, height + 10));
+  return std::abs(UtilityHeight(c.utilities[other], maximum, height + 10) - UtilityHeight(c.utilities[B], maximum, height + 10));
 }
 
 float FunctionEditSession::StepSize(int dir) const {
@@ -213,15 +213,15 @@ void FunctionEditSession::SetStep(float step) {
 }
 
 float FunctionEditSession::ResetKendallReference() {
-  bounds_.ActKK = CurrentKendall(Model());
-  kendall_ = bounds_.ActKK;
+  bounds_.kendallReference = CurrentKendall(Model());
+  kendall_ = bounds_.kendallReference;
   reach_.reset();
-  return bounds_.ActKK;
+  return bounds_.kendallReference;
 }
 
 void FunctionEditSession::SetUtilityBounds(std::optional<float> least, std::optional<float> most) {
-  if (least) bounds_.MINUT = *least;
-  if (most) bounds_.MAXUT = *most;
+  if (least) bounds_.leastUtility = *least;
+  if (most) bounds_.mostUtility = *most;
   reach_.reset();
   if ((least || most) && zonesShown_) ComputeZones();
 }
@@ -303,9 +303,9 @@ bool FunctionEditSession::Apply(float value) {
   const bool allowed = AllowedFunction(Model(), bounds_) == 1;
   u = before;
   Model().ComputeUtilities();
-  if (bounds_.ActKK > kendall) {
+  if (bounds_.kendallReference > kendall) {
     Tell(tr("%1 would lower Kendall's coefficient from %2 to %3: nothing changed.")
-             .arg(Utility3(value), Utility3(bounds_.ActKK), Utility3(kendall)));
+             .arg(Utility3(value), Utility3(bounds_.kendallReference), Utility3(kendall)));
     return false;
   }
   if (!allowed) {
@@ -373,7 +373,7 @@ bool FunctionEditSession::SearchTransfer(int dir) {
   const int chosen = choices_ ? choices_->ChooseTransfer(table, 1 - dir) : -1;
   if (chosen < 0 || chosen >= table.Count()) return false;
   const size_t k = static_cast<size_t>(chosen);
-  return TransferMax(Model(), selectedChart_, table.alternativeIndex[k], dir, table.DeltaUT[k]) == 1;
+  return TransferMax(Model(), selectedChart_, table.criterion[k], dir, table.amount[k]) == 1;
 }
 
 bool FunctionEditSession::TransferTo(int other, float amount) {
@@ -503,7 +503,7 @@ FunctionEditSession::PreviewLook FunctionEditSession::PreviewLookOf(int chart) c
 namespace {
 // The function of c with its maximum at N, the breakpoints above it held at N.
 std::vector<float> WithMaximum(const Criterion& c, float N) {
-  std::vector<float> values(c.utilities.Row, c.utilities.Row + c.Breaks);
+  std::vector<float> values(c.utilities.elements, c.utilities.elements + c.Breaks);
   for (int i = 0; i + 1 < c.Breaks; ++i) values[static_cast<size_t>(i)] = std::min(values[static_cast<size_t>(i)], N);
   values.back() = N;
   return values;
@@ -540,7 +540,7 @@ void FunctionEditSession::MovePreview(int chart, int dir, float d) {
 void FunctionEditSession::PreviewChangedMaximum(int chart, float delta) {
   if (!Charted(chart)) return;
   const Criterion& c = CriterionOf(chart);
-  std::vector<float> values(c.utilities.Row, c.utilities.Row + c.Breaks);
+  std::vector<float> values(c.utilities.elements, c.utilities.elements + c.Breaks);
   const float changed = values.back() + delta;
   if (delta > 0) {
     if (changed <= 1.0f) values.back() = changed;

@@ -129,7 +129,7 @@ class FunctionEditSession : public QObject {
   void SetStep(float step);
   // Kendall's coefficient of the functions as they stand, and the value every change is judged against.
   float Kendall() const { return kendall_; }
-  float KendallReference() const { return bounds_.ActKK; }
+  float KendallReference() const { return bounds_.kendallReference; }
   const FunctionBounds& Bounds() const { return bounds_; }
   // The Kendall reference becomes the coefficient of the functions as they are now.
   float ResetKendallReference();

@@ -22,7 +22,7 @@ constexpr const char* kLoadedNotCalculated = "Function loaded, not calculated. O
 QString Three(float u) { return QString::number(u, 'f', 3); }
 
 QString NameOf(const Criterion& c, int n) {
-  return c.CritName.empty() ? QString::asprintf("Crit %d", n) : QString::fromStdString(c.CritName);
+  return c.name.empty() ? QString::asprintf("Crit %d", n) : QString::fromStdString(c.name);
 }
 
 // A typed number in the user's way of writing it or in the plain one.
@@ -98,7 +98,7 @@ void FunctionInspector::ShowSelection() {
   if (session_.Charted(shown)) {
     const Criterion& c = session_.CriterionOf(shown);
     QString name = NameOf(c, shown);
-    if (!c.CritUnit.empty()) name += QStringLiteral(" [%1]").arg(QString::fromStdString(c.CritUnit));
+    if (!c.unit.empty()) name += QStringLiteral(" [%1]").arg(QString::fromStdString(c.unit));
     ui_->criterionName->setText(name);
   } else {
     ui_->criterionName->clear();
@@ -131,7 +131,7 @@ void FunctionInspector::ShowValues() {
   const Criterion& c = session_.CriterionOf(session_.SelectedChart());
   const int B = session_.SelectedBreakpoint();
   QString value = QString::asprintf("%.*f", c.decimals, c.breakpoints[B]);
-  if (!c.CritUnit.empty()) value += QLatin1Char(' ') + QString::fromStdString(c.CritUnit);
+  if (!c.unit.empty()) value += QLatin1Char(' ') + QString::fromStdString(c.unit);
   ui_->breakpointValue->setText(B == c.Breaks - 1 ? tr("Breakpoint %1, the maximum, at %2").arg(B).arg(value)
                                                   : tr("Breakpoint %1, at %2").arg(B).arg(value));
   // What the user is typing stays until it is applied or dropped.

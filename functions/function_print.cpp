@@ -46,8 +46,8 @@ constexpr int kReadablePoints = 8;
 
 // Names and units are UTF-8, as the printf family of QString reads its %s.
 QString ChartTitle(const Criterion& crit, float maxUT) {
-  if (crit.CritUnit.empty()) return QString::asprintf("%s   U max=(%.3f)", crit.CritName.c_str(), maxUT);
-  return QString::asprintf("%s  [%s]   U max=(%.3f)", crit.CritName.c_str(), crit.CritUnit.c_str(), maxUT);
+  if (crit.unit.empty()) return QString::asprintf("%s   U max=(%.3f)", crit.name.c_str(), maxUT);
+  return QString::asprintf("%s  [%s]   U max=(%.3f)", crit.name.c_str(), crit.unit.c_str(), maxUT);
 }
 
 // A printer font of the calibrated width and height, its height raised to a
@@ -164,7 +164,7 @@ void FunctionPrintDialog::Cancel() {
 
 void DrawPrintedChart(QPainter& painter, const Criterion& crit, int x0, int top, int width, int height, int ndx,
                   const ChartPrintStyle& style) {
-  if (crit.Breaks < 2 || crit.utilities.VarNumber < crit.Breaks || crit.breakpoints.VarNumber < crit.Breaks) return;
+  if (crit.Breaks < 2 || crit.utilities.count < crit.Breaks || crit.breakpoints.count < crit.Breaks) return;
   // The chart on the screen, in a box of the page: without its margins, its
   // "U*=" and its unit, the grid and the curve in the calibrated widths.
   const ChartGeometry geometry{x0, top + height, width, height};
@@ -179,7 +179,7 @@ void DrawPrintedChart(QPainter& painter, const Criterion& crit, int x0, int top,
   painter.setPen(Qt::black);
   const QString title = ChartTitle(crit, crit.utilities[crit.Breaks - 1]);
   painter.setFont(NarrowedToFit(style.titleFont, title, width + style.titleRoom - 5, painter.device()));
-  TextAt(painter, ndx + 5, geometry.BottomY + style.ndist1 + style.ndist2 + style.nV1, title);
+  TextAt(painter, ndx + 5, geometry.axisY + style.ndist1 + style.ndist2 + style.nV1, title);
   painter.restore();
 }
 

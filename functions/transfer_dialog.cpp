@@ -25,8 +25,8 @@ TransferDialog::TransferDialog(QWidget* parent, FunctionEditSession& session, Ma
   ui_->amountScroll->setPageStep(1);
   for (int i = 0; i < table_.Count(); ++i) {
     const int r = CriterionAt(i);
-    const std::string& name = session_.CriterionOf(r).CritName;
-    const QString amount = Amount(table_.DeltaUT[static_cast<size_t>(i)]);
+    const std::string& name = session_.CriterionOf(r).name;
+    const QString amount = Amount(table_.amount[static_cast<size_t>(i)]);
     ui_->candidateList->addItem(name.empty() ? QStringLiteral("%1 for Crit%2").arg(amount).arg(r)
                                              : QStringLiteral("%1 for %2").arg(amount, QString::fromStdString(name)));
   }
@@ -46,7 +46,7 @@ TransferDialog::TransferDialog(QWidget* parent, FunctionEditSession& session, Ma
 
 TransferDialog::~TransferDialog() = default;
 
-int TransferDialog::CriterionAt(int k) const { return table_.alternativeIndex[static_cast<size_t>(k)]; }
+int TransferDialog::CriterionAt(int k) const { return table_.criterion[static_cast<size_t>(k)]; }
 
 QString TransferDialog::Amount(float d) const {
   return QString::asprintf("%c%.2f", direction_ == 1 ? '+' : '-', FloorHundredths(d) * 0.01);
@@ -54,7 +54,7 @@ QString TransferDialog::Amount(float d) const {
 
 void TransferDialog::ResetScroll() {
   if (table_.Count() == 0) return;
-  const int top = FloorHundredths(table_.DeltaUT[static_cast<size_t>(row_)]);
+  const int top = FloorHundredths(table_.amount[static_cast<size_t>(row_)]);
   const QSignalBlocker blocker(ui_->amountScroll);
   ui_->amountScroll->setRange(0, top);
   ui_->amountScroll->setValue(direction_ == 1 ? 0 : top);
@@ -65,8 +65,8 @@ void TransferDialog::ShowCandidate(int k) {
   session_.RestoreLayout();
   shown_ = CriterionAt(k);
   session_.ShowBeside(shown_, this);
-  session_.PreviewMaximum(shown_, direction_, table_.DeltaUT[static_cast<size_t>(k)]);
-  const QString amount = Amount(table_.DeltaUT[static_cast<size_t>(k)]);
+  session_.PreviewMaximum(shown_, direction_, table_.amount[static_cast<size_t>(k)]);
+  const QString amount = Amount(table_.amount[static_cast<size_t>(k)]);
   ui_->increaseAmount->setText(direction_ == 1 ? amount : QString(kNoAmount));
   ui_->decreaseAmount->setText(direction_ == 1 ? QString(kNoAmount) : amount);
 }
@@ -97,10 +97,10 @@ void TransferDialog::Finish() {
 void TransferDialog::Change() {
   if (table_.Count() > 0) {
     const size_t k = static_cast<size_t>(row_);
-    const float amount = ChosenTransferAmount(direction_, ui_->amountScroll->value(), table_.DeltaUT[k]);
+    const float amount = ChosenTransferAmount(direction_, ui_->amountScroll->value(), table_.amount[k]);
     if (amount > 0) {
       chosen_ = row_;
-      table_.DeltaUT[k] = amount;
+      table_.amount[k] = amount;
     }
   }
   Finish();

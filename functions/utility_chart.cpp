@@ -34,12 +34,12 @@ struct ZoneMark {
 // The zone marks of a chart: at the end of the function that holds its
 // maximum (the right end of a gain criterion's), upper one first.
 std::vector<ZoneMark> ZoneMarks(const Criterion& c, const ChartGeometry& g, float M, float maxZone, float minZone) {
-  const bool atRight = c.CrKind == 1 && (maxZone > 0 || minZone > 0);
-  const int d = atRight ? g.XSize + 5 : 0;
+  const bool atRight = c.direction == 1 && (maxZone > 0 || minZone > 0);
+  const int d = atRight ? g.breakpointSpan + 5 : 0;
   const int s = atRight ? -5 : 0;
-  const auto heightOf = [&](float u, bool inside) { return inside ? HeightOfUtility(g, u) : -1; };
-  const int left = std::min(g.LeftX + d + s - 5, g.LeftX + d - 10 - 2 * s);
-  const int right = std::max(g.LeftX + d + s + 5, g.LeftX + d - 5 - 2 * s);
+  const auto heightOf = [&](float u, bool inside) { return inside ? YOfUtility(g, u) : -1; };
+  const int left = std::min(g.axisX + d + s - 5, g.axisX + d - 10 - 2 * s);
+  const int right = std::max(g.axisX + d + s + 5, g.axisX + d - 5 - 2 * s);
   std::vector<ZoneMark> marks;
   if (maxZone > 0) marks.push_back({true, M + maxZone, heightOf(M + maxZone, M + maxZone <= 1.0f), left, right});
   if (minZone > 0) marks.push_back({false, M - minZone, heightOf(M - minZone, M - minZone >= 0.0f), left, right});
@@ -90,27 +90,27 @@ ChartGeometry UtilityChart::Geometry() const {
 
 QPoint UtilityChart::PointOf(int j) const {
   const Criterion& c = Shown();
-  return PointOfBreak(c, Geometry(), j, c.utilities[j], MaxUT(c));
+  return PointOfBreak(c, Geometry(), j, c.utilities[j], MaximumUtility(c));
 }
 
 float UtilityChart::UtilityAtY(int y) const {
   const ChartGeometry g = Geometry();
-  const int height = g.YSize - 10;
-  return height > 0 ? static_cast<float>(g.BottomY - y) / static_cast<float>(height) : 0.0f;
+  const int height = g.axisHeight - 10;
+  return height > 0 ? static_cast<float>(g.axisY - y) / static_cast<float>(height) : 0.0f;
 }
 
 bool UtilityChart::SelectedHere() const { return session_.SelectedChart() == chart_; }
 
 int UtilityChart::BreakpointAt(const QPoint& at) const {
   int B = -1;
-  return CalcBreak(Shown(), Geometry(), at.x(), at.y(), B) ? B : -1;
+  return HitBreakpoint(Shown(), Geometry(), at.x(), at.y(), B) ? B : -1;
 }
 
 // What a screen reader says of the chart: the criterion and each breakpoint's
 // value and utility.
 void UtilityChart::UpdateAccessibleText() {
   const Criterion& c = Shown();
-  setAccessibleName(tr("Marginal utility of %1").arg(QString::fromStdString(c.CritName)));
+  setAccessibleName(tr("Marginal utility of %1").arg(QString::fromStdString(c.name)));
   QStringList points;
   for (int j = 0; j < c.Breaks; ++j)
     points << tr("%1: %2").arg(QString::asprintf("%.*f", c.decimals, c.breakpoints[j])).arg(c.utilities[j], 0, 'f', 3);
@@ -142,11 +142,11 @@ void UtilityChart::DrawBand(QPainter& painter, const ChartGeometry& g, const Cha
   const Criterion& c = Shown();
   const int B = session_.SelectedBreakpoint();
   const UtilityRange band = session_.DragBand();
-  const float maximum = MaxUT(c);
-  const int x1 = g.LeftX + GetXForBreak(c.Breaks, PositionOfBreak(c, B - 1), g.XSize);
-  const int x2 = g.LeftX + GetXForBreak(c.Breaks, PositionOfBreak(c, B + 1), g.XSize);
-  const int top = g.BottomY - GetYForUt(band.high, maximum, g.YSize);
-  const int bottom = g.BottomY - GetYForUt(band.low, maximum, g.YSize);
+  const float maximum = MaximumUtility(c);
+  const int x1 = g.axisX + OffsetOfPosition(c.Breaks, PositionOfBreak(c, B - 1), g.breakpointSpan);
+  const int x2 = g.axisX + OffsetOfPosition(c.Breaks, PositionOfBreak(c, B + 1), g.breakpointSpan);
+  const int top = g.axisY - UtilityHeight(band.high, maximum, g.axisHeight);
+  const int bottom = g.axisY - UtilityHeight(band.low, maximum, g.axisHeight);
   const QRect area(QPoint(std::min(x1, x2), top), QPoint(std::max(x1, x2), std::max(bottom, top + 1)));
   QColor fill = style.colours.band;
   fill.setAlpha(kBandAlpha);
@@ -192,7 +192,7 @@ void UtilityChart::DrawPreview(QPainter& painter, const ChartGeometry& g, const 
   painter.setFont(style.font);
   const QString text = QString::asprintf("U*=%.3f", preview.back());
   const QFontMetrics metrics(painter.font());
-  const QPoint place(Scaled(5, g.scale), g.BottomY + Scaled(17, g.scale));
+  const QPoint place(Scaled(5, g.scale), g.axisY + Scaled(17, g.scale));
   painter.fillRect(QRect(place, QSize(metrics.horizontalAdvance(text) + 2, metrics.height())), style.colours.paper);
   painter.setPen(style.colours.raise);
   DrawTextTop(painter, place.x(), place.y(), text);
@@ -201,14 +201,14 @@ void UtilityChart::DrawPreview(QPainter& painter, const ChartGeometry& g, const 
 void UtilityChart::DrawZones(QPainter& painter, const ChartGeometry& g, const ChartStyle& style) const {
   const Criterion& c = Shown();
   const float maxZone = session_.MaxZone(chart_), minZone = session_.MinZone(chart_);
-  const bool atRight = c.CrKind == 1 && (maxZone > 0 || minZone > 0);
-  const int d = atRight ? g.XSize + 5 : 0;
+  const bool atRight = c.direction == 1 && (maxZone > 0 || minZone > 0);
+  const int d = atRight ? g.breakpointSpan + 5 : 0;
   const int s = atRight ? -5 : 0;
   const int head = atRight ? 0 : 1;
-  for (const ZoneMark& mark : ZoneMarks(c, g, MaxUT(c), maxZone, minZone)) {
+  for (const ZoneMark& mark : ZoneMarks(c, g, MaximumUtility(c), maxZone, minZone)) {
     painter.setPen(QPen(mark.upper ? style.colours.raise : style.colours.lower, 1));
-    DrawHorArrow(painter, g.LeftX + d + s - 5, mark.y, head);
-    painter.drawLine(g.LeftX + d - 10 - 2 * s, mark.y, g.LeftX + d - 5 - 2 * s, mark.y);
+    DrawSideArrowhead(painter, g.axisX + d + s - 5, mark.y, head);
+    painter.drawLine(g.axisX + d - 10 - 2 * s, mark.y, g.axisX + d - 5 - 2 * s, mark.y);
   }
 }
 
@@ -216,15 +216,15 @@ void UtilityChart::DrawZones(QPainter& painter, const ChartGeometry& g, const Ch
 // from the marks.
 void UtilityChart::DrawZoneLegend(QPainter& painter, const ChartGeometry& g, const ChartStyle& style) const {
   const Criterion& c = Shown();
-  const std::vector<ZoneMark> marks = ZoneMarks(c, g, MaxUT(c), session_.MaxZone(chart_), session_.MinZone(chart_));
+  const std::vector<ZoneMark> marks = ZoneMarks(c, g, MaximumUtility(c), session_.MaxZone(chart_), session_.MinZone(chart_));
   if (marks.empty()) return;
   painter.setFont(style.font);
   const QFontMetrics metrics(painter.font());
   int wide = 0;
   for (const ZoneMark& mark : marks) wide = std::max(wide, metrics.horizontalAdvance(ZoneText(mark)));
   const int pad = Scaled(3, g.scale);
-  const int x = c.CrKind == 1 ? g.LeftX + Scaled(10, g.scale) : g.LeftX + g.XSize - wide - 2 * pad;
-  QRect box(x, g.BottomY - g.YSize, wide + 2 * pad, static_cast<int>(marks.size()) * metrics.height() + 2 * pad);
+  const int x = c.direction == 1 ? g.axisX + Scaled(10, g.scale) : g.axisX + g.breakpointSpan - wide - 2 * pad;
+  QRect box(x, g.axisY - g.axisHeight, wide + 2 * pad, static_cast<int>(marks.size()) * metrics.height() + 2 * pad);
   painter.setPen(QPen(style.colours.grid, 1));
   painter.setBrush(style.colours.paper);
   painter.drawRect(box);
@@ -242,14 +242,14 @@ QString UtilityChart::TipAt(const QPoint& at) const {
   const Criterion& c = Shown();
   if (session_.ZonesShown()) {
     const int reach = Scaled(5, g.scale);
-    for (const ZoneMark& mark : ZoneMarks(c, g, MaxUT(c), session_.MaxZone(chart_), session_.MinZone(chart_)))
+    for (const ZoneMark& mark : ZoneMarks(c, g, MaximumUtility(c), session_.MaxZone(chart_), session_.MinZone(chart_)))
       if (mark.y >= 0 && std::abs(at.y() - mark.y) < reach && at.x() >= mark.left - reach && at.x() <= mark.right + reach)
         return ZoneText(mark);
   }
   const int B = BreakpointAt(at);
   if (B < 0) return {};
   QString value = QString::asprintf("%.*f", c.decimals, c.breakpoints[B]);
-  if (!c.CritUnit.empty()) value += QLatin1Char(' ') + QString::fromStdString(c.CritUnit);
+  if (!c.unit.empty()) value += QLatin1Char(' ') + QString::fromStdString(c.unit);
   QString tip = tr("Breakpoint %1: %2, U = %3").arg(B).arg(value).arg(c.utilities[B], 0, 'f', 3);
   if (B > 0 && session_.Editable())
     tip += QLatin1Char('\n') + (B < c.Breaks - 1
@@ -274,7 +274,7 @@ bool UtilityChart::event(QEvent* event) {
 
 void UtilityChart::resizeEvent(QResizeEvent* event) {
   // A pixel's worth of a gap is measured in the chart as it is drawn.
-  session_.SetChartHeight(chart_, Geometry().YSize - 10);
+  session_.SetChartHeight(chart_, Geometry().axisHeight - 10);
   QWidget::resizeEvent(event);
 }
 

@@ -26,14 +26,14 @@ constexpr int kFontPixels = 11;
 // The room kept beside a label at the chart's edge.
 constexpr int kEdgeRoom = 3;
 
-float UtilityAt(const Criterion& c, int j) { return c.utilities.Row[j]; }
+float UtilityAt(const Criterion& c, int j) { return c.utilities.elements[j]; }
 
 // The arrowheads of a chart drawn larger than at scale 1: solid triangles of
 // the scaled size, their tips where the small heads have theirs.
 void DrawScaledArrows(QPainter& painter, const ChartGeometry& g, const QColor& ink) {
   const int size = Scaled(5, g.scale);
-  const QPoint up(g.LeftX, g.BottomY - g.YSize);
-  const QPoint right(g.LeftX + g.XSize + 25, g.BottomY);
+  const QPoint up(g.axisX, g.axisY - g.axisHeight);
+  const QPoint right(g.axisX + g.breakpointSpan + 25, g.axisY);
   painter.setBrush(ink);
   painter.drawPolygon(QPolygon({up, up + QPoint(size, size), up + QPoint(-size, size)}));
   painter.drawPolygon(QPolygon({right, right + QPoint(-size, size), right + QPoint(-size, -size)}));
@@ -42,35 +42,35 @@ void DrawScaledArrows(QPainter& painter, const ChartGeometry& g, const QColor& i
 
 void DrawAxes(QPainter& painter, const ChartGeometry& g, const ChartColours& colours) {
   painter.setPen(QPen(colours.ink, Scaled(1, g.scale)));
-  painter.drawLine(g.LeftX, g.BottomY - g.YSize, g.LeftX, g.BottomY);
-  painter.drawLine(g.LeftX, g.BottomY, g.LeftX + g.XSize + 20, g.BottomY);
+  painter.drawLine(g.axisX, g.axisY - g.axisHeight, g.axisX, g.axisY);
+  painter.drawLine(g.axisX, g.axisY, g.axisX + g.breakpointSpan + 20, g.axisY);
   if (g.scale > 1.0) {
     painter.setPen(QPen(colours.ink, 1));
     DrawScaledArrows(painter, g, colours.ink);
     return;
   }
-  DrawVerArrow(painter, g.LeftX, g.BottomY - g.YSize);
-  DrawHorArrow(painter, g.LeftX + g.XSize + 20, g.BottomY, 1);
+  DrawUpArrowhead(painter, g.axisX, g.axisY - g.axisHeight);
+  DrawSideArrowhead(painter, g.axisX + g.breakpointSpan + 20, g.axisY, 1);
 }
 
 // Thin solid lines in a light grey, under the function: a quarter of utility
 // across, with a tick in ink on the vertical axis, and one up from every
 // breakpoint but the first.
 void DrawGrid(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
-  const int right = g.LeftX + GetXForBreak(c.Breaks, c.Breaks - 1, g.XSize);
+  const int right = g.axisX + OffsetOfPosition(c.Breaks, c.Breaks - 1, g.breakpointSpan);
   const QPen pen(style.colours.grid, style.gridWidth, Qt::SolidLine, Qt::FlatCap);
   const QPen tick(style.colours.ink, style.gridWidth, Qt::SolidLine, Qt::FlatCap);
   for (float u = 0.25f; u <= 1.0f; u = u + 0.25f) {
-    const int y = HeightOfUtility(g, u);
+    const int y = YOfUtility(g, u);
     painter.setPen(pen);
-    if (right > g.LeftX) painter.drawLine(g.LeftX, y, right, y);
+    if (right > g.axisX) painter.drawLine(g.axisX, y, right, y);
     painter.setPen(tick);
-    painter.drawLine(g.LeftX - 2, y, g.LeftX + 3, y);
+    painter.drawLine(g.axisX - 2, y, g.axisX + 3, y);
   }
   painter.setPen(pen);
   for (int i = 1; i < c.Breaks; ++i) {
-    const int x = g.LeftX + GetXForBreak(c.Breaks, i, g.XSize);
-    painter.drawLine(x, g.BottomY, x, g.BottomY - g.YSize);
+    const int x = g.axisX + OffsetOfPosition(c.Breaks, i, g.breakpointSpan);
+    painter.drawLine(x, g.axisY, x, g.axisY - g.axisHeight);
   }
 }
 
@@ -78,13 +78,13 @@ void DrawBottomValues(QPainter& painter, const ChartGeometry& g, const Criterion
   if (c.Breaks < 2) return;
   const QFontMetrics metrics(painter.font());
   const int digit = metrics.horizontalAdvance("22") - metrics.horizontalAdvance("2");
-  const int room = g.XSize / (c.Breaks - 1) - 8;
-  const auto labels = BottomLabels(c, room, digit);
+  const int room = g.breakpointSpan / (c.Breaks - 1) - 8;
+  const auto labels = BreakpointLabels(c, room, digit);
   painter.setPen(style.colours.ink);
   for (int i = 0; i < c.Breaks; ++i) {
     const QString text = QString::fromStdString(labels[static_cast<size_t>(i)]);
-    const int centre = g.LeftX + GetXForBreak(c.Breaks, i, g.XSize);
-    DrawTextTop(painter, centre - metrics.horizontalAdvance(text) / 2, g.BottomY + style.labelDistance, text);
+    const int centre = g.axisX + OffsetOfPosition(c.Breaks, i, g.breakpointSpan);
+    DrawTextTop(painter, centre - metrics.horizontalAdvance(text) / 2, g.axisY + style.labelDistance, text);
   }
 }
 
@@ -95,9 +95,9 @@ void DrawUtilityLabels(QPainter& painter, const ChartGeometry& g, const ChartSty
   painter.setPen(style.colours.ink);
   for (size_t k = 0; k < std::size(kUtilityLabels); ++k) {
     const QString text = QString::fromLatin1(kUtilityLabels[k]);
-    const int y = HeightOfUtility(g, kUtilityLabelValues[k]);
+    const int y = YOfUtility(g, kUtilityLabelValues[k]);
     const int top = k == 0 ? y - metrics.height() : y - metrics.height() / 2;
-    DrawTextTop(painter, g.LeftX - style.labelDistance - metrics.horizontalAdvance(text), top, text);
+    DrawTextTop(painter, g.axisX - style.labelDistance - metrics.horizontalAdvance(text), top, text);
   }
 }
 
@@ -105,7 +105,7 @@ void DrawUtilityLabels(QPainter& painter, const ChartGeometry& g, const ChartSty
 // edited, grey on breakpoint 0 (its utility is always 0), filled in the
 // highlight colour on the selected one, which is drawn larger.
 void DrawHandles(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
-  const auto points = PolylineOf(c, g, c.utilities.Row, MaxUT(c));
+  const auto points = PolylineOf(c, g, c.utilities.elements, MaximumUtility(c));
   for (int j = 0; j < static_cast<int>(points.size()); ++j) {
     const bool selected = j == style.selected;
     const int side = selected ? style.handleSize + style.handleSize / 2 : style.handleSize;
@@ -119,7 +119,7 @@ void DrawHandles(QPainter& painter, const ChartGeometry& g, const Criterion& c, 
 }
 
 void DrawFunction(QPainter& painter, const ChartGeometry& g, const Criterion& c, const ChartStyle& style) {
-  const auto points = PolylineOf(c, g, c.utilities.Row, MaxUT(c));
+  const auto points = PolylineOf(c, g, c.utilities.elements, MaximumUtility(c));
   painter.setPen(QPen(style.colours.ink, style.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPolyline(points.data(), static_cast<int>(points.size()));
   if (style.handleSize > 0) DrawHandles(painter, g, c, style);
@@ -150,18 +150,18 @@ ChartGeometry FittedGeometry(const QSize& client, const Criterion& criterion, co
   ChartGeometry g = ScreenGeometry(client);
   if (criterion.Breaks < 2) return g;
   const QFontMetrics metrics(font);
-  const std::vector<std::string> labels = BottomLabels(criterion, 1 << 20, 1);
+  const std::vector<std::string> labels = BreakpointLabels(criterion, 1 << 20, 1);
   const int first = metrics.horizontalAdvance(QString::fromStdString(labels.front()));
   const int last = metrics.horizontalAdvance(QString::fromStdString(labels.back()));
   int axisLabels = 0;
   for (const char* text : kUtilityLabels) axisLabels = std::max(axisLabels, metrics.horizontalAdvance(QString::fromLatin1(text)));
   // The vertical axis leaves room for 0.5 left of it and for half the first
   // value under it; the last breakpoint for half the last value to its right.
-  const int left = std::max({g.LeftX, labelDistance + axisLabels + kEdgeRoom, first / 2 + kEdgeRoom});
-  const int rightRoom = client.width() - g.LeftX - g.XSize;
+  const int left = std::max({g.axisX, labelDistance + axisLabels + kEdgeRoom, first / 2 + kEdgeRoom});
+  const int rightRoom = client.width() - g.axisX - g.breakpointSpan;
   const int right = std::max(rightRoom, last / 2 + kEdgeRoom);
-  g.XSize = std::max(client.width() - left - right, 1);
-  g.LeftX = left;
+  g.breakpointSpan = std::max(client.width() - left - right, 1);
+  g.axisX = left;
   return g;
 }
 
@@ -192,49 +192,49 @@ ChartColours ScreenColours(const QPalette& palette) {
   return colours;
 }
 
-int GetXForBreak(int breaks, int i, int xSize) {
+int OffsetOfPosition(int breaks, int i, int xSize) {
   if (breaks < 2) return 0;
   return static_cast<int>(static_cast<float>(i) / static_cast<float>(breaks - 1) * static_cast<float>(xSize));
 }
 
-int GetYForUt(float u, float maxUT, int ySize) {
+int UtilityHeight(float u, float maxUT, int ySize) {
   if (maxUT == 0.0f) return 0;
   return static_cast<int>(u * static_cast<float>(ySize - 10));
 }
 
-int HeightOfUtility(const ChartGeometry& g, float u) {
-  return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10));
+int YOfUtility(const ChartGeometry& g, float u) {
+  return g.axisY - static_cast<int>(u * static_cast<float>(g.axisHeight - 10));
 }
 
-int PositionOfBreak(const Criterion& criterion, int j) { return criterion.CrKind == 1 ? j : criterion.Breaks - 1 - j; }
+int PositionOfBreak(const Criterion& criterion, int j) { return criterion.direction == 1 ? j : criterion.Breaks - 1 - j; }
 
 QPoint PointOfBreak(const Criterion& criterion, const ChartGeometry& g, int j, float u, float maxUT) {
-  int x = g.LeftX + GetXForBreak(criterion.Breaks, PositionOfBreak(criterion, j), g.XSize);
+  int x = g.axisX + OffsetOfPosition(criterion.Breaks, PositionOfBreak(criterion, j), g.breakpointSpan);
   if (j == 0) x += 1;
-  int y = g.BottomY - GetYForUt(u, maxUT, g.YSize);
-  if (y == g.BottomY) y -= 1;
+  int y = g.axisY - UtilityHeight(u, maxUT, g.axisHeight);
+  if (y == g.axisY) y -= 1;
   return {x, y};
 }
 
 std::vector<QPoint> PolylineOf(const Criterion& criterion, const ChartGeometry& g, const float* utilities, float maxUT) {
   std::vector<QPoint> points;
-  for (int j = 0; j < criterion.Breaks && j < criterion.utilities.VarNumber; ++j)
+  for (int j = 0; j < criterion.Breaks && j < criterion.utilities.count; ++j)
     points.push_back(PointOfBreak(criterion, g, j, utilities[j], maxUT));
   return points;
 }
 
-int CalcBreak(const Criterion& criterion, const ChartGeometry& g, int x, int y, int& B) {
+int HitBreakpoint(const Criterion& criterion, const ChartGeometry& g, int x, int y, int& B) {
   const int reach = Scaled(kHitDistance, g.scale);
   for (int i = 0; i < criterion.Breaks; ++i) {
-    if (std::abs(g.LeftX + GetXForBreak(criterion.Breaks, i, g.XSize) - x) >= reach) continue;
-    B = criterion.CrKind == 1 ? i : criterion.Breaks - 1 - i;
-    const int at = g.BottomY - GetYForUt(UtilityAt(criterion, B), MaxUT(criterion), g.YSize);
+    if (std::abs(g.axisX + OffsetOfPosition(criterion.Breaks, i, g.breakpointSpan) - x) >= reach) continue;
+    B = criterion.direction == 1 ? i : criterion.Breaks - 1 - i;
+    const int at = g.axisY - UtilityHeight(UtilityAt(criterion, B), MaximumUtility(criterion), g.axisHeight);
     return std::abs(at - y) < reach ? 1 : 0;
   }
   return 0;
 }
 
-std::string TakeHead(const std::string& text, int maxChars) {
+std::string CutLabel(const std::string& text, int maxChars) {
   if (maxChars < 0) maxChars = 0;
   if (static_cast<int>(text.size()) <= maxChars) return text;
   std::string head = text.substr(0, static_cast<size_t>(maxChars));
@@ -242,13 +242,13 @@ std::string TakeHead(const std::string& text, int maxChars) {
   return head;
 }
 
-std::vector<std::string> BottomLabels(const Criterion& criterion, int labelRoom, int digitWidth) {
+std::vector<std::string> BreakpointLabels(const Criterion& criterion, int labelRoom, int digitWidth) {
   std::vector<std::string> labels;
   const int maxChars = digitWidth > 0 ? labelRoom / digitWidth : 0;
   for (int i = 0; i < criterion.Breaks; ++i) {
-    const int j = criterion.CrKind == 1 ? i : criterion.Breaks - 1 - i;
-    const float value = j < criterion.breakpoints.VarNumber ? criterion.breakpoints.Row[j] : 0.0f;
-    labels.push_back(TakeHead(QString::asprintf("%.*f", criterion.decimals, value).toStdString(), maxChars));
+    const int j = criterion.direction == 1 ? i : criterion.Breaks - 1 - i;
+    const float value = j < criterion.breakpoints.count ? criterion.breakpoints.elements[j] : 0.0f;
+    labels.push_back(CutLabel(QString::asprintf("%.*f", criterion.decimals, value).toStdString(), maxChars));
   }
   return labels;
 }
@@ -268,16 +268,16 @@ void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const Criterion
   DrawAxes(painter, g, style.colours);
   if (style.screenParts) {
     painter.setPen(style.colours.ink);
-    DrawTextTop(painter, Scaled(5, g.scale), g.BottomY + Scaled(17, g.scale),
-                QString::asprintf("U*=%.3f", MaxUT(criterion)));
+    DrawTextTop(painter, Scaled(5, g.scale), g.axisY + Scaled(17, g.scale),
+                QString::asprintf("U*=%.3f", MaximumUtility(criterion)));
   }
   DrawUtilityLabels(painter, g, style);
   DrawBottomValues(painter, g, criterion, style);
-  if (style.screenParts && !criterion.CritUnit.empty()) {
-    const QString unit = QString::fromStdString(criterion.CritUnit);
+  if (style.screenParts && !criterion.unit.empty()) {
+    const QString unit = QString::fromStdString(criterion.unit);
     painter.setPen(style.colours.ink);
-    DrawTextTop(painter, g.LeftX + g.XSize + Scaled(30, g.scale) - QFontMetrics(painter.font()).horizontalAdvance(unit),
-                g.BottomY + Scaled(20, g.scale), unit);
+    DrawTextTop(painter, g.axisX + g.breakpointSpan + Scaled(30, g.scale) - QFontMetrics(painter.font()).horizontalAdvance(unit),
+                g.axisY + Scaled(20, g.scale), unit);
   }
   DrawFunction(painter, g, criterion, style);
   painter.restore();
@@ -294,11 +294,11 @@ void DrawArrowSegment(QPainter& painter, int x1, int y1, int x2, int y2) {
 }
 }  // namespace
 
-void DrawVerArrow(QPainter& painter, int x, int y) {
+void DrawUpArrowhead(QPainter& painter, int x, int y) {
   for (int i = 0; i <= 4; ++i) DrawArrowSegment(painter, x + i, y + i, x - i, y + i);
 }
 
-void DrawHorArrow(QPainter& painter, int x, int y, int dir) {
+void DrawSideArrowhead(QPainter& painter, int x, int y, int dir) {
   if (dir == 1) {
     for (int n = 4; n >= 0; --n) DrawArrowSegment(painter, x - n + 5, y + n, x - n + 5, y - n);
   } else {

@@ -16,13 +16,13 @@
 class Criterion;
 class QPainter;
 
-// Where a chart stands: the axes cross at (LeftX, BottomY); the last breakpoint
-// is XSize pixels right of the vertical axis, which is YSize pixels high.
+// Where a chart stands: the axes cross at (axisX, axisY); the last breakpoint
+// is breakpointSpan pixels right of the vertical axis, which is axisHeight pixels high.
 struct ChartGeometry {
-  int LeftX = 30;
-  int BottomY = 0;
-  int XSize = 0;
-  int YSize = 0;
+  int axisX = 30;
+  int axisY = 0;
+  int breakpointSpan = 0;
+  int axisHeight = 0;
   // How much larger than a chart of 300 pixels the screen's chart is drawn:
   // its margins, fonts, pens, handles and the reach of a click grow with it.
   double scale = 1.0;
@@ -78,9 +78,9 @@ inline constexpr const char* kUtilityLabels[] = {"0", "0.5", "1"};
 inline constexpr float kUtilityLabelValues[] = {0.0f, 0.5f, 1.0f};
 
 // Horizontal offset of position i from the vertical axis.
-int GetXForBreak(int breaks, int i, int xSize);
+int OffsetOfPosition(int breaks, int i, int xSize);
 // Height of utility u above the horizontal axis; 0 for every u when maxUT is 0.
-int GetYForUt(float u, float maxUT, int ySize);
+int UtilityHeight(float u, float maxUT, int ySize);
 // Position (0 ... Breaks-1, left to right) at which breakpoint j is drawn: a
 // cost criterion shows its worst value, element 0, at the right.
 int PositionOfBreak(const Criterion& criterion, int j);
@@ -90,16 +90,16 @@ QPoint PointOfBreak(const Criterion& criterion, const ChartGeometry& g, int j, f
 // The polyline of utilities (one per breakpoint) in breakpoint order.
 std::vector<QPoint> PolylineOf(const Criterion& criterion, const ChartGeometry& g, const float* utilities, float maxUT);
 // The height of the chart at utility u, as the grid and the zones place it.
-int HeightOfUtility(const ChartGeometry& g, float u);
+int YOfUtility(const ChartGeometry& g, float u);
 
 // The breakpoint a click at (x, y) hits: 1 with B, or 0.
-int CalcBreak(const Criterion& criterion, const ChartGeometry& g, int x, int y, int& B);
+int HitBreakpoint(const Criterion& criterion, const ChartGeometry& g, int x, int y, int& B);
 // A breakpoint's value cut to maxChars characters; a cut text that ends with
 // its decimal point loses the point too.
-std::string TakeHead(const std::string& text, int maxChars);
+std::string CutLabel(const std::string& text, int maxChars);
 // The breakpoints' value labels, left to right, as they fit in labelRoom
 // pixels each with digits digitWidth pixels wide.
-std::vector<std::string> BottomLabels(const Criterion& criterion, int labelRoom, int digitWidth);
+std::vector<std::string> BreakpointLabels(const Criterion& criterion, int labelRoom, int digitWidth);
 
 // Paints the chart of criterion into rect (its client area: the geometry is
 // the screen's, taken from rect's size and widened for its labels).
@@ -110,7 +110,7 @@ void DrawUtilityChart(QPainter& painter, const ChartGeometry& g, const Criterion
 
 // An arrowhead of the axes: up with its tip at (x, y); right (dir 1) with its
 // tip at (x + 5, y) or left (dir 0) with its tip at (x + 5, y).
-void DrawVerArrow(QPainter& painter, int x, int y);
-void DrawHorArrow(QPainter& painter, int x, int y, int dir);
+void DrawUpArrowhead(QPainter& painter, int x, int y);
+void DrawSideArrowhead(QPainter& painter, int x, int y, int dir);
 // Text whose top is at y, as the chart places its texts.
 void DrawTextTop(QPainter& painter, int x, int y, const QString& text);

@@ -233,7 +233,7 @@ void FunctionWorkspace::GreyForLoadedModel() {
 }
 
 QString FunctionWorkspace::TitleOf(int n) const {
-  return QString::fromStdString(Model().criteria[static_cast<size_t>(n)].CritName);
+  return QString::fromStdString(Model().criteria[static_cast<size_t>(n)].name);
 }
 
 UtilityChart* FunctionWorkspace::Chart(int n) const {
@@ -461,7 +461,7 @@ void FunctionWorkspace::SetSensitivityValues() {
   float least = 0, most = 0;
   Model().ranking.UtilityRange(least, most);
   const FunctionBounds& bounds = session_->Bounds();
-  BoundsDialog dialog(this, most, least, {bounds.MINUT, bounds.MAXUT});
+  BoundsDialog dialog(this, most, least, {bounds.leastUtility, bounds.mostUtility});
   dialog.exec();
   const std::optional<BoundsChoice> chosen = dialog.Chosen();
   if (!chosen) return;

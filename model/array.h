@@ -9,19 +9,19 @@
 #include "model/index_fault.h"
 
 template <class T>
-class Arr1D {
+class CheckedArray {
  public:
   using MyT = T;
 
-  int VarNumber = 0;  // number of elements; 0 exactly when Row is null
-  T* Row = nullptr;   // one contiguous block of VarNumber elements
+  int count = 0;             // number of elements; 0 exactly when elements is null
+  T* elements = nullptr;   // one contiguous block of count elements
 
-  Arr1D() = default;
-  ~Arr1D() { Kill(); }
-  Arr1D(const Arr1D&) = delete;
-  Arr1D& operator=(const Arr1D&) = delete;
-  Arr1D(Arr1D&& other) noexcept { Swap(other); }
-  Arr1D& operator=(Arr1D&& other) noexcept {
+  CheckedArray() = default;
+  ~CheckedArray() { Kill(); }
+  CheckedArray(const CheckedArray&) = delete;
+  CheckedArray& operator=(const CheckedArray&) = delete;
+  CheckedArray(CheckedArray&& other) noexcept { Swap(other); }
+  CheckedArray& operator=(CheckedArray&& other) noexcept {
     if (this != &other) {
       Kill();
       Swap(other);
@@ -31,8 +31,8 @@ class Arr1D {
 
   // Forgets any storage without releasing it: for arrays placed in raw memory.
   void Ini() {
-    VarNumber = 0;
-    Row = nullptr;
+    count = 0;
+    elements = nullptr;
   }
 
   int Produce(int n) {
@@ -41,60 +41,60 @@ class Arr1D {
     if (n == 0) return 1;
     T* block = Obtain(n);
     if (!block) return 0;
-    Row = block;
-    VarNumber = n;
+    elements = block;
+    count = n;
     return 1;
   }
 
   T& operator[](int i) {
-    if (i >= 0 && i < VarNumber) return Row[i];
+    if (i >= 0 && i < count) return elements[i];
     ReportIndexFault(kArrayIndexFault + std::to_string(i));
-    if (Row) return Row[0];
+    if (elements) return elements[0];
     // An array without storage has no first element to fall back on.
     Dummy = T{};
     return Dummy;
   }
-  const T& operator[](int i) const { return const_cast<Arr1D&>(*this)[i]; }
+  const T& operator[](int i) const { return const_cast<CheckedArray&>(*this)[i]; }
 
   // The elements in order, for range-for loops and the standard algorithms.
-  T* begin() { return Row; }
-  T* end() { return Row + VarNumber; }
-  const T* begin() const { return Row; }
-  const T* end() const { return Row + VarNumber; }
+  T* begin() { return elements; }
+  T* end() { return elements + count; }
+  const T* begin() const { return elements; }
+  const T* end() const { return elements + count; }
 
   // Resizing to 0 never empties an array; Kill does that. A block that cannot
   // be obtained leaves the old elements in place.
   int Resize(int n) {
-    if (n == VarNumber || n <= 0 || !Row) return 1;
+    if (n == count || n <= 0 || !elements) return 1;
     T* block = Obtain(n);
     if (!block) return 0;
-    std::copy(Row, Row + std::min(VarNumber, n), block);
-    delete[] Row;
-    Row = block;
-    VarNumber = n;
+    std::copy(elements, elements + std::min(count, n), block);
+    delete[] elements;
+    elements = block;
+    count = n;
     return 1;
   }
 
   int EjectElNr(int i) {
-    if (i < 0 || i >= VarNumber) return VarNumber;
-    std::copy(Row + i + 1, Row + VarNumber, Row + i);
-    Resize(VarNumber - 1);
-    return VarNumber;
+    if (i < 0 || i >= count) return count;
+    std::copy(elements + i + 1, elements + count, elements + i);
+    Resize(count - 1);
+    return count;
   }
 
   int Kill() {
-    if (!Row) return 0;
-    delete[] Row;
-    Row = nullptr;
-    VarNumber = 0;
+    if (!elements) return 0;
+    delete[] elements;
+    elements = nullptr;
+    count = 0;
     return 1;
   }
 
-  void Zero() { std::fill(Row, Row + VarNumber, T{}); }
+  void Zero() { std::fill(elements, elements + count, T{}); }
 
-  void Swap(Arr1D& other) noexcept {
-    std::swap(VarNumber, other.VarNumber);
-    std::swap(Row, other.Row);
+  void Swap(CheckedArray& other) noexcept {
+    std::swap(count, other.count);
+    std::swap(elements, other.elements);
   }
 
  private:
@@ -106,21 +106,21 @@ class Arr1D {
 // A counted set of rows of equal length: float rows for the program's data,
 // double rows for the simplex tableau.
 template <class T>
-class ArrOf {
+class CheckedMatrix {
  public:
   int Rows = 0;
   int Vars = 0;
-  Arr1D<T>* Ar = nullptr;
+  CheckedArray<T>* Ar = nullptr;
 
-  ArrOf() = default;
-  ~ArrOf() { Destroy(); }
-  ArrOf(const ArrOf&) = delete;
-  ArrOf& operator=(const ArrOf&) = delete;
+  CheckedMatrix() = default;
+  ~CheckedMatrix() { Destroy(); }
+  CheckedMatrix(const CheckedMatrix&) = delete;
+  CheckedMatrix& operator=(const CheckedMatrix&) = delete;
 
   int Create(int rows, int vars) {
     if (Rows > 0 && Ar) return 1;
     if (rows <= 0) return 0;
-    Arr1D<T>* block = new (std::nothrow) Arr1D<T>[static_cast<size_t>(rows)];
+    CheckedArray<T>* block = new (std::nothrow) CheckedArray<T>[static_cast<size_t>(rows)];
     if (!block) return 0;
     int ok = 1;
     for (int r = 0; r < rows; ++r) ok = block[r].Produce(vars) && ok;
@@ -155,4 +155,4 @@ class ArrOf {
   }
 };
 
-using Arr = ArrOf<float>;
+using Arr = CheckedMatrix<float>;

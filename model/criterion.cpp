@@ -16,7 +16,7 @@ Criterion& Criterion::operator=(const Criterion& other) {
 bool Criterion::CopyFrom(const Criterion& other) {
   if (this == &other) return true;
   Breaks = other.Breaks;
-  CrKind = other.CrKind;
+  direction = other.direction;
   MaxValue = other.MaxValue;
   MaxUseVal = other.MaxUseVal;
   MaxInUse = other.MaxInUse;
@@ -25,32 +25,32 @@ bool Criterion::CopyFrom(const Criterion& other) {
   MinInUse = other.MinInUse;
   Active = other.Active;
   int ok = 1;
-  if (other.utilities.VarNumber > 0) {
+  if (other.utilities.count > 0) {
     ok = utilities.Produce(Breaks);
-    for (int i = 0; ok && i < Breaks && i < other.utilities.VarNumber; ++i) utilities.Row[i] = other.utilities.Row[i];
-    if (ok && other.breakpoints.VarNumber > 0) {
+    for (int i = 0; ok && i < Breaks && i < other.utilities.count; ++i) utilities.elements[i] = other.utilities.elements[i];
+    if (ok && other.breakpoints.count > 0) {
       ok = breakpoints.Produce(Breaks);
-      for (int i = 0; ok && i < Breaks && i < other.breakpoints.VarNumber; ++i) breakpoints.Row[i] = other.breakpoints.Row[i];
+      for (int i = 0; ok && i < Breaks && i < other.breakpoints.count; ++i) breakpoints.elements[i] = other.breakpoints.elements[i];
     }
   }
   if (!ok) return false;
-  if (!other.CritName.empty()) CritName = other.CritName;
-  if (!other.CritUnit.empty()) CritUnit = other.CritUnit;
+  if (!other.name.empty()) name = other.name;
+  if (!other.unit.empty()) unit = other.unit;
   return true;
 }
 
-int Criterion::Define(const std::string& name) {
-  CritName = name;
+int Criterion::Define(const std::string& newName) {
+  name = newName;
   return 1;
 }
 
-int Criterion::Define(const std::string& name, const std::string& unit) {
-  if (!Define(name)) return 0;
-  return SetUnit(unit);
+int Criterion::Define(const std::string& newName, const std::string& newUnit) {
+  if (!Define(newName)) return 0;
+  return SetUnit(newUnit);
 }
 
-int Criterion::SetUnit(const std::string& unit) {
-  CritUnit = unit;
+int Criterion::SetUnit(const std::string& newUnit) {
+  unit = newUnit;
   return 1;
 }
 
@@ -72,26 +72,26 @@ int Criterion::PlaceBreakpoints() {
   if (!breakpoints.Produce(Breaks)) return 0;
   const float top = ScaleTop();
   const float bottom = ScaleBottom();
-  const bool gain = CrKind == 1;
-  breakpoints.Row[0] = gain ? bottom : top;
-  breakpoints.Row[Breaks - 1] = gain ? top : bottom;
+  const bool gain = direction == 1;
+  breakpoints.elements[0] = gain ? bottom : top;
+  breakpoints.elements[Breaks - 1] = gain ? top : bottom;
   if (Breaks > 2) {
     // Inner breakpoints accumulate from their left neighbour, each sum stored as a float.
     const float step = static_cast<float>((static_cast<long double>(top) - bottom) / (Breaks - 1));
     for (int i = 1; i <= Breaks - 2; ++i)
-      breakpoints.Row[i] = gain ? static_cast<float>(breakpoints.Row[i - 1] + step) : static_cast<float>(breakpoints.Row[i - 1] - step);
+      breakpoints.elements[i] = gain ? static_cast<float>(breakpoints.elements[i - 1] + step) : static_cast<float>(breakpoints.elements[i - 1] - step);
   }
   return utilities.Produce(Breaks);
 }
 
 int Criterion::LeftBreakpointOf(float x) {
-  if (breakpoints.VarNumber < Breaks) {
+  if (breakpoints.count < Breaks) {
     // The indexed access reports what is missing.
     for (int i = 0; i <= Breaks - 2; ++i)
       if (IsBetween(x, breakpoints[i], breakpoints[i + 1])) return i;
     return 0;
   }
-  const float* a = breakpoints.Row;
+  const float* a = breakpoints.elements;
   for (int i = 0; i <= Breaks - 2; ++i)
     if (IsBetween(x, a[i], a[i + 1])) return i;
   return 0;
@@ -102,10 +102,10 @@ namespace {
 // The weight q of x in interval i: 1 at its left breakpoint, 0 at its right one.
 // An interval of no width (a range to use whose ends meet) has no inside: its
 // values take the utility of its left end, and nothing is divided by zero.
-float WeightIn(const float* alfa, int i, float x) {
-  const long double right = alfa[i + 1];
-  if (right == alfa[i]) return 1.0f;
-  return static_cast<float>((right - x) / (right - alfa[i]));
+float WeightIn(const float* breakpoints, int i, float x) {
+  const long double right = breakpoints[i + 1];
+  if (right == breakpoints[i]) return 1.0f;
+  return static_cast<float>((right - x) / (right - breakpoints[i]));
 }
 
 float Interpolated(const float* ut, int i, float q) {
@@ -128,35 +128,35 @@ float Criterion::LeftShare(int i, float x) {
 
 float Criterion::UtilityAt(float x) {
   const int i = LeftBreakpointOf(x);
-  if (breakpoints.VarNumber < i + 2 || utilities.VarNumber < i + 2) {
+  if (breakpoints.count < i + 2 || utilities.count < i + 2) {
     const float q = LeftShare(i, x);
     const long double low = utilities[i];
     return static_cast<float>((utilities[i + 1] - low) * (1.0L - q) + low);
   }
-  return Interpolated(utilities.Row, i, WeightIn(breakpoints.Row, i, x));
+  return Interpolated(utilities.elements, i, WeightIn(breakpoints.elements, i, x));
 }
 
 void Criterion::UtilitiesAt(const float* x, int n, float* out) {
-  if (Breaks < 2 || breakpoints.VarNumber < Breaks || utilities.VarNumber < Breaks) {
+  if (Breaks < 2 || breakpoints.count < Breaks || utilities.count < Breaks) {
     for (int k = 0; k < n; ++k) out[k] = UtilityAt(x[k]);
     return;
   }
   UtilityCache& c = cache_;
-  if (!SameBits(c.alfa, breakpoints.Row, Breaks) || !SameBits(c.x, x, n)) {
-    c.alfa.assign(breakpoints.Row, breakpoints.Row + Breaks);
+  if (!SameBits(c.breakpoints, breakpoints.elements, Breaks) || !SameBits(c.x, x, n)) {
+    c.breakpoints.assign(breakpoints.elements, breakpoints.elements + Breaks);
     c.x.assign(x, x + n);
     c.interval.resize(static_cast<size_t>(n));
     c.weight.resize(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
       c.interval[k] = LeftBreakpointOf(x[k]);
-      c.weight[k] = WeightIn(breakpoints.Row, c.interval[k], x[k]);
+      c.weight[k] = WeightIn(breakpoints.elements, c.interval[k], x[k]);
     }
     c.utility.clear();
   }
-  if (!SameBits(c.utility, utilities.Row, Breaks)) {
-    c.utility.assign(utilities.Row, utilities.Row + Breaks);
+  if (!SameBits(c.utility, utilities.elements, Breaks)) {
+    c.utility.assign(utilities.elements, utilities.elements + Breaks);
     c.values.resize(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) c.values[k] = Interpolated(utilities.Row, c.interval[k], c.weight[k]);
+    for (int k = 0; k < n; ++k) c.values[k] = Interpolated(utilities.elements, c.interval[k], c.weight[k]);
   }
   std::copy(c.values.begin(), c.values.end(), out);
 }
@@ -170,17 +170,17 @@ int Criterion::AllowValue(float v) const {
 void Criterion::Destroy() {
   breakpoints.Kill();
   utilities.Kill();
-  CritName.clear();
-  CritUnit.clear();
+  name.clear();
+  unit.clear();
   MaxValue = MinValue = 0;
   Breaks = 2;
   MaxInUse = MinInUse = 0;
 }
 
 void Criterion::ExchangeWith(Criterion& other) {
-  std::swap(CritName, other.CritName);
-  std::swap(CritUnit, other.CritUnit);
-  std::swap(CrKind, other.CrKind);
+  std::swap(name, other.name);
+  std::swap(unit, other.unit);
+  std::swap(direction, other.direction);
   std::swap(Breaks, other.Breaks);
   std::swap(MaxValue, other.MaxValue);
   std::swap(MinValue, other.MinValue);

@@ -21,12 +21,12 @@ int IsBetween(float x, float a, float b);
 class Criterion {
  public:
   int Active = 1;
-  Arr1D<float> breakpoints;     // breakpoints: element 0 is the worst value of the scale
-  Arr1D<float> utilities;  // marginal utility at each breakpoint
-  std::string CritName;  // empty when the criterion has no name
-  std::string CritUnit;  // empty when there is no unit
+  CheckedArray<float> breakpoints;     // breakpoints: element 0 is the worst value of the scale
+  CheckedArray<float> utilities;  // marginal utility at each breakpoint
+  std::string name;  // empty when the criterion has no name
+  std::string unit;  // empty when there is no unit
   int Breaks = 2;
-  int CrKind = 1;  // 1 gain, 0 cost
+  int direction = 1;  // 1 gain, 0 cost
   float MaxValue = 0;
   float MinValue = 0;
   float MaxUseVal = 0;
@@ -46,13 +46,13 @@ class Criterion {
   // (the target then keeps what was copied before).
   bool CopyFrom(const Criterion& other);
 
-  int Define(const std::string& name);
-  int Define(const std::string& name, const std::string& unit);
-  int SetUnit(const std::string& unit);
+  int Define(const std::string& newName);
+  int Define(const std::string& newName, const std::string& newUnit);
+  int SetUnit(const std::string& newUnit);
   void SetBreaks(int n) {
     if (n > 1) Breaks = n;
   }
-  void SetDirection(int kind) { CrKind = kind; }
+  void SetDirection(int kind) { direction = kind; }  // 1 gain, 0 cost
   void SetMinVal(float v) { MinValue = v; }
   void SetMaxVal(float v) { MaxValue = v; }
   int SetMinInUse(float v);
@@ -81,7 +81,7 @@ class Criterion {
  private:
   // What UtilitiesAt computed last, and from what.
   struct UtilityCache {
-    std::vector<float> alfa;     // the breakpoints
+    std::vector<float> breakpoints;     // the breakpoints
     std::vector<float> x;        // the evaluations
     std::vector<int> interval;   // per evaluation, its left breakpoint
     std::vector<float> weight;   // per evaluation, q of the interpolation

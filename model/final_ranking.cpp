@@ -22,8 +22,8 @@ std::vector<FinalRankingLine> ComputeFinalRanking(Problem& problem) {
   const int count = std::min(problem.alternativeCount, static_cast<int>(problem.alternatives.size()));
   std::vector<bool> ranked(static_cast<size_t>(std::max(count, 0)), false);
   const ReferenceRanking& reference = problem.ranking;
-  for (int e = 0; e < reference.entryCount && e < reference.alternativeIndex.VarNumber; ++e) {
-    const int alt = reference.alternativeIndex.Row[e];
+  for (int e = 0; e < reference.entryCount && e < reference.alternativeIndex.count; ++e) {
+    const int alt = reference.alternativeIndex.elements[e];
     if (alt >= 0 && alt < count) ranked[static_cast<size_t>(alt)] = true;
   }
   for (int k = 0; k < count; ++k) {

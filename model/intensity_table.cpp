@@ -35,7 +35,7 @@ void Rank::Kill() {
 int Rank::ClassCount() const {
   int classes = 1;
   for (int k = 1; k < Count; ++k)
-    if (Class.Row[k] != Class.Row[k - 1]) ++classes;
+    if (Class.elements[k] != Class.elements[k - 1]) ++classes;
   return classes;
 }
 

@@ -9,9 +9,9 @@ inline constexpr const char* kCannotProduceTable = "Unable to produce data!";
 
 class Rank {
  public:
-  Arr1D<float> UT;        // utility of each position, in [0, 1]
-  Arr1D<int> Class;       // class flag of each position
-  Arr1D<int> alternativeIndex;   // problem index of the alternative at each position
+  CheckedArray<float> UT;        // utility of each position, in [0, 1]
+  CheckedArray<int> Class;       // class flag of each position
+  CheckedArray<int> alternativeIndex;   // problem index of the alternative at each position
   int Count = 0;
 
   Rank() = default;

@@ -1,6 +1,6 @@
 #pragma once
-// How the model on hand came about (the main window's FUNStatus, handed on to
-// the function workspace). The numbers are the documented ones.
+// How the model on hand came about, as the document keeps it and the function
+// workspace reads it. The numbers are the documented ones.
 enum class ModelStatus : int {
   None = 0,              // no model yet
   UserThreshold = 1,     // solved with the threshold the user chose

@@ -225,13 +225,13 @@ int Problem::CountDiscriminatingCriteria() {
   int count = 0;
   for (int j = 0; j < criteriaInUse && j < criterionCount; ++j) {
     Criterion& c = criteria[j];
-    if (c.utilities.VarNumber > 0 && c.utilities[c.Breaks - 1] != 0.0f) ++count;
+    if (c.utilities.count > 0 && c.utilities[c.Breaks - 1] != 0.0f) ++count;
   }
   return count;
 }
 
 int Problem::EntryExistsAmong(int k, const std::vector<Alternative>* extremes) const {
-  const int alt = ranking.alternativeIndex.Row[k];
+  const int alt = ranking.alternativeIndex.elements[k];
   if (alt == kIdealIndex || alt == kAntiIdealIndex) return extremes && extremes->size() == 2 ? 1 : 0;
   return alt >= 0 && alt < alternativeCount ? 1 : 0;
 }

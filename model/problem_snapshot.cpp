@@ -5,20 +5,20 @@
 namespace {
 
 template <class T>
-std::vector<T> CopyOf(const Arr1D<T>& array) {
-  return array.Row ? std::vector<T>(array.Row, array.Row + array.VarNumber) : std::vector<T>();
+std::vector<T> CopyOf(const CheckedArray<T>& array) {
+  return array.elements ? std::vector<T>(array.elements, array.elements + array.count) : std::vector<T>();
 }
 
 // An array that cannot be had keeps its old elements: the restore then goes on
 // with the rest, as every other allocation failure of the program does.
 template <class T>
-void Refill(Arr1D<T>& array, const std::vector<T>& values) {
+void Refill(CheckedArray<T>& array, const std::vector<T>& values) {
   if (values.empty()) {
     array.Kill();
     return;
   }
-  if (array.VarNumber != static_cast<int>(values.size()) && !array.Produce(static_cast<int>(values.size()))) return;
-  std::copy(values.begin(), values.end(), array.Row);
+  if (array.count != static_cast<int>(values.size()) && !array.Produce(static_cast<int>(values.size()))) return;
+  std::copy(values.begin(), values.end(), array.elements);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void Refill(Arr1D<T>& array, const std::vector<T>& values) {
 ProblemSnapshot ProblemSnapshot::Of(const Problem& problem) {
   ProblemSnapshot s;
   for (const Criterion& c : problem.criteria) {
-    s.criteria_.push_back({c.Active, CopyOf(c.breakpoints), CopyOf(c.utilities), c.CritName, c.CritUnit, c.Breaks, c.CrKind,
+    s.criteria_.push_back({c.Active, CopyOf(c.breakpoints), CopyOf(c.utilities), c.name, c.unit, c.Breaks, c.direction,
                            c.MaxValue, c.MinValue, c.MaxUseVal, c.MinUseVal, c.MaxInUse, c.MinInUse, c.decimals,
                            c.Defined, c.FunctionFits});
   }
@@ -51,10 +51,10 @@ void ProblemSnapshot::RestoreInto(Problem& problem) const {
     c.Active = from.Active;
     Refill(c.breakpoints, from.breakpoints);
     Refill(c.utilities, from.utilities);
-    c.CritName = from.CritName;
-    c.CritUnit = from.CritUnit;
+    c.name = from.name;
+    c.unit = from.unit;
     c.Breaks = from.Breaks;
-    c.CrKind = from.CrKind;
+    c.direction = from.direction;
     c.MaxValue = from.MaxValue;
     c.MinValue = from.MinValue;
     c.MaxUseVal = from.MaxUseVal;

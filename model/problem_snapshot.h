@@ -22,10 +22,10 @@ class ProblemSnapshot {
     int Active = 1;
     std::vector<float> breakpoints;
     std::vector<float> utilities;
-    std::string CritName;
-    std::string CritUnit;
+    std::string name;
+    std::string unit;
     int Breaks = 2;
-    int CrKind = 1;
+    int direction = 1;
     float MaxValue = 0;
     float MinValue = 0;
     float MaxUseVal = 0;

@@ -10,9 +10,9 @@
 std::vector<int> ReferenceClasses(const ReferenceRanking& ranking, int alternatives) {
   std::vector<int> classes(static_cast<size_t>(std::max(alternatives, 0)), 0);
   int klass = 0;
-  for (int k = 0; k < ranking.entryCount && k < ranking.alternativeIndex.VarNumber && k < ranking.classFlag.VarNumber; ++k) {
-    if (k == 0 || ranking.classFlag.Row[k] != ranking.classFlag.Row[k - 1]) ++klass;
-    const int alt = ranking.alternativeIndex.Row[k];
+  for (int k = 0; k < ranking.entryCount && k < ranking.alternativeIndex.count && k < ranking.classFlag.count; ++k) {
+    if (k == 0 || ranking.classFlag.elements[k] != ranking.classFlag.elements[k - 1]) ++klass;
+    const int alt = ranking.alternativeIndex.elements[k];
     if (alt >= 0 && alt < alternatives) classes[static_cast<size_t>(alt)] = klass;
   }
   return classes;
@@ -24,7 +24,7 @@ bool HasFunctions(const Problem& problem) {
   if (problem.criteriaInUse < 0 || problem.criteriaInUse > problem.criterionCount) return false;
   for (int j = 0; j < problem.criteriaInUse; ++j) {
     const Criterion& c = problem.criteria[static_cast<size_t>(j)];
-    if (c.Breaks < 2 || c.utilities.VarNumber < c.Breaks || c.breakpoints.VarNumber < c.Breaks) return false;
+    if (c.Breaks < 2 || c.utilities.count < c.Breaks || c.breakpoints.count < c.Breaks) return false;
   }
   for (int a = 0; a < problem.alternativeCount; ++a)
     if (problem.alternatives[static_cast<size_t>(a)].CritNumber < problem.criteriaInUse) return false;

@@ -7,8 +7,8 @@
 #include <vector>
 
 int ReferenceRanking::Allocate(int count) {
-  Arr1D<float> uty, scale;
-  Arr1D<int> flags, index;
+  CheckedArray<float> uty, scale;
+  CheckedArray<int> flags, index;
   if (!uty.Produce(count) || !flags.Produce(count) || !index.Produce(count) || !scale.Produce(count)) return 0;
   utility.Swap(uty);
   classFlag.Swap(flags);
@@ -161,7 +161,7 @@ float ReferenceRanking::Kendall() {
   // With fewer than two entries there is no pair to disagree on.
   if (n < 2) return 1.0f;
   // Arrays shorter than the count are reported as the indexed access reports them.
-  if (utility.VarNumber < n || classFlag.VarNumber < n) {
+  if (utility.count < n || classFlag.count < n) {
     (void)utility[n - 1];
     (void)classFlag[n - 1];
     return 0.0f;
@@ -172,11 +172,11 @@ float ReferenceRanking::Kendall() {
   // its classes, 4 when inverted and 2 otherwise (tied, or equal
   // infinities); a pair with a NaN adds 2. Entries share a class when no flag
   // changes between them.
-  const int* flag = classFlag.Row;
+  const int* flag = classFlag.elements;
   std::vector<int> cls(static_cast<size_t>(n));
   cls[0] = 0;
   for (int k = 1; k < n; ++k) cls[k] = cls[k - 1] + (flag[k] != flag[k - 1] ? 1 : 0);
-  const UtilityPairCounts c = CountUtilityPairs(utility.Row, cls.data(), n);
+  const UtilityPairCounts c = CountUtilityPairs(utility.elements, cls.data(), n);
   const long long halves =
       2 * (c.sameClass - c.sameClassTied) + 2 * c.otherClass + 2 * c.inverted - 2 * c.ordered + 2 * c.withNaN;
   // Twice the sum of the terms is the count of halves; the float sum the
@@ -218,7 +218,7 @@ int ReferenceRanking::DeleteAlt(int k) {
   const bool alone = inner && classFlag[k] != classFlag[k - 1] && classFlag[k] != classFlag[k + 1];
   classFlag.EjectElNr(k);
   if (alone)
-    for (int i = k; i < classFlag.VarNumber; ++i) classFlag[i] = 1 - classFlag[i];
+    for (int i = k; i < classFlag.count; ++i) classFlag[i] = 1 - classFlag[i];
   --entryCount;
   return 1;
 }
@@ -227,14 +227,14 @@ int ReferenceRanking::AppendExtremes(int ideal, int anti) {
   const int d = ideal + anti;
   if (d > 0) {
     const int n = entryCount + d;
-    Arr1D<float> uty, scale;
-    Arr1D<int> flags, index;
+    CheckedArray<float> uty, scale;
+    CheckedArray<int> flags, index;
     if (!uty.Produce(n) || !flags.Produce(n) || !index.Produce(n) || !scale.Produce(n)) return 0;
     for (int k = 0; k < entryCount; ++k) {
-      uty.Row[k] = utility.Row[k];
-      flags.Row[k] = classFlag.Row[k];
-      index.Row[k] = alternativeIndex.Row[k];
-      scale.Row[k] = intensity.Row[k];
+      uty.elements[k] = utility.elements[k];
+      flags.elements[k] = classFlag.elements[k];
+      index.elements[k] = alternativeIndex.elements[k];
+      scale.elements[k] = intensity.elements[k];
     }
     utility.Swap(uty);
     classFlag.Swap(flags);
@@ -293,7 +293,7 @@ void ReferenceRanking::DeleteExtremes() {
 
 float ReferenceRanking::MaxThreshold() {
   float best = 2.0f;
-  const float* u = utility.Row;
+  const float* u = utility.elements;
   for (int k = 0; k + 1 < entryCount; ++k) {
     const float gap = std::fabs(u[k] - u[k + 1]);
     if (gap < best && gap != 0.0f) best = gap;
@@ -303,7 +303,7 @@ float ReferenceRanking::MaxThreshold() {
 
 void ReferenceRanking::UtilityRange(float& Min, float& Max) {
   if (entryCount == 0) return;
-  const float* u = utility.Row;
+  const float* u = utility.elements;
   Min = Max = u[0];
   for (int k = 1; k < entryCount; ++k) {
     if (u[k] < Min) Min = u[k];

@@ -40,10 +40,10 @@ UtilityPairCounts CountUtilityPairs(const float* utility, const int* klass, int 
 
 class ReferenceRanking {
  public:
-  Arr1D<float> utility;       // per entry, the global utility under the current model
-  Arr1D<int> classFlag;   // per entry, the class flag 0 or 1
-  Arr1D<int> alternativeIndex;   // per entry, the alternative's position in the problem
-  Arr1D<float> intensity;     // per entry, the preference intensity
+  CheckedArray<float> utility;       // per entry, the global utility under the current model
+  CheckedArray<int> classFlag;   // per entry, the class flag 0 or 1
+  CheckedArray<int> alternativeIndex;   // per entry, the alternative's position in the problem
+  CheckedArray<float> intensity;     // per entry, the preference intensity
   int entryCount = 0;
   int intensitiesOn = 0;
 

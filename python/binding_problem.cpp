@@ -313,15 +313,15 @@ is refused with ValueError, as is a value that is not a finite number.)")
           },
           "The names of the alternatives, in the problem's order.")
       .def_property_readonly(
-          "criteria", [](const ProblemHandle& h) { return PerCriterionList(h, [](const Criterion& c) { return Text(c.CritName); }); },
+          "criteria", [](const ProblemHandle& h) { return PerCriterionList(h, [](const Criterion& c) { return Text(c.name); }); },
           "The names of the criteria, in the problem's order.")
       .def_property_readonly(
-          "units", [](const ProblemHandle& h) { return PerCriterionList(h, [](const Criterion& c) { return Text(c.CritUnit); }); },
+          "units", [](const ProblemHandle& h) { return PerCriterionList(h, [](const Criterion& c) { return Text(c.unit); }); },
           "The unit of each criterion (\"\" for none).")
       .def_property_readonly(
           "directions",
           [](const ProblemHandle& h) {
-            return PerCriterionList(h, [](const Criterion& c) { return py::str(c.CrKind == 1 ? "gain" : "cost"); });
+            return PerCriterionList(h, [](const Criterion& c) { return py::str(c.direction == 1 ? "gain" : "cost"); });
           },
           "\"gain\" or \"cost\" for each criterion.")
       .def_property_readonly(

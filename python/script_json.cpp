@@ -12,7 +12,7 @@ namespace {
 Json OptionalFloat(bool has, float v) { return has ? JsonFloat(v) : Json(nullptr); }
 Json Float(double v) { return JsonFloat(static_cast<float>(v)); }
 
-const char* KindOf(const Criterion& c) { return c.CrKind == 1 ? "gain" : "cost"; }
+const char* KindOf(const Criterion& c) { return c.direction == 1 ? "gain" : "cost"; }
 
 Json StepJson(const SolveStepReport& row, bool pass) {
   Json entry;
@@ -65,12 +65,12 @@ Json IncrementsModelJson(const Explanation& e, const Problem& problem, const std
   for (size_t i = 0; i < utilities.size() && static_cast<int>(i) < problem.criteriaInUse; ++i) {
     const Criterion& c = problem.criteria[i];
     Json entry;
-    entry["name"] = c.CritName;
-    entry["unit"] = c.CritUnit;
+    entry["name"] = c.name;
+    entry["unit"] = c.unit;
     entry["kind"] = KindOf(c);
     Json breaks = Json::array(), u = Json::array();
     for (int t = 0; t < c.Breaks && t < static_cast<int>(utilities[i].size()); ++t) {
-      breaks.push_back(JsonFloat(c.breakpoints.Row[t]));
+      breaks.push_back(JsonFloat(c.breakpoints.elements[t]));
       u.push_back(Float(utilities[i][t]));
     }
     entry["breakpoints"] = breaks;
@@ -105,8 +105,8 @@ Json ModelJson(const FittedModel& model, const Problem& problem) {
     if (f.criterion < 0 || f.criterion >= problem.criterionCount) continue;
     const Criterion& c = problem.criteria[f.criterion];
     Json entry;
-    entry["name"] = c.CritName;
-    entry["unit"] = c.CritUnit;
+    entry["name"] = c.name;
+    entry["unit"] = c.unit;
     entry["kind"] = KindOf(c);
     Json breaks = Json::array(), utilities = Json::array();
     for (float b : f.breakpoints) breaks.push_back(JsonFloat(b));

@@ -70,24 +70,24 @@ std::optional<std::string> ProblemFromTable(Problem& problem, const ScriptTable&
   loaded.criterionCount = static_cast<int>(m);
   for (size_t j = 0; j < m; ++j) {
     Criterion& c = loaded.criteria[j];
-    c.CritName = table.criteria[j];
-    if (auto fault = CheckName(c.CritName, FormatMessage("the name of criterion %zu", j + 1), kMaxNameLength))
+    c.name = table.criteria[j];
+    if (auto fault = CheckName(c.name, FormatMessage("the name of criterion %zu", j + 1), kMaxNameLength))
       return fault;
     if (!table.units.empty()) {
-      c.CritUnit = table.units[j];
-      if (auto fault = CheckName(c.CritUnit, FormatMessage("the unit of criterion %zu", j + 1), kMaxUnitLength))
+      c.unit = table.units[j];
+      if (auto fault = CheckName(c.unit, FormatMessage("the unit of criterion %zu", j + 1), kMaxUnitLength))
         return fault;
     }
-    if (!table.gains.empty()) c.CrKind = table.gains[j] ? 1 : 0;
+    if (!table.gains.empty()) c.direction = table.gains[j] ? 1 : 0;
     if (!table.breakpoints.empty()) {
       const int b = table.breakpoints[j];
       if (b < 2 || b > kMaxBreaks)
-        return FormatMessage("%d breakpoints for %s: from 2 to %d", b, Quoted(c.CritName).c_str(), kMaxBreaks);
+        return FormatMessage("%d breakpoints for %s: from 2 to %d", b, Quoted(c.name).c_str(), kMaxBreaks);
       c.Breaks = b;
     }
     if (!table.decimals.empty()) {
       const int d = table.decimals[j];
-      if (d < 0 || d > 32767) return FormatMessage("%d decimals for %s: from 0 to 32767", d, Quoted(c.CritName).c_str());
+      if (d < 0 || d > 32767) return FormatMessage("%d decimals for %s: from 0 to 32767", d, Quoted(c.name).c_str());
       c.decimals = d;
     }
   }
@@ -111,9 +111,9 @@ std::vector<std::vector<std::string>> RankingClasses(const Problem& problem) {
   std::vector<std::vector<std::string>> classes;
   const ReferenceRanking& r = problem.ranking;
   for (int k = 0; k < r.entryCount; ++k) {
-    const int alt = r.alternativeIndex.Row[k];
+    const int alt = r.alternativeIndex.elements[k];
     if (alt < 0 || alt >= problem.alternativeCount) continue;
-    if (classes.empty() || (k > 0 && r.classFlag.Row[k] != r.classFlag.Row[k - 1])) classes.emplace_back();
+    if (classes.empty() || (k > 0 && r.classFlag.elements[k] != r.classFlag.elements[k - 1])) classes.emplace_back();
     classes.back().push_back(problem.alternatives[alt].Name);
   }
   return classes;
@@ -177,7 +177,7 @@ std::vector<float> ClassIntensities(const Problem& problem) {
   std::vector<float> values;
   const ReferenceRanking& r = problem.ranking;
   for (int k = 0; k < r.entryCount; ++k)
-    if (k == 0 || r.classFlag.Row[k] != r.classFlag.Row[k - 1]) values.push_back(r.intensity.Row[k]);
+    if (k == 0 || r.classFlag.elements[k] != r.classFlag.elements[k - 1]) values.push_back(r.intensity.elements[k]);
   return values;
 }
 
@@ -200,7 +200,7 @@ std::unique_ptr<Problem> ProblemWithModel(const Problem& problem, const FittedMo
   if (model.CriteriaInUse() != copy->criteriaInUse)
     return refuse(FormatMessage("it has %d criteria in use, the problem %d", model.CriteriaInUse(), copy->criteriaInUse));
   for (const FittedFunction& f : model.functions)
-    if (f.criterion < 0 || f.criterion >= copy->criterionCount || copy->criteria[f.criterion].CritName != f.name)
+    if (f.criterion < 0 || f.criterion >= copy->criterionCount || copy->criteria[f.criterion].name != f.name)
       return refuse("the problem has no criterion " + Quoted(f.name) + " in use");
   for (const FittedEntry& e : model.ranking)
     if (e.alternative < 0 || e.alternative >= copy->alternativeCount)

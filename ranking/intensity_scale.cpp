@@ -27,13 +27,13 @@ IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, const P
   ui_->setupUi(this);
   FitToScreen(this);
   SB = ui_->utilityScrollBar;
-  LB = ui_->alternativesList;
+  list_ = ui_->alternativesList;
   *Stat = 0;  // leaving by Esc or the system menu is no acceptance
 
   connect(ui_->okButton, &QPushButton::clicked, this, &IntensityScaleDialog::Ok);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &IntensityScaleDialog::Cancel);
   connect(ui_->helpButton, &QPushButton::clicked, this, &IntensityScaleDialog::Help);
-  connect(LB, &QListWidget::currentRowChanged, this, &IntensityScaleDialog::SelectLine);
+  connect(list_, &QListWidget::currentRowChanged, this, &IntensityScaleDialog::SelectLine);
   connect(SB, &QScrollBar::valueChanged, this, &IntensityScaleDialog::Moved);
 
   SB->setRange(kTop, kBottom);
@@ -41,18 +41,18 @@ IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, const P
   SB->setPageStep(kPageStep);
   if (R->Count == 0) return;
   {
-    const QSignalBlocker quiet(LB);
+    const QSignalBlocker quiet(list_);
     // The lines read as in the ranking editor: "2. = Garden flat".
-    const std::vector<int> classes = ClassNumbers(R->Class.Row, R->Count);
+    const std::vector<int> classes = ClassNumbers(R->Class.elements, R->Count);
     for (int k = 0; k < R->Count; ++k) {
       // A ranking that names no alternative of the problem shows an empty line rather than reading past it.
       const int a = R->alternativeIndex[k];
       const QString name = a >= 0 && a < M->alternativeCount ? QString::fromStdString(M->alternatives[a].Name) : QString();
       const size_t p = static_cast<size_t>(k);
       const bool tied = (p > 0 && classes[p - 1] == classes[p]) || (p + 1 < classes.size() && classes[p + 1] == classes[p]);
-      ShowClassLine(new QListWidgetItem(LB), classes[p], tied, name, LB->palette());
+      ShowClassLine(new QListWidgetItem(list_), classes[p], tied, name, list_->palette());
     }
-    LB->setCurrentRow(0);
+    list_->setCurrentRow(0);
   }
   SnapTo(0);
 }
@@ -79,7 +79,7 @@ void IntensityScaleDialog::SelectLine(int line) {
 }
 
 void IntensityScaleDialog::Moved(int position) {
-  const int s = LB->currentRow();
+  const int s = list_->currentRow();
   if (s < 0 || s >= R->Count) {
     ShowValue();
     return;

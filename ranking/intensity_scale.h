@@ -43,7 +43,7 @@ class IntensityScaleDialog : public QDialog {
 
   std::unique_ptr<Ui::IntensityScaleDialog> ui_;
   QScrollBar* SB;
-  QListWidget* LB;
+  QListWidget* list_;
   Rank* R;
   const Problem* M;
   int* Stat;

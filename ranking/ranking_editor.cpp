@@ -37,7 +37,7 @@ bool IsKey(const QKeyEvent* key, std::initializer_list<int> keys) {
 }  // namespace
 
 RankingEditor::RankingEditor(QWidget* parent, Problem* global, ReferenceRanking* ranking)
-    : QDialog(parent), ui_(std::make_unique<Ui::RankingEditor>()), Global(global), DataO(ranking) {
+    : QDialog(parent), ui_(std::make_unique<Ui::RankingEditor>()), problem_(global), ranking_(ranking) {
   ui_->setupUi(this);
   FitToScreen(this);
   LBAlt = ui_->unrankedList;
@@ -74,57 +74,57 @@ RankingEditor::RankingEditor(QWidget* parent, Problem* global, ReferenceRanking*
 RankingEditor::~RankingEditor() = default;
 
 QString RankingEditor::NameAt(int pos) const {
-  return QString::fromStdString(Global->alternatives[TmpOrd.RIndexOut.Row[pos]].Name);
+  return QString::fromStdString(problem_->alternatives[draft.ranked.elements[pos]].Name);
 }
 
 bool RankingEditor::Tied(int pos) const {
-  return (pos > 0 && TmpOrd.SameClass(pos - 1)) || (pos + 1 < TmpOrd.SizeOut && TmpOrd.SameClass(pos));
+  return (pos > 0 && draft.SameClass(pos - 1)) || (pos + 1 < draft.rankedCount && draft.SameClass(pos));
 }
 
 // One line per position, "2. = Garden flat", so that ties show at a glance.
 void RankingEditor::AddLines() {
-  const std::vector<int> classes = ClassNumbers(TmpOrd.Class.Row, TmpOrd.SizeOut);
-  for (int k = 0; k < TmpOrd.SizeOut; ++k)
+  const std::vector<int> classes = ClassNumbers(draft.classFlag.elements, draft.rankedCount);
+  for (int k = 0; k < draft.rankedCount; ++k)
     ShowClassLine(new QListWidgetItem(LBRank), classes[static_cast<size_t>(k)], Tied(k), NameAt(k), palette());
 }
 
 void RankingEditor::TakeRanking() {
-  const int alternatives = Global->alternativeCount;
-  auto isRanked = [this](int a) { return !DataO->LacksAlternative(a); };
+  const int alternatives = problem_->alternativeCount;
+  auto isRanked = [this](int a) { return !ranking_->LacksAlternative(a); };
   int ranked = 0, unranked = 0;
   for (int a = 0; a < alternatives; ++a) {
-    if (!Global->alternatives[a].IsUsed) continue;
+    if (!problem_->alternatives[a].IsUsed) continue;
     ++(isRanked(a) ? ranked : unranked);
   }
-  if (ranked + unranked == 0 || !TmpOrd.SetMaxSize(ranked + unranked)) return;
+  if (ranked + unranked == 0 || !draft.Reserve(ranked + unranked)) return;
 
   int in = 0;
   for (int a = 0; a < alternatives; ++a) {
-    if (!Global->alternatives[a].IsUsed || isRanked(a)) continue;
-    LBAlt->addItem(QString::fromStdString(Global->alternatives[a].Name));
-    TmpOrd.SetAltIndx(in++, a);
+    if (!problem_->alternatives[a].IsUsed || isRanked(a)) continue;
+    LBAlt->addItem(QString::fromStdString(problem_->alternatives[a].Name));
+    draft.SetUnranked(in++, a);
   }
-  TmpOrd.SizeIn = unranked;
+  draft.unrankedCount = unranked;
 
   // Only entries of alternatives in use have room in the working copy. Skipping
   // another entry keeps the classes of the rest: two entries share a class
   // exactly when they did in the reference ranking.
   int out = 0;
   int previous = -1;
-  for (int k = 0; k < DataO->entryCount && out < ranked; ++k) {
-    const int a = DataO->alternativeIndex[k];
-    if (a < 0 || a >= alternatives || !Global->alternatives[a].IsUsed) continue;
+  for (int k = 0; k < ranking_->entryCount && out < ranked; ++k) {
+    const int a = ranking_->alternativeIndex[k];
+    if (a < 0 || a >= alternatives || !problem_->alternatives[a].IsUsed) continue;
     if (previous < 0) {
-      TmpOrd.Class[out] = DataO->classFlag[k];
+      draft.classFlag[out] = ranking_->classFlag[k];
     } else {
-      const bool sameClass = DataO->Pref(previous, k) == 0.5f;
-      TmpOrd.Class[out] = sameClass ? TmpOrd.Class[out - 1] : 1 - TmpOrd.Class[out - 1];
+      const bool sameClass = ranking_->Pref(previous, k) == 0.5f;
+      draft.classFlag[out] = sameClass ? draft.classFlag[out - 1] : 1 - draft.classFlag[out - 1];
     }
-    TmpOrd.RIndexOut[out] = a;
+    draft.ranked[out] = a;
     previous = k;
     ++out;
   }
-  TmpOrd.SizeOut = out;
+  draft.rankedCount = out;
   {
     const QSignalBlocker quiet(LBRank);
     AddLines();
@@ -151,7 +151,7 @@ void RankingEditor::SelectRanking(int line) {
 // "Park view flat is preferred to Garden flat": what the relation between
 // positions upper and upper + 1 means.
 QString RankingEditor::Relation(int upper) const {
-  return TmpOrd.SameClass(upper) ? QStringLiteral("%1 and %2 are indifferent.").arg(NameAt(upper), NameAt(upper + 1))
+  return draft.SameClass(upper) ? QStringLiteral("%1 and %2 are indifferent.").arg(NameAt(upper), NameAt(upper + 1))
                                  : QStringLiteral("%1 is preferred to %2.").arg(NameAt(upper), NameAt(upper + 1));
 }
 
@@ -167,14 +167,14 @@ void RankingEditor::UpdateComboSection() {
   ui_->firstNameLabel->setText(NameAt(t));
   QStringList summary;
   if (t + 1 < n) {
-    upper->setCurrentIndex(TmpOrd.SameClass(t) ? kIndifferenceIndex : kPreferenceIndex);
+    upper->setCurrentIndex(draft.SameClass(t) ? kIndifferenceIndex : kPreferenceIndex);
     ui_->secondNameLabel->setText(NameAt(t + 1));
     summary << Relation(t);
   } else {
     ui_->secondNameLabel->clear();
   }
   if (t + 2 < n) {
-    lower->setCurrentIndex(TmpOrd.SameClass(t + 1) ? kIndifferenceIndex : kPreferenceIndex);
+    lower->setCurrentIndex(draft.SameClass(t + 1) ? kIndifferenceIndex : kPreferenceIndex);
     ui_->thirdNameLabel->setText(NameAt(t + 2));
     summary << Relation(t + 1);
   } else {
@@ -193,32 +193,32 @@ void RankingEditor::UpdateComboSection() {
 // Any change of a relation list toggles the relation between p - 1 and p; what
 // the list now shows is not read.
 void RankingEditor::ChangeRelation(int p) {
-  if (p < TmpOrd.SizeOut) {
-    TmpOrd.ReverseFrom(p);
+  if (p < draft.rankedCount) {
+    draft.ReverseFrom(p);
     FillRanking();
-    Changed = 1;
+    changed = 1;
   }
   UpdateComboSection();
 }
 
 void RankingEditor::Pref1() {
   const int s = LBRank->currentRow();
-  if (TmpOrd.SizeOut == 0 || s < 0) return;
+  if (draft.rankedCount == 0 || s < 0) return;
   ChangeRelation(s == 0 ? 1 : s);
 }
 
 void RankingEditor::Pref2() {
   const int s = LBRank->currentRow();
-  if (TmpOrd.SizeOut == 0 || s < 0) return;
+  if (draft.rankedCount == 0 || s < 0) return;
   ChangeRelation(s == 0 ? 2 : s + 1);
 }
 
 void RankingEditor::Insert() { InsertAt(LBAlt->currentRow(), LBRank->currentRow(), ui_->beforeButton->isChecked() ? 0 : 1); }
 
 void RankingEditor::InsertAt(int u, int s, int after) {
-  if (u < 0 || u >= TmpOrd.SizeIn) return;
-  if (TmpOrd.SizeOut > 0 && (s < 0 || s >= TmpOrd.SizeOut)) return;
-  const int pos = TmpOrd.Insert(u, s, 1, 1, after);
+  if (u < 0 || u >= draft.unrankedCount) return;
+  if (draft.rankedCount > 0 && (s < 0 || s >= draft.rankedCount)) return;
+  const int pos = draft.Insert(u, s, 1, 1, after);
   FillRanking();
   delete LBAlt->takeItem(u);
   if (u < LBAlt->count()) {
@@ -227,23 +227,23 @@ void RankingEditor::InsertAt(int u, int s, int after) {
     LBAlt->setCurrentRow(0);
   }
   SelectRanking(pos);
-  Changed = 1;
+  changed = 1;
   UpdateComboSection();
 }
 
 void RankingEditor::Delete() { DeleteAt(LBRank->currentRow()); }
 
 void RankingEditor::DeleteAt(int p) {
-  if (p < 0 || p >= TmpOrd.SizeOut) return;
+  if (p < 0 || p >= draft.rankedCount) return;
   const QString name = NameAt(p);
-  TmpOrd.AppendAlternative(p);
-  TmpOrd.DelRank(p);
+  draft.AppendAlternative(p);
+  draft.RemoveRanked(p);
   const int unrankedSelection = LBAlt->currentRow();
   LBAlt->addItem(name);
   FillRanking();
   LBAlt->setCurrentRow(unrankedSelection);
-  SelectRanking(p < TmpOrd.SizeOut ? p : p - 1);
-  Changed = 1;
+  SelectRanking(p < draft.rankedCount ? p : p - 1);
+  changed = 1;
   UpdateComboSection();
 }
 
@@ -258,7 +258,7 @@ void RankingEditor::DropOnUnranked(QListWidget* source, int sourceRow) {
 }
 
 void RankingEditor::Done() {
-  if (!Changed) {
+  if (!changed) {
     accept();
     return;
   }
@@ -270,7 +270,7 @@ void RankingEditor::Cancel() { QDialog::reject(); }
 // Esc and the close button ask about changes as "&OK" does: none is lost
 // unasked. The Cancel button is the way to drop them on purpose.
 void RankingEditor::reject() {
-  if (!Changed) {
+  if (!changed) {
     QDialog::reject();
     return;
   }
@@ -286,7 +286,7 @@ void RankingEditor::LeaveWithChanges(const std::function<void()>& leaveUnchanged
   switch (question.exec()) {
     case QMessageBox::Yes:
       UpdateRanking();
-      Global->modelAccepted = 0;
+      problem_->modelAccepted = 0;
       updated_ = 1;
       accept();
       break;
@@ -299,18 +299,18 @@ void RankingEditor::LeaveWithChanges(const std::function<void()>& leaveUnchanged
 }
 
 void RankingEditor::UpdateRanking() {
-  const int n = TmpOrd.SizeOut;
+  const int n = draft.rankedCount;
   if (n == 0) {
-    DataO->Destroy();
+    ranking_->Destroy();
     return;
   }
-  if (!DataO->Allocate(n)) return;
+  if (!ranking_->Allocate(n)) return;
   for (int k = 0; k < n; ++k) {
-    DataO->alternativeIndex[k] = TmpOrd.RIndexOut[k];
-    DataO->classFlag[k] = TmpOrd.Class[k];
+    ranking_->alternativeIndex[k] = draft.ranked[k];
+    ranking_->classFlag[k] = draft.classFlag[k];
   }
   // The intensities belonged to the positions of the old ranking, which Allocate cleared.
-  DataO->intensitiesOn = 0;
+  ranking_->intensitiesOn = 0;
 }
 
 bool RankingEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -331,14 +331,14 @@ void RankingEditor::Help() { ShowHelp(this, kRankingEditorHelp); }
 
 void RankingEditor::SelectAlternative(int alternative) {
   // An unranked one is selected where the next insertion takes it from, with the focus.
-  for (int u = 0; u < TmpOrd.SizeIn && u < LBAlt->count(); ++u)
-    if (TmpOrd.RIndexIn[u] == alternative) {
+  for (int u = 0; u < draft.unrankedCount && u < LBAlt->count(); ++u)
+    if (draft.unranked[u] == alternative) {
       LBAlt->setCurrentRow(u);
       LBAlt->setFocus();
       return;
     }
-  for (int p = 0; p < TmpOrd.SizeOut; ++p)
-    if (TmpOrd.RIndexOut[p] == alternative) {
+  for (int p = 0; p < draft.rankedCount; ++p)
+    if (draft.ranked[p] == alternative) {
       SelectRanking(p);
       UpdateComboSection();
       return;

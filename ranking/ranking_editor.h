@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/problem.h"
-#include "model/tmp_ord.h"
+#include "model/ranking_draft.h"
 
 namespace Ui {
 class RankingEditor;
@@ -50,8 +50,8 @@ class RankingEditor : public QDialog {
   // Selects the alternative's line, in whichever list holds it.
   void SelectAlternative(int alternative);
 
-  RankingDraft TmpOrd;
-  int Changed = 0;
+  RankingDraft draft;
+  int changed = 0;
 
  private:
   // The question "Keep the changes to the reference ranking?": Yes writes the
@@ -74,8 +74,8 @@ class RankingEditor : public QDialog {
   void DropOnUnranked(QListWidget* source, int sourceRow);
 
   std::unique_ptr<Ui::RankingEditor> ui_;
-  Problem* Global;
-  ReferenceRanking* DataO;
+  Problem* problem_;
+  ReferenceRanking* ranking_;
   QListWidget* LBAlt;
   QListWidget* LBRank;
   int updated_ = 0;

@@ -16,8 +16,8 @@ void DenseReferencePivot(Tableau& pl) {
   for (int i = 0; i < pl.ConstrNumber; ++i)
     if (i != R) pl.UpdateRight(i);
   pl.RestoreX();
-  for (int i = 0; i < pl.ConstrNumber; ++i) pl.X.Ar[i].Row[C] = 0.0;
-  pl.X.Ar[R].Row[C] = 1.0;
+  for (int i = 0; i < pl.ConstrNumber; ++i) pl.X.Ar[i].elements[C] = 0.0;
+  pl.X.Ar[R].elements[C] = 1.0;
   pl.UpDateBaseCB();
   // Every column but the pivot's, as the dense pass goes.
   std::vector<int>& columns = pl.ColumnsOfPivot();

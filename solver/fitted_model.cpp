@@ -8,16 +8,16 @@
 
 namespace {
 
-std::vector<float> Values(const Arr1D<float>& array, int n) {
+std::vector<float> Values(const CheckedArray<float>& array, int n) {
   std::vector<float> values(static_cast<size_t>(std::max(n, 0)), 0.0f);
-  for (int t = 0; t < n && t < array.VarNumber; ++t) values[t] = array.Row[t];
+  for (int t = 0; t < n && t < array.count; ++t) values[t] = array.elements[t];
   return values;
 }
 
-void Refill(Arr1D<float>& array, const std::vector<float>& values) {
+void Refill(CheckedArray<float>& array, const std::vector<float>& values) {
   const int n = static_cast<int>(values.size());
-  if (array.VarNumber < n && !array.Produce(n)) return;
-  std::copy(values.begin(), values.end(), array.Row);
+  if (array.count < n && !array.Produce(n)) return;
+  std::copy(values.begin(), values.end(), array.elements);
 }
 
 // The threshold of the LP of a model: the one given, or the first of the
@@ -41,12 +41,12 @@ FittedModel ModelOfProblem(Problem& problem, const SolveOptions& options, ModelS
   model.antiIdeal = loaded ? options.antiIdeal : options.AntiIdealInLp();
   for (int i = 0; i < problem.criteriaInUse && i < problem.criterionCount; ++i) {
     const Criterion& c = problem.criteria[i];
-    model.functions.push_back({i, c.CritName, Values(c.breakpoints, c.Breaks), Values(c.utilities, c.Breaks)});
+    model.functions.push_back({i, c.name, Values(c.breakpoints, c.Breaks), Values(c.utilities, c.Breaks)});
   }
   const ReferenceRanking& ranking = problem.ranking;
   for (int k = 0; k < ranking.entryCount; ++k)
-    if (ranking.alternativeIndex.Row[k] >= 0)
-      model.ranking.push_back({ranking.alternativeIndex.Row[k], ranking.classFlag.Row[k], ranking.intensity.Row[k]});
+    if (ranking.alternativeIndex.elements[k] >= 0)
+      model.ranking.push_back({ranking.alternativeIndex.elements[k], ranking.classFlag.elements[k], ranking.intensity.elements[k]});
   model.intensitiesOn = ranking.intensitiesOn != 0;
   model.threshold = StartThreshold(problem, model);
   model.hasThreshold = options.threshold > 0.0f;
@@ -78,11 +78,11 @@ void StoreModel(Problem& problem, const FittedModel& model) {
   }
   ReferenceRanking& ranking = problem.ranking;
   const int n = static_cast<int>(model.ranking.size());
-  if (ranking.alternativeIndex.VarNumber < n && !ranking.Allocate(n)) return;
+  if (ranking.alternativeIndex.count < n && !ranking.Allocate(n)) return;
   for (int k = 0; k < n; ++k) {
-    ranking.alternativeIndex.Row[k] = model.ranking[k].alternative;
-    ranking.classFlag.Row[k] = model.ranking[k].classFlag;
-    ranking.intensity.Row[k] = model.ranking[k].intensity;
+    ranking.alternativeIndex.elements[k] = model.ranking[k].alternative;
+    ranking.classFlag.elements[k] = model.ranking[k].classFlag;
+    ranking.intensity.elements[k] = model.ranking[k].intensity;
   }
   ranking.entryCount = n;
   problem.MarkUsableAlternatives();

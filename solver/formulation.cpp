@@ -77,7 +77,7 @@ RankingFormulation::RankingFormulation(Problem& problem, std::vector<Alternative
   // and neither has a ranking that names an alternative the problem lacks.
   bool canForm = n >= 1 && m >= 1;
   for (int k = 0; canForm && k < n; ++k) {
-    const int alt = ranking.alternativeIndex.Row[k];
+    const int alt = ranking.alternativeIndex.elements[k];
     const bool extreme = alt == kIdealIndex || alt == kAntiIdealIndex;
     canForm = extreme ? extremes.size() == 2 : alt >= 0 && alt < problem.alternativeCount;
   }
@@ -86,7 +86,7 @@ RankingFormulation::RankingFormulation(Problem& problem, std::vector<Alternative
     table->firstTerm.reserve(static_cast<size_t>(n) + 1);
     for (int k = 0; k < n; ++k) {
       table->firstTerm.push_back(static_cast<int>(table->terms.size()));
-      const int alt = ranking.alternativeIndex.Row[k];
+      const int alt = ranking.alternativeIndex.elements[k];
       Alternative& a = alt < 0 ? extremes[alt == kAntiIdealIndex ? 1 : 0] : problem.alternatives[static_cast<size_t>(alt)];
       // The increments below the evaluation's segment count whole, its own
       // segment by the share the evaluation covers.
@@ -98,8 +98,8 @@ RankingFormulation::RankingFormulation(Problem& problem, std::vector<Alternative
         for (int t = 0; t < j; ++t) table->terms.push_back({layout.IncrementColumn(i, t), 1.0f});
         table->terms.push_back({layout.IncrementColumn(i, j), static_cast<float>(1.0L - q)});
       }
-      table->intensity.push_back(k < ranking.intensity.VarNumber ? ranking.intensity.Row[k] : 0.0f);
-      const int klass = k == 0 ? 0 : table->classOf.back() + (ranking.classFlag.Row[k] != ranking.classFlag.Row[k - 1] ? 1 : 0);
+      table->intensity.push_back(k < ranking.intensity.count ? ranking.intensity.elements[k] : 0.0f);
+      const int klass = k == 0 ? 0 : table->classOf.back() + (ranking.classFlag.elements[k] != ranking.classFlag.elements[k - 1] ? 1 : 0);
       table->classOf.push_back(klass);
       entries.push_back(k);
     }

@@ -13,11 +13,11 @@ namespace {
 constexpr float kDefaultThreshold = 0.001f;
 
 std::vector<float> CopyOf(const Criterion& c) {
-  return std::vector<float>(c.utilities.Row, c.utilities.Row + c.utilities.VarNumber);
+  return std::vector<float>(c.utilities.elements, c.utilities.elements + c.utilities.count);
 }
 
 void Restore(Criterion& c, const std::vector<float>& saved) {
-  for (int i = 0; i < c.utilities.VarNumber && i < static_cast<int>(saved.size()); ++i) c.utilities.Row[i] = saved[i];
+  for (int i = 0; i < c.utilities.count && i < static_cast<int>(saved.size()); ++i) c.utilities.elements[i] = saved[i];
 }
 
 int Last(const Criterion& c) { return c.Breaks - 1; }
@@ -27,7 +27,7 @@ bool Passes(Problem& problem, const FunctionBounds& bounds, float kendall, float
 }
 
 // Room for crit's maximum to move in direction dir.
-float RoomOf(const Criterion& c, int dir) { return dir == kUp ? 1.0f - MaxUT(c) : MaxUT(c); }
+float RoomOf(const Criterion& c, int dir) { return dir == kUp ? 1.0f - MaximumUtility(c) : MaximumUtility(c); }
 
 // The largest transfer with other that the bisection finds, 0 when none passes.
 float BestTransferWith(Problem& problem, const FunctionBounds& bounds, int crit, int other, int dir, float room1,
@@ -82,8 +82,8 @@ float ThresholdForStatus(ModelStatus status, float userThreshold) {
 int AllowedFunction(Problem& problem, const FunctionBounds& bounds) {
   float Min = 0, Max = 0;
   problem.ranking.UtilityRange(Min, Max);
-  if (bounds.ActKK != 1.0f) return 1;
-  if (bounds.ActTresh > problem.ranking.MaxThreshold() || bounds.MINUT > Min || bounds.MAXUT < Max) return 0;
+  if (bounds.kendallReference != 1.0f) return 1;
+  if (bounds.threshold > problem.ranking.MaxThreshold() || bounds.leastUtility > Min || bounds.mostUtility < Max) return 0;
   return 1;
 }
 
@@ -92,20 +92,20 @@ float CurrentKendall(Problem& problem) {
   return problem.ranking.Kendall();
 }
 
-float MaxUT(const Criterion& criterion) {
-  return criterion.Breaks > 0 && criterion.utilities.VarNumber >= criterion.Breaks ? criterion.utilities.Row[Last(criterion)]
+float MaximumUtility(const Criterion& criterion) {
+  return criterion.Breaks > 0 && criterion.utilities.count >= criterion.Breaks ? criterion.utilities.elements[Last(criterion)]
                                                                                   : 0.0f;
 }
 
 int CanMove(const Criterion& c, int dir, int B) {
   if (B <= 0 || B > Last(c)) return 0;
-  const float* u = c.utilities.Row;
+  const float* u = c.utilities.elements;
   if (dir == kUp) return B == Last(c) || u[B] < u[B + 1] ? 1 : 0;
   return u[B - 1] < u[B] ? 1 : 0;
 }
 
 float NeighbourGap(const Criterion& c, int dir, int B) {
-  const float* u = c.utilities.Row;
+  const float* u = c.utilities.elements;
   return dir == kUp ? u[B + 1] - u[B] : u[B] - u[B - 1];
 }
 
@@ -114,16 +114,16 @@ StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, in
   Criterion& c = problem.criteria[crit];
   if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return result;
   const float step = NeighbourGap(c, dir, B) / static_cast<float>(pix);
-  float& u = c.utilities.Row[B];
+  float& u = c.utilities.elements[B];
   // Rounding of the step never carries the breakpoint past its neighbour.
   if (dir == kUp)
-    u = std::min({u + step, 1.0f, c.utilities.Row[B + 1]});
+    u = std::min({u + step, 1.0f, c.utilities.elements[B + 1]});
   else
-    u = std::max({u - step, 0.0f, c.utilities.Row[B - 1]});
+    u = std::max({u - step, 0.0f, c.utilities.elements[B - 1]});
   result.moved = 1;
   result.kendall = CurrentKendall(problem);
-  if (bounds.ActKK > result.kendall || AllowedFunction(problem, bounds) == 0) {
-    bounds.ActKK = result.kendall;
+  if (bounds.kendallReference > result.kendall || AllowedFunction(problem, bounds) == 0) {
+    bounds.kendallReference = result.kendall;
     result.warned = 1;
   }
   return result;
@@ -133,16 +133,16 @@ StepResult PlaceBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, i
   StepResult result;
   Criterion& c = problem.criteria[crit];
   if (B <= 0 || B >= Last(c)) return result;
-  float& u = c.utilities.Row[B];
-  const float low = std::max(0.0f, c.utilities.Row[B - 1]);
-  const float high = std::max(low, std::min(1.0f, c.utilities.Row[B + 1]));
+  float& u = c.utilities.elements[B];
+  const float low = std::max(0.0f, c.utilities.elements[B - 1]);
+  const float high = std::max(low, std::min(1.0f, c.utilities.elements[B + 1]));
   const float held = std::clamp(value, low, high);
   if (held == u) return result;
   u = held;
   result.moved = 1;
   result.kendall = CurrentKendall(problem);
-  if (bounds.ActKK > result.kendall || AllowedFunction(problem, bounds) == 0) {
-    bounds.ActKK = result.kendall;
+  if (bounds.kendallReference > result.kendall || AllowedFunction(problem, bounds) == 0) {
+    bounds.kendallReference = result.kendall;
     result.warned = 1;
   }
   return result;
@@ -151,7 +151,7 @@ StepResult PlaceBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, i
 int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, int dir, int pix, float& value) {
   Criterion& c = problem.criteria[crit];
   if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return 0;
-  float& u = c.utilities.Row[B];
+  float& u = c.utilities.elements[B];
   const float BegUT = u;
   const float Ut = NeighbourGap(c, dir, B);
   const float sign = dir == kUp ? 1.0f : -1.0f;
@@ -161,7 +161,7 @@ int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, i
   // gap, or one too small for a pixel to have any worth, has no range to search.
   if (!std::isfinite(Ut) || !(deltaMIN > 0)) return 0;
   // The full probe is the neighbour's own value, so that a free range ends on it exactly.
-  float probe = dir == kUp ? c.utilities.Row[B + 1] : c.utilities.Row[B - 1];
+  float probe = dir == kUp ? c.utilities.elements[B + 1] : c.utilities.elements[B - 1];
   u = probe;
   float Best = BegUT;
   if (Passes(problem, bounds, CurrentKendall(problem), BegK)) {
@@ -191,14 +191,14 @@ int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, i
 }
 
 int MoveMax(Criterion& c, int dir, float d, std::vector<float>* saved) {
-  if (c.Breaks < 2 || c.utilities.VarNumber < c.Breaks) return 0;
-  const float M = MaxUT(c);
+  if (c.Breaks < 2 || c.utilities.count < c.Breaks) return 0;
+  const float M = MaximumUtility(c);
   const float N = dir == kUp ? M + d : M - d;
   if (dir == kUp ? !(N <= 1.0f) : !(N >= 0.0f)) return 0;
   if (saved) *saved = CopyOf(c);
-  c.utilities.Row[Last(c)] = N;
+  c.utilities.elements[Last(c)] = N;
   for (int i = 0; i < Last(c); ++i)
-    if (c.utilities.Row[i] > N) c.utilities.Row[i] = N;
+    if (c.utilities.elements[i] > N) c.utilities.elements[i] = N;
   return 1;
 }
 
@@ -236,8 +236,8 @@ MaximumTransfer SearchTransfers(Problem& problem, const FunctionBounds& bounds, 
     if (i == crit) continue;
     const float Good = BestTransferWith(problem, bounds, crit, i, dir, room1, BegK);
     if (Good >= kSmallestTransfer) {
-      table.DeltaUT.push_back(Good);
-      table.alternativeIndex.push_back(i);
+      table.amount.push_back(Good);
+      table.criterion.push_back(i);
     }
   }
   return table;
@@ -248,10 +248,10 @@ int AverageCriterion(Problem& problem, const FunctionBounds& bounds, int crit, i
   if (table.Count() == 0) return 0;
   int best = 0;
   for (int k = 1; k < table.Count(); ++k)
-    if (table.DeltaUT[k] > table.DeltaUT[best]) best = k;
-  float g = table.DeltaUT[best];
-  const int r = table.alternativeIndex[best];
-  const float F = MaxUT(problem.criteria[r]);
+    if (table.amount[k] > table.amount[best]) best = k;
+  float g = table.amount[best];
+  const int r = table.criterion[best];
+  const float F = MaximumUtility(problem.criteria[r]);
   if (!(F - g > g)) g = g / 2;
   return TransferMax(problem, crit, r, kUp, g);
 }
@@ -301,8 +301,8 @@ void CalcZones(Problem& problem, const FunctionBounds& bounds, int charts, std::
     for (int dir : {kUp, kDown}) {
       const MaximumTransfer& table = tables[static_cast<size_t>(2 * i + (dir == kUp ? 0 : 1))];
       for (int k = 0; k < table.Count(); ++k) {
-        const float z = table.DeltaUT[k];
-        const int r = table.alternativeIndex[k];
+        const float z = table.amount[k];
+        const int r = table.criterion[k];
         // The other criterion moves the opposite way; this chart's zone follows only with it.
         std::vector<float>& otherZone = dir == kDown ? maxZone : minZone;
         std::vector<float>& ownZone = dir == kDown ? minZone : maxZone;

@@ -24,15 +24,15 @@ inline constexpr int kUp = 1;
 inline constexpr int kDown = 0;
 
 // What the reference alternatives' utilities must keep while the Kendall
-// reference ActKK is exactly 1.
+// reference is exactly 1.
 struct FunctionBounds {
-  float ActTresh = 0;  // the smallest gap between consecutive distinct utilities
-  float MINUT = 0;     // lower bound of the least preferred alternative's utility
-  float MAXUT = 1;     // upper bound of the most preferred alternative's utility
-  float ActKK = 1;     // Kendall reference value of the current edit
+  float threshold = 0;         // the smallest gap between consecutive distinct utilities
+  float leastUtility = 0;      // lower bound of the least preferred alternative's utility
+  float mostUtility = 1;       // upper bound of the most preferred alternative's utility
+  float kendallReference = 1;  // the Kendall coefficient the current edit is judged against
 };
 
-// ActTresh for a model status: the user's threshold, the default threshold, or
+// The threshold for a model status: the user's threshold, the default threshold, or
 // 0 for a model from the intensities or loaded and not computed.
 float ThresholdForStatus(ModelStatus status, float userThreshold);
 
@@ -41,7 +41,7 @@ int AllowedFunction(Problem& problem, const FunctionBounds& bounds);
 // Kendall's coefficient of the current functions (the utilities recomputed first).
 float CurrentKendall(Problem& problem);
 // The utility at the last breakpoint: the criterion's weight.
-float MaxUT(const Criterion& criterion);
+float MaximumUtility(const Criterion& criterion);
 
 // 1 when breakpoint B can move in direction dir without passing a neighbour.
 int CanMove(const Criterion& criterion, int dir, int B);
@@ -54,14 +54,14 @@ struct StepResult {
   float kendall = 0;
 };
 // One step of inner breakpoint B by the utility of one of the pix pixels of
-// the gap to its neighbour; a step that warns lowers bounds.ActKK to the
+// the gap to its neighbour; a step that warns lowers bounds.kendallReference to the
 // coefficient reached and says so (warned). The step stays in every case.
 StepResult StepBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, int dir, int pix);
 
 // Puts inner breakpoint B at value, held between its neighbours and within
 // [0, 1] (a drag or a typed utility); moved is 0 when the breakpoint stays. The
 // rule of a step applies: a result that lowers the coefficient or leaves the
-// bounds lowers bounds.ActKK and sets warned, and the caller gives the warning.
+// bounds lowers bounds.kendallReference and sets warned, and the caller gives the warning.
 StepResult PlaceBreakpoint(Problem& problem, FunctionBounds& bounds, int crit, int B, float value);
 
 // The widest move of inner breakpoint B in direction dir that keeps the
@@ -85,9 +85,9 @@ std::vector<int> FixedTransferCandidates(Problem& problem, const FunctionBounds&
 
 // One candidate of a transfer search.
 struct MaximumTransfer {
-  std::vector<float> DeltaUT;  // the amount that can move with each candidate
-  std::vector<int> alternativeIndex;  // the candidate's criterion (its chart number)
-  int Count() const { return static_cast<int>(DeltaUT.size()); }
+  std::vector<float> amount;  // the amount that can move with each candidate
+  std::vector<int> criterion;  // the candidate's criterion (its chart number)
+  int Count() const { return static_cast<int>(amount.size()); }
 };
 // For every other chart of the charts first criteria, the largest transfer of
 // at least 0.01 with crit in direction dir that keeps the coefficient from

@@ -46,7 +46,7 @@ int FunctionSet::LoadFirstFunction() {
 
 int FunctionSet::LoadNextFunction() {
   if (activeFunction >= functionCount) return 0;
-  Arr1D<float>& slot = functions[activeFunction];
+  CheckedArray<float>& slot = functions[activeFunction];
   for (int i = 0; i < CritNumber; ++i) {
     Criterion& c = Data->problem.criteria[i];
     for (int t = 1; t < c.Breaks; ++t) slot[CritIndex[i] + t - 1] = c.utilities[t];
@@ -59,7 +59,7 @@ int FunctionSet::LoadNextFunction() {
 
 int FunctionSet::ImportFunction(int FunNr) {
   if (FunNr < 0 || FunNr >= functionCount) return 0;
-  Arr1D<float>& slot = functions[FunNr];
+  CheckedArray<float>& slot = functions[FunNr];
   for (int i = 0; i < CritNumber; ++i) {
     Criterion& c = Data->problem.criteria[i];
     for (int t = 1; t < c.Breaks; ++t) c.utilities[t] = slot[CritIndex[i] + t - 1];
@@ -67,7 +67,7 @@ int FunctionSet::ImportFunction(int FunNr) {
   return 1;
 }
 
-int ChooseBestFunction(const Arr1D<float>& kendall, int stored) {
+int ChooseBestFunction(const CheckedArray<float>& kendall, int stored) {
   int best = 0;
   for (int f = 1; f < stored; ++f)
     if (kendall[f] > kendall[best]) best = f;

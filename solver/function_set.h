@@ -12,10 +12,10 @@ class WorkingProblem;
 class FunctionSet {
  public:
   // Slot f: for criterion i and breakpoint t = 1 … B-1, utilities[t] at CritIndex[i] + t - 1.
-  std::vector<Arr1D<float>> functions;
-  Arr1D<int> CritIndex;
-  Arr1D<float> kendall;
-  Arr1D<float> Error;
+  std::vector<CheckedArray<float>> functions;
+  CheckedArray<int> CritIndex;
+  CheckedArray<float> kendall;
+  CheckedArray<float> Error;
   WorkingProblem* Data = nullptr;
   int valueCount = 0;
   int activeFunction = 0;
@@ -37,4 +37,4 @@ class FunctionSet {
 
 // The slot a set of stored coefficients chooses: the first one with the greatest
 // coefficient (slot 0 unless a later one is strictly greater).
-int ChooseBestFunction(const Arr1D<float>& kendall, int stored);
+int ChooseBestFunction(const CheckedArray<float>& kendall, int stored);

@@ -56,7 +56,7 @@ int Tableau::SetRight(int i, double v) {
 }
 
 int Tableau::SetGoal(int j, double v) {
-  if (j >= Goal.VarNumber) return 0;
+  if (j >= Goal.count) return 0;
   Goal[j] = v;
   return 1;
 }
@@ -65,10 +65,10 @@ std::vector<double> Tableau::Solution(int columns) const {
   std::vector<double> x(static_cast<size_t>(std::max(columns, 0)), 0.0);
   // The first row that holds a column in its basis gives its value.
   std::vector<char> seen(x.size(), 0);
-  for (int i = 0; i < ConstrNumber && i < BaseVector.VarNumber; ++i) {
-    const int b = BaseVector.Row[i];
+  for (int i = 0; i < ConstrNumber && i < BaseVector.count; ++i) {
+    const int b = BaseVector.elements[i];
     if (b >= 0 && b < columns && !seen[b]) {
-      x[b] = RightV.Row[i];
+      x[b] = RightV.elements[i];
       seen[b] = 1;
     }
   }
@@ -76,10 +76,10 @@ std::vector<double> Tableau::Solution(int columns) const {
 }
 
 double Tableau::GoalValue() {
-  const std::vector<double> x = Solution(Goal.VarNumber);
+  const std::vector<double> x = Solution(Goal.count);
   double sum = 0.0;
-  for (int j = 0; j < Goal.VarNumber; ++j)
-    if (Goal.Row[j] != 0.0) sum += Goal.Row[j] * x[j];
+  for (int j = 0; j < Goal.count; ++j)
+    if (Goal.elements[j] != 0.0) sum += Goal.elements[j] * x[j];
   return sum;
 }
 
@@ -87,10 +87,10 @@ float Tableau::TakeGoalValue() { return static_cast<float>(GoalValue()); }
 
 int Tableau::UnitColumnOf(int i, int rows) {
   for (int j = 0; j < VarNumber; ++j) {
-    if (X.Ar[i].Row[j] != 1.0) continue;
+    if (X.Ar[i].elements[j] != 1.0) continue;
     int unit = 1;
     for (int k = 0; unit && k < rows; ++k)
-      if (k != i && X.Ar[k].Row[j] != 0.0) unit = 0;
+      if (k != i && X.Ar[k].elements[j] != 0.0) unit = 0;
     if (unit) return j;
   }
   return -1;
@@ -99,9 +99,9 @@ int Tableau::UnitColumnOf(int i, int rows) {
 int Tableau::CheckVector(int i) { return UnitColumnOf(i, ConstrNumber); }
 
 bool Tableau::IsUnitColumnOf(int i, int j) {
-  if (j < 0 || j >= VarNumber || X.Ar[i].Row[j] != 1.0) return false;
+  if (j < 0 || j >= VarNumber || X.Ar[i].elements[j] != 1.0) return false;
   for (int k = 0; k < ConstrNumber; ++k)
-    if (k != i && X.Ar[k].Row[j] != 0.0) return false;
+    if (k != i && X.Ar[k].elements[j] != 0.0) return false;
   return true;
 }
 
@@ -117,11 +117,11 @@ int Tableau::ArtifNumber() {
 int Tableau::TABExpandProblem(int A) {
   (void)A;  // the spare row can take unit columns away, so the rows are counted again
   if (!TmpGoal.Produce(VarNumber)) return 0;
-  for (int j = 0; j < VarNumber; ++j) TmpGoal.Row[j] = Goal.Row[j];
+  for (int j = 0; j < VarNumber; ++j) TmpGoal.elements[j] = Goal.elements[j];
 
   const int spare = ConstrNumber;
-  double* spareRow = X.Ar[spare].Row;
-  for (int j = 0; j < VarNumber; ++j) spareRow[j] = Goal.Row[j] != 0.0 ? -Goal.Row[j] : 0.0;
+  double* spareRow = X.Ar[spare].elements;
+  for (int j = 0; j < VarNumber; ++j) spareRow[j] = Goal.elements[j] != 0.0 ? -Goal.elements[j] : 0.0;
 
   // A column whose cost now shows in the spare row is no unit column any more:
   // the spare row counts among the rows a unit column must be 0 in.
@@ -134,10 +134,10 @@ int Tableau::TABExpandProblem(int A) {
 
   const int wide = VarNumber + added;
   if (!Goal.Resize(wide) || !IndxRow.Resize(wide) || !X.ResizeRows(wide) || !TmpX.ResizeRows(wide)) return 0;
-  for (int j = 0; j < wide; ++j) Goal.Row[j] = (j >= VarNumber && j <= wide - 2) ? 1.0 : 0.0;
+  for (int j = 0; j < wide; ++j) Goal.elements[j] = (j >= VarNumber && j <= wide - 2) ? 1.0 : 0.0;
   int column = VarNumber;
   for (int i = 0; i <= spare; ++i)
-    if (needsColumn[i]) X.Ar[i].Row[column++] = 1.0;
+    if (needsColumn[i]) X.Ar[i].elements[column++] = 1.0;
 
   RightV[spare] = 0.0;
   OldVarNumber = VarNumber;
@@ -148,14 +148,14 @@ int Tableau::TABExpandProblem(int A) {
 }
 
 void Tableau::ProduceIndexRow() {
-  double* index = IndxRow.Row;
+  double* index = IndxRow.elements;
   for (int j = 0; j < VarNumber; ++j) index[j] = 0.0;
   for (int i = 0; i < ConstrNumber; ++i) {
-    const double cb = CB.Row[i];
-    const double* row = X.Ar[i].Row;
+    const double cb = CB.elements[i];
+    const double* row = X.Ar[i].elements;
     for (int j = 0; j < VarNumber; ++j) index[j] += row[j] * cb;
   }
-  for (int j = 0; j < VarNumber; ++j) index[j] -= Goal.Row[j];
+  for (int j = 0; j < VarNumber; ++j) index[j] -= Goal.elements[j];
   indexRowFresh_ = 1;
 }
 
@@ -191,10 +191,10 @@ int Tableau::LeavingRow(int c, double& soundness) {
   double thetaMax = kRatioBound;
   double columnMax = 0.0;
   for (int i = 0; i < candidates; ++i) {
-    const double a = X.Ar[i].Row[c];
+    const double a = X.Ar[i].elements[c];
     columnMax = std::max(columnMax, std::fabs(a));
     if (!(a > tol)) continue;
-    const double bound = (std::max(RightV.Row[i], 0.0) + kFeasibilityTolerance) / a;
+    const double bound = (std::max(RightV.elements[i], 0.0) + kFeasibilityTolerance) / a;
     if (bound < thetaMax) thetaMax = bound;
   }
   // Pass 2: among the rows whose ratio lies within that step, the smallest
@@ -202,31 +202,31 @@ int Tableau::LeavingRow(int c, double& soundness) {
   // lowest basic column), passing over pivots tiny beside the largest.
   double largest = 0.0;
   for (int i = 0; i < candidates; ++i) {
-    const double a = X.Ar[i].Row[c];
-    if (a > tol && std::max(RightV.Row[i], 0.0) / a <= thetaMax && a > largest) largest = a;
+    const double a = X.Ar[i].elements[c];
+    if (a > tol && std::max(RightV.elements[i], 0.0) / a <= thetaMax && a > largest) largest = a;
   }
   const double sound = std::max(tol, kHarrisShare * largest);
   double smallest = kRatioBound;
   int row = -1;
   for (int i = 0; i < candidates; ++i) {
-    const double a = X.Ar[i].Row[c];
+    const double a = X.Ar[i].elements[c];
     if (!(a >= sound && a > tol)) continue;
-    const double ratio = std::max(RightV.Row[i], 0.0) / a;
+    const double ratio = std::max(RightV.elements[i], 0.0) / a;
     if (ratio > thetaMax) continue;
     if (ratio < smallest ||
-        (breakingCycle_ && row >= 0 && ratio == smallest && BaseVector.Row[i] < BaseVector.Row[row])) {
+        (breakingCycle_ && row >= 0 && ratio == smallest && BaseVector.elements[i] < BaseVector.elements[row])) {
       smallest = ratio;
       row = i;
     }
   }
-  soundness = row >= 0 && columnMax > 0.0 ? X.Ar[row].Row[c] / columnMax : 0.0;
+  soundness = row >= 0 && columnMax > 0.0 ? X.Ar[row].elements[c] / columnMax : 0.0;
   return row;
 }
 
 int Tableau::NextCentral() {
   // Entering column: the greatest index-row entry, the lowest column among
   // equal ones; while a cycle is broken, the lowest column that qualifies.
-  const double* index = IndxRow.Row;
+  const double* index = IndxRow.elements;
   double best = kOptimalityTolerance;
   int column = -1;
   for (int j = 0; j < VarNumber; ++j)
@@ -268,7 +268,7 @@ void Tableau::StartCycleWatch() {
   breakingCycle_ = careful_;
   degenerateRun_ = 0;
   basisHash_ = 0;
-  for (int i = 0; i < ConstrNumber; ++i) basisHash_ ^= MixColumn(BaseVector.Row[i]);
+  for (int i = 0; i < ConstrNumber; ++i) basisHash_ ^= MixColumn(BaseVector.elements[i]);
   degenerateBases_.clear();
   degenerateBases_.insert(basisHash_);
 }
@@ -292,30 +292,30 @@ void Tableau::NoteBasis(int leaving, bool degenerate) {
 }
 
 void Tableau::NormalisePivotRow() {
-  double* pivotRow = X.Ar[CenR].Row;
+  double* pivotRow = X.Ar[CenR].elements;
   const double r = 1.0 / pivotRow[CenC];
   // Zeros stay +0 whatever the sign of the pivot.
   for (int j = 0; j < VarNumber; ++j)
     if (pivotRow[j] != 0.0) pivotRow[j] *= r;
-  RightV.Row[CenR] *= r;
-  if (RightV.Row[CenR] < kZeroTolerance) RightV.Row[CenR] = 0.0;
+  RightV.elements[CenR] *= r;
+  if (RightV.elements[CenR] < kZeroTolerance) RightV.elements[CenR] = 0.0;
 }
 
 void Tableau::ChangeEl(int i, int j) {
-  TmpX.Ar[i].Row[j] = X.Ar[i].Row[j] - X.Ar[i].Row[CenC] * X.Ar[CenR].Row[j];
+  TmpX.Ar[i].elements[j] = X.Ar[i].elements[j] - X.Ar[i].elements[CenC] * X.Ar[CenR].elements[j];
 }
 
 void Tableau::RestoreX() {
   for (int i = 0; i < ConstrNumber; ++i) {
     if (i == CenR) continue;
     for (int j = 0; j < VarNumber; ++j)
-      if (j != CenC) X.Ar[i].Row[j] = TmpX.Ar[i].Row[j];
+      if (j != CenC) X.Ar[i].elements[j] = TmpX.Ar[i].elements[j];
   }
 }
 
 void Tableau::UpdateRight(int i) {
-  double& b = RightV.Row[i];
-  b -= X.Ar[i].Row[CenC] * RightV.Row[CenR];
+  double& b = RightV.elements[i];
+  b -= X.Ar[i].elements[CenC] * RightV.elements[CenR];
   // The spare row of the first phase holds the objective's value, of any sign.
   if (firstPhase_ && i == ConstrNumber - 1) return;
   // The ratio test lets a row fall at most the feasibility tolerance below 0.
@@ -324,19 +324,19 @@ void Tableau::UpdateRight(int i) {
 
 void Tableau::TRTransformAll() {
   NormalisePivotRow();
-  const double* pivotRow = X.Ar[CenR].Row;
+  const double* pivotRow = X.Ar[CenR].elements;
 
   rows_.clear();
   cols_.clear();
   for (int i = 0; i < ConstrNumber; ++i)
-    if (i != CenR && X.Ar[i].Row[CenC] != 0.0) rows_.push_back(i);
+    if (i != CenR && X.Ar[i].elements[CenC] != 0.0) rows_.push_back(i);
   for (int j = 0; j < VarNumber; ++j)
     if (j != CenC && pivotRow[j] != 0.0) cols_.push_back(j);
 
   const int* cols = cols_.data();
   const int count = static_cast<int>(cols_.size());
   for (int i : rows_) {
-    double* row = X.Ar[i].Row;
+    double* row = X.Ar[i].elements;
     const double a = row[CenC];
     for (int k = 0; k < count; ++k) {
       const int j = cols[k];
@@ -344,8 +344,8 @@ void Tableau::TRTransformAll() {
     }
     UpdateRight(i);
   }
-  for (int i = 0; i < ConstrNumber; ++i) X.Ar[i].Row[CenC] = 0.0;
-  X.Ar[CenR].Row[CenC] = 1.0;
+  for (int i = 0; i < ConstrNumber; ++i) X.Ar[i].elements[CenC] = 0.0;
+  X.Ar[CenR].elements[CenC] = 1.0;
 
   UpDateBaseCB();
   UpdateIndexRow();
@@ -353,8 +353,8 @@ void Tableau::TRTransformAll() {
 
 void Tableau::UpdateIndexRow() {
   // The index row is one more row of the tableau: Δj less Δc times the pivot row.
-  double* index = IndxRow.Row;
-  const double* pivotRow = X.Ar[CenR].Row;
+  double* index = IndxRow.elements;
+  const double* pivotRow = X.Ar[CenR].elements;
   const double d = index[CenC];
   for (int j : cols_) index[j] -= d * pivotRow[j];
   index[CenC] = 0.0;
@@ -377,13 +377,13 @@ void Tableau::UpDateBaseCB() {
 
 int Tableau::BackToNormal() {
   if (!Goal.Resize(OldVarNumber)) return 0;
-  for (int j = 0; j < OldVarNumber; ++j) Goal.Row[j] = TmpGoal[j];
+  for (int j = 0; j < OldVarNumber; ++j) Goal.elements[j] = TmpGoal[j];
   TmpGoal.Kill();
 
   const int spare = ConstrNumber - 1;
   if (!IndxRow.Resize(OldVarNumber)) return 0;
   // After the pivots of the first phase the spare row holds the true objective's index row.
-  for (int j = 0; j < OldVarNumber; ++j) IndxRow.Row[j] = X.Ar[spare].Row[j];
+  for (int j = 0; j < OldVarNumber; ++j) IndxRow.elements[j] = X.Ar[spare].elements[j];
   X.Ar[spare].Zero();
   if (!X.ResizeRows(OldVarNumber) || !TmpX.ResizeRows(OldVarNumber)) return 0;
   VarNumber = OldVarNumber;
@@ -414,7 +414,7 @@ int Tableau::PollForStop(bool first) {
 
 void Tableau::ClampRight() {
   for (int i = 0; i < ConstrNumber; ++i)
-    if (RightV.Row[i] < kZeroTolerance) RightV.Row[i] = 0.0;
+    if (RightV.elements[i] < kZeroTolerance) RightV.elements[i] = 0.0;
 }
 
 int Tableau::Step() {
@@ -423,7 +423,7 @@ int Tableau::Step() {
     return 0;
   }
   const int leaving = BaseVector[CenR];
-  const double step = RightV.Row[CenR] / X.Ar[CenR].Row[CenC];
+  const double step = RightV.elements[CenR] / X.Ar[CenR].elements[CenC];
   Pivot();
   UpDateBaseCB();
   NoteBasis(leaving, step <= kDegenerateStep);
@@ -439,11 +439,11 @@ void Tableau::DriveOutArtificials() {
   for (int i = 0; i < spare; ++i) {
     if (BaseVector[i] < OldVarNumber) continue;
     // An artificial variable above 0 means the problem has no feasible point.
-    if (RightV.Row[i] > kFeasibilityTolerance) return;
+    if (RightV.elements[i] > kFeasibilityTolerance) return;
   }
   for (int i = 0; i < spare && !stopped_; ++i) {
     if (BaseVector[i] < OldVarNumber) continue;
-    const double* row = X.Ar[i].Row;
+    const double* row = X.Ar[i].elements;
     int column = -1;
     double largest = pivotTolerance_;
     for (int j = 0; j < OldVarNumber; ++j)
@@ -452,7 +452,7 @@ void Tableau::DriveOutArtificials() {
         column = j;
       }
     if (column < 0) continue;
-    RightV.Row[i] = 0.0;
+    RightV.elements[i] = 0.0;
     CenR = i;
     CenC = column;
     if (!Step()) return;
@@ -495,10 +495,10 @@ void Tableau::KeepGivenLp() {
   given_.rows = ConstrNumber;
   given_.cols = VarNumber;
   given_.row.assign(static_cast<size_t>(ConstrNumber), {});
-  given_.rhs.assign(RightV.Row, RightV.Row + ConstrNumber);
-  given_.goal.assign(Goal.Row, Goal.Row + VarNumber);
+  given_.rhs.assign(RightV.elements, RightV.elements + ConstrNumber);
+  given_.goal.assign(Goal.elements, Goal.elements + VarNumber);
   for (int i = 0; i < ConstrNumber; ++i) {
-    const double* row = X.Ar[i].Row;
+    const double* row = X.Ar[i].elements;
     for (int j = 0; j < VarNumber; ++j)
       if (row[j] != 0.0) given_.row[i].push_back({j, row[j]});
   }
@@ -510,10 +510,10 @@ int Tableau::RestoreGivenLp() {
   PivotHook = std::move(hook);
   if (!ok) return 0;
   for (int i = 0; i < given_.rows; ++i) {
-    for (const GivenEntry& e : given_.row[i]) X.Ar[i].Row[e.col] = e.value;
-    RightV.Row[i] = given_.rhs[i];
+    for (const GivenEntry& e : given_.row[i]) X.Ar[i].elements[e.col] = e.value;
+    RightV.elements[i] = given_.rhs[i];
   }
-  for (int j = 0; j < given_.cols; ++j) Goal.Row[j] = given_.goal[j];
+  for (int j = 0; j < given_.cols; ++j) Goal.elements[j] = given_.goal[j];
   return 1;
 }
 
@@ -551,8 +551,8 @@ int Tableau::SolveGiven() {
   PollForStop(true);
 
   int anyGoal = 0;
-  for (int j = 0; j < Goal.VarNumber; ++j)
-    if (Goal.Row[j] != 0.0) anyGoal = 1;
+  for (int j = 0; j < Goal.count; ++j)
+    if (Goal.elements[j] != 0.0) anyGoal = 1;
   if (!anyGoal) return 0;
 
   KeepGivenLp();

@@ -46,17 +46,17 @@ inline constexpr double kCheckTolerance = 1.0e-7;
 
 class Tableau {
  public:
-  ArrOf<double> X;     // the tableau: ConstrNumber + 1 rows (the last one spare) of VarNumber coefficients
-  ArrOf<double> TmpX;  // work copy of the same dimensions
+  CheckedMatrix<double> X;     // the tableau: ConstrNumber + 1 rows (the last one spare) of VarNumber coefficients
+  CheckedMatrix<double> TmpX;  // work copy of the same dimensions
   int VarNumber = 0;
   int ConstrNumber = 0;
   int OldVarNumber = 0;
-  Arr1D<double> CB;
-  Arr1D<double> IndxRow;
-  Arr1D<double> RightV;
-  Arr1D<double> Goal;
-  Arr1D<double> TmpGoal;
-  Arr1D<int> BaseVector;
+  CheckedArray<double> CB;
+  CheckedArray<double> IndxRow;
+  CheckedArray<double> RightV;
+  CheckedArray<double> Goal;
+  CheckedArray<double> TmpGoal;
+  CheckedArray<int> BaseVector;
   int CenC = 0;
   int CenR = 0;
 

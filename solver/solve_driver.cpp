@@ -32,7 +32,7 @@ int WeightedCriteria(const Problem& problem) {
   int count = 0;
   for (int j = 0; j < problem.criteriaInUse && j < problem.criterionCount; ++j) {
     const Criterion& c = problem.criteria[static_cast<size_t>(j)];
-    if (c.Breaks >= 1 && c.utilities.VarNumber >= c.Breaks && UtilityBeyond(c.utilities.Row[c.Breaks - 1], 0.0)) ++count;
+    if (c.Breaks >= 1 && c.utilities.count >= c.Breaks && UtilityBeyond(c.utilities.elements[c.Breaks - 1], 0.0)) ++count;
   }
   return count;
 }
@@ -51,7 +51,7 @@ void SearchThresholds(int classes, int extremes, float thresholds[kSearchSteps])
   thresholds[3] = 0.01f;
 }
 
-int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero, int stored) {
+int ChooseSearchFunction(const CheckedArray<float>& kendall, const CheckedArray<int>& nonZero, int stored) {
   // Coefficients compare with the tolerance of tied utilities: the engines'
   // solutions of one LP differ in the last digits, and so may the pairs they
   // tie, and a coefficient that rounding alone lifts must not win.
@@ -123,9 +123,9 @@ int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er, 
   const int Q = problem.ranking.ClassCount();
   chosenThreshold_ = kStartThreshold;
   FunctionSet KORSet;
-  Arr1D<float> RightValues;
-  Arr1D<int> NonZeroUT;
-  Arr1D<float> Errors;
+  CheckedArray<float> RightValues;
+  CheckedArray<int> NonZeroUT;
+  CheckedArray<float> Errors;
   // Without its function set the search could not record what it solves: it solves nothing.
   if (!KORSet.Produce(kSearchSlots, this) || !RightValues.Produce(kSearchSlots) || !NonZeroUT.Produce(kSearchSlots) ||
       !Errors.Produce(kSearchSlots))

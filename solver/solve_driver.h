@@ -22,7 +22,7 @@ void SearchThresholds(int classes, int extremes, float thresholds[kSearchSteps])
 // then among the others with that coefficient one with more criteria of
 // non-zero weight; coefficients within the tie tolerance of utilities are
 // equal, and so is a weight within it to 0.
-int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero, int stored);
+int ChooseSearchFunction(const CheckedArray<float>& kendall, const CheckedArray<int>& nonZero, int stored);
 
 // The automatic mode's acceptance of a function of coefficient K: 1 accepted.
 int AcceptAutomatic(WorkingProblem& problem, float K);

@@ -4,7 +4,7 @@
 
 int LoadTableau(Tableau& pl, const LpData& lp) {
   if (!pl.NewProblem(lp.rows, lp.cols)) return 0;
-  for (const LpEntry& e : lp.entries) pl.X.Ar[e.row].Row[e.col] = e.value;
+  for (const LpEntry& e : lp.entries) pl.X.Ar[e.row].elements[e.col] = e.value;
   for (int i = 0; i < lp.rows; ++i) pl.SetRight(i, lp.rhs[i]);
   for (int j = 0; j < lp.cols; ++j) pl.SetGoal(j, lp.cost[j]);
   return 1;
@@ -34,8 +34,8 @@ class TableauSession : public LpSession {
     // A basic variable has its row's right-hand side; the others are 0.
     result.x.assign(static_cast<size_t>(lp_.cols), 0.0);
     for (int i = 0; i < pl_->ConstrNumber; ++i) {
-      const int b = pl_->BaseVector.Row[i];
-      if (b >= 0 && b < lp_.cols) result.x[b] = pl_->RightV.Row[i];
+      const int b = pl_->BaseVector.elements[i];
+      if (b >= 0 && b < lp_.cols) result.x[b] = pl_->RightV.elements[i];
     }
     result.objective = ObjectiveOf(lp_, result.x);
     KeepBasis();
@@ -62,7 +62,7 @@ class TableauSession : public LpSession {
     final_.basicColumns.assign(static_cast<size_t>(lp_.cols), false);
     final_.basicRows.assign(static_cast<size_t>(lp_.rows), false);
     for (int i = 0; i < lp_.rows && i < pl_->ConstrNumber; ++i) {
-      const int b = pl_->BaseVector.Row[i];
+      const int b = pl_->BaseVector.elements[i];
       if (b >= 0 && b < lp_.cols && !final_.basicColumns[b])
         final_.basicColumns[b] = true;
       else

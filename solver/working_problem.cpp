@@ -49,7 +49,7 @@ int WorkingProblem::AddExtremeAlternatives() {
     const Criterion& c = problem.criteria[i];
     const float top = c.ScaleTop();
     const float bottom = c.ScaleBottom();
-    const bool cost = c.CrKind == 0;
+    const bool cost = c.direction == 0;
     extremes[0][i] = cost ? bottom : top;
     extremes[1][i] = cost ? top : bottom;
   }

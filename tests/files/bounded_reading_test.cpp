@@ -184,7 +184,7 @@ TEST_F(BoundedReading, NamesWithControlCharactersAreRefusedWithTheFieldNamed) {
   WriteBytes(dir.File("tab.csv"), "name,Floor\tarea\nA\tone,1\n");
   Problem p;
   ASSERT_TRUE(ImportCsvProblem(p, dir.File("tab.csv")));
-  EXPECT_EQ(p.criteria[0].CritName, "Floor area");
+  EXPECT_EQ(p.criteria[0].name, "Floor area");
   EXPECT_EQ(p.alternatives[0].Name, "A one");
 }
 
@@ -270,7 +270,7 @@ TEST_F(BoundedReading, TheMostCriteriaAndAlternativesAFileHoldsAreWrittenAndRead
       ASSERT_TRUE(Succeeded(format.load(read, path))) << format.name << " " << criteria << " x " << alternatives;
       EXPECT_EQ(read.criterionCount, criteria) << format.name;
       EXPECT_EQ(read.alternativeCount, alternatives) << format.name;
-      EXPECT_EQ(read.criteria[criteria - 1].CritName, "c" + std::to_string(criteria - 1)) << format.name;
+      EXPECT_EQ(read.criteria[criteria - 1].name, "c" + std::to_string(criteria - 1)) << format.name;
       EXPECT_EQ(read.alternatives[alternatives - 1].Name, "a" + std::to_string(alternatives - 1)) << format.name;
       EXPECT_EQ(read.alternatives[alternatives - 1][criteria - 1], static_cast<float>(alternatives + criteria - 2))
           << format.name;

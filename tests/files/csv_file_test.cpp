@@ -49,11 +49,11 @@ TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRe
   ASSERT_TRUE(Succeeded(ImportCsvProblem(p, csv)));
   ASSERT_EQ(p.criterionCount, 2);
   ASSERT_EQ(p.alternativeCount, 2);
-  EXPECT_EQ(p.criteria[0].CritName, "Price; net");
-  EXPECT_EQ(p.criteria[0].CritUnit, "EUR");
-  EXPECT_EQ(p.criteria[0].CrKind, 0);
+  EXPECT_EQ(p.criteria[0].name, "Price; net");
+  EXPECT_EQ(p.criteria[0].unit, "EUR");
+  EXPECT_EQ(p.criteria[0].direction, 0);
   EXPECT_EQ(p.criteria[0].Breaks, 3);
-  EXPECT_EQ(p.criteria[1].CrKind, 1);
+  EXPECT_EQ(p.criteria[1].direction, 1);
   EXPECT_EQ(p.criteria[1].Breaks, 2);  // an empty cell keeps the default
   EXPECT_EQ(p.alternatives[0].Name, "Car \"A\"");
   EXPECT_EQ(p.alternatives[0].Value, (std::vector<float>{1200.5f, 7.0f}));
@@ -63,7 +63,7 @@ TEST_F(CsvFile, SpreadsheetExportsWithSemicolonsDecimalCommasQuotesAndAMarkAreRe
   ASSERT_TRUE(Succeeded(SaveCsvProblem(p, dir.File("again.csv"))));
   Problem again;
   ASSERT_TRUE(Succeeded(ImportCsvProblem(again, dir.File("again.csv"))));
-  EXPECT_EQ(again.criteria[0].CritName, "Price; net");
+  EXPECT_EQ(again.criteria[0].name, "Price; net");
   EXPECT_EQ(again.alternatives[1].Name, "Two lines");
 }
 
@@ -185,8 +185,8 @@ TEST_F(CsvFile, TablesAsSpreadsheetsWriteThemAreRead) {
     ASSERT_TRUE(Succeeded(imported)) << c.what;
     ASSERT_EQ(p.criterionCount, 2) << c.what;
     ASSERT_EQ(p.alternativeCount, 2) << c.what;
-    EXPECT_EQ(p.criteria[1].CritName, "Area") << c.what;
-    EXPECT_EQ(p.criteria[0].CrKind, 0) << c.what;
+    EXPECT_EQ(p.criteria[1].name, "Area") << c.what;
+    EXPECT_EQ(p.criteria[0].direction, 0) << c.what;
     EXPECT_EQ(p.alternatives[1].Name, "B") << c.what;
     EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{3.0f, 4.0f})) << c.what;
     EXPECT_TRUE(imported->warnings.empty()) << c.what;

@@ -14,12 +14,12 @@ using namespace fixture;
 
 namespace {
 
-void SetFunction(Criterion& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
-  c.SetBreaks(static_cast<int>(alfa.size()));
+void SetFunction(Criterion& c, const std::vector<float>& breakpoints, const std::vector<float>& ut) {
+  c.SetBreaks(static_cast<int>(breakpoints.size()));
   c.breakpoints.Produce(c.Breaks);
   c.utilities.Produce(c.Breaks);
   for (int i = 0; i < c.Breaks; ++i) {
-    c.breakpoints[i] = alfa[i];
+    c.breakpoints[i] = breakpoints[i];
     c.utilities[i] = ut[i];
   }
 }
@@ -29,8 +29,8 @@ std::string Snapshot(Problem& p) {
   std::string s;
   for (int j = 0; j < p.criterionCount; ++j) {
     const Criterion& c = p.criteria[j];
-    s += c.CritName + " " + std::to_string(c.Active) + " " + std::to_string(c.Breaks) + " " +
-         std::to_string(c.CrKind) + " " + std::to_string(c.decimals) + " " + std::to_string(c.MaxInUse) +
+    s += c.name + " " + std::to_string(c.Active) + " " + std::to_string(c.Breaks) + " " +
+         std::to_string(c.direction) + " " + std::to_string(c.decimals) + " " + std::to_string(c.MaxInUse) +
          std::to_string(c.MinInUse) + " " + std::to_string(c.MinUseVal) + " " + std::to_string(c.MaxUseVal) + " [";
     for (float v : c.breakpoints) s += std::to_string(v) + " ";
     for (float v : c.utilities) s += std::to_string(v) + " ";
@@ -93,15 +93,15 @@ TEST_F(FunctionFileTest, SavesTheActiveCriteriaAndTheRankingAndLoadsThemBack) {
 
   Problem other;
   Define(other);
-  other.criteria[0].CritName = "PRICE";
+  other.criteria[0].name = "PRICE";
   ASSERT_EQ(Load(other, dir.File("m.f01")), std::nullopt);
   EXPECT_EQ(other.criteria[0].Active, 1);
   EXPECT_EQ(other.criteria[1].Active, 0);
   EXPECT_EQ(other.criteria[2].Active, 1);
-  other.criteria[0].CritName = "Price";
+  other.criteria[0].name = "Price";
   problem.ranking.DeleteAlt(0);  // the ideal entry is not stored
   EXPECT_EQ(Snapshot(other), Snapshot(problem));
-  EXPECT_EQ(other.criteria[0].CrKind, 0);
+  EXPECT_EQ(other.criteria[0].direction, 0);
 }
 
 struct RefusedFunctionCase {
@@ -257,9 +257,9 @@ TEST_F(FunctionFileTest, AnyByteChangeLoadsAUsableModelOrNothing) {
       for (const Criterion& c : p.criteria) {
         if (!c.Active) continue;
         EXPECT_TRUE(c.Breaks >= 2 && c.Breaks <= kMaxBreaks) << at;
-        EXPECT_EQ(c.breakpoints.VarNumber, c.Breaks) << at;
-        EXPECT_EQ(c.utilities.VarNumber, c.Breaks) << at;
-        EXPECT_TRUE(c.CrKind == 0 || c.CrKind == 1) << at;
+        EXPECT_EQ(c.breakpoints.count, c.Breaks) << at;
+        EXPECT_EQ(c.utilities.count, c.Breaks) << at;
+        EXPECT_TRUE(c.direction == 0 || c.direction == 1) << at;
       }
       for (const Entry& e : RankingOf(p)) {
         EXPECT_TRUE(e.alt >= 0 && e.alt < p.alternativeCount) << at;

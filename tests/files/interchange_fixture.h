@@ -28,7 +28,7 @@ inline void MakeUserProblem(Problem& p) {
 inline std::string Fingerprint(Problem& p) {
   std::string s = std::to_string(p.criterionCount) + "/" + std::to_string(p.alternativeCount) + "/" +
                   std::to_string(p.ranking.entryCount) + "/" + std::to_string(p.modelAccepted);
-  for (int j = 0; j < p.criterionCount; ++j) s += "|" + p.criteria[j].CritName;
+  for (int j = 0; j < p.criterionCount; ++j) s += "|" + p.criteria[j].name;
   for (int i = 0; i < p.alternativeCount; ++i) s += "|" + p.alternatives[i].Name + "=" + std::to_string(p.alternatives[i].Value[0]);
   return s;
 }

@@ -31,7 +31,7 @@ class PcImportTest : public ::testing::Test {
   std::vector<std::string> Contents() {
     std::vector<std::string> lines;
     for (const Criterion& c : problem.criteria)
-      lines.push_back(c.CritName + " " + std::to_string(c.Breaks) + (c.CrKind ? " gain" : " cost"));
+      lines.push_back(c.name + " " + std::to_string(c.Breaks) + (c.direction ? " gain" : " cost"));
     for (int i = 0; i < problem.alternativeCount; ++i) {
       std::string line(1, '[');
       line += problem.alternatives[i].Name;
@@ -93,7 +93,7 @@ TEST_F(PcImportTest, PieceCountsGiveBreakpointsAndTheirSignTheDirection) {
     ASSERT_TRUE(Import(std::string("P\nX NB.MOR.LINEAIRES\n") + c.pieces + "\nMAX 1 MIN 0\n")) << c.pieces;
     ASSERT_EQ(problem.criterionCount, 1);
     EXPECT_EQ(problem.criteria[0].Breaks, c.breaks) << c.pieces;
-    EXPECT_EQ(problem.criteria[0].CrKind, c.kind) << c.pieces;
+    EXPECT_EQ(problem.criteria[0].direction, c.kind) << c.pieces;
     EXPECT_EQ(problem.alternativeCount, 0) << "headers only give no alternative";
   }
 }
@@ -170,16 +170,16 @@ TEST_F(PcImportTest, AWordLongerThanNinetyNineCharactersIsReadInParts) {
   const std::string word(99, 'W');
   ASSERT_TRUE(Import("P\n" + word + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"));
   // A criterion name is kept within what the problem file stores.
-  EXPECT_EQ(problem.criteria[0].CritName, std::string(39, 'W'));
+  EXPECT_EQ(problem.criteria[0].name, std::string(39, 'W'));
 
   // 150 characters are a word of 99 and a word of 51: two criteria.
   ASSERT_TRUE(Import("P\n" + std::string(99, 'X') + std::string(51, 'Y') + " NB.MOR.LINEAIRES 1 2 MAX 1 2 MIN 0 0\n"));
   ASSERT_EQ(problem.criterionCount, 2);
-  EXPECT_EQ(problem.criteria[0].CritName, std::string(39, 'X'));
-  EXPECT_EQ(problem.criteria[1].CritName, std::string(39, 'Y'));
+  EXPECT_EQ(problem.criteria[0].name, std::string(39, 'X'));
+  EXPECT_EQ(problem.criteria[1].name, std::string(39, 'Y'));
   // The first word, not interpreted, may be long too.
   ASSERT_TRUE(Import(std::string(99, 'P') + "\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n"));
-  EXPECT_EQ(problem.criteria[0].CritName, "A");
+  EXPECT_EQ(problem.criteria[0].name, "A");
 }
 
 TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {

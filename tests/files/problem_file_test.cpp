@@ -50,10 +50,10 @@ TEST_F(ProblemFile, PriceProblemLoadsAndRoundTripsByteForByte) {
   Problem p;
   ASSERT_TRUE(LoadProblem(p, Write("in.kor", kPriceProblem)));
   ASSERT_EQ(p.criterionCount, 1);
-  EXPECT_EQ(p.criteria[0].CritName, "Price");
-  EXPECT_EQ(p.criteria[0].CritUnit, "EUR");
+  EXPECT_EQ(p.criteria[0].name, "Price");
+  EXPECT_EQ(p.criteria[0].unit, "EUR");
   EXPECT_EQ(p.criteria[0].Breaks, 3);
-  EXPECT_EQ(p.criteria[0].CrKind, 0);
+  EXPECT_EQ(p.criteria[0].direction, 0);
   EXPECT_EQ(p.criteria[0].decimals, 2);
   EXPECT_EQ(p.criteria[0].Active, 1);
   EXPECT_EQ(p.criteria[0].MaxInUse, 0);
@@ -81,7 +81,7 @@ TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
     EXPECT_FALSE(loaded.error().cause.empty()) << text;
     EXPECT_EQ(loaded.error().path, (dir / "cut.kor").string());
     EXPECT_EQ(p.criterionCount, 1) << length;
-    EXPECT_EQ(p.criteria[0].CritName, "Mine") << length;
+    EXPECT_EQ(p.criteria[0].name, "Mine") << length;
     EXPECT_EQ(p.alternatives[0].Name, "Kept") << length;
     EXPECT_EQ(p.ranking.entryCount, 1) << length;
   }
@@ -105,7 +105,7 @@ TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
   Problem p;
   MakeUserProblem(p);
   const Outcome loaded = LoadProblem(p, Write("bad.kor", bytes));
-  EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
+  EXPECT_EQ(p.criteria[0].name, "Mine") << c.what;
   EXPECT_EQ(KindOf(loaded), c.kind) << c.what;
   const std::string cause = *c.cause ? std::string("\n") + c.cause : "";
   EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\n" + (dir / "bad.kor").string() + cause) << c.what;
@@ -149,7 +149,7 @@ TEST_F(ProblemFile, CriteriaWithoutAlternativesAndWithoutUnit) {
   ASSERT_TRUE(LoadProblem(back, path));
   EXPECT_EQ(back.criterionCount, 1);
   EXPECT_EQ(back.alternativeCount, 0);
-  EXPECT_TRUE(back.criteria[0].CritUnit.empty());
+  EXPECT_TRUE(back.criteria[0].unit.empty());
 }
 
 TEST_F(ProblemFile, OverlongNamesLoadAsNameless) {
@@ -158,7 +158,7 @@ TEST_F(ProblemFile, OverlongNamesLoadAsNameless) {
   const Bytes bytes(text.begin(), text.end());
   Problem p;
   ASSERT_TRUE(LoadProblem(p, Write("long.kor", bytes)));
-  EXPECT_TRUE(p.criteria[0].CritName.empty());
+  EXPECT_TRUE(p.criteria[0].name.empty());
 }
 
 TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
@@ -166,7 +166,7 @@ TEST_F(ProblemFile, OldWindows1252NamesAreReadAsUtf8) {
   bytes[21] = 0xE9;  // "Price" becomes "Pr\xE9ce" in Windows-1252: "Préce"
   Problem p;
   ASSERT_TRUE(LoadProblem(p, Write("old.kor", bytes)));
-  EXPECT_EQ(p.criteria[0].CritName, "Pr\xC3\xA9" "ce");
+  EXPECT_EQ(p.criteria[0].name, "Pr\xC3\xA9" "ce");
 }
 
 // Two criteria, Price and Area, and one alternative "A" whose evaluations follow.
@@ -209,7 +209,7 @@ TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
       continue;
     }
     EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\n" + (dir / "values.kor").string()) << c.what;
-    EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
+    EXPECT_EQ(p.criteria[0].name, "Mine") << c.what;
     EXPECT_EQ(p.ranking.entryCount, 1) << c.what;
   }
 }
@@ -241,7 +241,7 @@ TEST_P(NamesKeptExactly, ShowDecodedAndSaveBackByteForByte) {
   const Bytes file = OneCriterionNamed(c.bytes, "\x80");
   Problem p;
   ASSERT_TRUE(LoadProblem(p, Write("names.kor", file)));
-  EXPECT_EQ(p.criteria[0].CritName, c.shown);
+  EXPECT_EQ(p.criteria[0].name, c.shown);
   EXPECT_EQ(p.nameEncoding, c.encoding);
   const std::string path = (dir / "again.kor").string();
   ASSERT_TRUE(SaveProblem(p, path));
@@ -264,10 +264,10 @@ TEST_F(ProblemFile, OneTextThatIsNotUtf8DecidesTheEncodingOfTheWholeFile) {
   Problem p;
   ASSERT_TRUE(LoadProblem(p, Write("utf8.kor", OneCriterionNamed("Caf\xc3\xa9", "\xe2\x82\xac"))));
   EXPECT_EQ(p.nameEncoding, NameEncoding::kUtf8);
-  EXPECT_EQ(p.criteria[0].CritUnit, "\xe2\x82\xac");
+  EXPECT_EQ(p.criteria[0].unit, "\xe2\x82\xac");
   ASSERT_TRUE(LoadProblem(p, Write("mixed.kor", OneCriterionNamed("Caf\xc3\xa9", "\x80"))));
   EXPECT_EQ(p.nameEncoding, NameEncoding::kWindows1252);
-  EXPECT_EQ(p.criteria[0].CritName, "Caf\xc3\x83\xc2\xa9");
+  EXPECT_EQ(p.criteria[0].name, "Caf\xc3\x83\xc2\xa9");
 }
 
 TEST_F(ProblemFile, ANameTypedLaterIsWrittenInTheFilesEncodingOrRefusedQuoted) {
@@ -298,7 +298,7 @@ TEST_F(ProblemFile, ANameThatReordersTextIsRefused) {
   const Outcome loaded = LoadProblem(p, Write("bidi.kor", OneCriterionNamed("A\xe2\x80\xae" "evil")));
   EXPECT_EQ(TextOf(loaded),
             "The name of criterion 1 holds a control character\n" + (dir / "bidi.kor").string());
-  EXPECT_EQ(p.criteria[0].CritName, "Mine");
+  EXPECT_EQ(p.criteria[0].name, "Mine");
 }
 
 TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {

@@ -35,7 +35,7 @@ std::string Sheet(const std::string& name) { return std::string(KOR_TEST_FILES_D
 std::string Described(const Problem& p) {
   std::ostringstream s;
   for (const Criterion& c : p.criteria)
-    s << c.CritName << " [" << c.CritUnit << "] " << (c.CrKind ? "gain" : "cost") << " " << c.Breaks << " "
+    s << c.name << " [" << c.unit << "] " << (c.direction ? "gain" : "cost") << " " << c.Breaks << " "
       << c.decimals << "\n";
   for (int i = 0; i < p.alternativeCount; ++i) {
     s << p.alternatives[i].Name << ":";

@@ -213,7 +213,7 @@ TEST_F(XmcdaFile, ElementsSpreadOverSeveralFilesAndVersionFourNamesAreRead) {
   EXPECT_EQ(p.alternatives[0].Name, "x");  // without a name the id names the alternative
   EXPECT_EQ(p.alternatives[1].Name, "Why");
   EXPECT_EQ(p.alternatives[1].Value[0], 4.5f);
-  EXPECT_EQ(p.criteria[0].CrKind, 0);
+  EXPECT_EQ(p.criteria[0].direction, 0);
 }
 
 using interchange::Refusal;
@@ -286,7 +286,7 @@ std::string Folder(const std::string& name) { return std::string(KOR_TEST_FILES_
 std::string Summary(const Problem& p) {
   std::string text;
   for (const Criterion& c : p.criteria)
-    text += c.CritName + (c.CrKind ? " gain " : " cost ") + std::to_string(c.Breaks) + "; ";
+    text += c.name + (c.direction ? " gain " : " cost ") + std::to_string(c.Breaks) + "; ";
   text += "|";
   for (int i = 0; i < p.alternativeCount; ++i) text += " " + p.alternatives[i].Name + ";";
   if (p.ranking.entryCount > 0) text += " |";
@@ -406,7 +406,7 @@ TEST_F(XmcdaFile, EveryWayOfGivingADirectionIsRead) {
   const Outcome read = ImportXmcda(p, {path});
   ASSERT_TRUE(Succeeded(read));
   std::string kinds;
-  for (const Criterion& c : p.criteria) kinds += c.CrKind ? 'G' : 'C';
+  for (const Criterion& c : p.criteria) kinds += c.direction ? 'G' : 'C';
   EXPECT_EQ(kinds, "CGCGGG");
   EXPECT_EQ(read->warnings, std::vector<std::string>{path + ": the criteria \"g5\", \"g6\" have no preference "
                                                             "direction: read as gains (more is better)"});
@@ -539,9 +539,9 @@ TEST_F(XmcdaFile, AFolderOfThreeVersionTwoFilesIsReadAsOneProblem) {
   ASSERT_TRUE(Succeeded(ImportXmcda(p, files)));
   ASSERT_EQ(p.criterionCount, 2);
   ASSERT_EQ(p.alternativeCount, 2);
-  EXPECT_EQ(p.criteria[0].CritName, "Rent");
-  EXPECT_EQ(p.criteria[0].CrKind, 0);
-  EXPECT_EQ(p.criteria[1].CrKind, 1);
+  EXPECT_EQ(p.criteria[0].name, "Rent");
+  EXPECT_EQ(p.criteria[0].direction, 0);
+  EXPECT_EQ(p.criteria[1].direction, 1);
   EXPECT_EQ(p.alternatives[0].Name, "Old Town");
   EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{450.5f, 18.0f}));
 }

@@ -39,17 +39,17 @@ void CheckFunctions(const Problem& p) {
   for (const Criterion& c : p.criteria) {
     if (!c.Active) continue;
     FUZZ_CHECK(c.Breaks >= 2 && c.Breaks <= kMaxBreaks, "breakpoint count");
-    FUZZ_CHECK(c.breakpoints.VarNumber == c.Breaks && c.utilities.VarNumber == c.Breaks, "a function without its points");
+    FUZZ_CHECK(c.breakpoints.count == c.Breaks && c.utilities.count == c.Breaks, "a function without its points");
     for (int i = 0; i < c.Breaks; ++i)
-      FUZZ_CHECK(std::isfinite(c.breakpoints.Row[i]) && std::isfinite(c.utilities.Row[i]), "a point that is not a number");
+      FUZZ_CHECK(std::isfinite(c.breakpoints.elements[i]) && std::isfinite(c.utilities.elements[i]), "a point that is not a number");
   }
 }
 
 // The workspace's searches on every inner breakpoint and the zones of every chart.
 void Search(Problem& p) {
   FunctionBounds bounds;
-  bounds.ActTresh = ThresholdForStatus(ModelStatus::Loaded, 0);
-  bounds.ActKK = CurrentKendall(p);
+  bounds.threshold = ThresholdForStatus(ModelStatus::Loaded, 0);
+  bounds.kendallReference = CurrentKendall(p);
   const std::string before = fuzz::Snapshot(p);
   for (int j = 0; j < p.criteriaInUse; ++j) {
     for (int b = 1; b + 1 < p.criteria[j].Breaks; ++b) {

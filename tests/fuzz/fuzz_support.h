@@ -79,12 +79,12 @@ inline std::string Snapshot(const Problem& p) {
     << " E" << static_cast<int>(p.nameEncoding) << "\n";
   for (int j = 0; j < p.criterionCount; ++j) {
     const Criterion& c = p.criteria[j];
-    s << "[" << c.CritName << "|" << c.CritUnit << "] " << c.Breaks << " " << c.CrKind << " a" << c.Active << " d"
+    s << "[" << c.name << "|" << c.unit << "] " << c.Breaks << " " << c.direction << " a" << c.Active << " d"
       << c.decimals << " u" << c.MinInUse << c.MaxInUse << " " << Bits(c.MinValue) << " " << Bits(c.MaxValue) << " "
       << Bits(c.MinUseVal) << " " << Bits(c.MaxUseVal) << " :";
-    for (int k = 0; k < c.breakpoints.VarNumber; ++k) s << " " << Bits(c.breakpoints.Row[k]);
+    for (int k = 0; k < c.breakpoints.count; ++k) s << " " << Bits(c.breakpoints.elements[k]);
     s << " :";
-    for (int k = 0; k < c.utilities.VarNumber; ++k) s << " " << Bits(c.utilities.Row[k]);
+    for (int k = 0; k < c.utilities.count; ++k) s << " " << Bits(c.utilities.elements[k]);
     s << "\n";
   }
   for (int i = 0; i < p.alternativeCount; ++i) {
@@ -95,7 +95,7 @@ inline std::string Snapshot(const Problem& p) {
   }
   s << "R" << p.ranking.entryCount << ":";
   for (int k = 0; k < p.ranking.entryCount; ++k)
-    s << " " << p.ranking.alternativeIndex.Row[k] << "/" << p.ranking.classFlag.Row[k] << "/" << Bits(p.ranking.intensity.Row[k]);
+    s << " " << p.ranking.alternativeIndex.elements[k] << "/" << p.ranking.classFlag.elements[k] << "/" << Bits(p.ranking.intensity.elements[k]);
   s << "\n";
   return s.str();
 }

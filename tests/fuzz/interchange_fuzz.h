@@ -14,9 +14,9 @@ inline void CheckImported(const Problem& p) {
   FUZZ_CHECK(p.alternativeCount >= 0 && static_cast<int>(p.alternatives.size()) >= p.alternativeCount, "alternatives count");
   for (const Criterion& c : p.criteria) {
     FUZZ_CHECK(c.Breaks >= 2 && c.Breaks <= kMaxBreaks, "breakpoint count");
-    FUZZ_CHECK(c.CrKind == 0 || c.CrKind == 1, "direction");
-    FUZZ_CHECK(FitsField(c.CritName, kMaxNameLength, p.nameEncoding) && FitsField(c.CritUnit, kMaxUnitLength, p.nameEncoding), "criterion texts");
-    FUZZ_CHECK(c.breakpoints.VarNumber == c.utilities.VarNumber, "breakpoints and utilities disagree");
+    FUZZ_CHECK(c.direction == 0 || c.direction == 1, "direction");
+    FUZZ_CHECK(FitsField(c.name, kMaxNameLength, p.nameEncoding) && FitsField(c.unit, kMaxUnitLength, p.nameEncoding), "criterion texts");
+    FUZZ_CHECK(c.breakpoints.count == c.utilities.count, "breakpoints and utilities disagree");
   }
   for (int i = 0; i < p.alternativeCount; ++i) {
     const Alternative& a = p.alternatives[i];
@@ -25,7 +25,7 @@ inline void CheckImported(const Problem& p) {
     for (const float v : a.Value) FUZZ_CHECK(std::isfinite(v), "an evaluation that is not a number");
   }
   for (int k = 0; k < p.ranking.entryCount; ++k)
-    FUZZ_CHECK(p.ranking.alternativeIndex.Row[k] >= 0 && p.ranking.alternativeIndex.Row[k] < p.alternativeCount, "a ranked alternative");
+    FUZZ_CHECK(p.ranking.alternativeIndex.elements[k] >= 0 && p.ranking.alternativeIndex.elements[k] < p.alternativeCount, "a ranked alternative");
 }
 
 using Import = std::function<Outcome(Problem&, const std::string&)>;

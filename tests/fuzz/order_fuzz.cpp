@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const ReferenceRanking& r = problem.ranking;
   FUZZ_CHECK(r.entryCount >= 2, "an order of fewer than two alternatives");
-  FUZZ_CHECK(r.classFlag.Row[0] == 0, "the first class flag is not 0");
+  FUZZ_CHECK(r.classFlag.elements[0] == 0, "the first class flag is not 0");
   for (int k = 0; k < r.entryCount; ++k) {
-    FUZZ_CHECK(r.alternativeIndex.Row[k] >= 0 && r.alternativeIndex.Row[k] < problem.alternativeCount, "an entry names no alternative");
-    for (int l = 0; l < k; ++l) FUZZ_CHECK(r.alternativeIndex.Row[l] != r.alternativeIndex.Row[k], "an alternative ranked twice");
+    FUZZ_CHECK(r.alternativeIndex.elements[k] >= 0 && r.alternativeIndex.elements[k] < problem.alternativeCount, "an entry names no alternative");
+    for (int l = 0; l < k; ++l) FUZZ_CHECK(r.alternativeIndex.elements[l] != r.alternativeIndex.elements[k], "an alternative ranked twice");
   }
   const std::string accepted = fuzz::Snapshot(problem);
   Problem again;

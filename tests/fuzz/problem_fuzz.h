@@ -24,9 +24,9 @@ inline void CheckNormalised(const Problem& p) {
   FUZZ_CHECK(p.alternativeCount >= 0 && static_cast<int>(p.alternatives.size()) >= p.alternativeCount, "alternatives count");
   for (const Criterion& c : p.criteria) {
     FUZZ_CHECK(c.Breaks >= 2 && c.Breaks <= kMaxBreaks, "breakpoint count");
-    FUZZ_CHECK(c.CrKind == 0 || c.CrKind == 1, "direction");
-    FUZZ_CHECK(FitsField(c.CritName, kMaxNameLength, p.nameEncoding), "criterion name");
-    FUZZ_CHECK(FitsField(c.CritUnit, kMaxUnitLength, p.nameEncoding), "unit");
+    FUZZ_CHECK(c.direction == 0 || c.direction == 1, "direction");
+    FUZZ_CHECK(FitsField(c.name, kMaxNameLength, p.nameEncoding), "criterion name");
+    FUZZ_CHECK(FitsField(c.unit, kMaxUnitLength, p.nameEncoding), "unit");
   }
   for (int i = 0; i < p.alternativeCount; ++i) {
     const Alternative& a = p.alternatives[i];

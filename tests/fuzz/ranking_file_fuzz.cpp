@@ -18,8 +18,8 @@ void CheckRanking(const Problem& p) {
   const ReferenceRanking& r = p.ranking;
   FUZZ_CHECK(r.entryCount >= 1, "a loaded ranking without entries");
   for (int k = 0; k < r.entryCount; ++k) {
-    FUZZ_CHECK(r.alternativeIndex.Row[k] >= 0 && r.alternativeIndex.Row[k] < p.alternativeCount, "an entry names no alternative");
-    FUZZ_CHECK(r.classFlag.Row[k] == 0 || r.classFlag.Row[k] == 1, "a class flag other than 0 or 1");
+    FUZZ_CHECK(r.alternativeIndex.elements[k] >= 0 && r.alternativeIndex.elements[k] < p.alternativeCount, "an entry names no alternative");
+    FUZZ_CHECK(r.classFlag.elements[k] == 0 || r.classFlag.elements[k] == 1, "a class flag other than 0 or 1");
   }
   FUZZ_CHECK(p.useIntensities == 0 || p.useIntensities == 1, "the intensities switch is neither on nor off");
 }

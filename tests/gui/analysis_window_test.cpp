@@ -426,7 +426,7 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(example.Open());
     AnalysisWindow& window = *example.window;
     Problem& problem = example.problem;
-    const float before = problem.criteria[2].utilities.Row[2];
+    const float before = problem.criteria[2].utilities.elements[2];
     auto* adopt = window.findChild<QPushButton*>("adoptRepresentativeButton");
     auto* undo = window.findChild<QPushButton*>("undoAdoptButton");
     QVERIFY(adopt->isEnabled());
@@ -436,12 +436,12 @@ class AnalysisWindowTest : public QObject {
     adopt->click();
     QVERIFY(done.wait(30000));
     QCOMPARE(changed.count(), 1);
-    QVERIFY(problem.criteria[2].utilities.Row[2] != before);
+    QVERIFY(problem.criteria[2].utilities.elements[2] != before);
     QVERIFY(undo->isEnabled());
     undo->click();
     QVERIFY(done.wait(30000));
     QCOMPARE(changed.count(), 2);
-    QVERIFY(std::abs(problem.criteria[2].utilities.Row[2] - before) < 1e-6);
+    QVERIFY(std::abs(problem.criteria[2].utilities.elements[2] - before) < 1e-6);
   }
 
   void AThresholdGivenIsTheOneTheModelsAreHeldTo() {

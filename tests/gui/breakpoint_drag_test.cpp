@@ -91,14 +91,14 @@ void BreakpointDragTest::dragInTheOverviewIsOneStep() {
   UtilityChart& chart = *w.frame->Chart(1);
   QCOMPARE(w.frame->Session().ModifiedChart(), -1);
   const ChartGeometry g = chart.Geometry();
-  const auto yOf = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
+  const auto yOf = [&](float u) { return g.axisY - static_cast<int>(u * static_cast<float>(g.axisHeight - 10)); };
   const QPoint from = PointOf(chart, 1);
   // Several moves on the way, as a hand makes them.
   QList<QPoint> path;
   for (int k = 1; k <= 4; ++k) path << QPoint(from.x(), from.y() + (yOf(target) - from.y()) * k / 4);
   Drag(&chart, from, path);
 
-  const float pixel = 1.0f / static_cast<float>(g.YSize - 10);
+  const float pixel = 1.0f / static_cast<float>(g.axisHeight - 10);
   QVERIFY2(std::abs(problem.criteria[1].utilities[1] - expected) <= pixel,
            qPrintable(QString::number(problem.criteria[1].utilities[1])));
   QVERIFY(problem.criteria[1].utilities[1] >= problem.criteria[1].utilities[0]);
@@ -145,8 +145,8 @@ void BreakpointDragTest::dragShowsTheReachableBand() {
   // Inside the band, away from the function and the grid, the chart is tinted;
   // above it, paper.
   const ChartGeometry g = chart.Geometry();
-  const int x = g.LeftX + GetXForBreak(3, 1, g.XSize) / 2 + 7;
-  const auto yOf = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
+  const int x = g.axisX + OffsetOfPosition(3, 1, g.breakpointSpan) / 2 + 7;
+  const auto yOf = [&](float u) { return g.axisY - static_cast<int>(u * static_cast<float>(g.axisHeight - 10)); };
   const QImage during = chart.grab().toImage();
   QVERIFY(during.pixelColor(x, yOf(0.2f)) != paper);
   QCOMPARE(during.pixelColor(x, yOf(0.35f)), paper);
@@ -296,13 +296,13 @@ void BreakpointDragTest::arrowAndPageKeys() {
   Problem copy;
   CrossingModel(copy);
   FunctionBounds bounds;
-  bounds.ActTresh = 0.001f;
-  bounds.ActKK = Kendall(copy);
-  const int height = chart.Geometry().YSize - 10;
+  bounds.threshold = 0.001f;
+  bounds.kendallReference = Kendall(copy);
+  const int height = chart.Geometry().axisHeight - 10;
   const auto pixels = [&] {
     const Criterion& c = copy.criteria[1];
-    return std::abs(GetYForUt(c.utilities[dir == 1 ? 2 : 0], MaxUT(c), height + 10) -
-                    GetYForUt(c.utilities[1], MaxUT(c), height + 10));
+    return std::abs(UtilityHeight(c.utilities[dir == 1 ? 2 : 0], MaximumUtility(c), height + 10) -
+                    UtilityHeight(c.utilities[1], MaximumUtility(c), height + 10));
   };
   if (steps > 0) {
     for (int k = 0; k < steps; ++k) StepBreakpoint(copy, bounds, 1, 1, dir, pixels());
@@ -330,7 +330,7 @@ void BreakpointDragTest::inspectorTakesTheStep() {
   QVERIFY(step && step->isEnabled());
   const ChartGeometry g = w.frame->Chart(1)->Geometry();
   // One pixel's worth of the gap to the upper neighbour, as Up moves it.
-  QVERIFY(std::abs(step->value() - 1.0 / (g.YSize - 10)) < 0.0002);
+  QVERIFY(std::abs(step->value() - 1.0 / (g.axisHeight - 10)) < 0.0002);
   const float before = problem.criteria[1].utilities[1];
   const double shown = step->value();
   Press(w.frame->Inspector(), "upButton");

@@ -80,10 +80,10 @@ void CriterionDialogTest::changeOfUseGreysTheEntry() {
   auto* list = Control<QListWidget>(&dialog, "criterionList");
   const QColor greyed = list->palette().color(QPalette::Disabled, QPalette::Text);
   QTEST(list->item(0)->foreground().color() == greyed, "greyed");
-  QCOMPARE(QString::fromStdString(problem.criteria[0].CritName), QString("Price"));
+  QCOMPARE(QString::fromStdString(problem.criteria[0].name), QString("Price"));
   QTEST(problem.modelAccepted, "funcOk");
   QCOMPARE(SelectedRow(&dialog, "criterionList"), 0);
-  QCOMPARE(QString::fromStdString(problem.criteria[0].CritUnit), unit);
+  QCOMPARE(QString::fromStdString(problem.criteria[0].unit), unit);
   QCOMPARE(Lines(&dialog, "criterionList").size(), 2);
 }
 
@@ -134,16 +134,16 @@ void CriterionDialogTest::criterionFieldsApplyOnClose() {
   TypeInto(Control(&dialog, "unitEdit"), unit);
   TypeInto(Control(&dialog, "nameEdit"), name);
   if (!kindButton.isEmpty()) Click(&dialog, kindButton);
-  QCOMPARE(problem.criteria[0].CrKind, 1);  // the direction waits for the close
+  QCOMPARE(problem.criteria[0].direction, 1);  // the direction waits for the close
   if (closeKey)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(closeKey));
   else
     Click(&dialog, "mainButton");
 
   QVERIFY(!dialog.isVisible());
-  QTEST(QString::fromStdString(problem.criteria[0].CritName), "nameAfter");
-  QTEST(QString::fromStdString(problem.criteria[0].CritUnit), "unitAfter");
-  QTEST(problem.criteria[0].CrKind, "kindAfter");
+  QTEST(QString::fromStdString(problem.criteria[0].name), "nameAfter");
+  QTEST(QString::fromStdString(problem.criteria[0].unit), "unitAfter");
+  QTEST(problem.criteria[0].direction, "kindAfter");
   QTEST(changed, "changed");
   QTEST(problem.modelAccepted, "funcOk");
   QFETCH(QString, message);

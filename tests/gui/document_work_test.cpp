@@ -52,7 +52,7 @@ std::vector<std::pair<std::string, std::vector<float>>> FunctionsOf(const Proble
   std::vector<std::pair<std::string, std::vector<float>>> functions;
   for (int j = 0; j < problem.criteriaInUse; ++j) {
     const Criterion& c = problem.criteria[size_t(j)];
-    functions.emplace_back(c.CritName, std::vector<float>(c.utilities.Row, c.utilities.Row + c.utilities.VarNumber));
+    functions.emplace_back(c.name, std::vector<float>(c.utilities.elements, c.utilities.elements + c.utilities.count));
   }
   return functions;
 }
@@ -377,7 +377,7 @@ void DocumentWorkTest::aLargeSolveEndsInTheDialogWithAcceptModel() {
   ProblemDocument& work = window.Document();
   Problem& problem = work.problem();
   for (const char* name : {"Price", "Space", "Light"}) QVERIFY(problem.AppendCriterion(name));
-  problem.criteria[0].CrKind = 0;
+  problem.criteria[0].direction = 0;
   constexpr int kAlternatives = 4000;
   for (int i = 0; i < kAlternatives; ++i) {
     QVERIFY(problem.AppendAlternative("Flat " + std::to_string(i + 1)));

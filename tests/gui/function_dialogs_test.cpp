@@ -117,8 +117,8 @@ void FunctionDialogsTest::advancedTakesOnlyBoundsBeyondTheUtilities() {
     Press(&dialog, "setButton");
   });
   w.frame->SetSensitivityValues();
-  QCOMPARE(session.Bounds().MINUT, 0.10f);
-  QCOMPARE(session.Bounds().MAXUT, 1.0f);
+  QCOMPARE(session.Bounds().leastUtility, 0.10f);
+  QCOMPARE(session.Bounds().mostUtility, 1.0f);
   QCOMPARE(session.KendallReference(), 1.0f);  // refreshed from the functions
   OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
     dialog.findChild<QComboBox*>("mostCombo")->setCurrentText("0.90");
@@ -126,8 +126,8 @@ void FunctionDialogsTest::advancedTakesOnlyBoundsBeyondTheUtilities() {
     Press(&dialog, "cancelButton");
   });
   w.frame->SetSensitivityValues();
-  QCOMPARE(session.Bounds().MINUT, 0.10f);
-  QCOMPARE(session.Bounds().MAXUT, 1.0f);
+  QCOMPARE(session.Bounds().leastUtility, 0.10f);
+  QCOMPARE(session.Bounds().mostUtility, 1.0f);
   QVERIFY(answerer.unexpected.isEmpty());
   QVERIFY(answerer.Pending().isEmpty());
 }
@@ -155,8 +155,8 @@ void FunctionDialogsTest::transferDialogAmounts() {
   Workspace w(work);
   FunctionEditSession& session = w.frame->Session();
   MaximumTransfer table;
-  table.DeltaUT = {0.237f};
-  table.alternativeIndex = {1};
+  table.amount = {0.237f};
+  table.criterion = {1};
   TransferDialog dialog(w.frame, session, table, dir);
   QCOMPARE(dialog.findChild<QListWidget*>("candidateList")->item(0)->text(),
            dir == 1 ? QString("+0.23 for Price") : QString("-0.23 for Price"));
@@ -171,7 +171,7 @@ void FunctionDialogsTest::transferDialogAmounts() {
   if (scrollTo >= 0) bar->setValue(scrollTo);
   Press(&dialog, "changeButton");
   QCOMPARE(dialog.Chosen(), answer);
-  QCOMPARE(table.DeltaUT[0], amount);
+  QCOMPARE(table.amount[0], amount);
   QVERIFY(session.Preview(1).empty());
   QCOMPARE(problem.criteria[1].utilities[1], 0.5f);  // the dialog itself moves nothing
 }

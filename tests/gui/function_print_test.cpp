@@ -32,16 +32,16 @@ struct InFolder {
 };
 
 // A criterion with the given breakpoints (worst first) and utilities.
-void MakeCriterion(Criterion& crit, const std::string& name, const std::string& unit, int kind, const QList<float>& alfa,
+void MakeCriterion(Criterion& crit, const std::string& name, const std::string& unit, int kind, const QList<float>& breakpoints,
                    const QList<float>& utilities, int digits = 2) {
   crit.Define(name, unit);
-  crit.CrKind = kind;
-  crit.Breaks = static_cast<int>(alfa.size());
+  crit.direction = kind;
+  crit.Breaks = static_cast<int>(breakpoints.size());
   crit.decimals = digits;
   crit.breakpoints.Produce(crit.Breaks);
   crit.utilities.Produce(crit.Breaks);
   for (int b = 0; b < crit.Breaks; ++b) {
-    crit.breakpoints[b] = alfa[b];
+    crit.breakpoints[b] = breakpoints[b];
     crit.utilities[b] = utilities[b];
   }
 }
@@ -362,13 +362,13 @@ void FunctionPrintTest::breakpointValues() {
   RecordingPrinterPort printer;
   ModalAnswerer answerer;
   ConfirmPrinter(answerer, "printButton");
-  QList<float> alfa, utilities;
+  QList<float> breakpoints, utilities;
   for (int b = 0; b < breaks; ++b) {
-    alfa << (b == 0 ? 1234.5678f : b == 1 ? 2345.6789f : 3456.0f + b);
+    breakpoints << (b == 0 ? 1234.5678f : b == 1 ? 2345.6789f : 3456.0f + b);
     utilities << 0.05f * b;
   }
   Criterion crit;
-  MakeCriterion(crit, "cut", "", 1, alfa, utilities);
+  MakeCriterion(crit, "cut", "", 1, breakpoints, utilities);
   QCOMPARE(PrintCharts(nullptr, {&crit}, "CARS.kor", 1, 2), 1);
   const Printout& out = printer.printouts.at(0);
   QStringList under;

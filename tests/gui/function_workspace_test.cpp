@@ -92,7 +92,7 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
       keys.insert(text[at + 1].toLower());
     }
   }
-  QCOMPARE(w.frame->Session().Bounds().ActTresh, 0.001f);
+  QCOMPARE(w.frame->Session().Bounds().threshold, 0.001f);
 }
 
 void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
@@ -105,7 +105,7 @@ void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
   QCOMPARE(problem.criteria[0].utilities[1], 0.005f);  // no averaging for a loaded model
-  QCOMPARE(w.frame->Session().Bounds().ActTresh, 0.0f);
+  QCOMPARE(w.frame->Session().Bounds().threshold, 0.0f);
   UtilityChart& chart = *w.frame->Chart(0);
   QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
   QCOMPARE(platform.Texts(), std::vector<std::string>{"Function loaded, not calculated. Option is not supported."});
@@ -246,16 +246,16 @@ void FunctionWorkspaceTest::sensitivityShowsZones() {
   UtilityChart& chart = *w.frame->Chart(0);
   const QImage image = chart.grab().toImage();
   const ChartGeometry g = chart.Geometry();
-  const int y = g.BottomY - static_cast<int>(1.0f * static_cast<float>(g.YSize - 10));
+  const int y = g.axisY - static_cast<int>(1.0f * static_cast<float>(g.axisHeight - 10));
   const QColor raise = chart.Style().colours.raise;
-  QCOMPARE(image.pixelColor(g.LeftX + g.XSize + 7, y), raise);
+  QCOMPARE(image.pixelColor(g.axisX + g.breakpointSpan + 7, y), raise);
   // The legend gives the bounds as numbers.
   const QStringList texts = TextsPainted(chart);
   QVERIFY2(texts.contains("U* up to 1.000") && texts.contains("U* down to 0.000"), qPrintable(texts.join(", ")));
   w.frame->ToggleSensitivity();
   QVERIFY(!session.ZonesShown());
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity on "));
-  QVERIFY(chart.grab().toImage().pixelColor(g.LeftX + g.XSize + 7, y) != raise);
+  QVERIFY(chart.grab().toImage().pixelColor(g.axisX + g.breakpointSpan + 7, y) != raise);
   QVERIFY(!TextsPainted(chart).contains("U* up to 1.000"));
 }
 
@@ -475,7 +475,7 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   window.OpenFunctions();
   QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
-  QCOMPARE(frame->Session().Bounds().ActTresh, 0.05f);
+  QCOMPARE(frame->Session().Bounds().threshold, 0.05f);
   window.OpenFunctions();
   QCOMPARE(window.findChildren<FunctionWorkspace*>().size(), 1);
   // No command of the main window may change the problem under the charts.

@@ -241,7 +241,7 @@ void GuiPlatformTest::waitCursorShowsAndRestores() {
 void GuiPlatformTest::indexFaultsOfTheCodeOpenTheErrorBoxOnTheWindowThread() {
   ModalAnswerer answerer;
   answerer.Press("Error!:  Index err : 3", "OK").Press("Error!:  Index err : 7", "OK");
-  Arr1D<int> a;
+  CheckedArray<int> a;
   a.Produce(2);
   (void)a[3];
   std::thread worker([&a] { (void)a[7]; });

@@ -54,7 +54,7 @@ void FillTable(Rank& table, Problem& problem, const QList<float>& utilities) {
 
 QList<float> Utilities(const Rank& table) {
   QList<float> values;
-  for (int k = 0; k < table.Count; ++k) values << table.UT.Row[k];
+  for (int k = 0; k < table.Count; ++k) values << table.UT.elements[k];
   return values;
 }
 
@@ -318,7 +318,7 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   int runs = 0;
   window.SetSolveRunner([&](const Problem& solved, const SolveOptions&, const SolveControl&) {
     ++runs;
-    solvedWith = {solved.ranking.intensity.Row[0], solved.ranking.intensity.Row[1]};
+    solvedWith = {solved.ranking.intensity.elements[0], solved.ranking.intensity.elements[1]};
     return SolveReport{};
   });
   TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());

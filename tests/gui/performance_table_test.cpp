@@ -54,7 +54,7 @@ struct ModelState {
     s.alternatives = problem.alternativeCount;
     s.criteria = problem.criterionCount;
     for (const Alternative& a : problem.alternatives) s.names.push_back(a.Name);
-    for (const Criterion& c : problem.criteria) s.names.push_back(c.CritName);
+    for (const Criterion& c : problem.criteria) s.names.push_back(c.name);
     // Without a valid model there are no utilities to compare.
     if (!problem.modelAccepted) return s;
     for (int a = 0; a < problem.alternativeCount; ++a) s.utilities.push_back(problem.UtilityOf(a));
@@ -256,7 +256,7 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
   }
   if (alternatives > 10) {
     QCOMPARE(QString::fromStdString(p.alternatives[10].Name), QString("Alternative 11"));
-    QCOMPARE(QString::fromStdString(p.criteria[7].CritName), QString("Criterion 8"));
+    QCOMPARE(QString::fromStdString(p.criteria[7].name), QString("Criterion 8"));
   }
   // The results stand first, then the criteria in their order: new criteria after the last one.
   QStringList shown;
@@ -266,7 +266,7 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
   QStringList expected;
   for (int c = 0; c < view->model()->columnCount(); ++c)
     if (c >= criteria) expected << view->model()->headerData(c, Qt::Horizontal).toString().section('\n', 0, 0);
-  for (int c = 0; c < criteria; ++c) expected << QString::fromStdString(p.criteria[size_t(c)].CritName);
+  for (int c = 0; c < criteria; ++c) expected << QString::fromStdString(p.criteria[size_t(c)].name);
   QCOMPARE(shown, expected);
   // Cells left out are said in the status line; nothing is said when none is.
   if (notice.isEmpty())
@@ -501,7 +501,7 @@ void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit_data() {
       Criterion& c = w.Document().problem().criteria[4];
       c.Active = 0;
       c.SetBreaks(5);
-      c.CrKind = 1;
+      c.direction = 1;
       w.Document().problem().modelAccepted = 0;
     });
   });

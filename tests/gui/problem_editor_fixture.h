@@ -40,7 +40,7 @@ inline QStringList Lines(QWidget* dialog, const QString& list) {
 
 inline QStringList CriterionNames(const Problem& problem) {
   QStringList names;
-  for (int j = 0; j < problem.criterionCount; ++j) names << QString::fromStdString(problem.criteria[j].CritName);
+  for (int j = 0; j < problem.criterionCount; ++j) names << QString::fromStdString(problem.criteria[j].name);
   return names;
 }
 

@@ -354,11 +354,11 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
   const std::vector<int> breaks{4, 2, 2}, kinds{0, 1, 1};
   const std::vector<std::vector<float>> values{{21500, 180, 3}, {30000.5f, 210.25f, 4}};
   for (int j = 0; j < 3; ++j) {
-    QCOMPARE(opened.criteria[j].CritUnit, units[j]);
+    QCOMPARE(opened.criteria[j].unit, units[j]);
     QCOMPARE(opened.criteria[j].Breaks, breaks[j]);
-    QCOMPARE(opened.criteria[j].CrKind, kinds[j]);
-    QCOMPARE(opened.criteria[j].CritName, problem.criteria[j].CritName);
-    QCOMPARE(opened.criteria[j].CritUnit, problem.criteria[j].CritUnit);
+    QCOMPARE(opened.criteria[j].direction, kinds[j]);
+    QCOMPARE(opened.criteria[j].name, problem.criteria[j].name);
+    QCOMPARE(opened.criteria[j].unit, problem.criteria[j].unit);
   }
   for (int i = 0; i < 2; ++i) {
     QCOMPARE(opened.alternatives[i].CritNumber, 3);

@@ -56,11 +56,11 @@ QString Describe(Problem& problem, const int* index, const int* flags, int n) {
 }
 
 QString DescribeCopy(Problem& problem, const RankingEditor& editor) {
-  return Describe(problem, editor.TmpOrd.RIndexOut.Row, editor.TmpOrd.Class.Row, editor.TmpOrd.SizeOut);
+  return Describe(problem, editor.draft.ranked.elements, editor.draft.classFlag.elements, editor.draft.rankedCount);
 }
 
 QString DescribeReference(Problem& problem) {
-  return Describe(problem, problem.ranking.alternativeIndex.Row, problem.ranking.classFlag.Row, problem.ranking.entryCount);
+  return Describe(problem, problem.ranking.alternativeIndex.elements, problem.ranking.classFlag.elements, problem.ranking.entryCount);
 }
 
 QStringList Lines(const QListWidget* list) {
@@ -147,9 +147,9 @@ void RankingEditorTest::opening() {
   QCOMPARE(combo->itemText(1), QString("Indifference"));
   QCOMPARE(Control<QLabel>(editor, "firstNameLabel")->text(), QString("B"));
   QCOMPARE(Control<QLabel>(editor, "secondNameLabel")->text(), QString("A"));
-  QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
-  QCOMPARE(editor.TmpOrd.MaxSize, 4);
-  QCOMPARE(editor.Changed, 0);
+  QCOMPARE(editor.draft.unrankedCount + editor.draft.rankedCount, editor.draft.capacity);
+  QCOMPARE(editor.draft.capacity, 4);
+  QCOMPARE(editor.changed, 0);
   // Help opens the page of this dialog, which exists and says something.
   editor.findChild<QPushButton*>("helpButton")->click();
   HelpWindow* help = OpenHelpWindow(editor, "1013.html");
@@ -195,8 +195,8 @@ void RankingEditorTest::openingSkipsUnusedRankedAlternatives() {
   SetRanking(problem, ranking);
   RankingEditor editor(nullptr, &problem, &problem.ranking);
   QCOMPARE(DescribeCopy(problem, editor), expected);
-  QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
-  QCOMPARE(editor.TmpOrd.MaxSize, 3);
+  QCOMPARE(editor.draft.unrankedCount + editor.draft.rankedCount, editor.draft.capacity);
+  QCOMPARE(editor.draft.capacity, 3);
 }
 
 void RankingEditorTest::firstInsertionIsFlagZero_data() {
@@ -219,13 +219,13 @@ void RankingEditorTest::firstInsertionIsFlagZero() {
   unranked->setCurrentRow(RowOf(unranked, alternative));
   Control<QPushButton>(editor, "insertButton")->click();
 
-  QCOMPARE(editor.TmpOrd.SizeOut, 1);
-  QCOMPARE(editor.TmpOrd.Class[0], 0);
-  QCOMPARE(editor.TmpOrd.RIndexOut[0], IndexOf(problem, alternative));
+  QCOMPARE(editor.draft.rankedCount, 1);
+  QCOMPARE(editor.draft.classFlag[0], 0);
+  QCOMPARE(editor.draft.ranked[0], IndexOf(problem, alternative));
   QCOMPARE(Lines(Control<QListWidget>(editor, "rankingList")), QStringList({"1. " + alternative}));
   QCOMPARE(unranked->count(), 2);
   QCOMPARE(RowOf(unranked, alternative), -1);
-  QCOMPARE(editor.Changed, 1);
+  QCOMPARE(editor.changed, 1);
 }
 
 void RankingEditorTest::insertBeforeAndAfter_data() {
@@ -268,7 +268,7 @@ void RankingEditorTest::insertBeforeAndAfter() {
   } else {
     QCOMPARE(unranked->currentItem()->text(), unrankedSelected);
   }
-  QCOMPARE(editor.TmpOrd.SizeIn + editor.TmpOrd.SizeOut, editor.TmpOrd.MaxSize);
+  QCOMPARE(editor.draft.unrankedCount + editor.draft.rankedCount, editor.draft.capacity);
 }
 
 void RankingEditorTest::removing_data() {
@@ -307,7 +307,7 @@ void RankingEditorTest::removing() {
   } else {
     QCOMPARE(LineName(rankingList->currentItem()), selectedAfter);
   }
-  QCOMPARE(editor.Changed, 1);
+  QCOMPARE(editor.changed, 1);
 }
 
 void RankingEditorTest::relationSection_data() {
@@ -355,7 +355,7 @@ void RankingEditorTest::relationSection() {
   // Each list tells which pair it relates; the upper one the first of them.
   const QString upperTip = Control<QComboBox>(editor, "upperRelationCombo")->toolTip();
   QVERIFY2(!upperTip.isEmpty() && summary.startsWith(upperTip), qPrintable(upperTip));
-  QCOMPARE(editor.Changed, 0);
+  QCOMPARE(editor.changed, 0);
 }
 
 void RankingEditorTest::togglingOneRelation_data() {
@@ -385,7 +385,7 @@ void RankingEditorTest::togglingOneRelation() {
   list->setCurrentIndex(1 - list->currentIndex());
 
   QCOMPARE(DescribeCopy(problem, editor), expected);
-  QCOMPARE(editor.Changed, expected == "A | B C | D" ? 0 : 1);
+  QCOMPARE(editor.changed, expected == "A | B C | D" ? 0 : 1);
   QCOMPARE(LineName(rankingList->currentItem()), selected);
   // Toggling twice restores the ranking.
   list->setCurrentIndex(1 - list->currentIndex());
@@ -507,7 +507,7 @@ void RankingEditorTest::cancelDropsTheEdits() {
   if (edit == "insert") Control<QPushButton>(editor, "insertButton")->click();
   if (edit == "remove") Control<QPushButton>(editor, "removeButton")->click();
   if (edit == "relation") Control<QComboBox>(editor, "upperRelationCombo")->setCurrentIndex(1);
-  QCOMPARE(editor.Changed, 1);
+  QCOMPARE(editor.changed, 1);
   ModalAnswerer answerer;  // no step: a question would be reported as unexpected
   Control<QPushButton>(editor, "cancelButton")->click();
   QVERIFY(!editor.isVisible());
@@ -575,7 +575,7 @@ void RankingEditorTest::removingEverythingDestroysTheRanking() {
   Control<QPushButton>(editor, "okButton")->click();
   QCOMPARE(answerer.answered, QStringList{"Update ranking?: Keep the changes to the reference ranking?"});
   QCOMPARE(problem.ranking.entryCount, 0);
-  QVERIFY(problem.ranking.alternativeIndex.Row == nullptr);
+  QVERIFY(problem.ranking.alternativeIndex.elements == nullptr);
   QCOMPARE(problem.ranking.LacksAlternative(0), 1);
 }
 
@@ -596,7 +596,7 @@ void RankingEditorTest::doubleClickInsertsAfterSelection() {
   QTest::mouseDClick(unranked->viewport(), Qt::LeftButton, {}, line.center());
   QCOMPARE(DescribeCopy(problem, editor), QString("A | D | B"));
   QCOMPARE(Lines(unranked), QStringList({"C"}));
-  QCOMPARE(editor.Changed, 1);
+  QCOMPARE(editor.changed, 1);
 }
 
 void RankingEditorTest::droppingBetweenTheLists() {

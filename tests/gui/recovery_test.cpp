@@ -61,7 +61,7 @@ std::vector<std::vector<float>> FunctionsOf(const Problem& problem) {
   std::vector<std::vector<float>> functions;
   for (int j = 0; j < problem.criteriaInUse; ++j) {
     const Criterion& c = problem.criteria[size_t(j)];
-    functions.emplace_back(c.utilities.Row, c.utilities.Row + c.utilities.VarNumber);
+    functions.emplace_back(c.utilities.elements, c.utilities.elements + c.utilities.count);
   }
   return functions;
 }

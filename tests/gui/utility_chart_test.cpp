@@ -85,12 +85,12 @@ class UtilityChartTest : public QObject {
 
 void UtilityChartTest::chartGeometry() {
   const ChartGeometry g = ScreenGeometry(QSize(400, 300));
-  QCOMPARE(QList<int>({g.LeftX, g.BottomY, g.XSize, g.YSize}), QList<int>({30, 267, 338, 257}));
+  QCOMPARE(QList<int>({g.axisX, g.axisY, g.breakpointSpan, g.axisHeight}), QList<int>({30, 267, 338, 257}));
   QList<int> positions;
-  for (int i = 0; i < 5; ++i) positions << GetXForBreak(5, i, g.XSize);
+  for (int i = 0; i < 5; ++i) positions << OffsetOfPosition(5, i, g.breakpointSpan);
   QCOMPARE(positions, QList<int>({0, 84, 169, 253, 338}));
-  QCOMPARE(GetYForUt(0.5f, 0.7f, g.YSize), 123);
-  QCOMPARE(GetYForUt(0.5f, 0.0f, g.YSize), 0);
+  QCOMPARE(UtilityHeight(0.5f, 0.7f, g.axisHeight), 123);
+  QCOMPARE(UtilityHeight(0.5f, 0.0f, g.axisHeight), 0);
   // A zero utility is lifted off the axis; breakpoint 0 stands right of the vertical axis.
   ProblemDocument work;
   Problem& problem = work.problem();
@@ -99,13 +99,13 @@ void UtilityChartTest::chartGeometry() {
   QCOMPARE(PointOfBreak(problem.criteria[0], g, 1, 0.0f, 0.5f), QPoint(30 + 169, 266));
   // At this size a click 4 pixels beside a breakpoint hits it, 5 pixels beside misses.
   int B = -1;
-  const int y = g.BottomY - GetYForUt(0.5f, 0.5f, g.YSize);
-  QCOMPARE(CalcBreak(problem.criteria[0], g, 30 + 338 + 4, y, B), 1);
-  QCOMPARE(CalcBreak(problem.criteria[0], g, 30 + 338 + 5, y, B), 0);
+  const int y = g.axisY - UtilityHeight(0.5f, 0.5f, g.axisHeight);
+  QCOMPARE(HitBreakpoint(problem.criteria[0], g, 30 + 338 + 4, y, B), 1);
+  QCOMPARE(HitBreakpoint(problem.criteria[0], g, 30 + 338 + 5, y, B), 0);
   // Labels that fit leave the geometry as it is.
   const ChartStyle style = ScreenChartStyle(QSize(400, 300), QPalette());
   const ChartGeometry fitted = FittedGeometry(QSize(400, 300), problem.criteria[0], style.font, style.labelDistance);
-  QCOMPARE(QList<int>({fitted.LeftX, fitted.XSize}), QList<int>({30, 338}));
+  QCOMPARE(QList<int>({fitted.axisX, fitted.breakpointSpan}), QList<int>({30, 338}));
 }
 
 // A value too wide for the margins moves the axes in, so that no label is cut at an edge.
@@ -119,8 +119,8 @@ void UtilityChartTest::marginsMakeRoomForWideLabels() {
   const QSize client(400, 300);
   const ChartStyle style = ScreenChartStyle(client, QPalette());
   const ChartGeometry g = FittedGeometry(client, c, style.font, style.labelDistance);
-  QVERIFY(g.LeftX > 30);
-  QCOMPARE(g.BottomY, 267);
+  QVERIFY(g.axisX > 30);
+  QCOMPARE(g.axisY, 267);
   for (const RecordedText& text : TextsOfChart(c, client)) {
     const QFontMetricsF metrics(text.font);
     QVERIFY2(text.baseline.x() >= 0, qPrintable(text.text));
@@ -131,7 +131,7 @@ void UtilityChartTest::marginsMakeRoomForWideLabels() {
 void UtilityChartTest::chartScalesWithItsSize_data() {
   QTest::addColumn<QSize>("client");
   QTest::addColumn<double>("scale");
-  QTest::addColumn<QList<int>>("geometry");  // LeftX, BottomY, XSize, YSize
+  QTest::addColumn<QList<int>>("geometry");  // axisX, axisY, breakpointSpan, axisHeight
   QTest::addColumn<int>("fontPixels");
   QTest::addColumn<int>("curve");
   QTest::newRow("small: as at 300") << QSize(250, 180) << 1.0 << QList<int>{30, 147, 188, 137} << 11 << 2;
@@ -148,7 +148,7 @@ void UtilityChartTest::chartScalesWithItsSize() {
   QFETCH(int, curve);
   const ChartGeometry g = ScreenGeometry(client);
   QCOMPARE(g.scale, scale);
-  QCOMPARE(QList<int>({g.LeftX, g.BottomY, g.XSize, g.YSize}), geometry);
+  QCOMPARE(QList<int>({g.axisX, g.axisY, g.breakpointSpan, g.axisHeight}), geometry);
   const ChartStyle style = ScreenChartStyle(client, QPalette());
   QCOMPARE(style.font.pixelSize(), fontPixels);
   // The application's own face, proportional, not a typewriter's.
@@ -177,13 +177,13 @@ void UtilityChartTest::utilityAxisLabels() {
   for (const RecordedText& text : TextsOfChart(problem.criteria[0], client)) {
     if (!QStringList{"0", "0.5", "1"}.contains(text.text)) continue;
     const QFontMetricsF metrics(text.font);
-    QCOMPARE(qRound(text.baseline.x() + metrics.horizontalAdvance(text.text)), g.LeftX - style.labelDistance);
+    QCOMPARE(qRound(text.baseline.x() + metrics.horizontalAdvance(text.text)), g.axisX - style.labelDistance);
     const int top = static_cast<int>(TextTop(text));
     labels << QStringLiteral("%1 %2").arg(text.text).arg(text.text == "0" ? top + CellHeight(text)
                                                                            : top + CellHeight(text) / 2);
   }
-  const auto at = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
-  const QStringList expected{QStringLiteral("0 %1").arg(g.BottomY), QStringLiteral("0.5 %1").arg(at(0.5f)),
+  const auto at = [&](float u) { return g.axisY - static_cast<int>(u * static_cast<float>(g.axisHeight - 10)); };
+  const QStringList expected{QStringLiteral("0 %1").arg(g.axisY), QStringLiteral("0.5 %1").arg(at(0.5f)),
                              QStringLiteral("1 %1").arg(at(1.0f))};
   QCOMPARE(labels.size(), 3);
   for (int k = 0; k < 3; ++k) {
@@ -305,7 +305,7 @@ void UtilityChartTest::tooltipsNameHandlesAndZones() {
   ProblemDocument work;
   Problem& problem = work.problem();
   MakeModel(problem, {{"X", 1, {0, 0.15f, 0.3f}}, {"Y", 1, {0, 0.7f}}}, {{10, 10}, {0, 0}}, {0, 1});
-  problem.criteria[0].CritUnit = "km";
+  problem.criteria[0].unit = "km";
   Workspace w(work);
   UtilityChart& chart = *w.frame->Chart(0);
   const auto tipAt = [&chart](const QPoint& p) { return chart.TipAt(p); };
@@ -318,10 +318,10 @@ void UtilityChartTest::tooltipsNameHandlesAndZones() {
   // Every transfer keeps the coefficient: X can rise to 1 and fall to 0.
   w.frame->ToggleSensitivity();
   const ChartGeometry g = chart.Geometry();
-  const auto markY = [&](float u) { return g.BottomY - static_cast<int>(u * static_cast<float>(g.YSize - 10)); };
+  const auto markY = [&](float u) { return g.axisY - static_cast<int>(u * static_cast<float>(g.axisHeight - 10)); };
   // A gain criterion's marks stand at its right end.
-  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(1.0f))), QString("U* up to 1.000"));
-  QCOMPARE(tipAt(QPoint(g.LeftX + g.XSize + 5, markY(0.0f))), QString("U* down to 0.000"));
+  QCOMPARE(tipAt(QPoint(g.axisX + g.breakpointSpan + 5, markY(1.0f))), QString("U* up to 1.000"));
+  QCOMPARE(tipAt(QPoint(g.axisX + g.breakpointSpan + 5, markY(0.0f))), QString("U* down to 0.000"));
 }
 
 void UtilityChartTest::chartsTakeThePalettesColours_data() {
@@ -356,8 +356,8 @@ void UtilityChartTest::chartsTakeThePalettesColours() {
     DrawUtilityChart(painter, image.rect(), problem.criteria[0], style);
   }
   const ChartGeometry g = FittedGeometry(image.size(), problem.criteria[0], style.font, style.labelDistance);
-  QCOMPARE(image.pixelColor(g.LeftX, g.BottomY - g.YSize / 2), c.ink);
-  QCOMPARE(image.pixelColor(g.LeftX + g.XSize / 4, g.BottomY - g.YSize + 3), c.paper);
+  QCOMPARE(image.pixelColor(g.axisX, g.axisY - g.axisHeight / 2), c.ink);
+  QCOMPARE(image.pixelColor(g.axisX + g.breakpointSpan / 4, g.axisY - g.axisHeight + 3), c.paper);
   QCOMPARE(PaperChartStyle(QSize(400, 300)).colours.paper, QColor(Qt::white));
   QCOMPARE(PaperChartStyle(QSize(400, 300)).colours.ink, QColor(Qt::black));
 }
@@ -369,12 +369,12 @@ void UtilityChartTest::costCriterionRunsRightToLeft() {
   Criterion& c = problem.criteria[0];
   for (int i = 0; i < 4; ++i) c.breakpoints[i] = 40.0f - 10.0f * static_cast<float>(i);
   c.decimals = 0;
-  QCOMPARE(BottomLabels(c, 100, 6), (std::vector<std::string>{"10", "20", "30", "40"}));
+  QCOMPARE(BreakpointLabels(c, 100, 6), (std::vector<std::string>{"10", "20", "30", "40"}));
   const ChartGeometry g = ScreenGeometry(QSize(400, 300));
   int B = -1;
-  QCOMPARE(CalcBreak(c, g, g.LeftX, g.BottomY - GetYForUt(0.4f, 0.4f, g.YSize), B), 1);
+  QCOMPARE(HitBreakpoint(c, g, g.axisX, g.axisY - UtilityHeight(0.4f, 0.4f, g.axisHeight), B), 1);
   QCOMPARE(B, 3);  // the best value of a cost criterion stands at the left
-  const auto points = PolylineOf(c, g, c.utilities.Row, 0.4f);
+  const auto points = PolylineOf(c, g, c.utilities.elements, 0.4f);
   QVERIFY(points[0].x() > points[3].x());  // falling from left to right
   QVERIFY(points[0].y() > points[3].y());
 }
@@ -397,7 +397,7 @@ void UtilityChartTest::labelsAreCutToTheirRoom() {
   problem.criteria[0].breakpoints[1] = 2345.6789f;
   problem.criteria[0].decimals = 2;
   QStringList got;
-  for (const auto& l : BottomLabels(problem.criteria[0], chars * 7 + 3, 7)) got << QString::fromStdString(l);
+  for (const auto& l : BreakpointLabels(problem.criteria[0], chars * 7 + 3, 7)) got << QString::fromStdString(l);
   QCOMPARE(got, labels);
 }
 

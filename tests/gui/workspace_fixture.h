@@ -45,15 +45,15 @@ inline void MakeModel(Problem& problem, const std::vector<criteria>& criteria, c
   problem.Produce(static_cast<int>(criteria.size()), static_cast<int>(alternatives.size()));
   for (size_t j = 0; j < criteria.size(); ++j) {
     Criterion& c = problem.criteria[j];
-    c.CritName = criteria[j].name;
-    c.CrKind = criteria[j].kind;
+    c.name = criteria[j].name;
+    c.direction = criteria[j].kind;
     c.Breaks = static_cast<int>(criteria[j].utilities.size());
     c.breakpoints.Produce(c.Breaks);
     c.utilities.Produce(c.Breaks);
     for (int i = 0; i < c.Breaks; ++i) {
       // Element 0 is the worst value: the top of the scale for a cost criterion.
       const float step = 10.0f * static_cast<float>(i) / static_cast<float>(c.Breaks - 1);
-      c.breakpoints[i] = c.CrKind == 1 ? step : 10.0f - step;
+      c.breakpoints[i] = c.direction == 1 ? step : 10.0f - step;
       c.utilities[i] = criteria[j].utilities[static_cast<size_t>(i)];
     }
   }
@@ -91,8 +91,8 @@ inline void Press(QWidget* parent, const char* id) { parent->findChild<QPushButt
 inline QPoint PointOf(UtilityChart& chart, int j) {
   const ChartGeometry g = chart.Geometry();
   const Criterion& c = chart.Shown();
-  return {g.LeftX + GetXForBreak(c.Breaks, PositionOfBreak(c, j), g.XSize),
-          g.BottomY - GetYForUt(c.utilities[j], MaxUT(c), g.YSize)};
+  return {g.axisX + OffsetOfPosition(c.Breaks, PositionOfBreak(c, j), g.breakpointSpan),
+          g.axisY - UtilityHeight(c.utilities[j], MaximumUtility(c), g.axisHeight)};
 }
 
 // The inspector's widget of that name.

@@ -7,20 +7,20 @@
 
 namespace {
 
-void Fill(Arr1D<float>& a, const std::vector<float>& values) {
+void Fill(CheckedArray<float>& a, const std::vector<float>& values) {
   a.Produce(static_cast<int>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) a[static_cast<int>(i)] = values[i];
 }
 
-TEST(Arr1D, ProduceZeroesAndReplacesOldContents) {
-  Arr1D<float> a;
+TEST(CheckedArray, ProduceZeroesAndReplacesOldContents) {
+  CheckedArray<float> a;
   ASSERT_EQ(a.Produce(3), 1);
   a[1] = 4.0f;
   ASSERT_EQ(a.Produce(5), 1);
   EXPECT_EQ(std::vector(a.begin(), a.end()), std::vector<float>(5, 0.0f));
   EXPECT_EQ(a.Produce(0), 1);
-  EXPECT_EQ(a.VarNumber, 0);
-  EXPECT_EQ(a.Row, nullptr);
+  EXPECT_EQ(a.count, 0);
+  EXPECT_EQ(a.elements, nullptr);
 }
 
 struct ResizeCase {
@@ -33,7 +33,7 @@ class Arr1DResize : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(Arr1DResize, KeepsLeadingElementsAndZeroesNewOnes) {
   const ResizeCase& c = GetParam();
-  Arr1D<float> a;
+  CheckedArray<float> a;
   Fill(a, c.before);
   EXPECT_EQ(a.Resize(c.n), 1);
   EXPECT_EQ(std::vector(a.begin(), a.end()), c.after);
@@ -55,7 +55,7 @@ class Arr1DEject : public testing::TestWithParam<EjectCase> {};
 
 TEST_P(Arr1DEject, ClosesTheGapButNeverEmpties) {
   const EjectCase& c = GetParam();
-  Arr1D<float> a;
+  CheckedArray<float> a;
   Fill(a, c.before);
   EXPECT_EQ(a.EjectElNr(c.index), c.count);
   EXPECT_EQ(std::vector(a.begin(), a.end()), c.after);
@@ -66,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Arr1DEject,
                                          EjectCase{{10, 20, 30}, 3, 3, {10, 20, 30}},
                                          EjectCase{{10, 20, 30}, 0, 2, {20, 30}}, EjectCase{{7}, 0, 1, {7}}));
 
-TEST(Arr1D, BadIndexIsReportedAndFallsBackToTheFirstElement) {
+TEST(CheckedArray, BadIndexIsReportedAndFallsBackToTheFirstElement) {
   ExpectIndexFaults faults;
   const long before = IndexFaultCount();
-  Arr1D<float> a;
+  CheckedArray<float> a;
   Fill(a, {5, 6, 7});
   EXPECT_EQ(a[4], 5.0f);
   EXPECT_EQ(a[-1], 5.0f);
@@ -77,21 +77,21 @@ TEST(Arr1D, BadIndexIsReportedAndFallsBackToTheFirstElement) {
   EXPECT_EQ(IndexFaultCount() - before, 2);
 }
 
-TEST(Arr1D, BadIndexOnAnArrayWithoutStorageYieldsItsOwnDummy) {
+TEST(CheckedArray, BadIndexOnAnArrayWithoutStorageYieldsItsOwnDummy) {
   ExpectIndexFaults faults;
-  Arr1D<int> a;
+  CheckedArray<int> a;
   a[12] = 99;  // must not write anywhere outside the array object
   EXPECT_EQ(a[12], 0);
   EXPECT_EQ(faults.Texts(), (std::vector<std::string>{" Index err : 12", " Index err : 12"}));
-  EXPECT_EQ(a.VarNumber, 0);
+  EXPECT_EQ(a.count, 0);
 }
 
-TEST(Arr1D, KillReportsWhetherThereWasABlock) {
-  Arr1D<int> a;
+TEST(CheckedArray, KillReportsWhetherThereWasABlock) {
+  CheckedArray<int> a;
   EXPECT_EQ(a.Kill(), 0);
   a.Produce(2);
   EXPECT_EQ(a.Kill(), 1);
-  EXPECT_EQ(a.VarNumber, 0);
+  EXPECT_EQ(a.count, 0);
 }
 
 TEST(Arr, CreateOnlyOnceThenResizeRowsChangesTheirLength) {
@@ -104,7 +104,7 @@ TEST(Arr, CreateOnlyOnceThenResizeRowsChangesTheirLength) {
   ASSERT_EQ(m.ResizeRows(8), 1);
   EXPECT_EQ(m.Vars, 8);
   for (int r = 0; r < 4; ++r) {
-    ASSERT_EQ(m.Ar[r].VarNumber, 8);
+    ASSERT_EQ(m.Ar[r].count, 8);
     for (int c = 0; c < 8; ++c) EXPECT_EQ(m.Ar[r][c], (r == 3 && c == 5) ? 2.5f : 0.0f);
   }
   EXPECT_EQ(m.Destroy(), 1);

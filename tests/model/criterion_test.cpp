@@ -7,12 +7,12 @@
 
 namespace {
 
-void SetFunction(Criterion& c, const std::vector<float>& alfa, const std::vector<float>& ut) {
-  c.Breaks = static_cast<int>(alfa.size());
+void SetFunction(Criterion& c, const std::vector<float>& breakpoints, const std::vector<float>& ut) {
+  c.Breaks = static_cast<int>(breakpoints.size());
   c.breakpoints.Produce(c.Breaks);
   c.utilities.Produce(c.Breaks);
   for (int i = 0; i < c.Breaks; ++i) {
-    c.breakpoints[i] = alfa[i];
+    c.breakpoints[i] = breakpoints[i];
     c.utilities[i] = ut[i];
   }
 }
@@ -20,11 +20,11 @@ void SetFunction(Criterion& c, const std::vector<float>& alfa, const std::vector
 TEST(Criterion, DefaultsAndBreakpointCountBelowTwoIgnored) {
   Criterion c;
   EXPECT_EQ(c.Breaks, 2);
-  EXPECT_EQ(c.CrKind, 1);
+  EXPECT_EQ(c.direction, 1);
   EXPECT_EQ(c.decimals, 2);
   EXPECT_EQ(c.Active, 1);
-  EXPECT_TRUE(c.CritName.empty());
-  EXPECT_EQ(c.breakpoints.VarNumber, 0);
+  EXPECT_TRUE(c.name.empty());
+  EXPECT_EQ(c.breakpoints.count, 0);
   c.SetBreaks(1);
   c.SetBreaks(0);
   EXPECT_EQ(c.Breaks, 2);
@@ -38,7 +38,7 @@ struct AlfaCase {
   int maxInUse;
   float maxUse;
   int breaks;
-  std::vector<float> alfa;
+  std::vector<float> breakpoints;
 };
 
 class PlaceBreakpoints : public testing::TestWithParam<AlfaCase> {};
@@ -52,7 +52,7 @@ TEST_P(PlaceBreakpoints, PlacesBreakpointsFromWorstToBestAndZeroesUtilities) {
   if (p.maxInUse) c.SetMaxInUse(p.maxUse);
   c.SetBreaks(p.breaks);
   ASSERT_EQ(c.PlaceBreakpoints(), 1);
-  EXPECT_EQ(std::vector(c.breakpoints.begin(), c.breakpoints.end()), p.alfa);
+  EXPECT_EQ(std::vector(c.breakpoints.begin(), c.breakpoints.end()), p.breakpoints);
   EXPECT_EQ(std::vector(c.utilities.begin(), c.utilities.end()), std::vector<float>(p.breaks, 0.0f));
 }
 
@@ -79,7 +79,7 @@ TEST(Criterion, AllowValueOnlyLooksAtTheUseBounds) {
 }
 
 struct UtCase {
-  std::vector<float> alfa, ut;
+  std::vector<float> breakpoints, ut;
   float x, expected;
 };
 
@@ -88,7 +88,7 @@ class UtilityAt : public testing::TestWithParam<UtCase> {};
 TEST_P(UtilityAt, InterpolatesOnTheSegmentHoldingX) {
   const UtCase& p = GetParam();
   Criterion c;
-  SetFunction(c, p.alfa, p.ut);
+  SetFunction(c, p.breakpoints, p.ut);
   EXPECT_FLOAT_EQ(c.UtilityAt(p.x), p.expected);
 }
 
@@ -122,9 +122,9 @@ TEST(Criterion, CopyLeavesDecimalsAndFlagsOfTheTarget) {
   SetFunction(source, {3, 2, 1}, {0, 0.5f, 1});
   Criterion target;
   target = source;
-  EXPECT_EQ(target.CritName, "Price");
-  EXPECT_EQ(target.CritUnit, "EUR");
-  EXPECT_EQ(target.CrKind, 0);
+  EXPECT_EQ(target.name, "Price");
+  EXPECT_EQ(target.unit, "EUR");
+  EXPECT_EQ(target.direction, 0);
   EXPECT_EQ(std::vector(target.breakpoints.begin(), target.breakpoints.end()), (std::vector<float>{3, 2, 1}));
   EXPECT_EQ(std::vector(target.utilities.begin(), target.utilities.end()), (std::vector<float>{0, 0.5f, 1}));
   EXPECT_EQ(target.decimals, 2);

@@ -39,7 +39,7 @@ TEST(IntensityTable, ATableThatCannotBeMadeStaysEmptyAndSaysSo) {
   EXPECT_EQ(made.error().kind, FaultKind::NoMemory);
   EXPECT_EQ(made.error().text, "Unable to produce data!");
   EXPECT_EQ(r.Count, 0);
-  EXPECT_EQ(r.UT.VarNumber, 0);
+  EXPECT_EQ(r.UT.count, 0);
 }
 
 TEST(IntensityTable, SettingAPositionSetsItsWholeClass) {

@@ -37,7 +37,7 @@ TEST(Problem, AppendingACriterionExtendsEveryAlternativeAndResetsDecimals) {
   p.criteria[0].decimals = 4;
   ASSERT_TRUE(p.AppendCriterion("New"));
   EXPECT_EQ(p.criterionCount, 2);
-  EXPECT_EQ(p.criteria[1].CritName, "New");
+  EXPECT_EQ(p.criteria[1].name, "New");
   EXPECT_EQ(p.criteria[0].decimals, 2);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(p.alternatives[i].Value, (std::vector<float>{static_cast<float>(i + 1), 0}));
 }
@@ -50,7 +50,7 @@ TEST(Problem, DeletingACriterionRemovesItsEvaluations) {
   ASSERT_TRUE(p.DeleteCriterion(1));
   EXPECT_EQ(p.criterionCount, 2);
   EXPECT_EQ(p.criteriaInUse, 2);
-  EXPECT_EQ(p.criteria[1].CritName, "C2");
+  EXPECT_EQ(p.criteria[1].name, "C2");
   EXPECT_EQ(p.criteria[1].decimals, 2);
   EXPECT_EQ(p.alternatives[0].Value, (std::vector<float>{1, 3}));
   EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{4, 6}));
@@ -122,8 +122,8 @@ TEST(Problem, CritForUseBringsActiveCriteriaToTheFrontWithTheirEvaluations) {
   EXPECT_EQ(p.BringCriteriaInUseForward(), 3);
   for (int j = 0; j < 3; ++j) EXPECT_EQ(p.criteria[j].Active, 1);
   EXPECT_EQ(p.criteria[3].Active, 0);
-  EXPECT_EQ(p.criteria[3].CritName, "C1");
-  EXPECT_EQ(p.criteria[1].CritName, "C3");
+  EXPECT_EQ(p.criteria[3].name, "C1");
+  EXPECT_EQ(p.criteria[1].name, "C3");
   EXPECT_EQ(p.alternatives[0].Value, (std::vector<float>{1, 1000, 100, 10}));
   EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{2, 2000, 200, 20}));
 }
@@ -132,7 +132,7 @@ TEST(Problem, CritForUseDropsCriteriaOnWhichAllAlternativesAgree) {
   Problem p;
   Build(p, {1, 1, 1}, {{5, 1, 3}, {5, 2, 4}});
   EXPECT_EQ(p.BringCriteriaInUseForward(), 2);
-  EXPECT_EQ(p.criteria[2].CritName, "C0");
+  EXPECT_EQ(p.criteria[2].name, "C0");
   EXPECT_EQ(p.criteria[2].Active, 0);
 }
 

@@ -21,10 +21,10 @@ struct Snapshot {
 Snapshot Of(const ReferenceRanking& r) {
   Snapshot s;
   s.count = r.entryCount;
-  for (int k = 0; k < r.alternativeIndex.VarNumber; ++k) s.alternative.push_back(r.alternativeIndex.Row[k]);
-  for (int k = 0; k < r.classFlag.VarNumber; ++k) s.flag.push_back(r.classFlag.Row[k]);
-  for (int k = 0; k < r.utility.VarNumber; ++k) s.utility.push_back(r.utility.Row[k]);
-  for (int k = 0; k < r.intensity.VarNumber; ++k) s.intensity.push_back(r.intensity.Row[k]);
+  for (int k = 0; k < r.alternativeIndex.count; ++k) s.alternative.push_back(r.alternativeIndex.elements[k]);
+  for (int k = 0; k < r.classFlag.count; ++k) s.flag.push_back(r.classFlag.elements[k]);
+  for (int k = 0; k < r.utility.count; ++k) s.utility.push_back(r.utility.elements[k]);
+  for (int k = 0; k < r.intensity.count; ++k) s.intensity.push_back(r.intensity.elements[k]);
   return s;
 }
 

@@ -174,7 +174,7 @@ TEST_P(DeleteAlt, KeepsNeighbouringClassesApart) {
   EXPECT_EQ(std::vector(r.classFlag.begin(), r.classFlag.end()), p.flagsAfter);
   EXPECT_EQ(std::vector(r.alternativeIndex.begin(), r.alternativeIndex.end()), p.indexAfter);
   EXPECT_EQ(r.entryCount, static_cast<int>(p.flagsAfter.size()));
-  EXPECT_EQ(r.utility.VarNumber, r.entryCount);
+  EXPECT_EQ(r.utility.count, r.entryCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteAlt,
@@ -247,9 +247,9 @@ TEST(ReferenceRanking, EveryEntryTakesItsClassIntensity) {
   ReferenceRanking r;
   Make(r, {0, 1, 1, 0, 1});
   ASSERT_EQ(r.SetClassIntensities({0.9f, 0.6f, 0.4f, 0.2f}), 1);
-  EXPECT_EQ(std::vector<float>(r.intensity.Row, r.intensity.Row + 5), (std::vector<float>{0.9f, 0.6f, 0.6f, 0.4f, 0.2f}));
+  EXPECT_EQ(std::vector<float>(r.intensity.elements, r.intensity.elements + 5), (std::vector<float>{0.9f, 0.6f, 0.6f, 0.4f, 0.2f}));
   EXPECT_EQ(r.SetClassIntensities({0.9f, 0.6f}), 0);
-  EXPECT_EQ(r.intensity.Row[0], 0.9f);
+  EXPECT_EQ(r.intensity.elements[0], 0.9f);
 }
 
 }  // namespace

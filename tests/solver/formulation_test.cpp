@@ -208,20 +208,20 @@ TEST(Formulation, TheSolutionBecomesNormalisedNonDecreasingUtilities) {
   for (int i = 0; i < problem.criteriaInUse; ++i) {
     const Criterion& c = problem.criteria[i];
     EXPECT_EQ(c.Defined, 1);
-    EXPECT_EQ(c.utilities.Row[0], 0.0f);
-    for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.utilities.Row[t], c.utilities.Row[t - 1]);
-    total += c.utilities.Row[c.Breaks - 1];
+    EXPECT_EQ(c.utilities.elements[0], 0.0f);
+    for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.utilities.elements[t], c.utilities.elements[t - 1]);
+    total += c.utilities.elements[c.Breaks - 1];
   }
   EXPECT_NEAR(total, 1.0f, 1e-5f);
   // This ranking can be reproduced: no error is left and the utilities follow
   // the classes, the tied pair up to the rounding of its float sums.
   EXPECT_EQ(work.GoalValue(), 0.0f);
   problem.ComputeUtilities();
-  const Arr1D<float>& u = problem.ranking.utility;
-  EXPECT_GE(u.Row[0] - u.Row[1], 0.1f - 1e-6f);
-  EXPECT_NEAR(u.Row[1], u.Row[2], 1e-6f);
-  EXPECT_GE(u.Row[2] - u.Row[3], 0.1f - 1e-6f);
-  EXPECT_GE(u.Row[3] - u.Row[4], 0.1f - 1e-6f);
+  const CheckedArray<float>& u = problem.ranking.utility;
+  EXPECT_GE(u.elements[0] - u.elements[1], 0.1f - 1e-6f);
+  EXPECT_NEAR(u.elements[1], u.elements[2], 1e-6f);
+  EXPECT_GE(u.elements[2] - u.elements[3], 0.1f - 1e-6f);
+  EXPECT_GE(u.elements[3] - u.elements[4], 0.1f - 1e-6f);
 }
 
 TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {
@@ -247,7 +247,7 @@ TEST(FunctionSet, StoresTheUtilitiesAboveTheFirstBreakpoint) {
   };
   setUtilities(0.4f, 0.2f, 0.6f);
   ASSERT_EQ(set.LoadFirstFunction(), 1);
-  EXPECT_EQ(std::vector<float>(set.functions[0].Row, set.functions[0].Row + 3), (std::vector<float>{0.4f, 0.2f, 0.6f}));
+  EXPECT_EQ(std::vector<float>(set.functions[0].elements, set.functions[0].elements + 3), (std::vector<float>{0.4f, 0.2f, 0.6f}));
   for (int k = 0; k < 3; ++k) {
     setUtilities(0.1f * k, 0.0f, 0.9f);
     EXPECT_EQ(set.LoadNextFunction(), 1);
@@ -281,7 +281,7 @@ class BestFunction : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(BestFunction, TakesOnlyAStrictlyGreaterCoefficient) {
   const ChoiceCase& c = GetParam();
-  Arr1D<float> kendall;
+  CheckedArray<float> kendall;
   kendall.Produce(static_cast<int>(c.kendall.size()));
   for (size_t k = 0; k < c.kendall.size(); ++k) kendall[static_cast<int>(k)] = c.kendall[k];
   EXPECT_EQ(ChooseBestFunction(kendall, static_cast<int>(c.kendall.size())), c.best);
@@ -314,7 +314,7 @@ std::vector<uint32_t> UtilitiesEntryByEntry(Problem& problem) {
 std::vector<uint32_t> UtilityBits(Problem& problem) {
   problem.ComputeUtilities();
   std::vector<uint32_t> bits(static_cast<size_t>(problem.ranking.entryCount));
-  std::memcpy(bits.data(), problem.ranking.utility.Row, sizeof(float) * bits.size());
+  std::memcpy(bits.data(), problem.ranking.utility.elements, sizeof(float) * bits.size());
   return bits;
 }
 
@@ -332,10 +332,10 @@ TEST(Formulation, GlobalUtilitiesFollowEveryChangeBitForBit) {
     Criterion& c = problem.criteria[crit(random)];
     switch (change(random)) {
       case 0:  // a new function
-        for (int t = 1; t < c.Breaks; ++t) c.utilities.Row[t] = c.utilities.Row[t - 1] + share(random);
+        for (int t = 1; t < c.Breaks; ++t) c.utilities.elements[t] = c.utilities.elements[t - 1] + share(random);
         break;
       case 1:  // one breakpoint of the function moved
-        c.utilities.Row[c.Breaks - 1] = share(random);
+        c.utilities.elements[c.Breaks - 1] = share(random);
         break;
       case 2:  // an evaluation changed: new breakpoints too, as after an edit
         problem.alternatives[alt(random)][crit(random)] = static_cast<float>(value(random)) * 0.5f;

@@ -150,18 +150,18 @@ TEST(Function, AStepThatLowersTheCoefficientWarnsOnceAndLowersTheReference) {
   Problem problem;
   InnerPointModel(problem, 0.42f);
   FunctionBounds bounds{0, 0, 1, CurrentKendall(problem)};
-  ASSERT_EQ(bounds.ActKK, 1.0f);
+  ASSERT_EQ(bounds.kendallReference, 1.0f);
   // Gap 0.42 in 42 pixels: the step is 0.01.
   StepResult down = StepBreakpoint(problem, bounds, 0, 1, kDown, 42);
   EXPECT_EQ(down.warned, 0);  // 0.41 still above B
   down = StepBreakpoint(problem, bounds, 0, 1, kDown, 20);  // 0.41 - 0.0205: B above A
   EXPECT_EQ(down.warned, 1);
-  EXPECT_EQ(bounds.ActKK, down.kendall);
+  EXPECT_EQ(bounds.kendallReference, down.kendall);
   EXPECT_LT(down.kendall, 1.0f);
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kDown, 39).warned, 0);  // the same coefficient again
   for (int k = 0; k < 3; ++k) EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kUp, 10).warned, 0) << k;
   EXPECT_EQ(CurrentKendall(problem), 1.0f);
-  EXPECT_EQ(bounds.ActKK, down.kendall);  // an improvement does not raise the reference
+  EXPECT_EQ(bounds.kendallReference, down.kendall);  // an improvement does not raise the reference
 }
 
 TEST(Function, AStepPastTheUpperBoundWarnsAlthoughTheCoefficientStays) {
@@ -251,8 +251,8 @@ TEST(Function, TransferSearchTakesTheWholeRoomWhenItKeepsTheCoefficient) {
   FreeModel(problem, {0.5f, 0.3f, 0.2f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   const MaximumTransfer up = SearchTransfers(problem, bounds, 0, kUp, 3);
-  EXPECT_EQ(up.alternativeIndex, (std::vector<int>{1, 2}));
-  EXPECT_EQ(up.DeltaUT, (std::vector<float>{0.3f, 0.2f}));
+  EXPECT_EQ(up.criterion, (std::vector<int>{1, 2}));
+  EXPECT_EQ(up.amount, (std::vector<float>{0.3f, 0.2f}));
   EXPECT_EQ(UtilitiesOf(problem.criteria[0]), (std::vector<float>{0, 0.5f}));
   EXPECT_EQ(UtilitiesOf(problem.criteria[1]), (std::vector<float>{0, 0.3f}));
 }
@@ -263,12 +263,12 @@ TEST(Function, TransferSearchBisectsToTheLastPassingAmount) {
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   const MaximumTransfer down = SearchTransfers(problem, bounds, 0, kDown, 2);
   ASSERT_EQ(down.Count(), 1);
-  EXPECT_EQ(down.alternativeIndex[0], 1);
-  EXPECT_GE(down.DeltaUT[0], 0.09f);  // A must stay above B: less than 0.1 can move
-  EXPECT_LT(down.DeltaUT[0], 0.1f);
+  EXPECT_EQ(down.criterion[0], 1);
+  EXPECT_GE(down.amount[0], 0.09f);  // A must stay above B: less than 0.1 can move
+  EXPECT_LT(down.amount[0], 0.1f);
   const MaximumTransfer up = SearchTransfers(problem, bounds, 0, kUp, 2);
   ASSERT_EQ(up.Count(), 1);
-  EXPECT_EQ(up.DeltaUT[0], 1.0f - 0.6f);  // the whole room of criterion 0
+  EXPECT_EQ(up.amount[0], 1.0f - 0.6f);  // the whole room of criterion 0
 }
 
 TEST(Function, TransferSearchOffersNothingBelowOneHundredth) {
@@ -309,9 +309,9 @@ TEST(Function, AveragingHalvesATransferThatWouldEmptyTheGiver) {
   FreeModel(problem, {0.005f, 0.6f, 0.395f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 0, 3), 1);
-  EXPECT_FLOAT_EQ(MaxUT(problem.criteria[0]), 0.305f);
-  EXPECT_FLOAT_EQ(MaxUT(problem.criteria[1]), 0.3f);
-  EXPECT_EQ(MaxUT(problem.criteria[2]), 0.395f);
+  EXPECT_FLOAT_EQ(MaximumUtility(problem.criteria[0]), 0.305f);
+  EXPECT_FLOAT_EQ(MaximumUtility(problem.criteria[1]), 0.3f);
+  EXPECT_EQ(MaximumUtility(problem.criteria[2]), 0.395f);
 }
 
 TEST(Function, AveragingGivesWeightOnlyAsFarAsTheRankingAllows) {
@@ -319,10 +319,10 @@ TEST(Function, AveragingGivesWeightOnlyAsFarAsTheRankingAllows) {
   OpposedModel(problem, 0.995f, 0.005f);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 1, 2), 1);
-  const float m1 = MaxUT(problem.criteria[1]);
+  const float m1 = MaximumUtility(problem.criteria[1]);
   EXPECT_GT(m1, 0.45f);  // B may rise nearly to A, and A keeps more than it gives
   EXPECT_LT(m1, 0.5f);
-  EXPECT_FLOAT_EQ(MaxUT(problem.criteria[0]) + m1, 1.0f);
+  EXPECT_FLOAT_EQ(MaximumUtility(problem.criteria[0]) + m1, 1.0f);
   EXPECT_EQ(CurrentKendall(problem), 1.0f);
 }
 
@@ -331,8 +331,8 @@ TEST(Function, AveragingWithoutRoomChangesNothing) {
   FreeModel(problem, {0.005f, 0.995f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 1, 2), 0);  // no room above 0.995
-  EXPECT_EQ(MaxUT(problem.criteria[1]), 0.995f);
-  EXPECT_EQ(MaxUT(problem.criteria[0]), 0.005f);
+  EXPECT_EQ(MaximumUtility(problem.criteria[1]), 0.995f);
+  EXPECT_EQ(MaximumUtility(problem.criteria[0]), 0.005f);
 }
 
 TEST(Function, ZonesEndOnAnEndlessRoom) {
@@ -354,7 +354,7 @@ TEST(Function, ZonesOfTwoFreeCriteriaSpanTheWholeScale) {
   CalcZones(problem, bounds, 2, maxZone, minZone);
   EXPECT_EQ(maxZone, (std::vector<float>{0.7f, 0.3f}));
   EXPECT_EQ(minZone, (std::vector<float>{0.3f, 0.7f}));
-  EXPECT_EQ(MaxUT(problem.criteria[0]), 0.3f);
+  EXPECT_EQ(MaximumUtility(problem.criteria[0]), 0.3f);
 }
 
 TEST(Function, ZonesStayZeroWhereNoTransferPasses) {

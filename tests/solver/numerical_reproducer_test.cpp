@@ -60,8 +60,8 @@ TEST_P(NumericalReproducer, EndsWithANormalisedModelOrAMessage) {
     float total = 0.0f;
     for (int i = 0; i < problem.criteriaInUse; ++i) {
       const Criterion& c = problem.criteria[i];
-      for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.utilities.Row[t], c.utilities.Row[t - 1]) << "criterion " << i;
-      total += c.utilities.Row[c.Breaks - 1];
+      for (int t = 1; t < c.Breaks; ++t) EXPECT_GE(c.utilities.elements[t], c.utilities.elements[t - 1]) << "criterion " << i;
+      total += c.utilities.elements[c.Breaks - 1];
     }
     EXPECT_NEAR(total, 1.0f, 1e-6f);
   } else {

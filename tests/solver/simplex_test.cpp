@@ -199,10 +199,10 @@ TEST(Simplex, AllZeroObjectiveMakesNoPivot) {
   FakePlatform fake;
   Tableau pl;
   LoadLp(pl, {{1, 1}, {1, -1}}, {1, 0}, {0, 0});
-  const std::vector<float> before(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2);
+  const std::vector<float> before(pl.X.Ar[0].elements, pl.X.Ar[0].elements + 2);
   EXPECT_EQ(pl.Solve(PlatformProgress()), 0);
   EXPECT_EQ(pl.PivotCount(), 0);
-  EXPECT_EQ(std::vector<float>(pl.X.Ar[0].Row, pl.X.Ar[0].Row + 2), before);
+  EXPECT_EQ(std::vector<float>(pl.X.Ar[0].elements, pl.X.Ar[0].elements + 2), before);
 }
 
 // Both pivots on one LP: everything they store must be the same bits.

@@ -165,8 +165,8 @@ class SearchChoice : public ::testing::TestWithParam<SearchChoiceCase> {};
 TEST_P(SearchChoice, PrefersTheCoefficientThenMoreWeightedCriteria) {
   const SearchChoiceCase& c = GetParam();
   const int n = static_cast<int>(c.kendall.size());
-  Arr1D<float> kendall;
-  Arr1D<int> nonZero;
+  CheckedArray<float> kendall;
+  CheckedArray<int> nonZero;
   kendall.Produce(n);
   nonZero.Produce(n);
   for (int k = 0; k < n; ++k) {

@@ -56,11 +56,11 @@ inline std::vector<uint64_t> Snapshot(Tableau& pl) {
   };
   bits.push_back(static_cast<uint64_t>(pl.VarNumber));
   bits.push_back(static_cast<uint64_t>(pl.ConstrNumber));
-  for (int i = 0; i < pl.X.Rows; ++i) add(pl.X.Ar[i].Row, pl.X.Ar[i].VarNumber);
-  add(pl.RightV.Row, pl.RightV.VarNumber);
-  add(pl.CB.Row, pl.CB.VarNumber);
-  add(pl.IndxRow.Row, pl.IndxRow.VarNumber);
-  for (int i = 0; i < pl.BaseVector.VarNumber; ++i) bits.push_back(static_cast<uint64_t>(pl.BaseVector.Row[i]));
+  for (int i = 0; i < pl.X.Rows; ++i) add(pl.X.Ar[i].elements, pl.X.Ar[i].count);
+  add(pl.RightV.elements, pl.RightV.count);
+  add(pl.CB.elements, pl.CB.count);
+  add(pl.IndxRow.elements, pl.IndxRow.count);
+  for (int i = 0; i < pl.BaseVector.count; ++i) bits.push_back(static_cast<uint64_t>(pl.BaseVector.elements[i]));
   return bits;
 }
 
@@ -206,10 +206,10 @@ inline void RandomProblem(std::mt19937& random, Problem& problem, int alternativ
 inline std::vector<uint32_t> FunctionBits(Problem& problem) {
   std::vector<uint32_t> bits;
   for (int i = 0; i < problem.criteriaInUse; ++i)
-    for (const Arr1D<float>* a : {&problem.criteria[i].breakpoints, &problem.criteria[i].utilities})
-      for (int t = 0; t < a->VarNumber; ++t) {
+    for (const CheckedArray<float>* a : {&problem.criteria[i].breakpoints, &problem.criteria[i].utilities})
+      for (int t = 0; t < a->count; ++t) {
         uint32_t u;
-        std::memcpy(&u, &a->Row[t], sizeof u);
+        std::memcpy(&u, &a->elements[t], sizeof u);
         bits.push_back(u);
       }
   return bits;

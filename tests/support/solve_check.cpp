@@ -74,7 +74,7 @@ void RandomProblem(std::mt19937& random, SolvableProblem& problem, bool noisy) {
     for (int j = 0; j < m; ++j) {
       const float v = static_cast<float>(value(random)) * 5.0f;
       problem.alternatives[i][j] = v;
-      score += w[j] * (problem.criteria[j].CrKind == 1 ? v : 100.0f - v);
+      score += w[j] * (problem.criteria[j].direction == 1 ? v : 100.0f - v);
     }
     scored.push_back({score, i});
   }
@@ -178,9 +178,9 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
       bool falls = false;
       for (int i = 0; i < problem.criteriaInUse; ++i) {
         const Criterion& c = problem.criteria[i];
-        for (int t = 1; t < c.Breaks; ++t) falls = falls || c.utilities.Row[t] < c.utilities.Row[t - 1];
-        falls = falls || c.utilities.Row[0] != 0.0f;
-        total += c.utilities.Row[c.Breaks - 1];
+        for (int t = 1; t < c.Breaks; ++t) falls = falls || c.utilities.elements[t] < c.utilities.elements[t - 1];
+        falls = falls || c.utilities.elements[0] != 0.0f;
+        total += c.utilities.elements[c.Breaks - 1];
       }
       if (falls || !(std::fabs(total - 1.0) <= kNormalisationTolerance)) {
         ++figures.notNormalised;

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "model/tmp_ord.h"
+#include "model/ranking_draft.h"
 
 namespace {
 
 // One edit of the working copy, as the ranking editor's buttons make it.
 struct Edit {
-  enum Kind { Insert, DelRank, AppendAlternative } kind;
+  enum Kind { Insert, RemoveRanked, AppendAlternative } kind;
   int in = 0;  // Insert: the unranked entry
-  int at = 0;  // Insert: the position next to which; DelRank, AppendAlternative: the position
+  int at = 0;  // Insert: the position next to which; RemoveRanked, AppendAlternative: the position
   int prefBefore = 0;
   int prefAfter = 0;
   int after = 0;
@@ -20,19 +20,19 @@ struct Edit {
 Edit Insert(int in, int at, int prefBefore, int prefAfter, int after) {
   return {Edit::Insert, in, at, prefBefore, prefAfter, after};
 }
-Edit DelRank(int pos) { return {Edit::DelRank, 0, pos}; }
+Edit RemoveRanked(int pos) { return {Edit::RemoveRanked, 0, pos}; }
 Edit AppendAlternative(int pos) { return {Edit::AppendAlternative, 0, pos}; }
 
 // "10>11=12 | 13": the ranking, '>' where the class flag changes and '=' where
 // it does not, then the unranked alternatives in list order.
 std::string Show(const RankingDraft& t) {
   std::string s;
-  for (int k = 0; k < t.SizeOut; ++k) {
-    if (k > 0) s += t.Class.Row[k] != t.Class.Row[k - 1] ? ">" : "=";
-    s += std::to_string(t.RIndexOut.Row[k]);
+  for (int k = 0; k < t.rankedCount; ++k) {
+    if (k > 0) s += t.classFlag.elements[k] != t.classFlag.elements[k - 1] ? ">" : "=";
+    s += std::to_string(t.ranked.elements[k]);
   }
   s += " |";
-  for (int k = 0; k < t.SizeIn; ++k) s += " " + std::to_string(t.RIndexIn.Row[k]);
+  for (int k = 0; k < t.unrankedCount; ++k) s += " " + std::to_string(t.unranked.elements[k]);
   return s;
 }
 
@@ -49,17 +49,17 @@ class WorkingCopy : public testing::TestWithParam<WorkingCopyCase> {};
 // Alternatives 10 to 13, all unranked at first.
 TEST_P(WorkingCopy, KeepsEveryAlternativeOnceAndTheClassesApart) {
   RankingDraft t;
-  ASSERT_EQ(t.SetMaxSize(4), 1);
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(t.SetAltIndx(i, 10 + i), 1);
+  ASSERT_EQ(t.Reserve(4), 1);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(t.SetUnranked(i, 10 + i), 1);
   for (const Edit& e : GetParam().edits) {
     switch (e.kind) {
       case Edit::Insert: t.Insert(e.in, e.at, e.prefBefore, e.prefAfter, e.after); break;
-      case Edit::DelRank: t.DelRank(e.at); break;
+      case Edit::RemoveRanked: t.RemoveRanked(e.at); break;
       case Edit::AppendAlternative: t.AppendAlternative(e.at); break;
     }
   }
   EXPECT_EQ(Show(t), GetParam().after);
-  EXPECT_EQ(t.SizeIn + t.SizeOut, 4);
+  EXPECT_EQ(t.unrankedCount + t.rankedCount, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,13 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         WorkingCopyCase{"AnUnknownEntryInsertsNothing", {Insert(0, 0, 0, 0, 0), Insert(5, 0, 1, 0, 1)}, "10 | 11 12 13"},
         // Taking out a class of its own leaves its neighbours in two classes.
         WorkingCopyCase{"DeletingAClassOfItsOwnKeepsItsNeighboursApart",
-                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), AppendAlternative(1), DelRank(1)},
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), AppendAlternative(1), RemoveRanked(1)},
                         "10>12 | 13 11"},
         WorkingCopyCase{"DeletingFromAClassKeepsTheRest",
-                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 1, 1), AppendAlternative(1), DelRank(1)},
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 0, 0, 1, 1), AppendAlternative(1), RemoveRanked(1)},
                         "10>11 | 13 12"},
         WorkingCopyCase{"TakenBackGoesToTheEndOfTheUnranked",
-                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), AppendAlternative(0), DelRank(0)}, "11 | 12 13 10"},
+                        {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), AppendAlternative(0), RemoveRanked(0)}, "11 | 12 13 10"},
         WorkingCopyCase{"EveryoneRankedInsertsNoMore",
                         {Insert(0, 0, 0, 0, 0), Insert(0, 0, 1, 0, 1), Insert(0, 1, 1, 0, 1), Insert(0, 2, 1, 0, 1),
                          Insert(0, 3, 1, 0, 1)},
@@ -98,14 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WorkingCopy, SameClassComparesNeighbours) {
   RankingDraft t;
-  t.SetMaxSize(3);
-  for (int i = 0; i < 3; ++i) t.SetAltIndx(i, i);
+  t.Reserve(3);
+  for (int i = 0; i < 3; ++i) t.SetUnranked(i, i);
   t.Insert(0, 0, 0, 0, 0);
   t.Insert(0, 0, 0, 0, 1);  // 0=1
   t.Insert(0, 1, 1, 0, 1);  // 0=1>2
   EXPECT_EQ(t.SameClass(0), 1);
   EXPECT_EQ(t.SameClass(1), 0);
-  EXPECT_EQ(t.SetAltIndx(3, 7), 0);
+  EXPECT_EQ(t.SetUnranked(3, 7), 0);
 }
 
 }  // namespace

@@ -6,27 +6,27 @@
 
 class RankingDraft {
  public:
-  Arr1D<int> RIndexIn;   // problem indices of the unranked alternatives
-  Arr1D<int> RIndexOut;  // problem index of the alternative at each position
-  Arr1D<int> Class;      // class flag of each position
-  int SizeIn = 0;
-  int SizeOut = 0;
-  int MaxSize = 0;
+  CheckedArray<int> unranked;   // problem indices of the unranked alternatives, in the left list's order
+  CheckedArray<int> ranked;     // problem index of the alternative at each position
+  CheckedArray<int> classFlag;  // class flag of each position
+  int unrankedCount = 0;
+  int rankedCount = 0;
+  int capacity = 0;
 
-  int SetMaxSize(int n);
-  int SetAltIndx(int i, int alt);
+  int Reserve(int n);
+  int SetUnranked(int i, int alt);
   // Moves unranked entry `in` into the ranking at (or after) position `at`; the new position.
   int Insert(int in, int at, int prefBefore, int prefAfter, int after);
   int InsertBlank(int at, int after);
-  void SetRIndexToPos(int in, int pos);
-  void SetClassToPos(int in, int pos, int prefBefore, int prefAfter);
-  void DelAlt(int in);
+  void PutRankedAt(int in, int pos);
+  void SetClassAt(int in, int pos, int prefBefore, int prefAfter);
+  void RemoveUnranked(int in);
   void AppendAlternative(int pos);
-  void DelRank(int pos);
+  void RemoveRanked(int pos);
   void ReverseFrom(int pos);
 
   // 1 when positions a and a + 1 are in one class.
-  int SameClass(int a) const { return Class.Row[a] == Class.Row[a + 1]; }
+  int SameClass(int a) const { return classFlag.elements[a] == classFlag.elements[a + 1]; }
 
  private:
   void MoveUpFrom(int pos);
