@@ -34,41 +34,41 @@ float BestTransferWith(Problem& problem, const FunctionBounds& bounds, int crit,
                        float begK) {
   Criterion& own = problem.criteria[crit];
   Criterion& that = problem.criteria[other];
-  const float MAXdUT = std::min(room1, RoomOf(that, 1 - dir));
-  float Good = 0;
+  const float largest = std::min(room1, RoomOf(that, 1 - dir));
+  float good = 0;
   // Halving an endless room never gets below the smallest transfer.
-  if (!(MAXdUT >= kSmallestTransfer) || !std::isfinite(MAXdUT)) return Good;
-  float Act = MAXdUT, dUT = MAXdUT;
-  bool Found = false;
-  while (dUT >= kSmallestTransfer && !Found) {
-    bool Inside = false;
+  if (!(largest >= kSmallestTransfer) || !std::isfinite(largest)) return good;
+  float amount = largest, halving = largest;
+  bool found = false;
+  while (halving >= kSmallestTransfer && !found) {
+    bool inside = false;
     std::vector<float> ownSaved;
-    if (MoveMax(own, dir, Act, &ownSaved)) {
+    if (MoveMax(own, dir, amount, &ownSaved)) {
       std::vector<float> thatSaved;
-      if (MoveMax(that, 1 - dir, Act, &thatSaved)) {
+      if (MoveMax(that, 1 - dir, amount, &thatSaved)) {
         const float K = CurrentKendall(problem);
-        Inside = true;
+        inside = true;
         if (K >= begK && AllowedFunction(problem, bounds) == 1) {
-          Good = Act;
-          if (Act == MAXdUT) {
-            Found = true;
+          good = amount;
+          if (amount == largest) {
+            found = true;
           } else {
-            dUT = dUT / 2;
-            Act = Act + dUT;
+            halving = halving / 2;
+            amount = amount + halving;
           }
         } else {
-          Inside = false;
+          inside = false;
         }
         Restore(that, thatSaved);
       }
       Restore(own, ownSaved);
     }
-    if (!Inside) {
-      dUT = dUT / 2;
-      Act = Act - dUT;
+    if (!inside) {
+      halving = halving / 2;
+      amount = amount - halving;
     }
   }
-  return Good;
+  return good;
 }
 
 }  // namespace
@@ -152,39 +152,39 @@ int FindRange(Problem& problem, const FunctionBounds& bounds, int crit, int B, i
   Criterion& c = problem.criteria[crit];
   if (B >= Last(c) || !CanMove(c, dir, B) || pix == 0) return 0;
   float& u = c.utilities.elements[B];
-  const float BegUT = u;
-  const float Ut = NeighbourGap(c, dir, B);
+  const float startUtility = u;
+  const float gap = NeighbourGap(c, dir, B);
   const float sign = dir == kUp ? 1.0f : -1.0f;
-  const float BegK = CurrentKendall(problem);
-  const float deltaMIN = Ut / static_cast<float>(pix);
+  const float startKendall = CurrentKendall(problem);
+  const float smallestStep = gap / static_cast<float>(pix);
   // The bisection ends once its step falls below one pixel's worth: an endless
   // gap, or one too small for a pixel to have any worth, has no range to search.
-  if (!std::isfinite(Ut) || !(deltaMIN > 0)) return 0;
+  if (!std::isfinite(gap) || !(smallestStep > 0)) return 0;
   // The full probe is the neighbour's own value, so that a free range ends on it exactly.
   float probe = dir == kUp ? c.utilities.elements[B + 1] : c.utilities.elements[B - 1];
   u = probe;
-  float Best = BegUT;
-  if (Passes(problem, bounds, CurrentKendall(problem), BegK)) {
-    Best = probe;
+  float best = startUtility;
+  if (Passes(problem, bounds, CurrentKendall(problem), startKendall)) {
+    best = probe;
   } else {
-    float Actdelta = Ut / 2;
-    bool OK = false;
-    while (Actdelta >= deltaMIN) {
-      if (OK) {
-        Best = probe;
-        probe = probe + sign * Actdelta;
+    float halfStep = gap / 2;
+    bool passed = false;
+    while (halfStep >= smallestStep) {
+      if (passed) {
+        best = probe;
+        probe = probe + sign * halfStep;
       } else {
-        probe = probe - sign * Actdelta;
+        probe = probe - sign * halfStep;
       }
       u = probe;
-      OK = Passes(problem, bounds, CurrentKendall(problem), BegK);
-      Actdelta = Actdelta / 2;
+      passed = Passes(problem, bounds, CurrentKendall(problem), startKendall);
+      halfStep = halfStep / 2;
     }
   }
-  u = BegUT;
-  const float room = dir == kUp ? Best - BegUT : BegUT - Best;
-  if (deltaMIN > 0 && room >= deltaMIN) {
-    value = Best;
+  u = startUtility;
+  const float room = dir == kUp ? best - startUtility : startUtility - best;
+  if (smallestStep > 0 && room >= smallestStep) {
+    value = best;
     return 1;
   }
   return 0;
@@ -212,7 +212,7 @@ int TransferMax(Problem& problem, int crit, int other, int dir, float d) {
 
 std::vector<int> FixedTransferCandidates(Problem& problem, const FunctionBounds& bounds, int crit, int dir) {
   std::vector<int> candidates;
-  const float K0 = CurrentKendall(problem);
+  const float startKendall = CurrentKendall(problem);
   std::vector<float> ownSaved;
   if (!MoveMax(problem.criteria[crit], dir, kFixedTransfer, &ownSaved)) return candidates;
   for (int i = 0; i < problem.criteriaInUse; ++i) {
@@ -220,7 +220,7 @@ std::vector<int> FixedTransferCandidates(Problem& problem, const FunctionBounds&
     std::vector<float> saved;
     if (!MoveMax(problem.criteria[i], 1 - dir, kFixedTransfer, &saved)) continue;
     const float K = CurrentKendall(problem);
-    if (K >= K0 && AllowedFunction(problem, bounds) == 1) candidates.push_back(i);
+    if (K >= startKendall && AllowedFunction(problem, bounds) == 1) candidates.push_back(i);
     Restore(problem.criteria[i], saved);
   }
   Restore(problem.criteria[crit], ownSaved);
@@ -231,12 +231,12 @@ MaximumTransfer SearchTransfers(Problem& problem, const FunctionBounds& bounds, 
   MaximumTransfer table;
   const float room1 = RoomOf(problem.criteria[crit], dir);
   if (room1 < kSmallestTransfer) return table;
-  const float BegK = CurrentKendall(problem);
+  const float startKendall = CurrentKendall(problem);
   for (int i = 0; i < charts; ++i) {
     if (i == crit) continue;
-    const float Good = BestTransferWith(problem, bounds, crit, i, dir, room1, BegK);
-    if (Good >= kSmallestTransfer) {
-      table.amount.push_back(Good);
+    const float good = BestTransferWith(problem, bounds, crit, i, dir, room1, startKendall);
+    if (good >= kSmallestTransfer) {
+      table.amount.push_back(good);
       table.criterion.push_back(i);
     }
   }
@@ -315,26 +315,26 @@ void CalcZones(Problem& problem, const FunctionBounds& bounds, int charts, std::
   }
 }
 
-std::vector<float> JumpValues(float fOld, float fNew, int nPix, int lDir) {
+std::vector<float> JumpValues(float current, float end, int pixels, int direction) {
   std::vector<float> values;
-  const float fMax = lDir == 1 ? fNew - fOld : fOld - fNew;
-  if (nPix <= 0 || !(fMax > 0)) return values;
-  const float fBeg = std::min(fOld, fNew);
-  const float fEnd = std::max(fOld, fNew);
-  const float fStep = fMax / static_cast<float>(nPix);
-  if (!(fStep > 0)) return values;
+  const float span = direction == 1 ? end - current : current - end;
+  if (pixels <= 0 || !(span > 0)) return values;
+  const float low = std::min(current, end);
+  const float high = std::max(current, end);
+  const float step = span / static_cast<float>(pixels);
+  if (!(step > 0)) return values;
   int n = 0;
   // Rounding leaves the sum at most one step short; the cap keeps a step lost
   // in rounding from running on.
-  for (float sum = 0; sum < fMax && n <= nPix + 1; ++n) sum = sum + fStep;
+  for (float sum = 0; sum < span && n <= pixels + 1; ++n) sum = sum + step;
   values.resize(static_cast<size_t>(n));
-  float v = fBeg;
-  values[0] = fBeg;
+  float v = low;
+  values[0] = low;
   for (int j = 1; j < n; ++j) {
-    v = v + fStep;
+    v = v + step;
     values[static_cast<size_t>(j)] = v;
   }
-  values.back() = fEnd;
+  values.back() = high;
   return values;
 }
 
@@ -350,13 +350,13 @@ int NearestHundredths(float value) {
 }
 
 float ChosenTransferAmount(int dir, int pos, float full) {
-  const int MaxPos = FloorHundredths(full);
+  const int lastPosition = FloorHundredths(full);
   if (dir == 1) {
     if (pos == 0) return full;
-    if (pos == MaxPos) return 0.0f;
-    return static_cast<float>(MaxPos - pos) * 0.01f;
+    if (pos == lastPosition) return 0.0f;
+    return static_cast<float>(lastPosition - pos) * 0.01f;
   }
-  if (pos == MaxPos) return full;
+  if (pos == lastPosition) return full;
   if (pos == 0) return 0.0f;
   return static_cast<float>(pos) * 0.01f;
 }

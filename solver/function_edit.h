@@ -107,10 +107,10 @@ int AverageCriterion(Problem& problem, const FunctionBounds& bounds, int crit, i
 void CalcZones(Problem& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
                std::vector<float>& minZone, int jobs = 0);
 
-// The values a value dialog offers between the current utility fOld and the
-// end of the range fNew in nPix steps, the smaller first; the last is exactly
-// the larger end. Empty when there is nothing to offer.
-std::vector<float> JumpValues(float fOld, float fNew, int nPix, int lDir);
+// The values a value dialog offers between the current utility and the end
+// of the range in pixels steps (direction 1 increase, 2 decrease), the smaller
+// first; the last is exactly the larger end. Empty when there is nothing to offer.
+std::vector<float> JumpValues(float current, float end, int pixels, int direction);
 
 // Whole hundredths as the transfer and bounds dialogs count them.
 int FloorHundredths(float value);
