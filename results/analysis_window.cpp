@@ -168,6 +168,11 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
   for (QWidget* picture : std::initializer_list<QWidget*>{ui_->weightChart, ui_->preferenceMatrix, ui_->rankChart,
                                                           ui_->acceptabilityMap, ui_->winningMatrix})
     picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // The pictures keep the greater part of their tab; the tables under them scroll.
+  for (QSplitter* split : {ui_->preferenceSplitter, ui_->ranksSplitter, ui_->winningSplitter}) {
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+  }
   resize(940, 660);
   FitToScreen(this);
 }
