@@ -50,6 +50,8 @@ FunctionInspector::FunctionInspector(FunctionEditSession& session, QWidget* pare
   ui_->giveButton->setToolTip(tr("Move the amount of weight from this criterion to the one chosen"));
   ui_->takeButton->setToolTip(tr("Move the amount of weight from the criterion chosen to this one"));
   ui_->reachValue->setToolTip(tr("The utilities the breakpoint can take without changing Kendall's coefficient"));
+  // Nothing to step shows no number.
+  ui_->stepEdit->setSpecialValueText(QStringLiteral("\u2013"));
   ui_->utilityEdit->installEventFilter(this);
   connect(ui_->utilityEdit, &QLineEdit::returnPressed, this, &FunctionInspector::ApplyTyped);
   connect(ui_->utilityEdit, &QLineEdit::textEdited, this, [this](const QString& text) { session_.SetPending(NumberOf(text)); });
