@@ -52,6 +52,15 @@ void Check(benchmark::State& state, AnalysisStatus status) {
   if (status != AnalysisStatus::Done) state.SkipWithError("the analysis failed");
 }
 
+// How many sets, whether proven, the first set's size and what every set must give up at least.
+void ResolutionCounters(benchmark::State& state, const ResolutionReport& report, const AnalysisProblem& p) {
+  state.counters["sets"] = static_cast<double>(report.sets.size());
+  state.counters["proven"] = report.proven;
+  state.counters["first"] = report.sets.empty() ? 0.0 : static_cast<double>(report.sets[0].size());
+  state.counters["at_least"] = report.lowerBound;
+  state.counters["statements"] = static_cast<double>(p.statements.size());
+}
+
 void BM_Consistency(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
@@ -67,16 +76,13 @@ void BM_Consistency(benchmark::State& state) {
 void BM_Resolutions(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
-  int sets = 0, proven = 0;
   const AnalysisControl control = BenchControl();
+  ResolutionReport report;
   for (auto _ : state) {
-    const ResolutionReport report = ResolveInconsistency(snapshot, control);
+    report = ResolveInconsistency(snapshot, control);
     Check(state, report.status);
-    sets = static_cast<int>(report.sets.size());
-    proven = report.proven;
   }
-  state.counters["sets"] = sets;
-  state.counters["proven"] = proven;
+  ResolutionCounters(state, report, snapshot);
 }
 
 void BM_WeightRanges(benchmark::State& state) {
@@ -152,15 +158,12 @@ void BM_ResolutionsWithin20s(benchmark::State& state) {
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   AnalysisControl control = BenchControl();
   control.timeLimit = 20.0;
-  int sets = 0, proven = 0;
+  ResolutionReport report;
   for (auto _ : state) {
-    const ResolutionReport report = ResolveInconsistency(snapshot, control);
+    report = ResolveInconsistency(snapshot, control);
     Check(state, report.status);
-    sets = static_cast<int>(report.sets.size());
-    proven = report.proven;
   }
-  state.counters["sets"] = sets;
-  state.counters["proven"] = proven;
+  ResolutionCounters(state, report, snapshot);
 }
 
 // Everything explain runs, in its order, with five alternatives to rank next.

@@ -141,8 +141,14 @@ void PrintConsistency(const Explanation& e) {
 void PrintResolutions(const Explanation& e) {
   if (PrintTrouble(e, AnalysisStep::Resolutions, "Resolutions")) return;
   const ResolutionReport& r = e.report.resolutions;
-  std::printf("Resolutions: %zu%s\n", r.sets.size(),
-              r.proven ? "" : " (the time ran out: the last may not be a smallest set)");
+  if (r.proven)
+    std::printf("Resolutions: %zu\n", r.sets.size());
+  else if (r.lowerBound > 0)
+    std::printf("Resolutions: %zu (the time ran out: the last may not be a smallest set; none gives up fewer than %d "
+                "statements)\n",
+                r.sets.size(), r.lowerBound);
+  else
+    std::printf("Resolutions: %zu (the time ran out: the last may not be a smallest set)\n", r.sets.size());
   for (size_t k = 0; k < r.sets.size(); ++k) {
     std::printf("  %zu. drop", k + 1);
     const char* separator = " ";
@@ -323,6 +329,7 @@ void PrintJson(const Explanation& e, const Problem& problem) {
     }
     out["resolutions"] = resolutions;
     out["resolutions_proven"] = r.resolutions.proven;
+    out["resolutions_lower_bound"] = r.resolutions.lowerBound;
   }
   if (r.StepDone(AnalysisStep::Weights)) {
     Json ranges = Json::array();

@@ -226,6 +226,7 @@ Json ExplainJson(const Explanation& e, const Problem& problem) {
     }
     out["resolutions"] = resolutions;
     out["resolutions_proven"] = e.resolutions.proven;
+    out["resolutions_lower_bound"] = e.resolutions.lowerBound;
   }
   if (StepDone(e, AnalysisStep::Weights)) {
     Json ranges = Json::array();

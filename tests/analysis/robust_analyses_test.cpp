@@ -194,6 +194,7 @@ void CheckResolutions(const AnalysisProblem& p, const Oracle& oracle, const Anal
   }
   ASSERT_FALSE(report.sets.empty());
   EXPECT_EQ(static_cast<int>(report.sets[0].size()), smallest);
+  EXPECT_EQ(report.lowerBound, smallest);
   size_t ofSmallest = 0;
   for (size_t k = 0; k < report.sets.size(); ++k) {
     EXPECT_TRUE(oracle.Consistent(Dropping(p, report.sets[k]), control.discrimination)) << k;
