@@ -134,7 +134,7 @@ void BM_Acceptability(benchmark::State& state) {
   for (auto _ : state) {
     report = SampleAcceptability(snapshot, control);
     Check(state, report.status);
-    benchmark::DoNotOptimize(report.rankShares.data());
+    benchmark::DoNotOptimize(report.ranks.data());
   }
   state.counters["samples"] = report.samples;
   state.counters["ess"] = report.sampling.effectiveSamples;

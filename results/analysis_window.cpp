@@ -486,7 +486,7 @@ void AnalysisWindow::FillRanks() {
     for (const ExtremeRank& e : r.ranks) rows.push_back({names[e.alternative], e.best, e.worst});
   ui_->rankChart->SetRows(rows);
   if (a.status == AnalysisStatus::Done)
-    ui_->acceptabilityMap->SetShares(names, a.alternatives, a.rankShares, [names](int row, int rank, double share) {
+    ui_->acceptabilityMap->SetShares(names, a.alternatives, a.RankShareTable(), [names](int row, int rank, double share) {
       return QStringLiteral("%1 at rank %2: %3 of the sampled models").arg(names[row]).arg(rank + 1).arg(Share(share));
     });
   else
@@ -510,7 +510,7 @@ void AnalysisWindow::FillWinning() {
   const AcceptabilityReport& a = report.acceptability;
   QStringList names;
   for (const auto& alt : report.snapshot.alternatives) names << Text(alt.name);
-  if (a.status == AnalysisStatus::Done)
+  if (a.status == AnalysisStatus::Done && a.HasWinning())
     ui_->winningMatrix->SetShares(names, a.alternatives, a.winning, [names](int row, int column, double share) {
       return row == column ? QString()
                            : QStringLiteral("%1 before %2 in %3 of the sampled models")
@@ -519,7 +519,7 @@ void AnalysisWindow::FillWinning() {
   else
     ui_->winningMatrix->SetShares({}, 0, {}, {});
   ui_->winningNote->setText(
-      a.status == AnalysisStatus::Done
+      a.status == AnalysisStatus::Done && a.HasWinning()
           ? QStringLiteral("The share of %1 sampled compatible models that place the row's alternative before the "
                            "column's, a tie counting half to each; columns are numbered as the rows. Pick a cell to "
                            "select its alternatives.")
@@ -620,7 +620,7 @@ QList<QStringList> AnalysisWindow::TabTable(int tab) const {
     }
     case kWinningTab: {
       const AcceptabilityReport& s = report.acceptability;
-      if (s.status != AnalysisStatus::Done) break;
+      if (s.status != AnalysisStatus::Done || !s.HasWinning()) break;
       QStringList header{QString()};
       for (const auto& a : alternatives) header << Text(a.name);
       rows << header;

@@ -351,7 +351,7 @@ TEST(RobustAnalyses, TheSampleIsTheSameForTheSameSeed) {
   const AcceptabilityReport first = SampleAcceptability(snapshot, control);
   const AcceptabilityReport again = SampleAcceptability(snapshot, control);
   ASSERT_EQ(first.status, AnalysisStatus::Done);
-  EXPECT_EQ(first.rankShares, again.rankShares);
+  EXPECT_EQ(first.RankShareTable(), again.RankShareTable());
   EXPECT_EQ(first.winning, again.winning);
   control.seed = 2;
   EXPECT_NE(SampleAcceptability(snapshot, control).winning, first.winning);

@@ -258,8 +258,8 @@ Comparison Compare(const AcceptabilityReport& sample, const std::vector<double>&
     c.worst = std::max(c.worst, variance > 0 ? difference / std::sqrt(variance) : HUGE_VAL);
     ++c.compared;
   };
-  for (size_t i = 0; i < ranks.size(); ++i) check(sample.rankShares[i], ranks[i]);
   const int n = sample.alternatives;
+  for (size_t i = 0; i < ranks.size(); ++i) check(sample.RankShare(static_cast<int>(i) / n, static_cast<int>(i) % n), ranks[i]);
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b)
       if (a != b) check(sample.Winning(a, b), winning[a * n + b]);
