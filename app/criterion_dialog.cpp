@@ -98,12 +98,12 @@ void CriterionDialog::ApplyFields() {
     Data->SetDirection(1);
     Global->modelAccepted = 0;
   }
-  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength);
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength, Global->nameEncoding);
   if (!name.empty() && name != Data->CritName) {
     Data->Define(name);
     *Changed = 1;
   }
-  const std::string unit = stored_name(ui_->unitEdit->text(), kMaxUnitLength);
+  const std::string unit = stored_name(ui_->unitEdit->text(), kMaxUnitLength, Global->nameEncoding);
   if (!unit.empty() && unit != Data->CritUnit) Data->SetUnit(unit);
   int breaks = 0;
   // A problem file holds at most kMaxBreaks breakpoints per criterion; more

@@ -4,14 +4,11 @@
 #include <QMenu>
 
 #include "app/main_window.h"
-#include "app/problem_desk.h"
+#include "desktop/document_files.h"
 #include "desktop/file_chooser.h"
-#include "desktop/owner.h"
-#include "files/csv_file.h"
+#include "desktop/problem_document.h"
 #include "files/file_formats.h"
 #include "files/file_names.h"
-#include "files/xmcda_file.h"
-#include "functions/workspace.h"
 #include "port/messages.h"
 
 namespace {
@@ -24,22 +21,8 @@ std::string Proposed(const MainWindow& window, const char* extension) {
   return stem + extension;
 }
 
-// The imported problem becomes the window's: its name shows, the commands follow it.
-void Adopted(MainWindow& window, const std::string& path, bool model, const char* message) {
-  window.ShowFileCaption(path);
-  window.Desk().ProblemReplaced(path);
-  if (model) {
-    window.FUNStatus = ModelStatus::Loaded;
-    window.model = ModelOfProblem(window.MyProblem, window.solveOptions, ModelStatus::Loaded);
-  }
-  window.UpdateCheck();
-  window.Confirm(message);
-}
-
 std::optional<std::string> ExportTarget(MainWindow& window, const char* extension) {
-  const auto path = CurrentFileChooser().SaveAsking(&window, Proposed(window, extension));
-  if (!path) return std::nullopt;
-  return path;
+  return CurrentFileChooser().SaveAsking(&window, Proposed(window, extension));
 }
 
 QAction* AddItem(QMenu* menu, const char* name, const char* text, MainWindow* window, void (*command)(MainWindow&)) {
@@ -51,43 +34,34 @@ QAction* AddItem(QMenu* menu, const char* name, const char* text, MainWindow* wi
 
 }  // namespace
 
-void ImportCsvCommand(MainWindow& window) {
-  if (!window.Desk().MaySetAside()) return;
-  const auto path = CurrentFileChooser().Open(&window, FormatById(FormatId::kCsv).filter);
-  if (!path || !Told(ImportCsvProblem(window.MyProblem, *path))) return;
-  Adopted(window, *path, false, "Problem imported.");
-}
+void ImportTableCommand(MainWindow& window, FormatId format) { window.Import(format); }
 
-void ImportXmcdaCommand(MainWindow& window) {
-  if (!window.Desk().MaySetAside()) return;
-  const auto path = CurrentFileChooser().Open(&window, FormatById(FormatId::kXmcda).filter);
-  if (!path) return;
-  // A folder stands for its XMCDA files, read as one document.
-  XmcdaFound found;
-  if (!Told(ImportXmcda(window.MyProblem, XmcdaFilesOf(*path), &found))) return;
-  const char* message = found.model     ? "Problem, ranking and model imported."
-                        : found.ranking ? "Problem and ranking imported."
-                                        : "Problem imported.";
-  Adopted(window, *path, found.model, message);
-  // The LP the file's model was fitted with, when the file keeps it.
-  if (found.model) window.model = ImportedModel(window.MyProblem, found, window.solveOptions);
+void ImportCsvCommand(MainWindow& window) { window.Import(FormatId::kCsv); }
+
+void ImportXmcdaCommand(MainWindow& window) { window.Import(FormatId::kXmcda); }
+
+void ExportTableCommand(MainWindow& window, FormatId id) {
+  const FileFormat& format = FormatById(id);
+  const auto path = ExportTarget(window, format.extension);
+  if (path && Told(format.write(window.Document().problem(), *path, FormatOptions{})))
+    window.Confirm(QObject::tr("Problem exported."));
 }
 
 void ExportCsvCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kCsv).extension);
-  if (path && Told(SaveCsvProblem(window.MyProblem, *path))) window.Confirm("Problem exported.");
+  if (path && WriteCsvProblem(window.Document().problem(), *path)) window.Confirm(QObject::tr("Problem exported."));
 }
 
 void ExportXmcdaCommand(MainWindow& window) {
   const auto path = ExportTarget(window, FormatById(FormatId::kXmcda).extension);
   if (!path) return;
-  XmcdaParts parts = AvailableXmcdaParts(window.MyProblem);
-  parts.fit = XmcdaFitOf(window.model);
-  if (!Told(SaveXmcda(window.MyProblem, *path, parts))) return;
+  ProblemDocument& document = window.Document();
+  const WorkParts parts = PartsHeldBy(document.problem());
+  if (!WriteXmcdaWork(document.problem(), *path, document.Fit())) return;
   const char* message = parts.model     ? "Problem, ranking and model exported."
                         : parts.ranking ? "Problem and ranking exported."
                                         : "Problem exported.";
-  window.Confirm(message);
+  window.Confirm(QString::fromLatin1(message));
 }
 
 void AddInterchangeMenus(QMenu* file, MainWindow* window) {
@@ -95,9 +69,17 @@ void AddInterchangeMenus(QMenu* file, MainWindow* window) {
   QMenu* import = file->addMenu(QStringLiteral("&Import"));
   import->setObjectName(QStringLiteral("importMenu"));
   AddItem(import, kImportCsv, "&CSV table...", window, ImportCsvCommand);
+  AddItem(import, kImportText, "&Text table (.txt)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kText); });
+  AddItem(import, kImportXlsx, "Excel &workbook (.xlsx)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kXlsx); });
+  AddItem(import, kImportOds, "&OpenDocument spreadsheet (.ods)...", window,
+          [](MainWindow& w) { ImportTableCommand(w, FormatId::kOds); });
   AddItem(import, kImportXmcda, "&XMCDA file...", window, ImportXmcdaCommand);
   QMenu* exporting = file->addMenu(QStringLiteral("E&xport"));
   exporting->setObjectName(QStringLiteral("exportMenu"));
   AddItem(exporting, kExportCsv, "&CSV table...", window, ExportCsvCommand);
+  AddItem(exporting, kExportXlsx, "Excel &workbook (.xlsx)...", window,
+          [](MainWindow& w) { ExportTableCommand(w, FormatId::kXlsx); });
   AddItem(exporting, kExportXmcda, "&XMCDA file (with ranking and model)...", window, ExportXmcdaCommand);
 }

@@ -1,61 +1,59 @@
-#include "files/problem_file.h"
-#include "solver/solve_session.h"
-#include "files/pc_import.h"
 #include "app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QSettings>
-#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
-#include <utility>
+#include <optional>
 
 #include "app/about_dialog.h"
-#include "app/performance_table_view.h"
 #include "app/interchange_menu.h"
 #include "app/main_menu.h"
+#include "app/performance_table_view.h"
 #include "app/problem_desk.h"
 #include "app/problem_editor.h"
 #include "app/ribbon.h"
 #include "app/solve_options_dialog.h"
-#include "desktop/notices.h"
+#include "desktop/document_files.h"
 #include "desktop/fault_messages.h"
-#include "desktop/file_chooser.h"
 #include "desktop/gui_platform.h"
+#include "desktop/file_chooser.h"
+#include "desktop/focus_return.h"
 #include "desktop/help.h"
+#include "desktop/notices.h"
 #include "desktop/owner.h"
 #include "desktop/problem_document.h"
-#include "files/csv_file.h"
+#include "desktop/program_settings.h"
+#include "desktop/recovery.h"
+#include "desktop/unsaved_question.h"
 #include "files/file_names.h"
-#include "files/xmcda_file.h"
-#include "files/function_file.h"
-#include "files/ranking_file.h"
 #include "functions/workspace.h"
+#include "model/problem_snapshot.h"
 #include "port/messages.h"
 #include "ranking/intensity_scale.h"
 #include "ranking/ranking_editor.h"
 #include "results/analysis_window.h"
 #include "results/final_ranking_dialog.h"
 #include "results/printer_calibration_dialog.h"
+#include "solver/solve_session.h"
 
 namespace {
 
-// The items whose greyed state follows the problem (UpdateCheck); the menu starts them greyed.
-constexpr int kCheckedItems[] = {menu1::kSolve, menu1::kFunction, menu1::kFinalRanking};
+// The items whose greyed state follows the document; the menu starts them greyed.
+constexpr int kFollowingItems[] = {menu1::kSolve, menu1::kFunction, menu1::kFinalRanking};
 
 const MenuCommand& Entry(int id) {
   return *std::find_if(kMenu1.begin(), kMenu1.end(), [id](const MenuCommand& c) { return c.id == id; });
@@ -67,6 +65,7 @@ constexpr const char* kClearQuestion = "Delete all data from memory?";
 constexpr const char* kGeometryKey = "mainWindow/geometry";
 constexpr const char* kStaleNotice =
     "The data changed since the model was fitted: solve again, or Undo to get it back";
+constexpr const char* kBadFormat = "Bad file format";
 
 // The platform's standard keys of a command, first (the menu shows the first),
 // then the command's own function key; each key once.
@@ -103,30 +102,25 @@ QString WithKeys(const QString& what, const QList<QKeySequence>& keys) {
 
 QIcon Icon(const char* file) { return QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(file)); }
 
-// The kind of file a path names, by its extension.
-enum class FileKind { Problem, PcProblem, Csv, Xmcda, Ranking, Function, Unknown };
 
-FileKind KindOf(const std::string& path) {
-  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  if (suffix == u"kor") return FileKind::Problem;
-  if (suffix == u"pc") return FileKind::PcProblem;
-  if (suffix == u"csv") return FileKind::Csv;
-  if (suffix == u"xml") return FileKind::Xmcda;
-  if (suffix.size() == 3 && suffix[1].isDigit() && suffix[2].isDigit()) {
-    if (suffix[0] == u'r') return FileKind::Ranking;
-    if (suffix[0] == u'f') return FileKind::Function;
-  }
-  return FileKind::Unknown;
+QString NameOf(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName(); }
+
+// The problem file a ranking or a function file belongs to: the one of the same name beside it.
+std::string ProblemBeside(const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
+  return file.dir().filePath(file.completeBaseName() + QStringLiteral(".kor")).toStdString();
+}
+
+// A copy of the work's problem, for a dialog or a solve to work on.
+void CopyProblem(const Problem& from, Problem& to) {
+  ProblemSnapshot::Of(from).RestoreInto(to);
+  to.useIntensities = from.useIntensities;
 }
 
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent),
-      document_(new ProblemDocument(this)),
-      MyProblem(document_->problem()),
-      commands_(this),
-      runner_(CoreSolveRunner()) {
+    : QMainWindow(parent), document_(new ProblemDocument(this)), commands_(this), runner_(CoreSolveRunner()) {
   setObjectName(QStringLiteral("KOR*"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/korplus.png")));
 
@@ -139,25 +133,29 @@ MainWindow::MainWindow(QWidget* parent)
   setCentralWidget(client);
   client->installEventFilter(this);
 
-  Ribbon = new StatusRibbon(client, QString());
-  Ribbon->setObjectName(QStringLiteral("statusRibbon"));
+  ribbon_ = new StatusRibbon(client, QString());
+  ribbon_->setObjectName(QStringLiteral("statusRibbon"));
   BuildMenu();
-  for (int id : kCheckedItems) SetItem(id, false);
-  desk_ = new ProblemDesk(*this, *document_, client, [this] { return SaveProblem(); });
+  for (int id : kFollowingItems) SetItem(id, false);
+  desk_ = new ProblemDesk(*this, *document_, client);
   desk_->AddEditMenu(menuBar());
   BuildEditCommands();
   BuildToolBar();
-  // An undo or a redo can change the model's validity as any edit does.
-  connect(desk_, &ProblemDesk::problemChanged, this, &MainWindow::UpdateCheck);
+  // Whatever changes the work (a command, an undo, the workspace), the commands follow.
+  connect(document_, &ProblemDocument::changed, this, &MainWindow::FollowDocument);
   connect(document_, &ProblemDocument::modelStaleChanged, this, &MainWindow::ShowModelStale);
+  connect(document_, &ProblemDocument::fileNameChanged, this, &MainWindow::ShowFileCaption);
+  // Every dialog gives the focus back to the window it was opened over.
+  ReturnFocusAfterDialogs(this);
   setAcceptDrops(true);
   ShowRecentFiles();
+  FollowDocument();
   WMSize();
 }
 
 MainWindow::~MainWindow() {
   // A workspace still open goes with this window and must not call back into it.
-  if (Md) Md->disconnect(this);
+  if (workspace_) workspace_->disconnect(this);
 }
 
 QAction* MainWindow::AddCommand(QWidget* menu, int id) {
@@ -248,22 +246,21 @@ void MainWindow::SetItem(int id, bool enabled) { commands_.SetEnabled(id, enable
 
 void MainWindow::SetSolveRunner(SolveRunner runner) { runner_ = std::move(runner); }
 
-void MainWindow::UpdateCheck() {
+void MainWindow::FollowDocument() {
+  // While the workspace is open the commands wait; its closing brings them back.
+  if (blocked_) return;
   using namespace menu1;
-  const bool modelValid = MyProblem.modelAccepted != 0;
-  if (ItemEnabled(kFinalRanking) != modelValid) {
-    SetItem(kFunction, modelValid);
-    SetItem(kFinalRanking, modelValid);
-  }
-  const bool canSolve = MyProblem.ranking.entryCount > 1;
-  if (ItemEnabled(kSolve) != canSolve) SetItem(kSolve, canSolve);
+  SetItem(kSolve, document_->CanSolve());
+  SetItem(kFunction, document_->HasModel());
+  SetItem(kFinalRanking, document_->HasModel());
 }
 
-void MainWindow::ShowFileCaption(const std::string& name) {
+void MainWindow::ShowFileCaption(const QString& path) {
   // The status line shows every file in one form: its whole path, without "." or "..".
+  const std::string name = path.toStdString();
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
-  Ribbon->SetHelpText(QString::fromStdString(name.empty() || error ? name : whole.string()));
+  ribbon_->SetHelpText(QString::fromStdString(name.empty() || error ? name : whole.string()));
 }
 
 const std::string& MainWindow::FileName() const { return document_->FileName(); }
@@ -275,14 +272,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::WMSize() {
   const QWidget* client = centralWidget();
-  Ribbon->setGeometry(-1, client->height() - 19, client->width() + 2, 20);
+  ribbon_->setGeometry(-1, client->height() - 19, client->width() + 2, 20);
   if (desk_) desk_->Layout(QRect(0, 0, client->width(), client->height() - 19));
 }
 
-// Unsaved changes are asked about; with nothing unsaved the window just
-// closes, unless the user keeps the old boxes, which asked every time.
+bool MainWindow::MaySetAside() {
+  if (!document_->Modified()) return true;
+  switch (AskUnsavedChanges(this, document_->UnsavedText())) {
+    case UnsavedAnswer::Save: return SaveProblem();
+    case UnsavedAnswer::Discard: return true;
+    default: return false;
+  }
+}
+
+// Unsaved work is asked about, naming what is unsaved; with nothing unsaved
+// the window just closes, unless the user keeps the old boxes, which asked every time.
 bool MainWindow::CanClose() {
-  if (desk_->Modified()) return desk_->MaySetAside();
+  if (document_->Modified()) return MaySetAside();
   if (!UseMessageBoxes()) return true;
   return AskYesNo(OwnerOf(this), "Quit the application?") == 1;
 }
@@ -300,26 +306,26 @@ bool MainWindow::UseMessageBoxes() { return ::UseMessageBoxes(); }
 
 void MainWindow::SetUseMessageBoxes(bool boxes) { ::SetUseMessageBoxes(boxes); }
 
-void MainWindow::Confirm(const char* text) {
+void MainWindow::Confirm(const QString& text) {
   if (UseMessageBoxes()) {
-    ShowInfo(OwnerOf(this), text);
+    ShowInfo(OwnerOf(this), text.toStdString());
   } else {
-    Ribbon->ShowNotice(QString::fromUtf8(text));
+    ribbon_->ShowNotice(text);
   }
 }
 
 void MainWindow::ShowModelStale(bool stale) {
   const QString notice = QString::fromLatin1(kStaleNotice);
-  Ribbon->SetStandingNotice(stale ? notice : QString());
+  ribbon_->SetStandingNotice(stale ? notice : QString());
   if (stale) {
-    Ribbon->ShowNotice(notice);
-  } else if (Ribbon->NoticeText() == notice) {
-    Ribbon->ShowNotice(QString(), 0);
+    ribbon_->ShowNotice(notice);
+  } else if (ribbon_->NoticeText() == notice) {
+    ribbon_->ShowNotice(QString(), 0);
   }
 }
 
 QStringList MainWindow::RecentFiles() const {
-  return QSettings().value(QString::fromLatin1(kRecentKey)).toStringList();
+  return ProgramSettings().value(QString::fromLatin1(kRecentKey)).toStringList();
 }
 
 void MainWindow::RememberFile(const std::string& path) {
@@ -329,7 +335,7 @@ void MainWindow::RememberFile(const std::string& path) {
   files.removeAll(whole);
   files.prepend(whole);
   while (files.size() > kRecentFiles) files.removeLast();
-  QSettings().setValue(QString::fromLatin1(kRecentKey), files);
+  ProgramSettings().setValue(QString::fromLatin1(kRecentKey), files);
   ShowRecentFiles();
 }
 
@@ -348,15 +354,17 @@ void MainWindow::ShowRecentFiles() {
 }
 
 bool MainWindow::RestorePlacement() {
-  const QByteArray geometry = QSettings().value(QString::fromLatin1(kGeometryKey)).toByteArray();
+  const QByteArray geometry = ProgramSettings().value(QString::fromLatin1(kGeometryKey)).toByteArray();
   return !geometry.isEmpty() && restoreGeometry(geometry);
 }
 
-void MainWindow::SavePlacement() const { QSettings().setValue(QString::fromLatin1(kGeometryKey), saveGeometry()); }
+void MainWindow::SavePlacement() const {
+  ProgramSettings().setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+}
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls.first().isLocalFile() && KindOf(urls.first().toLocalFile().toStdString()) != FileKind::Unknown)
+  if (urls.size() == 1 && urls.first().isLocalFile() && OpensAsWork(urls.first().toLocalFile().toStdString()))
     event->acceptProposedAction();
 }
 
@@ -370,118 +378,139 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 bool MainWindow::OpenAnyFile(const std::string& path) {
-  const FileKind kind = KindOf(path);
-  if ((kind == FileKind::Ranking || kind == FileKind::Function) && FileName().empty()) {
-    // A ranking or a function belongs to a problem: the one of the same name beside it.
-    const QFileInfo file(QString::fromStdString(path));
-    const std::string problem = file.dir().filePath(file.completeBaseName() + QStringLiteral(".kor")).toStdString();
-    if (!FileExists(problem) || !OpenAnyFile(problem)) return false;
+  if (!OpensAsWork(path)) {
+    ShowError(OwnerOf(this), kBadFormat);
+    return false;
   }
-  switch (kind) {
-    case FileKind::Ranking: return LoadRankingFile(path);
-    case FileKind::Function: return LoadFunctionFile(path);
-    case FileKind::Unknown:
-      ShowError(OwnerOf(this), "Bad file format");
-      return false;
-    default: break;
-  }
-  if (!desk_->MaySetAside()) return false;
-  bool read = false;
-  bool model = false;
-  XmcdaFound found;
-  if (kind == FileKind::Problem) return OpenProblem(path) != 0;
-  // The PC import tells its faults as information.
-  if (kind == FileKind::PcProblem) read = Told(ImportPcProblem(MyProblem, path), kor::MessageKind::SystemInfo);
-  if (kind == FileKind::Csv) read = Told(ImportCsvProblem(MyProblem, path));
-  if (kind == FileKind::Xmcda) {
-    read = Told(ImportXmcda(MyProblem, {path}, &found));
-    model = read && MyProblem.modelAccepted;
-  }
-  if (read) {
-    ShowFileCaption(path);
-    desk_->ProblemReplaced(path);
-    if (model) {
-      FUNStatus = ModelStatus::Loaded;
-      // The LP an XMCDA model was fitted with, when the file keeps it.
-      this->model = ImportedModel(MyProblem, found, solveOptions);
+  const FileFormat& format = FormatOfFile(path);
+  if (format.holds == FormatHolds::kRanking || format.holds == FormatHolds::kFunction) {
+    // A ranking or a function belongs to a problem: without one, the one of the same name beside it.
+    if (FileName().empty()) {
+      const std::string problem = ProblemBeside(path);
+      if (!FileExists(problem) || !OpenProblem(problem)) return false;
     }
-    RememberFile(path);
-    Confirm("Problem imported.");
+    return format.holds == FormatHolds::kRanking ? LoadRankingFile(path) : LoadFunctionFile(path);
   }
-  UpdateCheck();
-  return read;
+  return OpenProblem(path);
+}
+
+bool MainWindow::OpenProblem(const std::string& path) {
+  if (!MaySetAside()) return false;
+  return OpenWork(path);
+}
+
+bool MainWindow::OpenWork(const std::string& path, const FileFormat* format) {
+  // Read aside: a file refused leaves the work as it was.
+  Problem read;
+  const ProblemFileRead found = format ? ReadProblemFile(read, path, *format) : ReadProblemFile(read, path);
+  if (!found.read) return false;
+  WorkFiles files{path, found.format, {}, {}};
+  FittedModel fit;
+  QStringList companions;
+  if (found.format == WorkFormat::kKor) {
+    // The ranking and the model saved with the problem come back with it.
+    for (const char letter : {'r', 'f'}) {
+      const std::string companion = CompanionFile(path, letter);
+      if (companion.empty()) continue;
+      const Outcome outcome = letter == 'r' ? ReadRankingFile(read, companion) : ReadFunctionFile(read, companion);
+      if (!outcome) {
+        // The problem opens all the same; the file that does not fit it is named.
+        ShowFault(outcome.error(), kor::MessageKind::Warning, OwnerOf(this));
+        continue;
+      }
+      (letter == 'r' ? files.ranking : files.model) = companion;
+      companions << NameOf(companion);
+    }
+    if (read.modelAccepted) fit = ModelOfProblem(read, document_->Options(), ModelStatus::Loaded);
+  } else if (found.model) {
+    // The LP the file's model was fitted with, when the file keeps it.
+    fit = ImportedModel(read, found.found, document_->Options());
+  }
+  document_->Replace(read, files, fit);
+  RememberFile(path);
+  if (!companions.isEmpty())
+    Confirm(tr("Opened %1 with %2").arg(NameOf(path), companions.join(tr(" and "))));
+  else if (!found.notice.empty())
+    Confirm(QString::fromStdString(found.notice));
+  return true;
 }
 
 void MainWindow::Exit() { close(); }
 
-int MainWindow::OpenProblem(const std::string& path) {
-  if (!Told(LoadProblem(MyProblem, path))) return 0;
-  ShowFileCaption(path);
-  desk_->ProblemReplaced(path);
-  RememberFile(path);
-  UpdateCheck();
-  return 1;
-}
-
 void MainWindow::Load() {
-  if (!desk_->MaySetAside()) return;
+  if (!MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.kor");
-  if (path) OpenProblem(*path);
+  if (path) OpenWork(*path);
 }
 
 void MainWindow::LoadPC() {
-  if (!desk_->MaySetAside()) return;
+  if (!MaySetAside()) return;
   const auto path = CurrentFileChooser().Open(this, "*.pc");
-  if (!path) return;
-  if (Told(ImportPcProblem(MyProblem, *path), kor::MessageKind::SystemInfo)) {
-    ShowFileCaption(*path);
-    desk_->ProblemReplaced(*path);
-    RememberFile(*path);
-  }
-  UpdateCheck();
+  if (path) OpenWork(*path);
+}
+
+void MainWindow::Import(FormatId format) {
+  if (!MaySetAside()) return;
+  const auto path = CurrentFileChooser().Open(this, FormatById(format).filter);
+  if (path) OpenWork(*path, &FormatById(format));
 }
 
 void MainWindow::Save() { SaveProblem(); }
 
 bool MainWindow::SaveProblem() {
-  // The dialog proposes the problem's own file.
-  const auto path = CurrentFileChooser().SaveAsking(this, FileName().empty() ? "*.kor" : FileName());
-  if (!path) return false;
-  return WriteProblemTo(*path);
+  // A work with its own file is written in place at once; any other asks where.
+  if (!document_->SavesInPlace()) return ChooseAndSave();
+  const std::optional<QString> written = document_->Save();
+  if (!written) return false;
+  Confirm(*written);
+  RememberFile(FileName());
+  return true;
 }
 
-// Save As always asks for a file, proposing the problem's own name.
-void MainWindow::SaveAs() {
-  const auto path = CurrentFileChooser().SaveAsking(this, FileName().empty() ? "*.kor" : FileName());
-  if (!path) return;
-  WriteProblemTo(*path);
+void MainWindow::SaveAs() { ChooseAndSave(); }
+
+// Save As always asks for a file, proposing the problem's own name (an
+// imported one as a problem file).
+bool MainWindow::ChooseAndSave() {
+  std::string proposed = "*.kor";
+  if (!FileName().empty()) {
+    proposed = FileName();
+    if (document_->Format() == WorkFormat::kImported) {
+      EjectExt(FileName(), proposed);
+      proposed += FormatById(FormatId::kKor).extension;
+    }
+  }
+  const auto path = CurrentFileChooser().SaveAsking(this, proposed);
+  return path && SaveTo(*path);
 }
 
-bool MainWindow::WriteProblemTo(const std::string& path) {
-  if (!Told(::SaveProblem(MyProblem, path))) return false;
-  Confirm("Problem saved.");
-  ShowFileCaption(path);
-  desk_->ProblemSaved(path);
+bool MainWindow::SaveTo(const std::string& path) {
+  const std::optional<QString> written = document_->Save(path);
+  if (!written) return false;
+  Confirm(*written);
   RememberFile(path);
   return true;
 }
 
 void MainWindow::ClearProblem() {
-  if (!desk_->MaySetAside()) return;
-  if (MyProblem.HoldsData() && AskYesNo(kClearQuestion)) MyProblem.Destroy();
-  ShowFileCaption("");
-  desk_->ProblemReplaced("");
-  UpdateCheck();
+  if (!MaySetAside()) return;
+  // A problem that holds data is emptied only on a Yes; the file name goes in any case.
+  if (!document_->problem().HoldsData() || AskYesNo(kClearQuestion)) {
+    Problem empty;
+    document_->Replace(empty, {});
+  } else {
+    document_->ForgetFiles();
+  }
 }
 
 void MainWindow::ClearRanking() {
-  if (MyProblem.ranking.entryCount < 1) return;
+  Problem& problem = document_->problem();
+  if (problem.ranking.entryCount < 1) return;
   if (!AskYesNo(OwnerOf(this), "Destroy ranking ?")) return;
-  desk_->Record(tr("Delete ranking"), [this] {
-    MyProblem.ranking.Destroy();
-    MyProblem.modelAccepted = 0;
+  document_->Record(tr("Delete ranking"), [&problem] {
+    problem.ranking.Destroy();
+    problem.modelAccepted = 0;
   });
-  UpdateCheck();
 }
 
 void MainWindow::SaveR() {
@@ -489,7 +518,9 @@ void MainWindow::SaveR() {
   GenFileName(FileName(), 'r', name);
   const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return;
-  if (ToldBriefly(this, SaveRankingFile(MyProblem, *path))) Confirm(kRankingSaved);
+  if (!ToldBriefly(this, WriteRankingFile(document_->problem(), *path))) return;
+  document_->RankingSavedAs(*path);
+  Confirm(QString::fromLatin1(kRankingSavedNotice));
 }
 
 void MainWindow::LoadR() {
@@ -501,11 +532,8 @@ void MainWindow::LoadR() {
 }
 
 bool MainWindow::LoadRankingFile(const std::string& path) {
-  if (!ToldBriefly(this, ::LoadRankingFile(MyProblem, path))) return false;
-  Confirm(kRankingLoaded);
-  MyProblem.modelAccepted = 0;
-  desk_->ModelChanged();
-  UpdateCheck();
+  if (!ToldBriefly(this, document_->LoadRanking(path))) return false;
+  Confirm(QString::fromLatin1(kRankingLoadedNotice));
   return true;
 }
 
@@ -518,97 +546,77 @@ void MainWindow::LoadF() {
 }
 
 bool MainWindow::LoadFunctionFile(const std::string& path) {
-  if (!ToldBriefly(this, ::LoadFunctionFile(MyProblem, path))) return false;
-  Confirm(kFunctionLoaded);
-  AdoptLoadedModel(MyProblem);
-  model = ModelOfProblem(MyProblem, solveOptions, ModelStatus::Loaded);
-  // The model was loaded, not computed: the model's items open directly.
-  SetItem(menu1::kFunction, true);
-  SetItem(menu1::kFinalRanking, true);
-  FUNStatus = ModelStatus::Loaded;
-  // The ranking the file brought decides whether Solve is offered.
-  UpdateCheck();
-  desk_->ModelChanged();
+  if (!ToldBriefly(this, document_->LoadFunctions(path))) return false;
+  Confirm(QString::fromLatin1(kFunctionLoadedNotice));
   return true;
 }
-
-SolveMode MainWindow::RunSolveOptions() { return ::RunSolveOptions(this, MyProblem, solveOptions); }
-
-bool MainWindow::TakeSolveReport(const SolveReport& report) {
-  if (report.outcome != SolveOutcome::Accepted || !report.model) return false;
-  AdoptModel(MyProblem, *report.model);
-  model = *report.model;
-  return true;
-}
-
-int MainWindow::ShowScale() { return RunIntensityScale(this, MyProblem); }
 
 void MainWindow::StartSolve() {
-  // A solve that does not run leaves the model, and how it was obtained, as it was.
-  const ModelStatus previousStatus = FUNStatus;
-  FUNStatus = ModelStatus::DefaultThreshold;
-  const bool checked = CheckSolvable(MyProblem, DesktopSolveControl(OwnerOf(this)));
-  const SolveMode mode = checked ? RunSolveOptions() : SolveMode::NoSolve;
-  bool run = mode != SolveMode::NoSolve;
-  if (mode == SolveMode::DefaultThreshold && MyProblem.useIntensities) {
-    FUNStatus = ModelStatus::Intensities;
-    run = ShowScale() != 0;
-  }
-  if (run) {
-    if (mode == SolveMode::UserThreshold) FUNStatus = ModelStatus::UserThreshold;
-    SolveOptions options = solveOptions;
+  // The solve works on a copy: nothing of the work changes until a model is accepted.
+  Problem work;
+  CopyProblem(document_->problem(), work);
+  if (!CheckSolvable(work, DesktopSolveControl(OwnerOf(this)))) return;
+  const std::optional<SolveChoice> choice = RunSolveOptions(this, work, document_->Options());
+  if (!choice) return;
+  // The options stand for the next solve, whether this one runs or not.
+  document_->SetOptions(choice->options);
+  if (choice->mode == SolveMode::NoSolve) return;
+  SolveOptions options = choice->options;
+  std::optional<std::vector<float>> intensities;
+  if (options.mode == ThresholdMode::Intensities) {
+    intensities = RunIntensityScale(this, work);
+    if (!intensities) return;
+    for (int k = 0; k < work.ranking.entryCount && k < static_cast<int>(intensities->size()); ++k)
+      work.ranking.intensity[k] = (*intensities)[static_cast<size_t>(k)];
+    work.ranking.intensitiesOn = 1;
     // Rows without a usable intensity ask for the threshold of the last model, if any.
-    if (options.mode == ThresholdMode::Intensities) options.threshold = model.threshold;
-    SolveProgressDialog bar(this, MyProblem, this, options, runner_);
-    bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
-    run = bar.exec() == QDialog::Accepted && TakeSolveReport(bar.Report());
-    if (run) desk_->ModelChanged();
+    options.threshold = document_->Fit().threshold;
   }
-  // A discarded run leaves the problem's model, and how it was obtained, as they were.
-  if (!run) FUNStatus = previousStatus;
-  UpdateCheck();
+  SolveProgressDialog bar(this, work, this, options, runner_);
+  bar.setObjectName(QStringLiteral("D_SOLVEBAR"));
+  if (bar.exec() != QDialog::Accepted) return;
+  const SolveReport& report = bar.Report();
+  if (report.outcome == SolveOutcome::Accepted && report.model) document_->AcceptModel(*report.model, intensities);
 }
 
 void MainWindow::Edit() {
-  desk_->Record(tr("Edit problem"), [this] { RunProblemEditor(this, MyProblem); });
-  UpdateCheck();
+  Problem& problem = document_->problem();
+  document_->Record(tr("Edit problem"), [this, &problem] { RunProblemEditor(this, problem); });
 }
 
-void MainWindow::InputRank() {
-  desk_->Record(tr("Define ranking"), [this] {
-    // The editor works on the alternatives in use only.
-    if (const RankingCleaning cleaning = MyProblem.CleanRanking(); cleaning.removed > 0) ShowInfo(CleaningNotice(cleaning));
-    RunRankingEditor(this, MyProblem, std::exchange(rankNext_, -1));
-  });
-  UpdateCheck();
+void MainWindow::InputRank() { DefineRanking(-1); }
+
+void MainWindow::DefineRanking(int alternative) {
+  const std::optional<RankingOrder> order = RunRankingEditor(this, document_->problem(), alternative);
+  if (!order) return;
+  Problem& problem = document_->problem();
+  document_->Record(tr("Define ranking"), [&] { ApplyRanking(problem, *order); });
+}
+
+void MainWindow::BlockCommands(bool blocked) {
+  blocked_ = blocked;
+  menuBar()->setEnabled(!blocked);
+  toolBar_->setEnabled(!blocked);
+  // The commands' keys go with their actions; the window's own actions are all of them.
+  for (QAction* action : actions()) {
+    if (blocked) {
+      action->setProperty("enabledBeforeWorkspace", action->isEnabled());
+      action->setEnabled(false);
+    } else if (action->property("enabledBeforeWorkspace").isValid()) {
+      action->setEnabled(action->property("enabledBeforeWorkspace").toBool());
+      action->setProperty("enabledBeforeWorkspace", QVariant());
+    }
+  }
+  if (!blocked) FollowDocument();
 }
 
 void MainWindow::AttachWorkspace(QWidget* workspace) {
-  Md = workspace;
-  MDIActive = 1;
+  workspace_ = workspace;
+  workspaceActive_ = true;
   // The workspace's charts work on the problem in place: the main window takes
   // no command, by menu or by key, until the workspace has been closed.
-  const auto block = [this](bool blocked) {
-    menuBar()->setEnabled(!blocked);
-    toolBar_->setEnabled(!blocked);
-    // The commands' keys go with their actions; the window's own actions are all of them.
-    for (QAction* action : actions()) {
-      if (blocked) {
-        action->setProperty("enabledBeforeWorkspace", action->isEnabled());
-        action->setEnabled(false);
-      } else if (action->property("enabledBeforeWorkspace").isValid()) {
-        action->setEnabled(action->property("enabledBeforeWorkspace").toBool());
-        action->setProperty("enabledBeforeWorkspace", QVariant());
-      }
-    }
-  };
-  block(true);
-  // Leaving it, the functions may have been reshaped: whatever shows the model reads it afresh.
-  connect(workspace, &QObject::destroyed, this, [this, block] {
-    block(false);
-    document_->ModelChanged();
-    UpdateCheck();
-  });
+  BlockCommands(true);
+  connect(workspace, &QObject::destroyed, this, [this] { BlockCommands(false); });
   // Without a window manager to maximise it, it takes the screen as the main window does.
   workspace->setGeometry(screen()->availableGeometry());
   workspace->show();
@@ -616,14 +624,16 @@ void MainWindow::AttachWorkspace(QWidget* workspace) {
   workspace->activateWindow();
 }
 
+QWidget* MainWindow::Workspace() const { return workspaceActive_ ? workspace_.data() : nullptr; }
+
 void MainWindow::SetF() {
-  if (!MDIActive) return;
-  if (Md && Md->isVisible()) {
+  if (!workspaceActive_) return;
+  if (workspace_ && workspace_->isVisible()) {
     // The workspace stays in front while it is open.
-    Md->raise();
-    Md->activateWindow();
+    workspace_->raise();
+    workspace_->activateWindow();
   } else {
-    MDIActive = 0;
+    workspaceActive_ = false;
   }
 }
 
@@ -634,17 +644,40 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::ShowF() {
   // The workspace opens once at a time.
-  if (MDIActive || !MyProblem.modelAccepted) return;
-  AttachWorkspace(new FunctionWorkspace(&MyProblem, FileName(), FUNStatus, this, model));
+  if (workspaceActive_ || !document_->HasModel()) return;
+  AttachWorkspace(new FunctionWorkspace(*document_, this));
 }
 
-void MainWindow::UseF() { ShowUTValues(0); }
+void MainWindow::UseF() {
+  if (document_->HasModel()) RunFinalRanking(this, *document_);
+}
 
 void MainWindow::Analysis() {
-  if (!MyProblem.modelAccepted) return;
-  if (RunAnalysis(this, MyProblem, model, &rankNext_)) document_->ModelChanged();
-  UpdateCheck();
-  if (rankNext_ >= 0) InputRank();
+  if (!document_->HasModel()) return;
+  const FittedModel model = document_->CurrentModel();
+  Problem& problem = document_->problem();
+  // A model the analysis puts in is a step of the work.
+  int rankNext = -1;
+  document_->Record(tr("Analysis model"), [&] { RunAnalysis(this, problem, model, &rankNext); });
+  // The alternative the window offered to rank next opens the editor on it.
+  if (rankNext >= 0) DefineRanking(rankNext);
+}
+
+bool MainWindow::OfferRecovery() {
+  for (const LeftRecovery& copy : LeftRecoveries()) {
+    if (!AskYesNo(OwnerOf(this), RestoreQuestion(copy).toStdString())) {
+      ForgetRecovery(copy);
+      continue;
+    }
+    if (!document_->Restore(copy)) {
+      ShowError(OwnerOf(this), tr("The work of %1 could not be read back.").arg(copy.workFile).toStdString());
+      continue;
+    }
+    // The copy is the document's now; the rest wait for the next start.
+    ForgetRecovery(copy);
+    return true;
+  }
+  return false;
 }
 
 void MainWindow::BuildEditCommands() {
@@ -663,7 +696,7 @@ void MainWindow::BuildEditCommands() {
   add("cut", tr("Cu&t"), QKeySequence::Cut, [table] { table->CutToClipboard(); });
   add("copy", tr("&Copy"), QKeySequence::Copy, [table] { table->CopyToClipboard(); });
   add("paste", tr("&Paste"), QKeySequence::Paste, [table] { table->PasteFromClipboard(); });
-  connect(table, &PerformanceTableView::notice, this, [this](const QString& text) { Ribbon->ShowNotice(text); });
+  connect(table, &PerformanceTableView::notice, this, [this](const QString& text) { ribbon_->ShowNotice(text); });
 }
 
 void MainWindow::BuildToolBar() {
@@ -702,12 +735,6 @@ void MainWindow::BuildToolBar() {
   place(analysis, Icon("analysis.png"), tr("Analysis of the model"), "analysisTool");
   // The menu's own texts stay the commands' names; the toolbar shows icons only.
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-}
-
-void MainWindow::ShowUTValues(int mode) {
-  // The list always ranks all alternatives.
-  (void)mode;
-  if (MyProblem.modelAccepted) RunFinalRanking(this, *document_, &model);
 }
 
 void MainWindow::Printer() {

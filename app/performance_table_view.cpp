@@ -257,6 +257,11 @@ void PerformanceTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::E
 
 void PerformanceTableView::PlaceResultColumns() {
   QHeaderView* header = horizontalHeader();
+  // A reset that keeps the number of columns keeps their places too, though
+  // the columns are others now (a paste that added criteria turned the old
+  // result columns into criteria): every column goes back to its own place first.
+  for (int logical = 0; logical < header->count(); ++logical)
+    if (header->visualIndex(logical) != logical) header->moveSection(header->visualIndex(logical), logical);
   int visual = 0;
   for (int column : {model_->ClassColumn(), model_->UtilityColumn(), model_->RankColumn()}) {
     if (column < 0 || column >= header->count()) continue;

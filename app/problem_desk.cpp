@@ -10,7 +10,6 @@
 #include "app/performance_table_view.h"
 #include "app/problem_edits.h"
 #include "desktop/problem_document.h"
-#include "desktop/unsaved_question.h"
 #include "model/problem.h"
 #include "results/analysis_window.h"
 
@@ -20,20 +19,15 @@ constexpr const char* kProgramCaption = "KOR+ method";
 
 }  // namespace
 
-ProblemDesk::ProblemDesk(QMainWindow& window, ProblemDocument& document, QWidget* client, std::function<bool()> save)
+ProblemDesk::ProblemDesk(QMainWindow& window, ProblemDocument& document, QWidget* client)
     : QObject(&window),
       window_(window),
       document_(document),
-      problem_(document.problem()),
       edits_(new ProblemEdits(document, &window)),
-      table_(new PerformanceTableView(*edits_, client)),
-      save_(std::move(save)) {
+      table_(new PerformanceTableView(*edits_, client)) {
   connect(&document_, &ProblemDocument::modifiedChanged, this, &ProblemDesk::ShowCaption);
   connect(&document_, &ProblemDocument::fileNameChanged, this, &ProblemDesk::ShowCaption);
-  connect(&document_, &ProblemDocument::edited, this, [this] {
-    ShowTable();
-    emit problemChanged();
-  });
+  connect(&document_, &ProblemDocument::edited, this, &ProblemDesk::ShowTable);
   // Whatever replaced the problem or changed its model, the table reads it afresh.
   connect(&document_, &ProblemDocument::replaced, this, &ProblemDesk::RefreshTable);
   connect(&document_, &ProblemDocument::modelChanged, this, &ProblemDesk::RefreshTable);
@@ -69,35 +63,9 @@ void ProblemDesk::AddEditMenu(QMenuBar* bar) {
 
 void ProblemDesk::Layout(const QRect& area) { table_->setGeometry(area); }
 
-bool ProblemDesk::Record(const QString& text, const std::function<void()>& change) {
-  return edits_->Record(text, change);
-}
-
-void ProblemDesk::ProblemReplaced(const std::string& path) { document_.Replaced(path); }
-
-void ProblemDesk::ProblemSaved(const std::string& path) { document_.Saved(path); }
-
-void ProblemDesk::ModelChanged() { document_.ModelChanged(); }
-
-QUndoStack& ProblemDesk::Stack() { return document_.Stack(); }
-
-bool ProblemDesk::Modified() const { return document_.Modified(); }
-
 void ProblemDesk::RefreshTable() {
   table_->TableModel()->Refresh();
   ShowTable();
-}
-
-bool ProblemDesk::MaySetAside() {
-  if (!Modified()) return true;
-  const QString name = document_.ShownName();
-  const QString question = name.isEmpty() ? tr("The problem has changed.\nSave the changes?")
-                                           : tr("The problem has changed.\nSave the changes to %1?").arg(name);
-  switch (AskUnsavedChanges(&window_, question)) {
-    case UnsavedAnswer::Save: return save_();
-    case UnsavedAnswer::Discard: return true;
-    default: return false;
-  }
 }
 
 void ProblemDesk::ShowCaption() {
@@ -108,8 +76,11 @@ void ProblemDesk::ShowCaption() {
   } else {
     window_.setWindowTitle(file + QStringLiteral("[*] \u2014 ") + program);
   }
-  window_.setWindowModified(Modified());
+  window_.setWindowModified(document_.Modified());
 }
 
 // The table shows whenever the problem holds something to show.
-void ProblemDesk::ShowTable() { table_->setVisible(problem_.alternativeCount > 0 || problem_.criterionCount > 0); }
+void ProblemDesk::ShowTable() {
+  const Problem& problem = document_.problem();
+  table_->setVisible(problem.alternativeCount > 0 || problem.criterionCount > 0);
+}

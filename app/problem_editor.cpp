@@ -92,7 +92,7 @@ void ProblemEditor::ActivateAlternatives(bool moveFocus) {
 }
 
 void ProblemEditor::Add() {
-  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength);
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength, Data->nameEncoding);
   if (name.empty()) return;
   const QString shown = shown_name(name);
   if (AltActive) {

@@ -88,7 +88,8 @@ int DeleteCriterionAsked(QWidget* owner, Problem& problem, int criterion, const 
 }
 
 int RenameAlternativeChecked(Problem& problem, int alternative, const std::string& name) {
-  if (alternative < 0 || alternative >= problem.alternativeCount) return 0;
+  // An empty name is no name: one that did not fit was refused already.
+  if (alternative < 0 || alternative >= problem.alternativeCount || name.empty()) return 0;
   if (NameTaken(AlternativeNames(problem), shown_name(name))) {
     ShowInfo("Such alternative already exists!");
     return 0;
@@ -219,8 +220,9 @@ bool ProblemEdits::Paste(const std::vector<CellText>& cells, int addAlternatives
   const QStringList newAlternatives = NewAlternativeNames(problem_, addAlternatives);
   const QStringList newCriteria = NewCriterionNames(problem_, addCriteria);
   return Record(tr("Paste values"), [&] {
-    for (const QString& name : newCriteria) AddCriterionNamed(problem_, stored_name(name, kMaxNameLength));
-    for (const QString& name : newAlternatives) AddAlternativeNamed(problem_, stored_name(name, kMaxNameLength));
+    const NameEncoding encoding = problem_.nameEncoding;
+    for (const QString& name : newCriteria) AddCriterionNamed(problem_, stored_name(name, kMaxNameLength, encoding));
+    for (const QString& name : newAlternatives) AddAlternativeNamed(problem_, stored_name(name, kMaxNameLength, encoding));
     for (const CellText& cell : cells) {
       float value = 0;
       if (!InBlock(cell, problem_.alternativeCount, problem_.criterionCount) || !read_decimal_number(cell.text, &value))
@@ -232,11 +234,12 @@ bool ProblemEdits::Paste(const std::vector<CellText>& cells, int addAlternatives
 
 bool ProblemEdits::AddAlternative(const QString& name) {
   return Record(tr("Add alternative"),
-                [&] { AddAlternativeNamed(problem_, stored_name(name, kMaxNameLength)); });
+                [&] { AddAlternativeNamed(problem_, stored_name(name, kMaxNameLength, problem_.nameEncoding)); });
 }
 
 bool ProblemEdits::AddCriterion(const QString& name) {
-  return Record(tr("Add criterion"), [&] { AddCriterionNamed(problem_, stored_name(name, kMaxNameLength)); });
+  return Record(tr("Add criterion"),
+                [&] { AddCriterionNamed(problem_, stored_name(name, kMaxNameLength, problem_.nameEncoding)); });
 }
 
 bool ProblemEdits::DeleteAlternative(int alternative) {
@@ -249,11 +252,13 @@ bool ProblemEdits::DeleteCriterion(int criterion) {
 
 bool ProblemEdits::RenameAlternative(int alternative, const QString& name) {
   return Record(tr("Rename alternative"), [&] {
-    RenameAlternativeChecked(problem_, alternative, stored_name(name, kMaxNameLength));
+    RenameAlternativeChecked(problem_, alternative, stored_name(name, kMaxNameLength, problem_.nameEncoding));
   });
 }
 
 bool ProblemEdits::RenameCriterion(int criterion, const QString& name) {
   return Record(tr("Rename criterion"),
-                [&] { RenameCriterionChecked(problem_, criterion, stored_name(name, kMaxNameLength)); });
+                [&] {
+                  RenameCriterionChecked(problem_, criterion, stored_name(name, kMaxNameLength, problem_.nameEncoding));
+                });
 }

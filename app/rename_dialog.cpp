@@ -6,8 +6,15 @@
 #include "port/messages.h"
 #include "ui_rename_dialog.h"
 
-RenameDialog::RenameDialog(QWidget* parent, Alternative& alternative, QListWidget* list, int row, int* changed)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_CHGCRIT>()), Data(&alternative), LB(list), row_(row), Changed(changed) {
+RenameDialog::RenameDialog(QWidget* parent, Alternative& alternative, QListWidget* list, int row, int* changed,
+                           NameEncoding encoding)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::D_CHGCRIT>()),
+      Data(&alternative),
+      LB(list),
+      row_(row),
+      Changed(changed),
+      encoding_(encoding) {
   ui_->setupUi(this);
   *Changed = 0;
   if (!Data->Name.empty()) {
@@ -22,7 +29,9 @@ RenameDialog::~RenameDialog() = default;
 
 void RenameDialog::Change() {
   // Names are kept to what the problem file holds, so that a saved name reads back.
-  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength);
+  const std::string name = stored_name(ui_->nameEdit->text(), kMaxNameLength, encoding_);
+  // A name that does not fit was refused with the reason: the dialog stays.
+  if (name.empty() && !ui_->nameEdit->text().isEmpty()) return;
   const QString shown = shown_name(name);
   bool listed = false;
   for (int i = 0; LB && i < LB->count(); ++i)

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "model/name_text.h"
+
 class Alternative;
 class QListWidget;
 namespace Ui {
@@ -15,8 +17,10 @@ class RenameDialog : public QDialog {
 
  public:
   // list: the list editor's alternatives, where the alternative is entry row.
-  // *changed is set to 1 when the name was changed, else to 0.
-  RenameDialog(QWidget* parent, Alternative& alternative, QListWidget* list, int row, int* changed);
+  // *changed is set to 1 when the name was changed, else to 0. encoding: that
+  // of the problem's files, in which the new name must fit.
+  RenameDialog(QWidget* parent, Alternative& alternative, QListWidget* list, int row, int* changed,
+               NameEncoding encoding = NameEncoding::kUtf8);
   ~RenameDialog() override;
 
   void Change();
@@ -28,4 +32,5 @@ class RenameDialog : public QDialog {
   QListWidget* LB;
   int row_;
   int* Changed;
+  NameEncoding encoding_;
 };

@@ -49,6 +49,7 @@ QString SolveBarControlName(int id) {
     case 110: return QStringLiteral("helpButton");
     case 111: return QStringLiteral("acceptButton");
     case 112: return QStringLiteral("discardButton");
+    case 113: return QStringLiteral("stopButton");
     default: break;
   }
   // Four passes of four fields each, then three post-optimality rows of two.
@@ -78,6 +79,7 @@ SolveProgressDialog::SolveProgressDialog(QWidget* parent, const Problem& problem
   connect(ui_->helpButton, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
   connect(ui_->acceptButton, &QPushButton::clicked, this, &SolveProgressDialog::AcceptModel);
   connect(ui_->discardButton, &QPushButton::clicked, this, &SolveProgressDialog::Discard);
+  connect(ui_->stopButton, &QPushButton::clicked, this, &SolveProgressDialog::Stop);
   confirmationsAsBoxes_ = UseMessageBoxes();
   ui_->resultLabel->hide();
   ui_->acceptButton->hide();
@@ -107,18 +109,23 @@ void SolveProgressDialog::AcceptModel() {
 void SolveProgressDialog::Discard() { reject(); }
 
 void SolveProgressDialog::reject() {
-  // The run goes on until it is stopped: Escape or the close box ask as a click does.
+  // During the run Escape and the close box stop it; the dialog then ends on what the run left.
   if (running_) {
-    AskToStop();
+    Stop();
     return;
   }
   QDialog::reject();
+}
+
+void SolveProgressDialog::Stop() {
+  if (running_) stop_ = true;
 }
 
 QString SolveProgressDialog::ResultText() const {
   QStringList lines = told_;
   if (report_.outcome == SolveOutcome::Stopped) lines << QString::fromLatin1(kStoppedCaption);
   const bool found = report_.outcome == SolveOutcome::Accepted || report_.outcome == SolveOutcome::Rejected;
+  if (endedWhileAsked_) lines << QString::fromLatin1(kEndedWhileAsked);
   if (found && report_.model) {
     if (const auto summary = FitOfModel(problem_, *report_.model))
       lines << QString::fromStdString(FitSummaryText(*summary));
@@ -145,8 +152,19 @@ void SolveProgressDialog::ShowResult() {
 }
 
 int SolveProgressDialog::Tell(const SolveControl& shown, kor::MessageKind kind, const std::string& text) {
-  // A confirmation that asks nothing belongs with the result; questions and
-  // errors still stop the user in a box.
+  // The run's question whether to accept the model it found is answered by the
+  // dialog's own Accept model and Discard: the run takes it as accepted and
+  // the question's text goes with the result, as a confirmation does.
+  if (kind == kor::MessageKind::Question) {
+    QString shownText = QString::fromStdString(text);
+    const qsizetype lastLine = shownText.lastIndexOf(QLatin1Char('\n'));
+    if (lastLine >= 0 && shownText.endsWith(QLatin1Char('?'))) shownText.truncate(lastLine);
+    told_ << shownText;
+    ui_->resultLabel->setText(told_.join(QLatin1Char('\n')));
+    ui_->resultLabel->show();
+    return 1;
+  }
+  // Errors and warnings still stop the user in a box.
   if (kind != kor::MessageKind::Information) return shown.Message(kind, text);
   told_ << QString::fromStdString(text);
   ui_->resultLabel->setText(told_.join(QLatin1Char('\n')));
@@ -199,8 +217,13 @@ SolveReport SolveProgressDialog::RunOnWorker() {
   const SolveControl control = ForwardedHere(DesktopSolveControl(OwnerOf(this), OwnerOf(this)));
   stop_ = false;
   running_ = true;
-  ui_->solveButton->setEnabled(false);
-  ui_->cancelButton->setEnabled(false);
+  endedWhileAsked_ = false;
+  // While it runs, Stop takes the place of Solve and Cancel.
+  ui_->solveButton->hide();
+  ui_->cancelButton->hide();
+  ui_->stopButton->show();
+  ui_->stopButton->setDefault(true);
+  ui_->stopButton->setFocus();
   qApp->installEventFilter(this);
   // The wait cursor is the window thread's to show, for the length of the run.
   const kor::WaitCursor wait;
@@ -208,24 +231,37 @@ SolveReport SolveProgressDialog::RunOnWorker() {
   QEventLoop waiting;
   std::unique_ptr<QThread> worker(QThread::create([&] {
     found = runner_(problem_, options_, control);
-    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, &waiting] {
+      RunEnded();
+      waiting.quit();
+    }, Qt::QueuedConnection);
   }));
   worker->start();
   waiting.exec();
   worker->wait();
   qApp->removeEventFilter(this);
   running_ = false;
-  ui_->solveButton->setEnabled(true);
-  ui_->cancelButton->setEnabled(true);
+  ui_->stopButton->hide();
   return found;
+}
+
+void SolveProgressDialog::RunEnded() {
+  if (!asking_) return;
+  // The question goes: its answer could no longer stop anything, and the
+  // result that came in the meantime is kept.
+  endedWhileAsked_ = true;
+  if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget()); question && question != this)
+    question->reject();
 }
 
 bool SolveProgressDialog::eventFilter(QObject* watched, QEvent* event) {
   if (running_ && !asking_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    // Clicks inside another modal dialog (the question itself, an acceptance) are its own.
+    // Clicks inside another modal dialog (the question itself, a message) are its own,
+    // and the Stop button stops without asking.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != this) return QDialog::eventFilter(watched, event);
+    if (watched == ui_->stopButton) return QDialog::eventFilter(watched, event);
     AskToStop();
     return true;
   }
@@ -235,7 +271,9 @@ bool SolveProgressDialog::eventFilter(QObject* watched, QEvent* event) {
 void SolveProgressDialog::AskToStop() {
   if (asking_) return;
   asking_ = true;
-  if (AskYesNo(OwnerOf(pTMyW), kStopQuestion) == 1) stop_ = true;
+  const bool yes = AskYesNo(OwnerOf(pTMyW), kStopQuestion) == 1;
+  // A Yes after the run has ended stops nothing: its result stays.
+  if (yes && running_ && !endedWhileAsked_) stop_ = true;
   asking_ = false;
 }
 

@@ -34,6 +34,8 @@ QString SolveBarControlName(int id);
 
 // The caption of a run the user stopped.
 inline constexpr const char* kStoppedCaption = "Calculation stopped";
+// Said when the run ended while the user was being asked whether to stop it.
+inline constexpr const char* kEndedWhileAsked = "The calculation ended before it could be stopped: its result is kept.";
 // The result area's line for the chosen function's sum of errors.
 inline constexpr const char* kErrorLine = "Sum of errors %.4f";
 
@@ -48,6 +50,8 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   // Accept model (when the run found a model to accept) and Discard.
   void Start();
   void Cancell();
+  // While the run is under way: stops it, as a Yes to "Stop calculation?" does.
+  void Stop();
   void MyHelp();
   // Closes the dialog as Accepted when the run found a model to accept: the
   // caller stores Report()'s model. Discard closes it as Rejected, and the
@@ -78,7 +82,7 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
  protected:
   // During the run a left click anywhere in the program asks "Stop calculation?".
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Escape and the close box: Discard, and during the run a stop request.
+  // Escape and the close box: Discard, and during the run Stop.
   void reject() override;
 
  public:
@@ -98,6 +102,8 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   // The confirmation a run tells (a message of the Information kind), kept for the result area.
   int Tell(const SolveControl& shown, kor::MessageKind kind, const std::string& text);
   void AskToStop();
+  // The run is over: a stop question still open has nothing left to stop.
+  void RunEnded();
   void ShowResult();
 
   const Problem& problem_;
@@ -110,6 +116,8 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   std::atomic<bool> stop_{false};
   bool running_ = false;
   bool asking_ = false;
+  // The run ended while "Stop calculation?" was open.
+  bool endedWhileAsked_ = false;
   // Confirmations that ask nothing come as boxes too, for those who keep the
   // boxes (the user's setting, read when the dialog opens).
   bool confirmationsAsBoxes_ = false;

@@ -10,17 +10,17 @@ namespace {
 constexpr int kHelpContext = 1007;
 }
 
-SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveOptions* options, SolveMode* status)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(&problem), options_(options), Status(status) {
+SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, const Problem& problem, const SolveOptions& options)
+    : QDialog(parent), ui_(std::make_unique<Ui::D_EXEC>()), Global(problem), shown_(options) {
   ui_->setupUi(this);
-  *Status = SolveMode::NoSolve;
-  ui_->soundBox->setChecked(options_->sound);
-  ui_->concaveBox->setChecked(options_->concave);
-  ui_->idealBox->setChecked(options_->ideal);
-  ui_->antiIdealBox->setChecked(options_->antiIdeal);
-  (Global->useIntensities ? ui_->intensitiesButton : ui_->defaultThresholdButton)->setChecked(true);
+  ui_->soundBox->setChecked(options.sound);
+  ui_->concaveBox->setChecked(options.concave);
+  ui_->idealBox->setChecked(options.ideal);
+  ui_->antiIdealBox->setChecked(options.antiIdeal);
+  // The user-defined threshold is chosen anew every time.
+  (options.mode == ThresholdMode::Intensities ? ui_->intensitiesButton : ui_->defaultThresholdButton)->setChecked(true);
   // The engine list follows the order of EngineKind.
-  ui_->engineBox->setCurrentIndex(static_cast<int>(options_->engine));
+  ui_->engineBox->setCurrentIndex(static_cast<int>(options.engine));
   connect(ui_->moreButton, &QPushButton::toggled, this, &SolveOptionsDialog::ShowMore);
   connect(ui_->okButton, &QPushButton::clicked, this, &SolveOptionsDialog::Start);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveOptionsDialog::Canc);
@@ -30,21 +30,27 @@ SolveOptionsDialog::SolveOptionsDialog(QWidget* parent, Problem& problem, SolveO
 SolveOptionsDialog::~SolveOptionsDialog() = default;
 
 void SolveOptionsDialog::Start() {
-  options_->concave = ui_->concaveBox->isChecked();
-  options_->compensation = ui_->averageFunctionBox->isChecked();
-  options_->ideal = ui_->idealBox->isChecked();
-  options_->antiIdeal = ui_->antiIdealBox->isChecked();
-  Global->useIntensities = ui_->intensitiesButton->isChecked();
+  SolveChoice choice;
+  SolveOptions& options = choice.options;
+  options = shown_;
+  options.concave = ui_->concaveBox->isChecked();
+  options.compensation = ui_->averageFunctionBox->isChecked();
+  options.ideal = ui_->idealBox->isChecked();
+  options.antiIdeal = ui_->antiIdealBox->isChecked();
+  const bool intensities = ui_->intensitiesButton->isChecked();
   const bool userThreshold = ui_->userThresholdButton->isChecked();
-  int chosen = 0;
-  if (userThreshold) Adv(chosen);
-  options_->sound = ui_->soundBox->isChecked();
-  options_->engine = static_cast<EngineKind>(ui_->engineBox->currentIndex());
-  *Status = chosen ? SolveMode::UserThreshold : userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
-  if (chosen)
-    options_->mode = ThresholdMode::UserThreshold;
-  else
-    options_->mode = Global->useIntensities ? ThresholdMode::Intensities : ThresholdMode::Automatic;
+  const std::optional<float> threshold = userThreshold ? Adv() : std::nullopt;
+  options.sound = ui_->soundBox->isChecked();
+  options.engine = static_cast<EngineKind>(ui_->engineBox->currentIndex());
+  if (threshold) {
+    options.mode = ThresholdMode::UserThreshold;
+    options.threshold = *threshold;
+    choice.mode = SolveMode::UserThreshold;
+  } else {
+    options.mode = intensities ? ThresholdMode::Intensities : ThresholdMode::Automatic;
+    choice.mode = userThreshold ? SolveMode::NoSolve : SolveMode::DefaultThreshold;
+  }
+  choice_ = choice;
   accept();
 }
 
@@ -56,37 +62,23 @@ void SolveOptionsDialog::ShowMore(bool shown) {
 }
 
 void SolveOptionsDialog::Canc() {
-  *Status = SolveMode::NoSolve;
+  choice_.reset();
   reject();
 }
 
-void SolveOptionsDialog::Adv(int& ok) {
-  ok = 0;
-  const int classes = Global->ranking.ClassCount();
+std::optional<float> SolveOptionsDialog::Adv() {
+  const int classes = const_cast<Problem&>(Global).ranking.ClassCount();
   if (classes <= 0) {
     ShowInfo("No preference in ranking.");
-    return;
+    return std::nullopt;
   }
-  const float minTresh = 1.0f / static_cast<float>(classes);
-  int accepted = 0;
-  float threshold = 0;
-  {
-    ThresholdDialog advanced(this, minTresh, &accepted, &threshold);
-    advanced.exec();
-  }
-  if (!accepted) return;
-  options_->threshold = threshold;
-  *Status = SolveMode::UserThreshold;
-  ok = 1;
+  return ChooseThreshold(this, 1.0f / static_cast<float>(classes));
 }
 
 void SolveOptionsDialog::HLP() { ShowHelp(this, kHelpContext); }
 
-SolveMode RunSolveOptions(QWidget* parent, Problem& problem, SolveOptions& options) {
-  SolveMode status = SolveMode::NoSolve;
-  {
-    SolveOptionsDialog dialog(parent, problem, &options, &status);
-    dialog.exec();
-  }
-  return status;
+std::optional<SolveChoice> RunSolveOptions(QWidget* parent, const Problem& problem, const SolveOptions& options) {
+  SolveOptionsDialog dialog(parent, problem, options);
+  dialog.exec();
+  return dialog.Choice();
 }

@@ -10,11 +10,10 @@ namespace {
 constexpr int kHelpContext = 1003;
 }
 
-ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh, int* stat, float* tr)
-    : QDialog(parent), ui_(std::make_unique<Ui::D_ADVANCED>()), Stat(stat), Tr(tr), MinTresh(minTresh) {
+ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh)
+    : QDialog(parent), ui_(std::make_unique<Ui::D_ADVANCED>()), MinTresh(minTresh) {
   ui_->setupUi(this);
   CB = ui_->thresholdBox;
-  *Stat = 0;
   const float scaled = MinTresh * 100.0f;
   // More than a hundred classes still leave the smallest threshold to choose:
   // the list is never empty and never offers 0.
@@ -29,15 +28,20 @@ ThresholdDialog::ThresholdDialog(QWidget* parent, float minTresh, int* stat, flo
 ThresholdDialog::~ThresholdDialog() = default;
 
 void ThresholdDialog::Start() {
-  *Stat = 1;
   const int s = std::max(0, CB->currentIndex());
-  *Tr = static_cast<float>((hundredths_ - s) * 0.01);
+  chosen_ = static_cast<float>((hundredths_ - s) * 0.01);
   accept();
 }
 
 void ThresholdDialog::Main() {
-  *Stat = 0;
+  chosen_.reset();
   reject();
 }
 
 void ThresholdDialog::HLP() { ShowHelp(this, kHelpContext); }
+
+std::optional<float> ChooseThreshold(QWidget* parent, float minTresh) {
+  ThresholdDialog dialog(parent, minTresh);
+  dialog.exec();
+  return dialog.Threshold();
+}

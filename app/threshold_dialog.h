@@ -3,6 +3,7 @@
 // one the ranking's number of classes allows down to 0.01.
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 namespace Ui {
@@ -13,19 +14,24 @@ class ThresholdDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // *stat: 1 when a threshold was chosen (then in *tr), else 0.
-  ThresholdDialog(QWidget* parent, float minTresh, int* stat, float* tr);
+  // minTresh: the largest threshold offered (1 / the number of classes).
+  ThresholdDialog(QWidget* parent, float minTresh);
   ~ThresholdDialog() override;
 
   void Start();
   void Main();
   void HLP();
 
+  // The threshold chosen with "&Ok"; nothing before, or after "&Cancel".
+  std::optional<float> Threshold() const { return chosen_; }
+
  private:
   std::unique_ptr<Ui::D_ADVANCED> ui_;
-  int* Stat;
-  float* Tr;
   QComboBox* CB;
   float MinTresh;
   int hundredths_;  // the first entry's value in hundredths
+  std::optional<float> chosen_;
 };
+
+// Runs the dialog: the threshold chosen, or nothing when it was cancelled.
+std::optional<float> ChooseThreshold(QWidget* parent, float minTresh);

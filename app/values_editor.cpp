@@ -157,7 +157,7 @@ void ValuesEditor::EditValue() { ui_->valueEdit->setFocus(); }
 void ValuesEditor::ChangeName() {
   int changed = 0;
   {
-    RenameDialog rename(this, *DataA, Father, altIndex_, &changed);
+    RenameDialog rename(this, *DataA, Father, altIndex_, &changed, Global->nameEncoding);
     rename.exec();
   }
   if (changed) setWindowTitle(shown_name(DataA->Name));

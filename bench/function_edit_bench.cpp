@@ -1,11 +1,12 @@
 // The interactive steps of the function workspace on a model of 8 criteria
-// and 180 ranked alternatives: one step of an inner breakpoint, one range
-// search of an inner breakpoint, and the sensitivity zones of all 8 charts.
-// Every one of them recomputes the global utilities and Kendall's coefficient
-// for each probe.
+// and 180 or 1,000 ranked alternatives: one step of an inner breakpoint, one
+// range search of an inner breakpoint, and the sensitivity zones of all 8
+// charts. Every one of them recomputes the global utilities and Kendall's
+// coefficient for each probe.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,17 +14,17 @@
 #include "model/problem.h"
 #include "solver/function_edit.h"
 #include "solver/solve_session.h"
+#include "model/problem_snapshot.h"
 #include "solver/working_problem.h"
 
 namespace {
 
 constexpr int kCriteria = 8;
-constexpr int kAlternatives = 180;
 
 // Evaluations on a grid of whole numbers (so that alternatives share values
 // and breakpoints), ranked by their mean in classes of four, and a model
 // solved for that ranking.
-void SolvedModel(WorkingProblem& problem) {
+void SolvedModel(Problem& problem, int alternatives) {
   std::mt19937 random(180);
   std::uniform_int_distribution<int> value(0, 40);
   for (int j = 0; j < kCriteria; ++j) {
@@ -32,7 +33,7 @@ void SolvedModel(WorkingProblem& problem) {
     problem.criteria[j].SetDirection(j % 2);
   }
   std::vector<std::pair<float, int>> scored;
-  for (int i = 0; i < kAlternatives; ++i) {
+  for (int i = 0; i < alternatives; ++i) {
     problem.AppendAlternative("a" + std::to_string(i));
     float score = 0;
     for (int j = 0; j < kCriteria; ++j) {
@@ -43,25 +44,28 @@ void SolvedModel(WorkingProblem& problem) {
     scored.push_back({score, i});
   }
   std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  problem.ranking.Allocate(kAlternatives);
-  for (int k = 0; k < kAlternatives; ++k) {
+  problem.ranking.Allocate(alternatives);
+  for (int k = 0; k < alternatives; ++k) {
     problem.ranking.alternativeIndex[k] = scored[k].second;
     problem.ranking.classFlag[k] = (k / 4) % 2;
   }
   CheckSolvable(problem);
-  problem.PlaceAllBreakpoints();
-  problem.threshold = 0.001f;
-  problem.FormRankingLp();
-  problem.SolveLp();
-  problem.TakeSolution(problem.firstSurplusColumn);
+  // One LP at the threshold 0.001, its function put into the criteria.
+  WorkingProblem work(problem, {});
+  work.problem.PlaceAllBreakpoints();
+  LpJobs jobs(1);
+  jobs.Add(PassLpWork(work.Formulation(), work.ParametersAt(0.001f), work.setup));
+  work.ShowLp(jobs, 0);
+  work.TakeSolution();
+  ProblemSnapshot::Of(work.problem).RestoreInto(problem);
   problem.ComputeUtilities();
 }
 
-// A model of its own for each benchmark: the steps leave theirs changed by rounding.
-Problem& FreshModel() {
-  auto* problem = new WorkingProblem;
-  SolvedModel(*problem);
-  return *problem;
+// A model of its own for each benchmark and size: the steps leave theirs changed by rounding.
+std::unique_ptr<Problem> FreshModel(int alternatives) {
+  auto problem = std::make_unique<Problem>();
+  SolvedModel(*problem, alternatives);
+  return problem;
 }
 
 FunctionBounds BoundsOf(Problem& problem) {
@@ -78,7 +82,8 @@ int MovableCriterion(Problem& problem) {
 }
 
 void BM_BreakpointStep(benchmark::State& state) {
-  static Problem& problem = FreshModel();
+  const auto model = FreshModel(static_cast<int>(state.range(0)));
+  Problem& problem = *model;
   FunctionBounds bounds = BoundsOf(problem);
   const int crit = MovableCriterion(problem);
   int dir = kUp;
@@ -92,7 +97,8 @@ void BM_BreakpointStep(benchmark::State& state) {
 }
 
 void BM_RangeSearch(benchmark::State& state) {
-  static Problem& problem = FreshModel();
+  const auto model = FreshModel(static_cast<int>(state.range(0)));
+  Problem& problem = *model;
   const FunctionBounds bounds = BoundsOf(problem);
   const int crit = MovableCriterion(problem);
   float value = 0;
@@ -105,7 +111,8 @@ void BM_RangeSearch(benchmark::State& state) {
 }
 
 void BM_SensitivityZones(benchmark::State& state) {
-  static Problem& problem = FreshModel();
+  const auto model = FreshModel(static_cast<int>(state.range(0)));
+  Problem& problem = *model;
   const FunctionBounds bounds = BoundsOf(problem);
   std::vector<float> maxZone, minZone;
   for (auto _ : state) {
@@ -119,8 +126,8 @@ void BM_SensitivityZones(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BreakpointStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RangeSearch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SensitivityZones)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakpointStep)->ArgName("alternatives")->Arg(180)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeSearch)->ArgName("alternatives")->Arg(180)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SensitivityZones)->ArgName("alternatives")->Arg(180)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

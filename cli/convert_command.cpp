@@ -34,12 +34,17 @@ void AddXmcdaVersionOption(CLI::App* command, int& version) {
 }
 
 void AddConvertCommand(CLI::App& app, CommandResult& result) {
-  auto* command = app.add_subcommand("convert", "Convert a problem between the .kor, .pc (read only), .csv and .xml (XMCDA) formats");
+  auto* command = app.add_subcommand(
+      "convert",
+      "Convert a problem between the .kor, .pc (read only), .csv, .txt (read only), .xlsx, .ods (read only) and .xml "
+      "(XMCDA) formats");
   auto input = std::make_shared<std::string>();
   auto output = std::make_shared<std::string>();
   auto version = std::make_shared<int>(3);
-  command->add_option("INPUT", *input, "the problem to read (.kor, .pc, .csv, .xml, or a folder of XMCDA files)")->required();
-  command->add_option("OUTPUT", *output, "the problem to write (.kor, .csv or .xml)")->required();
+  command
+      ->add_option("INPUT", *input, "the problem to read (.kor, .pc, .csv, .txt, .xlsx, .ods, .xml, or a folder of XMCDA files)")
+      ->required();
+  command->add_option("OUTPUT", *output, "the problem to write (.kor, .csv, .xlsx or .xml)")->required();
   AddXmcdaVersionOption(command, *version);
   command->callback([input, output, version, &result] { result.exitCode = Convert(*input, *output, *version); });
 }

@@ -15,6 +15,7 @@
 #include "files/final_ranking_file.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
+#include "model/name_text.h"
 #include "model/problem.h"
 #include "port/messages.h"
 
@@ -22,19 +23,21 @@ int ShowProblem(const std::string& path);
 
 namespace {
 
-// A name from a file, safe to print, or the placeholder for none.
-std::string Shown(const std::string& name, const char* none = "(no name)") {
-  return name.empty() ? std::string(none) : TerminalText(name);
+// A name from a file, safe to print, or the placeholder for none, padded to
+// width columns as a terminal shows it (accented and wide letters counted as
+// they show, not by their bytes).
+std::string Shown(const std::string& name, int width, const char* none = "(no name)") {
+  return PadToWidth(name.empty() ? std::string(none) : TerminalText(name), width);
 }
 
 void PrintCriterion(int position, const Criterion& c) {
-  std::printf("  %2d. %-24s %-10s %-4s %d breakpoints  %s\n", position + 1,
-              Shown(c.CritName).c_str(), Shown(c.CritUnit, "-").c_str(), c.CrKind == 1 ? "gain" : "cost", c.Breaks,
+  std::printf("  %2d. %s %s %-4s %d breakpoints  %s\n", position + 1, Shown(c.CritName, 24).c_str(),
+              Shown(c.CritUnit, 10, "-").c_str(), c.CrKind == 1 ? "gain" : "cost", c.Breaks,
               c.Active ? "in use" : "not in use");
 }
 
 void PrintAlternative(const Problem& problem, const Alternative& a) {
-  std::printf("  %-24s", Shown(a.Name).c_str());
+  std::printf("  %s", Shown(a.Name, 24).c_str());
   for (int j = 0; j < a.CritNumber && j < static_cast<int>(a.Value.size()); ++j) {
     const int digits = j < problem.criterionCount ? problem.criteria[j].decimals : 2;
     std::printf(" %12.*f", digits, a.Value[j]);
@@ -50,14 +53,14 @@ void PrintRankingEntries(const RankingFileData& ranking) {
   for (size_t k = 0; k < ranking.entries.size(); ++k) {
     const RankingFileEntry& e = ranking.entries[k];
     if (k == 0 || e.classFlag != ranking.entries[k - 1].classFlag) ++rankClass;
-    std::printf("  class %2d  %-24s", rankClass, Shown(e.name).c_str());
+    std::printf("  class %2d  %s", rankClass, Shown(e.name, 24).c_str());
     if (ranking.scale) std::printf("  intensity %s", FloatText(e.intensity).c_str());
     std::printf("\n");
   }
 }
 
 void PrintFunction(const FunctionFileCriterion& c) {
-  std::printf("  %-24s %-4s %d breakpoints  %d decimals  range %s .. %s", Shown(c.name).c_str(),
+  std::printf("  %s %-4s %d breakpoints  %d decimals  range %s .. %s", Shown(c.name, 24).c_str(),
               c.direction == 1 ? "gain" : "cost", c.breaks, c.decimals, FloatText(c.minValue).c_str(),
               FloatText(c.maxValue).c_str());
   if (c.minInUse) std::printf("  used from %s", FloatText(c.minUseValue).c_str());
@@ -75,8 +78,11 @@ int Unreadable(const std::string& path, const char* kind) {
 
 int ShowRanking(std::FILE* file, const std::string& path) {
   RankingFileData ranking;
-  if (ReadRankingPart(file, ranking) != RankingPartRead::kOk) {
-    ShowFault(NamedFault(FaultKind::Malformed, kRankingBadFormat, path));
+  const RankingPartRead read = ReadRankingPart(file, ranking);
+  if (read != RankingPartRead::kOk) {
+    // Without a problem to match, every fault of the file is a bad format, with its cause.
+    const Fault fault = RankingPartFault(read, path);
+    ShowFault(NamedFault(fault.kind, kRankingBadFormat, path, fault.cause));
     return Unreadable(path, "ranking");
   }
   std::printf("Ranking file %s\n", TerminalText(path).c_str());
@@ -101,7 +107,10 @@ int ShowFunction(std::FILE* file, const std::string& path) {
 int ShowFinalRanking(const std::string& path) {
   const Result<std::vector<std::string>> lines = LoadFinalRankingFile(path);
   if (!lines) {
-    ShowFault(lines.error(), kor::MessageKind::Error);
+    // The dialog passes a file of another kind over in silence; show says what it is not.
+    const Fault& fault = lines.error();
+    if (fault.text.empty()) ShowError(path + ": " + fault.cause);
+    else ShowFault(fault, kor::MessageKind::Error);
     return Unreadable(path, "final ranking");
   }
   std::printf("Final ranking file %s\n", TerminalText(path).c_str());
@@ -152,7 +161,9 @@ int ShowProblem(const std::string& path) {
 
 void AddShowCommand(CLI::App& app, CommandResult& result) {
   auto* command = app.add_subcommand(
-      "show", "Print a problem (.kor, .pc, .csv, .xml or a folder of XMCDA files), ranking, function or final-ranking file");
+      "show",
+      "Print a problem (.kor, .pc, .csv, .txt, .xlsx, .ods, .xml or a folder of XMCDA files), ranking, function or "
+      "final-ranking file");
   auto path = std::make_shared<std::string>();
   command->add_option("FILE", *path, "the file to show")->required();
   command->callback([path, &result] { result.exitCode = ShowFile(*path); });

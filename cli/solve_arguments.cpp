@@ -107,6 +107,10 @@ void AddSolveOptions(CLI::App* command, SolveOptionArguments& args) {
       {EngineName(EngineKind::Library), EngineKind::Library}};
   command->add_option("--engine", args.engine, "the LP engine: auto (by the LP's size), tableau or library")
       ->transform(CLI::CheckedTransformer(engines, CLI::ignore_case));
+  command->add_option("--jobs", args.jobs,
+                      "solve up to N of the run's LPs at once, the same results for every N\n"
+                      "(0, the default: one per core; 1: one after the other)")
+      ->check(CLI::NonNegativeNumber);
   command->add_option("--write-lp", args.lpFolder, "write every LP the run solves into this folder (CPLEX LP format)")
       ->check(CLI::ExistingDirectory);
 }
@@ -184,6 +188,7 @@ SolveOptions OptionsOf(const SolveOptionArguments& args, const Problem& problem)
   options.antiIdeal = args.antiIdeal;
   options.sound = args.sound;
   options.engine = args.engine;
+  options.jobs = args.jobs;
   if (problem.useIntensities) {
     options.mode = ThresholdMode::Intensities;
   } else if (args.threshold) {
@@ -205,10 +210,10 @@ RunResult RunSolve(Problem& problem, const SolveOptionArguments& args, CliPlatfo
       const std::string path = folder + "/" + name + ".lp";
       if (!WriteLpFile(path, lp)) std::fprintf(stderr, "korplus-cli: cannot write %s\n", path.c_str());
     };
-  // The time limit counts from the start of the solve, not of the command.
+  // The time limit counts from the start of the command: reading the problem and its ranking count too.
   if (args.timeLimit > 0.0)
-    control.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(args.timeLimit));
+    control.deadline = args.started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(args.timeLimit));
 
   // The main window's Solve command checks the problem before the progress dialog opens.
   if (CheckSolvable(problem, control)) {

@@ -3,6 +3,7 @@
 // the solve options on the command line, reading them into a problem, and the
 // solve run itself.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -28,13 +29,17 @@ struct SolveOptionArguments {
   bool yes = false;
   int stopAfter = 0;
   double timeLimit = 0.0;  // seconds after which the solve is stopped (solve's --time-limit); 0 for none
+  // When the command started: the time limit counts from here. The
+  // arguments are made as the program starts, before the command line is read.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  int jobs = 0;  // --jobs: how many LPs of the run are solved at once; 0 for one per core
   bool json = false;
   EngineKind engine = EngineKind::Auto;
   std::string lpFolder;  // --write-lp: every LP the run solves is written there
 };
 
 // PROBLEM, --order, --ranking, --threshold, --intensities, --concave, --ideal,
-// --anti-ideal, --sound, --yes, --stop-after, --json, --engine and --write-lp. args must outlive the command.
+// --anti-ideal, --sound, --yes, --stop-after, --json, --engine, --jobs and --write-lp. args must outlive the command.
 void AddSolveOptions(CLI::App* command, SolveOptionArguments& args);
 
 // The command line's answers to the questions and stop polls of a run; echo

@@ -184,7 +184,8 @@ bool SaveAfterRun(Problem& problem, const SolveArguments& args, CliPlatform& pla
   if (!args.finalRankingText.empty())
     ok = Told(SaveFinalRankingText(args.finalRankingText, problem), kor::MessageKind::Error) && ok;
   if (!args.finalRankingFile.empty())
-    ok = Told(SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem))),
+    ok = Told(SaveFinalRankingFile(args.finalRankingFile, ListedTexts(ComputeFinalRanking(problem)),
+                                   problem.nameEncoding),
               kor::MessageKind::Error) &&
          ok;
   const std::optional<XmcdaFit> fit = result.report.model ? XmcdaFitOf(*result.report.model) : std::nullopt;
@@ -221,7 +222,8 @@ void AddSolveCommand(CLI::App& app, CommandResult& result, CliPlatform& platform
   auto args = std::make_shared<SolveArguments>();
   AddSolveOptions(command, *args);
   // The solve's own: explain's --time-limit bounds its analyses instead.
-  command->add_option("--time-limit", args->timeLimit, "stop the solve after SECONDS (ends as a stop)")
+  command->add_option("--time-limit", args->timeLimit,
+                      "stop the solve when the command has run SECONDS, reading its files included (ends as a stop)")
       ->check(CLI::PositiveNumber);
   command->add_option("--save-ranking", args->saveRanking, "after the run, save the reference ranking (.r01)");
   command->add_option("--save-function", args->saveFunction, "save the accepted model with its ranking (.f01)");

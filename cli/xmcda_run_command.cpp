@@ -2,8 +2,9 @@
 // problem and its reference ranking from the XMCDA files of a folder, solves
 // (and with explain also analyses the model), and writes every result as a
 // file of its own in the output folder, with messages.xml holding the step's
-// messages and status. A step whose data are refused still ends with 0: the
-// status says why, as workflow engines expect.
+// messages and status, in the XMCDA version of the files it read unless told
+// another. A step whose data are refused still ends with 0: the status says
+// why, as workflow engines expect.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@ struct XmcdaRunArguments {
   std::string output;
   std::string mode = "solve";
   int version = 3;
+  bool versionGiven = false;  // else the results are written in the version of the files read
   SolveOptionArguments solve;
 };
 
@@ -40,7 +42,7 @@ constexpr const char* kPossible = "possiblePreferences.xml";
 
 class Step {
  public:
-  Step(const XmcdaRunArguments& args, CliPlatform& platform) : args_(args), platform_(platform) {}
+  Step(const XmcdaRunArguments& args, CliPlatform& platform) : args_(args), platform_(platform), version_(args.version) {}
 
   int Run();
 
@@ -53,6 +55,7 @@ class Step {
 
   const XmcdaRunArguments& args_;
   CliPlatform& platform_;
+  int version_ = 3;  // of the results written
   float kendall_ = 0;
   FittedModel model_;
 };
@@ -63,7 +66,10 @@ bool Step::Solve(Problem& problem, XmcdaFound& found) {
     ShowError(args_.input + " is no folder of XMCDA (.xml) files");
     return false;
   }
-  if (!Told(ImportXmcda(problem, files, &found))) return false;
+  const Outcome imported = ImportXmcda(problem, files, &found);
+  // The answer speaks the version of the question, also when the data are refused.
+  if (!args_.versionGiven) version_ = found.version;
+  if (!Told(imported)) return false;
   if (problem.ranking.entryCount == 0) {
     ShowError("The files hold no reference ranking (alternativesValues of ranks)");
     return false;
@@ -103,18 +109,18 @@ bool Step::Explain(Problem& problem, const XmcdaIds& ids) {
       if (preferences.Possible(a, b)) possible.emplace_back(first, second);
     }
   return Told(SaveXmcdaCriteriaIntervals(problem, Out(result_file::kWeightRanges), "weightRanges", ranges, ids,
-                                         args_.version)) &&
+                                         version_)) &&
          Told(SaveXmcdaAlternativePairs(problem, Out(result_file::kNecessary), "necessaryPreferences", necessary, ids,
-                                        args_.version)) &&
+                                        version_)) &&
          Told(SaveXmcdaAlternativePairs(problem, Out(result_file::kPossible), "possiblePreferences", possible, ids,
-                                        args_.version));
+                                        version_));
 }
 
 bool Step::WriteResults(Problem& problem, const XmcdaIds& ids) {
   return Told(SaveXmcdaResult(problem, Out(result_file::kValueFunctions), XmcdaResult::kValueFunctions, ids,
-                              args_.version)) &&
-         Told(SaveXmcdaResult(problem, Out(result_file::kUtilities), XmcdaResult::kUtilities, ids, args_.version)) &&
-         Told(SaveXmcdaResult(problem, Out(result_file::kRanks), XmcdaResult::kRanks, ids, args_.version));
+                              version_)) &&
+         Told(SaveXmcdaResult(problem, Out(result_file::kUtilities), XmcdaResult::kUtilities, ids, version_)) &&
+         Told(SaveXmcdaResult(problem, Out(result_file::kRanks), XmcdaResult::kRanks, ids, version_));
 }
 
 int Step::Finish(const std::string& status) {
@@ -122,7 +128,7 @@ int Step::Finish(const std::string& status) {
   for (const CliMessage& m : platform_.messages)
     messages.push_back({m.caption.rfind("Error", 0) == 0 || m.caption == "korplus-cli xmcda-run", m.caption + ": " + m.text});
   // Only a folder that takes no messages file leaves the workflow without an answer.
-  return Told(SaveXmcdaMessages(Out(result_file::kMessages), status, messages, args_.version)) ? kExitOk : kExitFailed;
+  return Told(SaveXmcdaMessages(Out(result_file::kMessages), status, messages, version_)) ? kExitOk : kExitFailed;
 }
 
 int Step::Run() {
@@ -157,5 +163,8 @@ void AddXmcdaRunCommand(CLI::App& app, CommandResult& result, CliPlatform& platf
   command->add_flag("--anti-ideal", args->solve.antiIdeal, "add the anti-ideal alternative to the ranking while solving");
   command->add_flag("--concave", args->solve.concave, "look for concave marginal utilities");
   AddXmcdaVersionOption(command, args->version);
-  command->callback([args, &result, &platform] { result.exitCode = Step(*args, platform).Run(); });
+  command->callback([command, args, &result, &platform] {
+    args->versionGiven = command->count("--xmcda-version") > 0;
+    result.exitCode = Step(*args, platform).Run();
+  });
 }

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "files/binary_io.h"
 #include "model/criterion.h"
+#include "model/name_text.h"
+#include "port/message_text.h"
+#include "port/messages.h"
 
 int CheckNumber(const QString& text) {
   for (const QChar c : text)
@@ -94,6 +96,12 @@ QString fixed_text(float value, int digits) {
   return QString::asprintf("%.*f", digits, static_cast<double>(value));
 }
 
-std::string stored_name(const QString& text, size_t maxBytes) { return CutToBytes(text.toStdString(), maxBytes); }
+std::string stored_name(const QString& text, size_t maxBytes, NameEncoding encoding) {
+  const std::string name = text.toStdString();
+  const std::string refusal = NameRefusal(name, encoding, maxBytes);
+  if (refusal.empty()) return name;
+  ShowError(std::string(maxBytes == kMaxUnitLength ? "The unit " : "The name ") + QuotedValue(name) + " " + refusal);
+  return {};
+}
 
 QString shown_name(const std::string& name) { return QString::fromStdString(name); }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+#include "model/name_text.h"
+
 // 1 when every character is a digit, '.' or '-' (the empty text included).
 int CheckNumber(const QString& text);
 
@@ -25,7 +27,10 @@ bool read_whole_number(const QString& text, int* value);
 // "%.*f": a value with the given number of decimals.
 QString fixed_text(float value, int digits);
 
-// A name as the problem stores it: the field's text in UTF-8, at most maxBytes bytes.
-std::string stored_name(const QString& text, size_t maxBytes);
+// A name or unit as the problem stores it: the field's text in UTF-8, when it
+// takes at most maxBytes bytes in encoding, the encoding of the problem's files.
+// A text that does not fit (or holds a control character) is never cut: the
+// user is told why, with the text quoted, and "" comes back.
+std::string stored_name(const QString& text, size_t maxBytes, NameEncoding encoding);
 QString shown_name(const std::string& name);
 

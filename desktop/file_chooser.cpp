@@ -22,6 +22,8 @@ QString KindName(const QString& suffix) {
   if (s == u"kor") return QStringLiteral("Problems");
   if (s == u"pc") return QStringLiteral("PC problems");
   if (s == u"csv") return QStringLiteral("CSV tables");
+  if (s == u"xlsx") return QStringLiteral("Excel workbooks");
+  if (s == u"ods") return QStringLiteral("OpenDocument spreadsheets");
   if (s == u"xml") return QStringLiteral("XMCDA files");
   if (s == u"pdf") return QStringLiteral("PDF documents");
   if (s == u"svg" || s == u"png") return QStringLiteral("Images");

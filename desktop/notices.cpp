@@ -1,12 +1,13 @@
 #include "desktop/notices.h"
 
-#include <QSettings>
 #include <QString>
+
+#include "desktop/program_settings.h"
 
 namespace {
 constexpr const char* kBoxesKey = "messageBoxes";
 }  // namespace
 
-bool UseMessageBoxes() { return QSettings().value(QString::fromLatin1(kBoxesKey), false).toBool(); }
+bool UseMessageBoxes() { return ProgramSettings().value(QString::fromLatin1(kBoxesKey), false).toBool(); }
 
-void SetUseMessageBoxes(bool boxes) { QSettings().setValue(QString::fromLatin1(kBoxesKey), boxes); }
+void SetUseMessageBoxes(bool boxes) { ProgramSettings().setValue(QString::fromLatin1(kBoxesKey), boxes); }

@@ -18,6 +18,7 @@
 #include "desktop/file_chooser.h"
 #include "desktop/owner.h"
 #include "desktop/pdf_page_dialog.h"
+#include "desktop/program_settings.h"
 #include "port/messages.h"
 
 namespace {
@@ -25,8 +26,6 @@ namespace {
 const char* const kPdfCreateError = "Unable to create a file ";
 
 PrinterPort* installed = nullptr;
-
-QSettings ProgramSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus"); }
 
 bool IsPdfPrinter(const PrinterEntry& entry) {
   return QString::fromStdString(entry.driver).compare(kPdfPrinterDriver, Qt::CaseInsensitive) == 0;

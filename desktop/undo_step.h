@@ -1,25 +1,30 @@
 #pragma once
-// The undo steps of the desktop: an edit recorded as the problem's state
-// before and after it, so that undo and redo put back exactly what was there.
-// Snapshot is ProblemSnapshot or FunctionSnapshot (model/problem_snapshot.h).
+// The undo steps of the desktop: an edit recorded as the state before and
+// after it, so that undo and redo put back exactly what was there. A State
+// has RestoreInto(Target&) and ==; steps that carry the same merge key and
+// follow one another become one step (the many small moves of one breakpoint
+// undo at once).
 #include <QString>
 #include <QUndoCommand>
-#include <QUndoStack>
 #include <functional>
 #include <utility>
 
-class Problem;
+// A step that merges with nothing.
+inline constexpr int kNoMerge = -1;
 
-template <class Snapshot>
-class SnapshotStep : public QUndoCommand {
+template <class State, class Target>
+class StateStep : public QUndoCommand {
  public:
-  SnapshotStep(const QString& text, Problem& problem, Snapshot before, Snapshot after, std::function<void()> changed)
+  StateStep(const QString& text, int mergeKey, Target& target, State before, State after,
+            std::function<void()> restored)
       : QUndoCommand(text),
-        problem_(problem),
+        mergeKey_(mergeKey),
+        target_(target),
         before_(std::move(before)),
         after_(std::move(after)),
-        changed_(std::move(changed)) {}
+        restored_(std::move(restored)) {}
 
+  int id() const override { return mergeKey_; }
   void undo() override { Put(before_); }
   // The first redo is the edit itself, already made when the step is pushed.
   void redo() override {
@@ -29,30 +34,24 @@ class SnapshotStep : public QUndoCommand {
     }
     Put(after_);
   }
-
- private:
-  void Put(const Snapshot& state) {
-    state.RestoreInto(problem_);
-    changed_();
+  bool mergeWith(const QUndoCommand* other) override {
+    if (mergeKey_ == kNoMerge || other->id() != mergeKey_) return false;
+    after_ = static_cast<const StateStep*>(other)->after_;
+    // Steps that came back to where they started leave nothing to undo.
+    setObsolete(after_ == before_);
+    return true;
   }
 
-  Problem& problem_;
-  Snapshot before_;
-  Snapshot after_;
-  std::function<void()> changed_;
+ private:
+  void Put(const State& state) {
+    state.RestoreInto(target_);
+    restored_();
+  }
+
+  int mergeKey_;
+  Target& target_;
+  State before_;
+  State after_;
+  std::function<void()> restored_;
   bool pushed_ = true;
 };
-
-// Runs change on problem as one step of stack named text; changed runs after
-// every undo and redo. A change that leaves the state as it was keeps no step.
-// true when something changed.
-template <class Snapshot>
-bool RecordStep(QUndoStack& stack, const QString& text, Problem& problem, const std::function<void()>& change,
-                std::function<void()> changed) {
-  Snapshot before = Snapshot::Of(problem);
-  change();
-  Snapshot after = Snapshot::Of(problem);
-  if (after == before) return false;
-  stack.push(new SnapshotStep<Snapshot>(text, problem, std::move(before), std::move(after), std::move(changed)));
-  return true;
-}

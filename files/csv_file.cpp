@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "files/file_text.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
+#include "files/table_rows.h"
 #include "model/final_ranking.h"
 #include "model/problem.h"
 #include "port/message_text.h"
@@ -86,6 +88,11 @@ class LineSource {
     for (;;) {
       const int32_t code = utf16_ ? NextUtf16() : std::fgetc(file_);
       if (code < 0) return !line.empty();
+      // No text holds a NUL: the file is of another kind.
+      if (code == 0) {
+        binary_ = true;
+        return false;
+      }
       if (utf16_) AppendCode(line, static_cast<uint32_t>(code));
       else line += static_cast<char>(code);
       if (line.size() > read_cap::kCsvLine) {
@@ -96,6 +103,7 @@ class LineSource {
     }
   }
   bool tooLong() const { return tooLong_; }
+  bool binary() const { return binary_; }
   bool failed() const { return std::ferror(file_) != 0; }
 
  private:
@@ -136,6 +144,7 @@ class LineSource {
   bool utf16_ = false;
   bool littleEndian_ = false;
   bool tooLong_ = false;
+  bool binary_ = false;
 };
 
 std::string Lower(std::string text) {
@@ -151,174 +160,47 @@ bool SeparatorLine(const std::string& line, char& separator) {
   return separator != '"';
 }
 
-// The separator of a first line: a tab, ';' or ',', whichever stands most
-// often outside quotes (',' when none does).
-char GuessSeparator(const std::string& line) {
-  int commas = 0, semicolons = 0, tabs = 0;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
+constexpr char kSeparators[] = {'\t', ';', ','};
+
+// How often each separator stands outside quotes in each record of lines (a
+// quoted field may span lines); blank records are left out.
+std::vector<std::array<int, 3>> SeparatorCounts(const std::vector<std::string>& lines) {
+  std::vector<std::array<int, 3>> records;
+  std::array<int, 3> counts{};
+  bool quoted = false, blank = true;
+  for (const std::string& line : lines) {
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      if (c != ' ' && c != '\r' && c != '\n') blank = false;
+      if (quoted) continue;
+      for (int k = 0; k < 3; ++k) counts[k] += c == kSeparators[k];
+    }
     if (quoted) continue;
-    commas += c == ',';
-    semicolons += c == ';';
-    tabs += c == '\t';
+    if (!blank) records.push_back(counts);
+    counts = {};
+    blank = true;
   }
-  if (tabs > commas && tabs > semicolons) return '\t';
-  return semicolons > commas ? ';' : ',';
+  return records;
 }
 
-bool IsBlankRow(const std::vector<std::string>& cells) {
-  return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return TrimBlanks(c).empty(); });
-}
-
-// Turns the rows into a problem as they come: the header, the rows that
-// describe the criteria, then the alternatives, each checked and converted at
-// once so that the counts are checked before anything grows with them.
-class TableBuilder {
- public:
-  TableBuilder(const std::string& path, char separator, Problem& loaded)
-      : path_(path), separator_(separator), loaded_(loaded) {}
-
-  // Takes the row that began at line; false once the table is refused.
-  bool Take(int line, std::vector<std::string>& cells);
-  bool Finish(int lastLine);
-  const std::vector<std::string>& warnings() const { return warnings_; }
-  // Why the table was refused.
-  const Fault& fault() const { return fault_; }
-
- private:
-  bool Fail(int line, const std::string& text) {
-    fault_ = PlaceFault(FaultKind::Malformed, path_, line, {}, text);
-    return false;
+// The separator of a table whose first lines are lines: of those that stand as
+// often in every record, the one that stands most often (',' before ';'
+// before a tab when they stand as often); else, as when no record shows one,
+// the one that stands most often in the first record (',' when none does).
+char SniffSeparator(const std::vector<std::string>& lines) {
+  const std::vector<std::array<int, 3>> records = SeparatorCounts(lines);
+  if (records.empty()) return ',';
+  int best = -1;
+  for (int k = 2; k >= 0; --k) {
+    const int first = records.front()[k];
+    const bool steady =
+        first > 0 && std::all_of(records.begin(), records.end(), [&](const auto& r) { return r[k] == first; });
+    if (steady && (best < 0 || first > records.front()[best])) best = k;
   }
-  bool Header(int line, const std::vector<std::string>& cells);
-  bool Describe(int line, const std::vector<std::string>& cells, const std::string& kind);
-  bool AddAlternative(int line, const std::vector<std::string>& cells);
-  bool Number(int line, const std::string& cell, size_t column, float& v);
-  std::string ColumnName(size_t column) const { return loaded_.criteria[column - 1].CritName; }
-  // A name of the file: decoded, tabs and line breaks as blanks, cut to what the program keeps.
-  bool Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name);
-
-  std::string path_;
-  char separator_;
-  Problem& loaded_;
-  size_t width_ = 0;
-  bool describing_ = true;
-  std::vector<std::string> described_;
-  std::map<std::string, int> nameLines_;
-  std::vector<std::string> warnings_;
-  Fault fault_;
-};
-
-bool TableBuilder::Name(int line, const std::string& cell, const std::string& field, size_t limit, std::string& name) {
-  std::string text = DecodeFileText(std::string(TrimBlanks(cell)));
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  if (!MakeNameSafe(text)) return Fail(line, ControlCharacterMessage(field));
-  name = std::string(TrimBlanks(CutToBytes(text, limit)));
-  return true;
-}
-
-bool TableBuilder::Header(int line, const std::vector<std::string>& cells) {
-  // Spreadsheets often end every line with a separator: empty columns at the end say nothing.
-  size_t width = cells.size();
-  while (width > 0 && TrimBlanks(cells[width - 1]).empty()) --width;
-  if (width < 2) return Fail(line, "no criteria: the first row names the criteria after its first cell");
-  if (width - 1 > static_cast<size_t>(kMaxFileCount))
-    return Fail(line, FormatMessage("%zu criteria, more than %d", width - 1, kMaxFileCount));
-  width_ = width;
-  const int n = static_cast<int>(width - 1);
-  loaded_.criteria = std::vector<Criterion>(static_cast<size_t>(n));
-  loaded_.criterionCount = n;
-  for (int j = 0; j < n; ++j)
-    if (!Name(line, cells[j + 1], FormatMessage("the name of criterion %d", j + 1), kMaxNameLength,
-              loaded_.criteria[j].CritName))
-      return false;
-  return true;
-}
-
-bool TableBuilder::Number(int line, const std::string& cell, size_t column, float& v) {
-  std::string text(TrimBlanks(cell));
-  if (text.empty()) return Fail(line, FormatMessage("no value in the column \"%s\"", ColumnName(column).c_str()));
-  // With ';' or a tab between fields a spreadsheet writes its decimal comma.
-  if (separator_ != ',') std::replace(text.begin(), text.end(), ',', '.');
-  if (!ParseFloatText(text, v))
-    return Fail(line, FormatMessage("\"%s\" in the column \"%s\" is not a number", cell.c_str(), ColumnName(column).c_str()));
-  return true;
-}
-
-// A row that describes the criteria: unit, direction, breakpoints or decimals.
-bool TableBuilder::Describe(int line, const std::vector<std::string>& cells, const std::string& kind) {
-  for (size_t column = 1; column < width_; ++column) {
-    Criterion& c = loaded_.criteria[column - 1];
-    const std::string cell(TrimBlanks(cells[column]));
-    if (kind == csv_row::kUnit) {
-      if (!Name(line, cell, FormatMessage("the unit of criterion %zu", column), kMaxUnitLength, c.CritUnit)) return false;
-    } else if (kind == csv_row::kDirection) {
-      const std::string direction = Lower(cell);
-      if (direction.empty())
-        return Fail(line, FormatMessage("the criterion \"%s\" has no direction", ColumnName(column).c_str()));
-      if (direction != "gain" && direction != "cost" && direction != "max" && direction != "min")
-        return Fail(line, FormatMessage("\"%s\" is not a direction (gain, cost, max or min)", cell.c_str()));
-      c.CrKind = direction == "gain" || direction == "max" ? 1 : 0;
-    } else if (!cell.empty()) {
-      int v = 0;
-      const bool breakpoints = kind == csv_row::kBreakpoints;
-      const int low = breakpoints ? 2 : 0, high = breakpoints ? kMaxBreaks : 32767;
-      if (!ParseIntText(cell, v) || v < low || v > high)
-        return Fail(line, FormatMessage("\"%s\" is not a number of %s from %d to %d", cell.c_str(), kind.c_str(), low, high));
-      (breakpoints ? c.Breaks : c.decimals) = v;
-    }
-  }
-  return true;
-}
-
-bool TableBuilder::AddAlternative(int line, const std::vector<std::string>& cells) {
-  if (loaded_.alternativeCount >= kMaxFileCount)
-    return Fail(line, FormatMessage("more than %d alternatives", kMaxFileCount));
-  const int n = loaded_.criterionCount;
-  std::string name;
-  if (!Name(line, cells[0], FormatMessage("the name of alternative %d", loaded_.alternativeCount + 1), kMaxNameLength, name))
-    return false;
-  Alternative alt;
-  alt.Produce(name, n);
-  for (int j = 0; j < n; ++j)
-    if (!Number(line, cells[static_cast<size_t>(j + 1)], static_cast<size_t>(j + 1), alt.Value[j])) return false;
-  const auto [earlier, fresh] = nameLines_.emplace(name, line);
-  if (!fresh)
-    warnings_.push_back(FormatMessage("%s: line %d and line %d both name the alternative \"%s\"", path_.c_str(),
-                                      earlier->second, line, name.c_str()));
-  loaded_.alternatives.push_back(std::move(alt));
-  ++loaded_.alternativeCount;
-  return true;
-}
-
-bool TableBuilder::Take(int line, std::vector<std::string>& cells) {
-  if (IsBlankRow(cells)) return true;
-  if (width_ == 0) return Header(line, cells);
-  // Cells past the table's width may only be empty.
-  size_t used = cells.size();
-  while (used > width_ && TrimBlanks(cells[used - 1]).empty()) --used;
-  if (used != width_) return Fail(line, FormatMessage("%zu cells, but the first row has %zu", used, width_));
-  if (describing_) {
-    const std::string kind = Lower(std::string(TrimBlanks(cells[0])));
-    const bool describes = kind == csv_row::kUnit || kind == csv_row::kDirection || kind == csv_row::kBreakpoints ||
-                           kind == csv_row::kDecimals;
-    // The describing rows come first, each once; the first other row is an alternative.
-    if (describes && std::find(described_.begin(), described_.end(), kind) == described_.end()) {
-      described_.push_back(kind);
-      return Describe(line, cells, kind);
-    }
-    describing_ = false;
-  }
-  return AddAlternative(line, cells);
-}
-
-bool TableBuilder::Finish(int lastLine) {
-  (void)lastLine;
-  if (width_ > 0) return true;
-  fault_ = PlaceFault(FaultKind::Malformed, path_, 0, {}, "the file is empty");
-  return false;
+  if (best >= 0) return kSeparators[best];
+  const std::array<int, 3>& first = records.front();
+  if (first[0] > first[1] && first[0] > first[2]) return '\t';
+  return first[1] > first[2] ? ';' : ',';
 }
 
 // What libcsv hands over, with the line each row began on.
@@ -345,8 +227,8 @@ void TakeRow(int, void* context) {
 
 // Feeds the lines to libcsv: done, or the fault when the text is not CSV or
 // the table is refused.
-std::optional<Fault> ParseLines(const std::string& path, LineSource& source, std::string first, char separator,
-                                int firstLine, TableBuilder& builder) {
+std::optional<Fault> ParseLines(const std::string& path, LineSource& source, std::vector<std::string> first,
+                                char separator, int firstLine, TableBuilder& builder) {
   csv_parser parser;
   if (csv_init(&parser, CSV_APPEND_NULL | CSV_STRICT | CSV_STRICT_FINI) != 0) {
     Fault fault;
@@ -363,8 +245,17 @@ std::optional<Fault> ParseLines(const std::string& path, LineSource& source, std
   int quoteLine = 0;
   std::optional<Fault> fault;
   const auto fail = [&](int line, const char* cause) { fault = PlaceFault(FaultKind::Malformed, path, line, {}, cause); };
-  std::string line = std::move(first);
-  for (bool more = !line.empty(); !fault && !rows.refused && more; more = source.Next(line)) {
+  // The lines read ahead to find the separator come first, then the rest of the file.
+  size_t ahead = 0;
+  std::string line;
+  const auto next = [&] {
+    if (ahead < first.size()) {
+      line = std::move(first[ahead++]);
+      return true;
+    }
+    return source.Next(line);
+  };
+  for (bool more = next(); !fault && !rows.refused && more; more = next()) {
     ++rows.line;
     // The line where a quote that stays open began, for the message.
     for (char c : line)
@@ -375,25 +266,31 @@ std::optional<Fault> ParseLines(const std::string& path, LineSource& source, std
     if (csv_parse(&parser, line.data(), line.size(), TakeField, TakeRow, &rows) != line.size())
       fail(rows.line, "a quote stands inside a field that does not begin with one");
   }
+  if (!fault && !rows.refused && source.binary()) {
+    fault = PlaceFault(FaultKind::OtherFormat, path, 0, {}, "not a CSV or text file (it holds NUL bytes, which no text holds)");
+  }
   if (!fault && !rows.refused && source.tooLong()) fail(rows.line + 1, "the line is longer than any line of a table");
   if (!fault && !rows.refused && inQuote) fail(quoteLine, "the quote that opens here is never closed");
   if (!fault && !rows.refused && csv_fini(&parser, TakeField, TakeRow, &rows) != 0) fail(rows.line, "a quote is not closed");
   csv_free(&parser);
   if (fault) return fault;
-  if (rows.refused || !builder.Finish(rows.line)) return builder.fault();
+  if (rows.refused || !builder.Finish()) return builder.fault();
   return std::nullopt;
 }
 
-// A table that could not be read: "Can't open the file WHY", why naming the file.
+// A table that could not be read: "Can't open the file", then why, naming the file.
 Fault CannotOpenCsv(const std::string& path, const std::string& why, FaultKind kind) {
   Fault fault;
   fault.kind = kind;
   fault.path = path;
   fault.cause = why;
   fault.message = "Can't open the file";
-  fault.text = fault.message + " " + why;
+  fault.text = fault.message + "\n" + why;
   return fault;
 }
+
+// Lines read ahead to find the separator.
+constexpr int kSniffedLines = 20;
 
 }  // namespace
 
@@ -419,19 +316,18 @@ Outcome ImportCsvProblem(Problem& problem, const std::string& path) {
   InputFile file = OpenForReading(path, read_cap::kCsv, &why);
   if (!file) return CannotOpenCsv(path, why, FaultKind::CannotOpen);
   LineSource source(file.get());
-  std::string first;
-  source.Next(first);
+  std::vector<std::string> first;
+  for (std::string line; static_cast<int>(first.size()) < kSniffedLines && source.Next(line);) first.push_back(line);
   char separator = ',';
   int firstLine = 1;
-  if (SeparatorLine(first, separator)) {
-    first.clear();
-    source.Next(first);
+  if (!first.empty() && SeparatorLine(first.front(), separator)) {
+    first.erase(first.begin());
     firstLine = 2;
   } else {
-    separator = GuessSeparator(first);
+    separator = SniffSeparator(first);
   }
   Problem loaded;
-  TableBuilder builder(path, separator, loaded);
+  TableBuilder builder({path, separator == ',' ? DecimalComma::kWhenUnambiguous : DecimalComma::kAlways}, loaded);
   if (std::optional<Fault> refused = ParseLines(path, source, std::move(first), separator, firstLine, builder))
     return *refused;
   if (source.failed()) return CannotOpenCsv(path, path + ": " + std::strerror(errno), FaultKind::CannotOpen);

@@ -1,25 +1,17 @@
 #pragma once
-// Performance tables as spreadsheets keep them: a header row of criterion
-// names, optional rows whose first cell is "unit", "direction" (gain/cost or
-// max/min), "breakpoints" or "decimals", then one row per alternative, its
-// name first. Fields are quoted as RFC 4180 has it; ',' or ';' separates them
-// (with ';' a decimal comma is read too); a UTF-8 byte order mark and CR LF
-// line ends are accepted.
+// Performance tables as spreadsheets keep them, in the layout of
+// files/table_rows.h, as CSV or delimited text. Fields are quoted as RFC 4180
+// has it; a tab, ';' or ',' separates them, found from the first lines (or
+// named by Excel's "sep=" line); with ';' or a tab a decimal comma is read,
+// with ',' also where the file's numbers leave no doubt (see DecimalComma).
+// UTF-8 with or without a byte order mark, UTF-16 with one, and CR LF line
+// ends are accepted.
 #include <string>
 
+#include "files/table_rows.h"
 #include "port/fault.h"
 
 class Problem;
-
-// The first cells of the rows that describe the criteria, and the heading of
-// the column of names.
-namespace csv_row {
-inline constexpr const char* kNames = "alternative";
-inline constexpr const char* kUnit = "unit";
-inline constexpr const char* kDirection = "direction";
-inline constexpr const char* kBreakpoints = "breakpoints";
-inline constexpr const char* kDecimals = "decimals";
-}  // namespace csv_row
 
 inline constexpr const char* kFinalRankingCsvHeader = "rank,name,utility,reference class";
 

@@ -10,8 +10,6 @@ namespace {
 
 constexpr const char* kNoCriteria = "No criteria defined";
 
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
 // The reason an open gave, without the path it begins with.
 std::string WithoutPath(const std::string& why, const std::string& path) {
   if (why.rfind(path, 0) != 0) return why;
@@ -29,7 +27,7 @@ Fault NamedFault(FaultKind kind, const std::string& message, const std::string& 
   fault.path = path;
   fault.cause = cause;
   fault.message = message;
-  fault.text = message + "\n" + FileNameOf(path);
+  fault.text = message + "\n" + path;
   if (!cause.empty()) fault.text += "\n" + cause;
   return fault;
 }

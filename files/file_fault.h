@@ -10,14 +10,14 @@
 class AtomicFile;
 class Problem;
 
-// A fault about path: message, and the file's name (without its folders) on
-// the next line ("Bad file format\nflat.r01"); cause, when given, on the line after.
+// A fault about path: message, and the file's whole path on the next line
+// ("Bad file format\n/data/flat.r01"); cause, when given, on the line after.
 Fault NamedFault(FaultKind kind, const std::string& message, const std::string& path, const std::string& cause = {});
 
 // A file that could not be opened for reading (a regular file of at most cap
-// bytes): message, then why on the next line, naming the file without its
-// folders ("flat.kor: No such file or directory"), or the note that path is a
-// folder, a pipe or a device. why is the reason the open gave, if known.
+// bytes): message, then why on the next line, naming the file by its whole
+// path ("/data/flat.kor: No such file or directory"), or the note that path is
+// a folder, a pipe or a device. why is the reason the open gave, if known.
 Fault OpenFault(const std::string& message, const std::string& path, std::uint64_t cap, const std::string& why = {});
 
 // A save that failed: "Can't write PATH: CAUSE".

@@ -9,6 +9,7 @@
 #include "files/pc_import.h"
 #include "files/problem_file.h"
 #include "files/ranking_file.h"
+#include "files/spreadsheet_file.h"
 #include "model/problem.h"
 
 namespace {
@@ -20,6 +21,10 @@ Outcome ReadPc(Problem& problem, const std::string& path, FormatOptions&) { retu
 
 Outcome ReadCsv(Problem& problem, const std::string& path, FormatOptions&) { return ImportCsvProblem(problem, path); }
 Outcome WriteCsv(Problem& problem, const std::string& path, const FormatOptions&) { return SaveCsvProblem(problem, path); }
+
+Outcome ReadXlsx(Problem& problem, const std::string& path, FormatOptions&) { return ImportXlsxProblem(problem, path); }
+Outcome WriteXlsx(Problem& problem, const std::string& path, const FormatOptions&) { return SaveXlsxProblem(problem, path); }
+Outcome ReadOds(Problem& problem, const std::string& path, FormatOptions&) { return ImportOdsProblem(problem, path); }
 
 Outcome ReadXmcda(Problem& problem, const std::string& path, FormatOptions& options) {
   options.found = {};
@@ -77,6 +82,10 @@ const std::vector<FileFormat>& FileFormats() {
       {FormatId::kKor, "KOR+ problem", "*.kor", ".kor", FormatHolds::kProblem, ReadKor, WriteKor},
       {FormatId::kPc, "PC problem", "*.pc", ".pc", FormatHolds::kProblem, ReadPc, nullptr},
       {FormatId::kCsv, "CSV spreadsheet", "*.csv", ".csv", FormatHolds::kProblem, ReadCsv, WriteCsv},
+      // Text as a spreadsheet saves it ("Unicode text", tab-separated): read as CSV, its separator found.
+      {FormatId::kText, "Delimited text", "*.txt", ".txt", FormatHolds::kProblem, ReadCsv, nullptr},
+      {FormatId::kXlsx, "Excel workbook", "*.xlsx", ".xlsx", FormatHolds::kProblem, ReadXlsx, WriteXlsx},
+      {FormatId::kOds, "OpenDocument spreadsheet", "*.ods", ".ods", FormatHolds::kProblem, ReadOds, nullptr},
       {FormatId::kXmcda, "XMCDA", "*.xml", ".xml", FormatHolds::kProblem, ReadXmcda, WriteXmcda},
       {FormatId::kRanking, "Ranking", "*.r??", ".r", FormatHolds::kRanking, ReadRanking, WriteRanking},
       {FormatId::kFunction, "Utility functions", "*.f??", ".f", FormatHolds::kFunction, ReadFunction, WriteFunction},

@@ -11,7 +11,7 @@
 
 class Problem;
 
-enum class FormatId { kKor, kPc, kCsv, kXmcda, kRanking, kFunction, kFinalRanking };
+enum class FormatId { kKor, kPc, kCsv, kText, kXlsx, kOds, kXmcda, kRanking, kFunction, kFinalRanking };
 
 // What a file of the format holds.
 enum class FormatHolds {

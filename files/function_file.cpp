@@ -52,14 +52,20 @@ bool AllFinite(const FunctionFileCriterion& c) {
 }
 
 // Reads the tag and the count of records; kLoaded with n when both are sound.
-FunctionLoad ReadHead(std::FILE* file, int maxRecords, int& n) {
-  if (!ReadTagIgnoringCase(file, kFunctionTag)) return FunctionLoad::kBadFormat;
-  if (!ReadFromInt(file, &n) || n < 1 || n > maxRecords) return FunctionLoad::kBadFormat;
-  return FunctionLoad::kLoaded;
-}
-
 void Tell(std::string* cause, const std::string& text) {
   if (cause) *cause = text;
+}
+
+FunctionLoad ReadHead(std::FILE* file, int maxRecords, int& n, std::string* cause) {
+  if (!ReadTagIgnoringCase(file, kFunctionTag)) {
+    Tell(cause, "not a function file");
+    return FunctionLoad::kBadFormat;
+  }
+  if (!ReadFromInt(file, &n) || n < 1 || n > maxRecords) {
+    Tell(cause, FormatMessage("the file counts %d criterion records, where the problem has 1 to %d", n, maxRecords));
+    return FunctionLoad::kBadFormat;
+  }
+  return FunctionLoad::kLoaded;
 }
 
 // Reads record i; known tells whether the problem has a criterion of the name
@@ -69,18 +75,24 @@ FunctionLoad ReadRecord(std::FILE* file, const std::function<bool(const std::str
                         std::vector<FunctionFileCriterion>& records, std::string* cause) {
   FunctionFileCriterion c;
   if (!ReadFileText(file, c.name)) return FunctionLoad::kBadFormat;
-  if (!MakeNameSafe(c.name)) {
+  // The name stays as the file's bytes until the whole file is read (see
+  // DecodeFunctionTexts); known sees it decoded on its own.
+  std::string alone = c.name;
+  if (!MakeNameSafe(alone, IsValidUtf8(alone) ? NameEncoding::kUtf8 : NameEncoding::kWindows1252)) {
     Tell(cause, ControlCharacterMessage(FormatMessage("The name of criterion record %d", static_cast<int>(records.size()) + 1)));
     return FunctionLoad::kBadFormat;
   }
-  if (!known(c.name)) return FunctionLoad::kDifferentCriteria;
+  if (!known(DisplayText(alone))) {
+    Tell(cause, "no criterion of the problem is named " + QuotedValue(DisplayText(alone)));
+    return FunctionLoad::kDifferentCriteria;
+  }
   if (!ReadRecordBody(file, c)) return FunctionLoad::kBadFormat;
   for (const FunctionFileCriterion& earlier : records) {
     // A criterion given twice could only load as one of its two functions.
     if (SameIgnoringCase(earlier.name, c.name)) return FunctionLoad::kBadFormat;
   }
   if (!AllFinite(c)) {
-    Tell(cause, FormatMessage(kNotANumberInFunction, c.name.c_str()));
+    Tell(cause, FormatMessage(kNotANumberInFunction, QuotedValue(DisplayText(c.name)).c_str()));
     return FunctionLoad::kBadFormat;
   }
   records.push_back(std::move(c));
@@ -100,7 +112,7 @@ FunctionLoad ReadFunctionCriteria(std::FILE* file, int maxRecords,
                                   std::vector<FunctionFileCriterion>& records, std::string* cause) {
   records.clear();
   int n = 0;
-  const FunctionLoad head = ReadHead(file, maxRecords, n);
+  const FunctionLoad head = ReadHead(file, maxRecords, n, cause);
   if (head != FunctionLoad::kLoaded) return head;
   for (int i = 0; i < n; ++i) {
     const FunctionLoad record = ReadRecord(file, known, records, cause);
@@ -114,13 +126,21 @@ FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData&
   const FunctionLoad criteria =
       ReadFunctionCriteria(file, maxRecords, [](const std::string&) { return true; }, data.criteria, cause);
   if (criteria != FunctionLoad::kLoaded) return criteria;
-  return ReadRankingPart(file, data.ranking) == RankingPartRead::kOk ? FunctionLoad::kLoaded : FunctionLoad::kBadFormat;
+  if (ReadRankingPart(file, data.ranking, false) != RankingPartRead::kOk || !DecodeFunctionTexts(data))
+    return FunctionLoad::kBadFormat;
+  return FunctionLoad::kLoaded;
 }
 
-int WriteFunctionRecord(std::FILE* file, const Criterion& c) {
+bool DecodeFunctionTexts(FunctionFileData& data) {
+  std::vector<std::string*> texts = RankingNames(data.ranking);
+  for (FunctionFileCriterion& c : data.criteria) texts.push_back(&c.name);
+  return DecodeFileTexts(texts).has_value();
+}
+
+int WriteFunctionRecord(std::FILE* file, const Criterion& c, NameEncoding encoding) {
   // A criterion whose function has not been made yet has nothing to store.
   if (c.breakpoints.VarNumber < c.Breaks || c.utilities.VarNumber < c.Breaks) return 0;
-  if (!WriteText(file, c.CritName) || !WriteAsInt(file, c.Breaks) || !WriteAsInt(file, c.MaxInUse) ||
+  if (!WriteText(file, EncodeText(c.CritName, encoding).value_or(c.CritName)) || !WriteAsInt(file, c.Breaks) || !WriteAsInt(file, c.MaxInUse) ||
       !WriteAsInt(file, c.MinInUse) || !WriteAsInt(file, c.decimals) || !WriteAsInt(file, c.CrKind))
     return 0;
   const float bounds[4] = {c.MinValue, c.MaxValue, c.MinUseVal, c.MaxUseVal};
@@ -146,7 +166,7 @@ Outcome SaveFunctionFile(Problem& problem, const std::string& path) {
   if (ok && active > 0) {
     ok = WriteText(file, kFunctionTag) && WriteAsInt(file, active);
     for (int j = 0; ok && j < problem.criterionCount; ++j)
-      if (problem.criteria[j].Active) ok = WriteFunctionRecord(file, problem.criteria[j]);
+      if (problem.criteria[j].Active) ok = WriteFunctionRecord(file, problem.criteria[j], problem.nameEncoding);
     ok = ok && WriteRankingPart(file, problem);
   }
   if (ok && out.Commit()) return SavedThrough(out);
@@ -183,35 +203,6 @@ void LoadRecord(Criterion& c, const FunctionFileCriterion& record) {
 
 }  // namespace
 
-Outcome LoadFunctionFile(Problem& problem, const std::string& path) {
-  InputFile file = OpenForReading(path, read_cap::kFunction);
-  if (!file) return FunctionLoadFault(FunctionLoad::kCannotOpen, path);
-  // In the order of the file: a criterion the problem lacks is reported before
-  // a fault further on.
-  FunctionFileData data;
-  std::string cause;
-  const FunctionLoad read = ReadFunctionCriteria(
-      file.get(), problem.criterionCount, [&](const std::string& name) { return CriterionNamed(problem, name) >= 0; },
-      data.criteria, &cause);
-  if (read != FunctionLoad::kLoaded)
-    return FunctionLoadFault(read, path, cause, static_cast<int>(data.criteria.size()) + 1);
-  if (ReadRankingPart(file.get(), data.ranking) != RankingPartRead::kOk)
-    return FunctionLoadFault(FunctionLoad::kBadFormat, path);
-  // For each criterion record of the file, the number of the problem's criterion of that name.
-  std::vector<int> criteria;
-  for (const FunctionFileCriterion& record : data.criteria) criteria.push_back(CriterionNamed(problem, record.name));
-  std::vector<int> ranked;
-  if (!MatchRankingNames(problem, data.ranking, ranked)) return FunctionLoadFault(FunctionLoad::kBadAlternative, path);
-  // Only the ranking can fail for memory: it is taken first, so that a
-  // failure leaves the functions as they were too.
-  Outcome replaced = ReplaceRanking(problem, data.ranking, ranked);
-  if (!replaced) return AboutFile(replaced, path);
-  for (int j = 0; j < problem.criterionCount; ++j) problem.criteria[j].Active = 0;
-  for (int j : criteria) problem.criteria[j].Active = 1;
-  for (size_t i = 0; i < criteria.size(); ++i) LoadRecord(problem.criteria[criteria[i]], data.criteria[i]);
-  return Done{};
-}
-
 namespace {
 
 const char* FunctionLoadMessage(FunctionLoad status) {
@@ -235,8 +226,49 @@ FaultKind KindOf(FunctionLoad status) {
 
 }  // namespace
 
+Outcome LoadFunctionFile(Problem& problem, const std::string& path) {
+  std::string why;
+  InputFile file = OpenForReading(path, read_cap::kFunction, &why);
+  if (!file) return OpenFault(FunctionLoadMessage(FunctionLoad::kCannotOpen), path, read_cap::kFunction, why);
+  // In the order of the file: a criterion the problem lacks is reported before
+  // a fault further on.
+  FunctionFileData data;
+  std::string cause;
+  const FunctionLoad read = ReadFunctionCriteria(
+      file.get(), problem.criterionCount, [&](const std::string& name) { return CriterionNamed(problem, name) >= 0; },
+      data.criteria, &cause);
+  if (read != FunctionLoad::kLoaded)
+    return FunctionLoadFault(read, path, cause, static_cast<int>(data.criteria.size()) + 1);
+  const RankingPartRead rankingRead = ReadRankingPart(file.get(), data.ranking, false);
+  if (rankingRead != RankingPartRead::kOk)
+    return FunctionLoadFault(FunctionLoad::kBadFormat, path, RankingPartFault(rankingRead, path).cause);
+  if (!DecodeFunctionTexts(data))
+    return FunctionLoadFault(FunctionLoad::kBadFormat, path, ControlCharacterMessage("one of the names of the file"));
+  // For each criterion record of the file, the number of the problem's criterion of that name.
+  std::vector<int> criteria;
+  for (const FunctionFileCriterion& record : data.criteria) {
+    criteria.push_back(CriterionNamed(problem, record.name));
+    if (criteria.back() < 0)
+      return FunctionLoadFault(FunctionLoad::kDifferentCriteria, path,
+                               "no criterion of the problem is named " + QuotedValue(record.name));
+  }
+  std::vector<int> ranked;
+  if (!MatchRankingNames(problem, data.ranking, ranked))
+    return FunctionLoadFault(FunctionLoad::kBadAlternative, path, MissingAlternative(problem, data.ranking));
+  // Only the ranking can fail for memory: it is taken first, so that a
+  // failure leaves the functions as they were too.
+  Outcome replaced = ReplaceRanking(problem, data.ranking, ranked);
+  if (!replaced) return AboutFile(replaced, path);
+  for (int j = 0; j < problem.criterionCount; ++j) problem.criteria[j].Active = 0;
+  for (int j : criteria) problem.criteria[j].Active = 1;
+  for (size_t i = 0; i < criteria.size(); ++i) LoadRecord(problem.criteria[criteria[i]], data.criteria[i]);
+  return Done{};
+}
+
 Fault FunctionLoadFault(FunctionLoad status, const std::string& path, const std::string& cause, int record) {
   if (status == FunctionLoad::kCannotOpen) return OpenFault(FunctionLoadMessage(status), path, read_cap::kFunction);
+  if (status == FunctionLoad::kDifferentCriteria && cause.empty())
+    return NamedFault(KindOf(status), FunctionLoadMessage(status), path, "the file names a criterion the problem lacks");
   Fault fault = NamedFault(KindOf(status), FunctionLoadMessage(status), path, cause);
   if (!cause.empty() && record > 0) fault.element = FormatMessage("criterion record %d", record);
   return fault;

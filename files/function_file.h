@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/ranking_file.h"
+#include "model/name_text.h"
 #include "port/fault.h"
 
 class Criterion;
@@ -71,13 +72,19 @@ FunctionLoad ReadFunctionCriteria(std::FILE* file, int maxRecords,
                                   const std::function<bool(const std::string&)>& known,
                                   std::vector<FunctionFileCriterion>& records, std::string* cause = nullptr);
 
-// Reads a whole function file without looking at any problem: kLoaded, or
-// kBadFormat as for ReadFunctionCriteria or for a ranking part that is not sound.
+// Reads a whole function file without looking at any problem, its names
+// decoded: kLoaded, or kBadFormat as for ReadFunctionCriteria or for a ranking
+// part that is not sound. (ReadFunctionCriteria alone leaves the names as the
+// file's bytes.)
 FunctionLoad ReadFunctionFile(std::FILE* file, int maxRecords, FunctionFileData& data, std::string* cause = nullptr);
 
-// Writes the record of criterion c (which must have its function): 1 when
-// every byte was written.
-int WriteFunctionRecord(std::FILE* file, const Criterion& c);
+// Makes the names of data, read as the file's bytes, into UTF-8 together (see
+// DecodeFileTexts); false when one holds a control character.
+bool DecodeFunctionTexts(FunctionFileData& data);
+
+// Writes the record of criterion c (which must have its function), its name in
+// encoding: 1 when every byte was written.
+int WriteFunctionRecord(std::FILE* file, const Criterion& c, NameEncoding encoding);
 
 // Writes the functions of the active criteria and the reference ranking of
 // problem to path; a fault (told as kFunctionSaveError with the cause) leaves

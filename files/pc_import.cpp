@@ -10,8 +10,14 @@
 
 namespace {
 
-// Older files hold Windows-1252; a name is kept within what the problem file stores.
-std::string ImportedName(const std::string& bytes) { return CutToBytes(DecodeFileText(bytes), kMaxNameLength); }
+// A name is kept as the file's bytes, within what the problem file stores,
+// until the whole file is read: then all names are decoded together.
+std::string ImportedName(const std::string& bytes) { return CutToBytes(bytes, kMaxNameLength); }
+
+// A word checked for control characters on its own, before its file's encoding is known.
+bool SafeAlone(std::string& word) {
+  return MakeNameSafe(word, IsValidUtf8(word) ? NameEncoding::kUtf8 : NameEncoding::kWindows1252);
+}
 
 bool IsWhiteSpace(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)); }
 
@@ -45,7 +51,7 @@ std::string LineAt(const std::string& path, long offset) {
   for (int c = std::fgetc(file.get()); c != EOF && c != '\n' && c != '\r' && line.size() < kShownLine;
        c = std::fgetc(file.get()))
     line += static_cast<char>(c);
-  return FormatMessage("line %d: %s", number, CutToBytes(DecodeFileText(line), kShownLine).c_str());
+  return FormatMessage("line %d: %s", number, ShortenedValue(DisplayText(line)).c_str());
 }
 
 }  // namespace
@@ -80,7 +86,8 @@ Outcome PcImporter::ReadFile() {
     Fault fault;
     fault.kind = FaultKind::NoMemory;
     fault.path = FileName;
-    fault.message = fault.text = kPcNoMemory;
+    fault.message = kPcNoMemory;
+    fault.text = std::string(kPcNoMemory) + "\n" + FileName;
     return fault;
   }
   Analyse = 0;
@@ -88,13 +95,19 @@ Outcome PcImporter::ReadFile() {
   if (!Open()) {
     Fault fault = OpenFault(kPcCannotOpen, FileName, read_cap::kPc);
     fault.cause = "The file could not be opened again for its second reading.";
-    fault.text = std::string(kPcCannotOpen) + "\n" + fault.cause;
+    fault.text = std::string(kPcCannotOpen) + "\n" + FileName + "\n" + fault.cause;
     return fault;
   }
   // A file that changed between the passes no longer matches the problem made for it.
   const int result = ReadFilePC() && CrN == countedCrN_ && AlN == countedAlN_;
   Close();
   if (!result) return CannotRead("The file changed between its two readings.");
+  std::vector<std::string*> names;
+  for (int j = 0; j < filled_.criterionCount; ++j) names.push_back(&filled_.criteria[j].CritName);
+  for (int i = 0; i < filled_.alternativeCount; ++i) names.push_back(&filled_.alternatives[i].Name);
+  const std::optional<NameEncoding> encoding = DecodeFileTexts(names);
+  if (!encoding) return CannotRead(ControlCharacterMessage("A name of the file"));
+  filled_.nameEncoding = *encoding;
   Data->AdoptContents(filled_);
   return Done{};
 }
@@ -111,12 +124,22 @@ int PcImporter::ReadFilePC() {
 
 int PcImporter::TakeCritsPC() {
   std::string word;
-  if (!TakeText(word)) return 0;
+  if (!TakeText(word)) {
+    NoteFault("the file is empty");
+    return 0;
+  }
   for (;;) {
-    if (!TakeText(word)) return 0;
+    if (!TakeText(word)) {
+      NoteFault(FormatMessage("not a PC problem file: no %s ends the names of the criteria", kPcEndOfCriteria));
+      return 0;
+    }
     if (word == kPcEndOfCriteria) return 1;
     if (CrN >= (Analyse ? kPcMaxCount : countedCrN_)) return 0;
-    if (!MakeNameSafe(word)) {
+    if (word.find('\0') != std::string::npos) {
+      fault_ = "not a PC problem file (it holds NUL bytes, which no text holds)";
+      return 0;
+    }
+    if (!SafeAlone(word)) {
       fault_ = ControlCharacterMessage(FormatMessage("The name of criterion %d", CrN + 1));
       return 0;
     }
@@ -128,11 +151,14 @@ int PcImporter::TakeCritsPC() {
 
 int PcImporter::TakeBreaksPC() {
   for (int i = 0; i < CrN; ++i) {
-    if (!SkipWhiteSpace()) return 0;
+    if (!SkipWhiteSpace()) {
+      NoteFault("the file ends before the piece count of every criterion");
+      return 0;
+    }
     float v = 0;
     if (!TakeFloat(v)) return 0;
     if (!std::isfinite(v)) {
-      NoteFault("the piece count of criterion " + DecodeFileText(critNames_[i]) + " is not a number");
+      NoteFault("the piece count of criterion " + QuotedValue(DisplayText(critNames_[i])) + " is not a number");
       return 0;
     }
     if (!Analyse) {
@@ -145,12 +171,24 @@ int PcImporter::TakeBreaksPC() {
 
 int PcImporter::ForceMinMaxPC() {
   std::string word;
-  if (!TakeText(word) || word != kPcMaxima) return 0;
+  if (!TakeText(word) || word != kPcMaxima) {
+    NoteFault(FormatMessage("%s does not follow the piece counts", kPcMaxima));
+    return 0;
+  }
   for (int i = 0; i <= CrN; ++i)
-    if (!TakeText(word)) return 0;
-  if (word != kPcMinima) return 0;
+    if (!TakeText(word)) {
+      NoteFault("the file ends inside the maxima");
+      return 0;
+    }
+  if (word != kPcMinima) {
+    NoteFault(FormatMessage("%s does not follow the %d maxima", kPcMinima, CrN));
+    return 0;
+  }
   for (int i = 0; i < CrN; ++i)
-    if (!TakeText(word)) return 0;
+    if (!TakeText(word)) {
+      NoteFault("the file ends inside the minima");
+      return 0;
+    }
   return 1;
 }
 
@@ -160,7 +198,7 @@ int PcImporter::TakeAlt() {
   if (std::feof(f)) return 0;
   std::string name;
   if (!TakeAltName(name)) return 0;
-  if (!MakeNameSafe(name)) {
+  if (!SafeAlone(name)) {
     fault_ = ControlCharacterMessage(FormatMessage("The name of alternative %d", AlN + 1));
     return -1;
   }
@@ -171,7 +209,7 @@ int PcImporter::TakeAlt() {
     float v = 0;
     if (!TakeFloat(v)) return -1;
     if (!std::isfinite(v)) {
-      NoteFault("a value of alternative " + DecodeFileText(name) + " is not a number");
+      NoteFault("a value of alternative " + QuotedValue(DisplayText(name)) + " is not a number");
       return -1;
     }
     if (store) filled_.alternatives[AlN][j] = v;
@@ -232,7 +270,9 @@ Fault PcImporter::CannotRead(const std::string& note) const {
   fault.path = FileName;
   fault.cause = note.empty() ? fault_ : note;
   fault.message = kPcCannotRead;
-  fault.text = fault.cause.empty() ? std::string(kPcCannotRead) : std::string(kPcCannotRead) + "\n" + fault.cause;
+  // The words, the file, then why.
+  fault.text = std::string(kPcCannotRead) + "\n" + FileName;
+  if (!fault.cause.empty()) fault.text += "\n" + fault.cause;
   return fault;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/name_text.h"
 #include "port/fault.h"
 
 class Alternative;
@@ -26,7 +27,10 @@ inline constexpr const char* kEndTag = "Ok";
 
 // The records of one criterion and one alternative: 1, or 0 when the file
 // ends or holds what no record may (a read criterion is not defined yet).
-int WriteCriterion(std::FILE* file, const Criterion& criterion);
-int ReadCriterion(std::FILE* file, Criterion& criterion);
-int WriteAlternative(std::FILE* file, const Alternative& alternative);
-int ReadAlternative(std::FILE* file, Alternative& alternative);
+// Names are written in encoding and read as the file's bytes, to be decoded
+// with the file's other texts once all are read; why a record was refused goes
+// to *why when given.
+int WriteCriterion(std::FILE* file, const Criterion& criterion, NameEncoding encoding);
+int ReadCriterion(std::FILE* file, Criterion& criterion, std::string* why = nullptr);
+int WriteAlternative(std::FILE* file, const Alternative& alternative, NameEncoding encoding);
+int ReadAlternative(std::FILE* file, Alternative& alternative, std::string* why = nullptr);

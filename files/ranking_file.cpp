@@ -1,5 +1,8 @@
 #include "files/ranking_file.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
 #include "files/file_fault.h"
@@ -17,6 +20,7 @@ constexpr const char* kCannotOpenRanking = "Unable to open a file";
 constexpr const char* kDifferentAlternatives = "Different alternatives!";
 constexpr const char* kNoRanking = "No ranking";
 constexpr const char* kRankingNotWritten = "Error opening file";
+constexpr const char* kNotARankingFile = "not a ranking file";
 
 // A save of the ranking that failed: the program's words, the file on the next line, and why.
 Fault RankingSaveFault(FaultKind kind, const char* message, const std::string& path, const std::string& cause) {
@@ -25,7 +29,9 @@ Fault RankingSaveFault(FaultKind kind, const char* message, const std::string& p
   fault.path = path;
   fault.cause = cause;
   fault.message = message;
-  fault.text = std::string(message) + "\n" + path;
+  // Nothing to save concerns no file: the words alone.
+  fault.text = message;
+  if (kind != FaultKind::NothingToSave) fault.text += "\n" + path;
   if (!cause.empty()) fault.text += "\n" + cause;
   return fault;
 }
@@ -37,7 +43,7 @@ int ReadEntry(std::FILE* file, int scale, RankingFileEntry& entry) {
 
 }  // namespace
 
-RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data) {
+RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data, bool decode) {
   data = {};
   if (!ReadTagIgnoringCase(file, kRankingTag)) return RankingPartRead::kNotRanking;
   int count = 0;
@@ -49,11 +55,23 @@ RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data) {
     RankingFileEntry entry;
     if (!ReadEntry(file, data.scale, entry)) return RankingPartRead::kCutShort;
     if (entry.classFlag != 0 && entry.classFlag != 1) return RankingPartRead::kBadFlag;
-    if (!MakeNameSafe(entry.name)) return RankingPartRead::kUnsafeName;
+    // Checked on its own here, and again with the other names of the file.
+    std::string alone = entry.name;
+    if (!MakeNameSafe(alone, IsValidUtf8(alone) ? NameEncoding::kUtf8 : NameEncoding::kWindows1252))
+      return RankingPartRead::kUnsafeName;
     data.entries.push_back(std::move(entry));
   }
+  if (decode && !DecodeRankingNames(data)) return RankingPartRead::kUnsafeName;
   return RankingPartRead::kOk;
 }
+
+std::vector<std::string*> RankingNames(RankingFileData& data) {
+  std::vector<std::string*> names;
+  for (RankingFileEntry& entry : data.entries) names.push_back(&entry.name);
+  return names;
+}
+
+bool DecodeRankingNames(RankingFileData& data) { return DecodeFileTexts(RankingNames(data)).has_value(); }
 
 int SavableRankEntries(Problem& problem) {
   int count = 0;
@@ -69,7 +87,8 @@ int WriteRankingPart(std::FILE* file, Problem& problem) {
   for (int k = 0; k < ranking.entryCount; ++k) {
     const int alt = ranking.alternativeIndex[k];
     if (!IsSavable(problem, alt)) continue;
-    if (!WriteText(file, problem.alternatives[alt].Name) || !WriteAsInt(file, ranking.classFlag[k])) return 0;
+    if (!WriteText(file, StoredText(problem, problem.alternatives[alt].Name)) || !WriteAsInt(file, ranking.classFlag[k]))
+      return 0;
     if (scale != 0 && !WriteFloats(file, &ranking.intensity[k], 1)) return 0;
   }
   return 1;
@@ -87,17 +106,44 @@ int FindAlternativeByName(const Problem& problem, const std::string& name, int* 
 
 bool MatchRankingNames(const Problem& problem, const RankingFileData& data, std::vector<int>& numbers) {
   numbers.clear();
+  // The first alternative of each name, letter case ignored as FindAlternativeByName ignores it:
+  // looked up once per entry, not searched.
+  const auto lowered = [](std::string name) {
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+  };
+  std::unordered_map<std::string, int> first;
+  const int count = std::min(problem.alternativeCount, static_cast<int>(problem.alternatives.size()));
+  for (int k = 0; k < count; ++k) first.emplace(lowered(problem.alternatives[k].Name), k);
   for (const RankingFileEntry& entry : data.entries) {
-    int k = 0;
-    if (!FindAlternativeByName(problem, entry.name, &k)) return false;
-    numbers.push_back(k);
+    const auto found = first.find(lowered(entry.name));
+    if (found == first.end()) return false;
+    numbers.push_back(found->second);
   }
   return true;
 }
 
 Fault RankingPartFault(RankingPartRead read, const std::string& path) {
-  if (read == RankingPartRead::kNotRanking) return NamedFault(FaultKind::OtherFormat, kRankingBadFormat, path);
+  switch (read) {
+    case RankingPartRead::kNotRanking: return NamedFault(FaultKind::OtherFormat, kRankingBadFormat, path, kNotARankingFile);
+    case RankingPartRead::kBadCount: return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path, "the file counts fewer than no entries");
+    case RankingPartRead::kBadFlag: return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path, "a class flag other than 0 or 1");
+    case RankingPartRead::kCutShort: return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path, "the file ends inside its entries");
+    case RankingPartRead::kUnsafeName:
+      return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path, ControlCharacterMessage("the name of an entry"));
+    case RankingPartRead::kOk: break;
+  }
   return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path);
+}
+
+std::string MissingAlternative(const Problem& problem, const RankingFileData& data) {
+  for (const RankingFileEntry& entry : data.entries) {
+    int k = 0;
+    if (!FindAlternativeByName(problem, entry.name, &k))
+      return "no alternative of the problem is named " + QuotedValue(entry.name);
+  }
+  return {};
 }
 
 Outcome ReplaceRanking(Problem& problem, const RankingFileData& data, const std::vector<int>& numbers) {
@@ -145,10 +191,10 @@ Outcome LoadRankingFile(Problem& problem, const std::string& path) {
   const RankingPartRead read = ReadRankingPart(file.get(), data);
   if (read != RankingPartRead::kOk) return RankingPartFault(read, path);
   // A file never holds fewer than two entries; one without any loads nothing.
-  if (data.entries.empty()) return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path);
+  if (data.entries.empty()) return NamedFault(FaultKind::Malformed, kDifferentAlternatives, path, "the file ranks no alternative");
   std::vector<int> numbers;
   if (!MatchRankingNames(problem, data, numbers))
-    return NamedFault(FaultKind::UnknownAlternative, kDifferentAlternatives, path);
+    return NamedFault(FaultKind::UnknownAlternative, kDifferentAlternatives, path, MissingAlternative(problem, data));
   Outcome replaced = ReplaceRanking(problem, data, numbers);
   if (!replaced) return AboutFile(replaced, path);
   problem.modelAccepted = 0;

@@ -40,8 +40,14 @@ enum class RankingPartRead {
   kUnsafeName,  // a name holds a control character
 };
 
-// Reads tag, N, S and the N entries at the current position.
-RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data);
+// Reads tag, N, S and the N entries at the current position. The names are
+// decoded into UTF-8 together (see DecodeFileTexts) unless decode is false,
+// for a part whose file holds other names to be decoded with them.
+RankingPartRead ReadRankingPart(std::FILE* file, RankingFileData& data, bool decode = true);
+// The names of the entries, to be decoded with the other texts of their file.
+std::vector<std::string*> RankingNames(RankingFileData& data);
+// Decodes the names of a part read without decoding; false when one holds a control character.
+bool DecodeRankingNames(RankingFileData& data);
 
 // How a ranking file at path that was read as read is refused: "Bad file
 // format" for a file of another kind, "Different alternatives!" for entries
@@ -58,6 +64,9 @@ int SavableRankEntries(Problem& problem);
 // Matches the entries' names to the problem's alternatives: true with the
 // alternative numbers in file order, false when some name is not in the problem.
 bool MatchRankingNames(const Problem& problem, const RankingFileData& data, std::vector<int>& numbers);
+
+// Why MatchRankingNames refused data: the first name no alternative of problem has.
+std::string MissingAlternative(const Problem& problem, const RankingFileData& data);
 
 // Replaces the reference ranking by the file's entries (numbers from
 // MatchRankingNames) and sets useIntensities; an empty part empties the ranking.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "files/atomic_file.h"
 #include "files/binary_io.h"
@@ -23,6 +25,7 @@
 #include "model/final_ranking.h"
 #include "files/number_text.h"
 #include "files/ranking_file.h"
+#include "files/xml_budget.h"
 #include "model/problem.h"
 #include "port/message_text.h"
 #include "solver/fitted_model.h"
@@ -249,6 +252,16 @@ void WriteFit(pugi::xml_node root, const XmcdaFit& fit, Dialect d) {
   add(C::kAntiIdealInLp, "boolean", fit.antiIdeal ? "true" : "false");
 }
 
+// The encoding of the problem's own files, when it is not UTF-8.
+void WriteNameEncoding(pugi::xml_node root, NameEncoding encoding, Dialect d) {
+  pugi::xml_node list = root.append_child(d.version == 2 ? "methodParameters" : "programParameters");
+  list.append_attribute("mcdaConcept").set_value(C::kNameEncoding);
+  pugi::xml_node parameter = list.append_child("parameter");
+  parameter.append_attribute("id").set_value(C::kNameEncoding);
+  parameter.append_attribute("mcdaConcept").set_value(C::kNameEncoding);
+  AddValue(parameter, "label", EncodingName(encoding), d);
+}
+
 class FileWriter : public pugi::xml_writer {
  public:
   explicit FileWriter(std::FILE* file) : file_(file) {}
@@ -316,6 +329,7 @@ struct Source {
   std::string path;
   std::string bytes;
   pugi::xml_document doc;
+  std::string version;  // of its namespace ("2.2.1"); "" when it names none
 };
 
 // An element of some file of the set.
@@ -345,6 +359,15 @@ class XmcdaReader {
     return Keep(PlaceFault(FaultKind::Malformed, source.path, 0, {}, text));
   }
   const Source& First() const { return *sources_.front(); }
+  // 2 when the files are XMCDA 2 (none of them of a later version), else 3.
+  int Version() const {
+    bool two = false;
+    for (const auto& source : sources_) {
+      if (source->version.rfind("2.", 0) == 0) two = true;
+      else if (!source->version.empty()) return 3;
+    }
+    return two ? 2 : 3;
+  }
   // Keeps fault as the fault (the first one stands) and returns false.
   bool Keep(Fault fault) const {
     if (!fault_) fault_ = std::move(fault);
@@ -396,53 +419,6 @@ std::string RootNamespace(pugi::xml_node root) {
   return root.attribute(attribute.c_str()).value();
 }
 
-// Memory the parsed tree may take: a file whose elements would need more is
-// refused before the tree is built, so that a file of a few hundred
-// megabytes of tiny elements cannot take gigabytes.
-constexpr std::uint64_t kTreeBudget = 640ull * 1024 * 1024;
-// What the parser allocates per node and per attribute (64-bit build), with its page overhead.
-constexpr std::uint64_t kNodeBytes = 72, kAttributeBytes = 48;
-
-// Counts the nodes the tree of bytes would hold, and finds a character reference
-// to NUL (which no XML document may hold, and which would cut a name). 0 when
-// the bytes are fine, else the offset of the reference, or -1 when the tree
-// is over the budget.
-ptrdiff_t ScanBeforeParsing(const std::string& bytes) {
-  std::uint64_t nodes = 0, attributes = 0;
-  const size_t size = bytes.size();
-  bool inTag = false;
-  for (size_t i = 0; i < size; ++i) {
-    const char c = bytes[i];
-    if (c == '<') {
-      // An opening tag makes an element; a closing tag, a comment or a declaration makes none.
-      inTag = true;
-      if (i + 1 < size && bytes[i + 1] != '/' && bytes[i + 1] != '!' && bytes[i + 1] != '?') ++nodes;
-    } else if (c == '>') {
-      inTag = false;
-      // Text after a tag (other than blanks) makes a text node.
-      size_t next = i + 1;
-      while (next < size && (bytes[next] == ' ' || bytes[next] == '\n' || bytes[next] == '\r' || bytes[next] == '\t')) ++next;
-      if (next < size && bytes[next] != '<') ++nodes;
-    } else if (c == '=' && inTag) {
-      ++attributes;
-    } else if (c == '&' && i + 2 < size && bytes[i + 1] == '#') {
-      size_t k = i + 2;
-      const bool hex = bytes[k] == 'x' || bytes[k] == 'X';
-      if (hex) ++k;
-      size_t end = k;
-      bool zero = true;
-      while (end < size && end < k + 8 && (hex ? std::isxdigit(static_cast<unsigned char>(bytes[end])) != 0
-                                               : std::isdigit(static_cast<unsigned char>(bytes[end])) != 0)) {
-        zero = zero && bytes[end] == '0';
-        ++end;
-      }
-      if (end > k && end < size && bytes[end] == ';' && zero) return static_cast<ptrdiff_t>(i);
-    }
-  }
-  if (nodes * kNodeBytes + attributes * kAttributeBytes > kTreeBudget) return -1;
-  return 0;
-}
-
 bool XmcdaReader::Open(const std::vector<std::string>& paths) {
   if (paths.empty()) {
     Fault none;
@@ -460,11 +436,11 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
       unread.path = path;
       unread.cause = why;
       unread.message = "Can't open the file";
-      unread.text = unread.message + " " + why;
+      unread.text = unread.message + "\n" + why;
       return Keep(unread);
     }
     if (TrimBlanks(source->bytes).empty()) return Fail(*source, "the file is empty");
-    const ptrdiff_t fault = ScanBeforeParsing(source->bytes);
+    const ptrdiff_t fault = ScanXmlBeforeParsing(source->bytes);
     if (fault < 0)
       return Fail(*source, "the file holds more elements than this program can read at once");
     if (fault > 0)
@@ -473,12 +449,16 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
     // Parsed where it lies: the bytes are not copied a second time.
     const pugi::xml_parse_result parsed =
         source->doc.load_buffer_inplace(source->bytes.data(), source->bytes.size(), pugi::parse_default);
+    // A file with no element at all is no XML: of another kind altogether.
+    if (parsed.status == pugi::status_no_document_element)
+      return Keep(PlaceFault(FaultKind::OtherFormat, path, 0, {}, "not an XMCDA file (it holds no XML element)"));
     if (!parsed)
       return Keep(PlaceFault(FaultKind::Malformed, path, LineAt(source->bytes, parsed.offset), {},
                              FormatMessage("not well-formed XML (%s)", parsed.description())));
     pugi::xml_node root = source->doc.document_element();
     if (!(LocalName(root) == "XMCDA" || LocalName(root) == "xmcda"))
-      return Fail(*source, FormatMessage("not an XMCDA file (its root element is <%s>)", root.name()));
+      return Keep(PlaceFault(FaultKind::OtherFormat, path, 0, {},
+                             "not an XMCDA file (its root element is <" + ShortenedValue(root.name()) + ">)"));
     const std::string uri = RootNamespace(root);
     const std::string version = NamespaceVersion(uri);
     if (!uri.empty() && version.empty())
@@ -486,6 +466,7 @@ bool XmcdaReader::Open(const std::vector<std::string>& paths) {
     if (!version.empty() && !IsReadableVersion(version))
       return Fail(*source, FormatMessage("XMCDA %s cannot be read: this program reads XMCDA 2.0.0 to 2.2.x, 3 and 4",
                                          version.c_str()));
+    source->version = version;
     sources_.push_back(std::move(source));
   }
   return true;
@@ -508,7 +489,7 @@ class ValueReader {
     if (!kind) return reader_.Fail({source, node}, "no value");
     if (IsNamed(kind, {"real", "integer"})) {
       if (ParseFloatText(kind.text().get(), v)) return true;
-      return reader_.Fail({source, kind}, FormatMessage("\"%s\" is not a number", Trimmed(kind.text().get()).c_str()));
+      return reader_.Fail({source, kind}, QuotedValue(Trimmed(kind.text().get())) + " is not a number");
     }
     if (IsNamed(kind, {"rational"})) {
       float numerator = 0, denominator = 0;
@@ -519,7 +500,7 @@ class ValueReader {
       }
       return reader_.Fail({source, kind}, "not a number");
     }
-    return reader_.Fail({source, kind}, FormatMessage("\"%s\" is not a number", Trimmed(kind.text().get()).c_str()));
+    return reader_.Fail({source, kind}, QuotedValue(Trimmed(kind.text().get())) + " is not a number");
   }
 
   // The <value> of an entry.
@@ -560,8 +541,21 @@ struct IdTable {
   std::map<std::string, int> index;
   std::vector<Located> nodes;
   std::vector<std::string> ids;
-  std::vector<bool> named;  // the file gave the object a name of its own
+  std::vector<bool> named;    // the file gave the object a name of its own
+  std::vector<bool> fictive;  // declared fictive (a category profile, an ideal): no alternative of the problem
 };
+
+std::string Folded(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+// An alternative declared fictive, by its mcdaConcept or by its <type>.
+bool IsFictive(pugi::xml_node item) {
+  return Folded(Trimmed(item.attribute("mcdaConcept").value())) == "fictive" ||
+         Folded(Trimmed(Child(item, {"type"}).text().get())) == "fictive";
+}
 
 // Reads the <alternative> or <criterion> elements of all the lists.
 bool ReadObjects(const XmcdaReader& reader, const char* listName, const char* itemName, const char* what,
@@ -573,12 +567,12 @@ bool ReadObjects(const XmcdaReader& reader, const char* listName, const char* it
       const pugi::xml_attribute id = item.attribute("id");
       if (!id || !*id.value()) return reader.Fail(here, FormatMessage("%s without an id", what));
       if (!inThisList.insert(id.value()).second)
-        return reader.Fail(here, FormatMessage("the id \"%s\" is given twice", id.value()));
+        return reader.Fail(here, "the id " + QuotedValue(id.value()) + " is given twice");
       // A name of the file, cut to what the program keeps; without one the id names the object.
       const pugi::xml_attribute name = item.attribute("name");
-      std::string text = DecodeFileText(name ? name.value() : id.value());
+      std::string text = DisplayText(name ? name.value() : id.value());
       if (!MakeNameSafe(text))
-        return reader.Fail(here, ControlCharacterMessage(FormatMessage("the name of the %s \"%s\"", itemName, id.value())));
+        return reader.Fail(here, ControlCharacterMessage(std::string("the name of the ") + itemName + " " + QuotedValue(id.value())));
       // Another list (another file of the set, as a value function's) names the same object again.
       if (table.index.count(id.value())) {
         if (name && !table.named[table.index[id.value()]]) names[table.index[id.value()]] = CutToBytes(text, kMaxNameLength);
@@ -588,6 +582,7 @@ bool ReadObjects(const XmcdaReader& reader, const char* listName, const char* it
       table.ids.push_back(id.value());
       table.nodes.push_back(here);
       table.named.push_back(static_cast<bool>(name));
+      table.fictive.push_back(IsFictive(item));
       names.push_back(CutToBytes(text, kMaxNameLength));
       const std::string flag = Trimmed(Child(item, {"active"}).text().get());
       active.push_back(flag != "false" && flag != "0");
@@ -603,12 +598,13 @@ void AlternativesOfThePerformanceTable(const XmcdaReader& reader, IdTable& table
   for (const Located& list : reader.Elements({"performanceTable"}))
     for (pugi::xml_node row : Children(list.node, {"alternativePerformances"})) {
       const std::string id = Trimmed(Child(row, {"alternativeID"}).text().get());
-      std::string name = DecodeFileText(id);
+      std::string name = DisplayText(id);
       if (id.empty() || table.index.count(id) || !MakeNameSafe(name)) continue;
       table.index[id] = static_cast<int>(table.ids.size());
       table.ids.push_back(id);
       table.nodes.push_back({list.source, row});
       table.named.push_back(false);
+      table.fictive.push_back(false);
       names.push_back(CutToBytes(name, kMaxNameLength));
       active.push_back(true);
     }
@@ -621,7 +617,7 @@ bool Reference(const XmcdaReader& reader, const Located& entry, const char* elem
   if (!ref) return reader.Fail(entry, FormatMessage("no <%s>", element));
   const std::string id = Trimmed(ref.text().get());
   const auto found = table.index.find(id);
-  if (found == table.index.end()) return reader.Fail({entry.source, ref}, FormatMessage("no %s has the id \"%s\"", what, id.c_str()));
+  if (found == table.index.end()) return reader.Fail({entry.source, ref}, std::string("no ") + what + " has the id " + QuotedValue(id));
   index = found->second;
   return true;
 }
@@ -670,7 +666,7 @@ bool ReadScales(const XmcdaReader& reader, const ValueReader& values, const IdTa
       const std::string direction = Trimmed(directionNode.text().get());
       if (direction != "max" && direction != "min")
         return reader.Fail({entry.source, directionNode},
-                           FormatMessage("\"%s\" is not a preference direction (max or min)", direction.c_str()));
+                           QuotedValue(direction) + " is not a preference direction (max or min)");
       scales[j].direction = direction == "max" ? 1 : 0;
     }
     for (auto [name, bound] : {std::pair{"minimum", &scales[j].minimum}, std::pair{"maximum", &scales[j].maximum}}) {
@@ -694,27 +690,109 @@ bool ReadCriteriaValues(const XmcdaReader& reader, const IdTable& criteria, cons
   return true;
 }
 
+// What the files hold besides the alternatives of the problem: ids declared
+// fictive or listed as category profiles, and ids that rows of the
+// performance table give but no list of alternatives declares. Their rows,
+// ranks and comparisons are left out.
+struct LeftOut {
+  std::vector<std::string> fictive;     // in the order they were declared
+  std::vector<std::string> undeclared;  // in the order their rows come
+  std::set<std::string> ids;            // both
+  bool Holds(const std::string& id) const { return ids.count(id) > 0; }
+  void Undeclared(const std::string& id) {
+    if (ids.insert(id).second) undeclared.push_back(id);
+  }
+};
+
+// The ids a categoriesProfiles list names, in any version's shape.
+std::set<std::string> CategoryProfiles(const XmcdaReader& reader) {
+  // The versions hold the ids a few levels down; far deeper nesting is no profile's.
+  constexpr int kDeepest = 16;
+  std::set<std::string> profiles;
+  std::function<void(pugi::xml_node, int)> collect = [&](pugi::xml_node node, int depth) {
+    if (depth > kDeepest) return;
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      if (IsNamed(child, {"alternativeID"})) profiles.insert(Trimmed(child.text().get()));
+      else collect(child, depth + 1);
+    }
+  };
+  for (const Located& list : reader.Elements({"categoriesProfiles"})) collect(list.node, 0);
+  return profiles;
+}
+
+// The alternatives of the problem: those declared, without the fictive ones
+// and the category profiles, which go to leftOut.
+void KeepRealAlternatives(const IdTable& declared, const std::vector<std::string>& names, const std::vector<bool>& active,
+                          const std::set<std::string>& profiles, IdTable& kept, std::vector<std::string>& keptNames,
+                          std::vector<bool>& keptActive, LeftOut& leftOut) {
+  for (size_t i = 0; i < declared.ids.size(); ++i) {
+    const std::string& id = declared.ids[i];
+    if (declared.fictive[i] || profiles.count(id)) {
+      if (leftOut.ids.insert(id).second) leftOut.fictive.push_back(id);
+      continue;
+    }
+    kept.index[id] = static_cast<int>(kept.ids.size());
+    kept.ids.push_back(id);
+    kept.nodes.push_back(declared.nodes[i]);
+    kept.named.push_back(declared.named[i]);
+    kept.fictive.push_back(false);
+    keptNames.push_back(names[i]);
+    keptActive.push_back(active[i]);
+  }
+  // Profiles that no list declares are left out all the same, where their rows come.
+  for (const std::string& id : profiles)
+    if (leftOut.ids.insert(id).second) leftOut.fictive.push_back(id);
+}
+
 // Reads the performance table into loaded's alternatives (which have no
 // evaluations yet). Every alternative needs a value on every criterion; the
 // evaluations are only allocated once the file has shown them all, so that a
-// table of a few lines cannot claim the memory of a huge one.
+// table of a few lines cannot claim the memory of a huge one. Rows of ids
+// that are left out are passed over (and noted in leftOut); a second table
+// of the problem's alternatives (a group's, one per decision maker) refuses
+// the files.
 bool ReadPerformances(const XmcdaReader& reader, const ValueReader& values, const IdTable& alternatives,
-                      const IdTable& criteria, Problem& loaded) {
+                      const IdTable& criteria, Problem& loaded, LeftOut& leftOut) {
   struct Performance {
     int criterion;
     float value;
   };
   std::vector<std::vector<Performance>> rows(alternatives.ids.size());
-  for (const Located& row : Entries(reader, {"performanceTable"}, {"alternativePerformances"}, nullptr)) {
-    int i = 0;
-    if (!Reference(reader, row, "alternativeID", alternatives, "alternative", i)) return false;
-    for (pugi::xml_node performance : Children(row.node, {"performance", "performances"})) {
-      const Located here{row.source, performance};
-      int j = 0;
-      float v = 0;
-      if (!Reference(reader, here, "criterionID", criteria, "criterion", j) || !values.EntryNumber(here, v)) return false;
-      rows[i].push_back({j, v});
+  std::vector<Located> tables;  // those that hold rows of the problem's alternatives
+  for (const Located& table : reader.Elements({"performanceTable"})) {
+    bool ofTheProblem = false;
+    for (pugi::xml_node rowNode : Children(table.node, {"alternativePerformances"})) {
+      const Located row{table.source, rowNode};
+      const pugi::xml_node ref = Child(rowNode, {"alternativeID"});
+      if (!ref) return reader.Fail(row, "no <alternativeID>");
+      const std::string id = Trimmed(ref.text().get());
+      const auto found = alternatives.index.find(id);
+      if (found == alternatives.index.end()) {
+        if (!leftOut.Holds(id)) leftOut.Undeclared(id);
+        continue;
+      }
+      const int i = found->second;
+      ofTheProblem = true;
+      for (pugi::xml_node performance : Children(rowNode, {"performance", "performances"})) {
+        const Located here{row.source, performance};
+        int j = 0;
+        float v = 0;
+        if (!Reference(reader, here, "criterionID", criteria, "criterion", j) || !values.EntryNumber(here, v)) return false;
+        rows[i].push_back({j, v});
+      }
     }
+    if (ofTheProblem) tables.push_back(table);
+  }
+  if (tables.size() > 1) {
+    std::string where;
+    for (const Located& table : tables) {
+      const std::string name = std::filesystem::path(table.source->path).filename().string();
+      if (where.find(name) == std::string::npos) where += (where.empty() ? "" : ", ") + name;
+    }
+    return reader.Fail(tables[1], FormatMessage("the files hold %zu performance tables of the same alternatives (in %s), "
+                                                "as a group decision gives one per decision maker: this program reads one",
+                                                tables.size(), where.c_str()));
   }
   const int n = static_cast<int>(criteria.ids.size());
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -725,8 +803,9 @@ bool ReadPerformances(const XmcdaReader& reader, const ValueReader& values, cons
     if (static_cast<int>(given.size()) == n) continue;
     int missing = 0;
     while (missing < static_cast<int>(given.size()) && given[missing] == missing) ++missing;
-    return reader.Fail(alternatives.nodes[i], FormatMessage("no value of the alternative \"%s\" on the criterion \"%s\"",
-                                                            alternatives.ids[i].c_str(), criteria.ids[missing].c_str()));
+    return reader.Fail(alternatives.nodes[i], FormatMessage("no value of the alternative %s on the criterion %s",
+                                                            QuotedValue(alternatives.ids[i]).c_str(),
+                                                            QuotedValue(criteria.ids[missing]).c_str()));
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     Alternative& alt = loaded.alternatives[i];
@@ -753,6 +832,8 @@ const char* RankConcept(const XmcdaReader& reader) {
   return ours ? C::kReferenceRanks : foreign;
 }
 
+// The alternative an entry refers to: false after a refusal; -1 for one left
+// out of the problem (a profile), whose entry is passed over.
 using AlternativeResolver = std::function<bool(const Located& entry, int& alternative)>;
 
 // Reads the reference ranking into data and numbers (alternative positions);
@@ -770,7 +851,9 @@ bool ReadRanks(const XmcdaReader& reader, const ValueReader& values, const Alter
   std::vector<bool> isRanked;
   for (const Located& entry : Entries(reader, {"alternativesValues"}, {"alternativeValue", "alternativeValues"}, mcdaConcept)) {
     int alt = 0, rank = 0;
-    if (!resolve(entry, alt) || !values.EntryWhole(entry, rank)) return false;
+    if (!resolve(entry, alt)) return false;
+    if (alt < 0) continue;
+    if (!values.EntryWhole(entry, rank)) return false;
     if (static_cast<size_t>(alt) >= isRanked.size()) isRanked.resize(static_cast<size_t>(alt) + 1, false);
     if (isRanked[alt]) return reader.Fail(entry, "the alternative is ranked twice");
     isRanked[alt] = true;
@@ -784,7 +867,9 @@ bool ReadRanks(const XmcdaReader& reader, const ValueReader& values, const Alter
   for (const Located& entry : intensities) {
     int alt = 0;
     float v = 0;
-    if (!resolve(entry, alt) || !values.EntryNumber(entry, v)) return false;
+    if (!resolve(entry, alt)) return false;
+    if (alt < 0) continue;
+    if (!values.EntryNumber(entry, v)) return false;
     const auto found = position.find(alt);
     if (found == position.end()) return reader.Fail(entry, "an intensity for an alternative that is not ranked");
     ranked[found->second].intensity = v;
@@ -920,7 +1005,7 @@ bool ReadFit(const XmcdaReader& reader, const ValueReader& values, std::optional
       const pugi::xml_node value = values.ValueOf(entry.node);
       const std::string flag = Trimmed(Child(value, {"boolean"}).text().get());
       if (flag != "true" && flag != "false" && flag != "1" && flag != "0")
-        return reader.Fail(entry, FormatMessage("\"%s\" is not a boolean (true or false)", flag.c_str()));
+        return reader.Fail(entry, QuotedValue(flag) + " is not a boolean (true or false)");
       (id == C::kIdealInLp ? read.ideal : read.antiIdeal) = flag == "true" || flag == "1";
     }
   }
@@ -932,15 +1017,159 @@ bool ReadFit(const XmcdaReader& reader, const ValueReader& values, std::optional
 }
 
 // Everything a set of files says about a problem, read into loaded.
-bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) {
+// A list of ids for a notice: quoted, the first few, then how many more.
+std::string IdList(const std::vector<std::string>& ids) {
+  constexpr size_t kShown = 8;
+  std::string list;
+  for (size_t k = 0; k < ids.size() && k < kShown; ++k) list += (k == 0 ? "" : ", ") + QuotedValue(ids[k]);
+  if (ids.size() > kShown) list += FormatMessage(" and %zu more", ids.size() - kShown);
+  return list;
+}
+
+// How a notice names the files read: the folder that holds them, or the one file.
+std::string FilesNamed(const std::vector<std::string>& paths) {
+  if (paths.size() == 1) return paths.front();
+  return std::filesystem::path(paths.front()).parent_path().string();
+}
+
+// A preference direction given as a criterion's value, as the robust ordinal
+// regression programs write it: 0 for a gain (more is better), 1 for a cost;
+// or "max" and "min" (also "gain" and "cost"). 1 gain, 0 cost, -1 after a refusal.
+int DirectionValue(const XmcdaReader& reader, const ValueReader& values, const Located& entry) {
+  const pugi::xml_node value = values.ValueOf(entry.node);
+  pugi::xml_node kind;
+  for (pugi::xml_node child : value.children())
+    if (child.type() == pugi::node_element) {
+      kind = child;
+      break;
+    }
+  if (!kind) {
+    reader.Fail(entry, "no value");
+    return -1;
+  }
+  const std::string given = Trimmed(kind.text().get());
+  const std::string text = Folded(given);
+  float v = -1;
+  if (IsNamed(kind, {"label", "string"}) && (text == "max" || text == "gain")) return 1;
+  if (IsNamed(kind, {"label", "string"}) && (text == "min" || text == "cost")) return 0;
+  if (IsNamed(kind, {"integer", "real"}) && ParseFloatText(given, v) && (v == 0 || v == 1)) return v == 0 ? 1 : 0;
+  reader.Fail({entry.source, kind}, QuotedValue(given) + " is not a preference direction (0 for a gain, 1 for a cost, "
+                                                         "max or min)");
+  return -1;
+}
+
+// The comparisons of alternatives (XMCDA 2's alternativesComparisons) as a
+// reference ranking, when they form a weak order: indifferences make classes,
+// preferences order them, one class after the other. Comparisons that form
+// none leave data empty, and why goes to reason. The lists this program
+// writes as results are no ranking.
+bool ReadComparisons(const XmcdaReader& reader, const AlternativeResolver& resolve, RankingFileData& data,
+                     std::vector<int>& numbers, std::string& reason) {
+  struct Pair {
+    int better, worse;
+    bool indifferent;
+  };
+  std::vector<Pair> pairs;
+  for (const Located& list : reader.Elements({"alternativesComparisons"})) {
+    const std::string listConcept = Folded(list.node.attribute("mcdaConcept").value());
+    if (listConcept == Folded(kNecessaryPreferences) || listConcept == Folded(kPossiblePreferences)) continue;
+    for (pugi::xml_node pair : Children(Child(list.node, {"pairs"}), {"pair"})) {
+      const std::string own = Folded(pair.attribute("mcdaConcept").value());
+      const std::string& kind = own.empty() ? listConcept : own;
+      const bool indifferent = kind.find("indif") != std::string::npos || kind.find("equi") != std::string::npos;
+      int first = 0, second = 0;
+      const Located initial{list.source, Child(pair, {"initial"})}, terminal{list.source, Child(pair, {"terminal"})};
+      if (!initial.node || !terminal.node) return reader.Fail({list.source, pair}, "a pair needs an <initial> and a <terminal>");
+      if (!resolve(initial, first) || !resolve(terminal, second)) return false;
+      if (first < 0 || second < 0) continue;
+      pairs.push_back({first, second, indifferent});
+    }
+  }
+  if (pairs.empty()) return true;
+  // Classes of indifference.
+  std::map<int, int> parent;
+  const std::function<int(int)> root = [&](int a) {
+    if (!parent.count(a)) parent[a] = a;
+    return parent[a] == a ? a : parent[a] = root(parent[a]);
+  };
+  for (const Pair& p : pairs)
+    if (p.indifferent) parent[root(p.better)] = root(p.worse);
+    else root(p.better), root(p.worse);
+  std::map<int, std::set<int>> below;  // class -> the classes it is preferred to
+  std::map<int, int> above;            // class -> how many classes are preferred to it
+  for (const auto& [a, unused] : parent) above[root(a)];
+  for (const Pair& p : pairs) {
+    if (p.indifferent) continue;
+    const int better = root(p.better), worse = root(p.worse);
+    if (better == worse) {
+      reason = "an alternative is preferred to one the comparisons make indifferent to it";
+      return true;
+    }
+    if (below[better].insert(worse).second) ++above[worse];
+  }
+  // One class after the other: each step must leave exactly one class that nothing is preferred to.
+  std::vector<int> order;
+  std::map<int, int> waiting = above;
+  for (;;) {
+    std::vector<int> free;
+    for (const auto& [c, count] : waiting)
+      if (count == 0) free.push_back(c);
+    if (free.empty()) break;
+    if (free.size() > 1) {
+      reason = "they leave some alternatives unordered";
+      return true;
+    }
+    order.push_back(free.front());
+    waiting.erase(free.front());
+    for (int worse : below[free.front()]) --waiting[worse];
+  }
+  if (!waiting.empty()) {
+    reason = "the preferences go round in a circle";
+    return true;
+  }
+  int flag = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k > 0) flag = 1 - flag;
+    for (const auto& [a, unused] : parent)
+      if (root(a) == order[k]) {
+        data.entries.push_back({"", flag, 0.0f});
+        numbers.push_back(a);
+      }
+  }
+  return true;
+}
+
+// The encoding the problem's own files take, when the files keep one of this
+// program's and every name and unit fits its field in it; else UTF-8.
+void ReadNameEncoding(const XmcdaReader& reader, const ValueReader& values, Problem& loaded) {
+  for (const Located& entry : Entries(reader, {"programParameters", "methodParameters"}, {"parameter"}, C::kNameEncoding)) {
+    const pugi::xml_node label = Child(values.ValueOf(entry.node), {"label"});
+    if (Trimmed(label.text().get()) != EncodingName(NameEncoding::kWindows1252)) continue;
+    loaded.nameEncoding = NameEncoding::kWindows1252;
+    if (UnstorableText(loaded)) loaded.nameEncoding = NameEncoding::kUtf8;
+  }
+}
+
+// Everything a set of files says about a problem, read into loaded; what the
+// user should know of how it was read goes to notices.
+bool ReadProblem(const XmcdaReader& reader, const std::vector<std::string>& paths, Problem& loaded, XmcdaFound& found,
+                 std::vector<std::string>& notices) {
   const ValueReader values(reader);
-  IdTable alternatives, criteria;
-  std::vector<std::string> altNames, critNames;
-  std::vector<bool> altActive, critActive;
-  if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, altNames, altActive) ||
+  IdTable declared, criteria;
+  std::vector<std::string> declaredNames, critNames;
+  std::vector<bool> declaredActive, critActive;
+  if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", declared, declaredNames, declaredActive) ||
       !ReadObjects(reader, "criteria", "criterion", "a criterion", criteria, critNames, critActive))
     return false;
-  if (reader.Elements({"alternatives"}).empty()) AlternativesOfThePerformanceTable(reader, alternatives, altNames, altActive);
+  if (reader.Elements({"alternatives"}).empty())
+    AlternativesOfThePerformanceTable(reader, declared, declaredNames, declaredActive);
+  // Category profiles and fictive alternatives are no alternatives of the problem.
+  IdTable alternatives;
+  std::vector<std::string> altNames;
+  std::vector<bool> altActive;
+  LeftOut leftOut;
+  KeepRealAlternatives(declared, declaredNames, declaredActive, CategoryProfiles(reader), alternatives, altNames, altActive,
+                       leftOut);
   if (criteria.ids.empty()) return reader.Fail(reader.First(), "no criteria");
   const int n = static_cast<int>(criteria.ids.size());
   const int m = static_cast<int>(alternatives.ids.size());
@@ -960,11 +1189,47 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
 
   std::vector<ScaleRead> scales;
   if (!ReadScales(reader, values, criteria, scales)) return false;
+  // The direction as a criterion's value; where a scale gives one too, both must agree.
+  if (!ReadCriteriaValues(reader, criteria, C::kPreferenceDirection, [&](int j, const Located& entry) {
+        const int direction = DirectionValue(reader, values, entry);
+        if (direction < 0) return false;
+        if (scales[j].direction >= 0 && scales[j].direction != direction)
+          return reader.Fail(entry, "the criterion " + QuotedValue(criteria.ids[j]) + " is a " +
+                                        (direction == 1 ? "gain" : "cost") + " here and a " +
+                                        (direction == 1 ? "cost" : "gain") + " by its scale");
+        scales[j].direction = direction;
+        return true;
+      }))
+    return false;
+  std::vector<std::string> withoutDirection;
   for (int j = 0; j < n; ++j) {
-    if (scales[j].direction < 0)
-      return reader.Fail(criteria.nodes[j], FormatMessage("the criterion \"%s\" has no preference direction",
-                                                          criteria.ids[j].c_str()));
-    loaded.criteria[j].CrKind = scales[j].direction;
+    if (scales[j].direction < 0) withoutDirection.push_back(criteria.ids[j]);
+    // Without a direction a criterion is a gain, as the community's programs take it.
+    loaded.criteria[j].CrKind = scales[j].direction < 0 ? 1 : scales[j].direction;
+  }
+  if (!withoutDirection.empty())
+    notices.push_back(FilesNamed(paths) + ": " + (withoutDirection.size() == 1 ? "the criterion " : "the criteria ") +
+                      IdList(withoutDirection) + (withoutDirection.size() == 1 ? " has" : " have") +
+                      " no preference direction: read as " + (withoutDirection.size() == 1 ? "a gain" : "gains") +
+                      " (more is better)");
+  // The characteristic points of a function, as those programs give them: a
+  // criterion takes 2 to 9, the nearest when they ask for others.
+  std::vector<std::string> pointsOutside;
+  if (!ReadCriteriaValues(reader, criteria, C::kCharacteristicPoints, [&](int j, const Located& entry) {
+        int points = 0;
+        if (!values.EntryWhole(entry, points)) return false;
+        const int breaks = std::clamp(points, 2, kMaxBreaks);
+        if (breaks != points)
+          pointsOutside.push_back(QuotedValue(criteria.ids[j]) + FormatMessage(" (%d, read as %d)", points, breaks));
+        loaded.criteria[j].Breaks = breaks;
+        return true;
+      }))
+    return false;
+  if (!pointsOutside.empty()) {
+    std::string list;
+    for (size_t k = 0; k < pointsOutside.size(); ++k) list += (k == 0 ? "" : ", ") + pointsOutside[k];
+    notices.push_back(FilesNamed(paths) + ": characteristic points outside 2 to 9, which a criterion takes, are read " +
+                      "as the nearest: " + list);
   }
   const bool extras =
       ReadCriteriaValues(reader, criteria, C::kBreakpoints, [&](int j, const Located& entry) {
@@ -985,12 +1250,20 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
       ReadCriteriaValues(reader, criteria, C::kUnit, [&](int j, const Located& entry) {
         std::string unit;
         if (!values.EntryLabel(entry, unit)) return false;
-        std::string text = DecodeFileText(Trimmed(unit.c_str()));
+        std::string text = DisplayText(Trimmed(unit.c_str()));
         if (!MakeNameSafe(text)) return reader.Fail(entry, ControlCharacterMessage("the unit"));
         loaded.criteria[j].CritUnit = CutToBytes(text, kMaxUnitLength);
         return true;
       });
-  if (!extras || !ReadPerformances(reader, values, alternatives, criteria, loaded)) return false;
+  if (!extras || !ReadPerformances(reader, values, alternatives, criteria, loaded, leftOut)) return false;
+  if (!leftOut.fictive.empty() || !leftOut.undeclared.empty()) {
+    std::string what;
+    if (!leftOut.fictive.empty()) what = IdList(leftOut.fictive) + " (fictive alternatives or category profiles)";
+    if (!leftOut.undeclared.empty())
+      what += (what.empty() ? "" : "; ") + std::string("the performances of ") + IdList(leftOut.undeclared) +
+              " (no alternative has the id)";
+    notices.push_back(FilesNamed(paths) + ": left out of the problem: " + what);
+  }
 
   // A scale narrower than the values found keeps the program's use bounds.
   if (m > 0) {
@@ -1005,14 +1278,28 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
   RankingFileData ranking;
   std::vector<int> ranked;
   const AlternativeResolver byId = [&](const Located& entry, int& alt) {
+    const std::string id = Trimmed(Child(entry.node, {"alternativeID"}).text().get());
+    if (leftOut.Holds(id)) {
+      alt = -1;
+      return true;
+    }
     return Reference(reader, entry, "alternativeID", alternatives, "alternative", alt);
   };
   if (!ReadRanks(reader, values, byId, ranking, ranked)) return false;
+  if (ranked.empty()) {
+    std::string reason;
+    if (!ReadComparisons(reader, byId, ranking, ranked, reason)) return false;
+    if (!reason.empty())
+      notices.push_back(FilesNamed(paths) + ": the comparisons of alternatives form no ranking (" + reason +
+                        "): no reference ranking is read from them");
+  }
   std::vector<FunctionRead> functions;
   if (!ReadFunctions(reader, values, criteria, functions)) return false;
+  ReadNameEncoding(reader, values, loaded);
   if (Outcome replaced = ReplaceRanking(loaded, ranking, ranked); !replaced)
     return reader.Keep(AboutFile(replaced, reader.First().path).error());
   found.ranking = !ranked.empty();
+  found.version = reader.Version();
   for (size_t i = 0; i < alternatives.ids.size(); ++i) found.alternatives.emplace_back(altNames[i], alternatives.ids[i]);
   for (size_t j = 0; j < criteria.ids.size(); ++j) found.criteria.emplace_back(critNames[j], criteria.ids[j]);
   found.model = !functions.empty();
@@ -1023,12 +1310,6 @@ bool ReadProblem(const XmcdaReader& reader, Problem& loaded, XmcdaFound& found) 
   fault.path = reader.First().path;
   fault.message = fault.text = kNoMemoryForData;
   return reader.Keep(fault);
-}
-
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
 }
 
 }  // namespace
@@ -1058,6 +1339,7 @@ Outcome SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& p
   WriteCriteriaValues(root, problem, C::kUnit, "label", [](const Criterion& c) { return c.CritUnit; }, d);
   WriteCriteriaValues(root, problem, C::kDecimals, "integer", [](const Criterion& c) { return std::to_string(c.decimals); }, d);
   if (parts.model && parts.fit && IsThreshold(parts.fit->threshold)) WriteFit(root, *parts.fit, d);
+  if (problem.nameEncoding != NameEncoding::kUtf8) WriteNameEncoding(root, problem.nameEncoding, d);
 
   return SaveDocument(doc, path);
 }
@@ -1065,9 +1347,12 @@ Outcome SaveXmcda(Problem& problem, const std::string& path, const XmcdaParts& p
 Outcome ImportXmcda(Problem& problem, const std::vector<std::string>& paths, XmcdaFound* found) {
   XmcdaReader reader;
   if (!reader.Open(paths)) return reader.TakeFault();
+  // The version is known once the files are open, also when their data are refused.
+  if (found) found->version = reader.Version();
   Problem loaded;
   XmcdaFound parts;
-  if (!ReadProblem(reader, loaded, parts)) return reader.TakeFault();
+  std::vector<std::string> notices;
+  if (!ReadProblem(reader, paths, loaded, parts, notices)) return reader.TakeFault();
   problem.AdoptContents(loaded);
   problem.ranking.Swap(loaded.ranking);
   problem.useIntensities = loaded.useIntensities;
@@ -1082,7 +1367,7 @@ Outcome ImportXmcda(Problem& problem, const std::vector<std::string>& paths, Xmc
   }
   if (!parts.model) parts.fit.reset();
   if (found) *found = parts;
-  return Done{};
+  return Done{notices};
 }
 
 std::optional<XmcdaFit> XmcdaFitOf(const FittedModel& model) {
@@ -1112,24 +1397,30 @@ Outcome LoadXmcdaRanking(Problem& problem, const std::vector<std::string>& paths
   std::vector<bool> active;
   if (!ReadObjects(reader, "alternatives", "alternative", "an alternative", alternatives, names, active))
     return reader.TakeFault();
+  // The first alternative of each name, letter case ignored: looked up once per rank, not searched.
+  std::unordered_map<std::string, int> byFoldedName;
+  for (int i = 0; i < problem.alternativeCount; ++i) byFoldedName.emplace(Folded(problem.alternatives[i].Name), i);
   const AlternativeResolver byName = [&](const Located& entry, int& alt) {
     pugi::xml_node ref = Child(entry.node, {"alternativeID"});
     if (!ref) return reader.Fail(entry, "no <alternativeID>");
     const std::string id = Trimmed(ref.text().get());
     const auto listed = alternatives.index.find(id);
     const std::string name = listed == alternatives.index.end() ? id : names[listed->second];
-    for (int i = 0; i < problem.alternativeCount; ++i)
-      if (Folded(problem.alternatives[i].Name) == Folded(name)) {
-        alt = i;
-        return true;
-      }
-    return reader.Fail({entry.source, ref}, FormatMessage("no alternative of the problem is named \"%s\"", name.c_str()));
+    const auto found = byFoldedName.find(Folded(name));
+    if (found != byFoldedName.end()) {
+      alt = found->second;
+      return true;
+    }
+    return reader.Fail({entry.source, ref}, "no alternative of the problem is named " + QuotedValue(name));
   };
   RankingFileData ranking;
   std::vector<int> ranked;
   if (!ReadRanks(reader, values, byName, ranking, ranked)) return reader.TakeFault();
+  std::string reason;
+  if (ranked.empty() && !ReadComparisons(reader, byName, ranking, ranked, reason)) return reader.TakeFault();
   if (ranked.empty()) {
-    reader.Fail(reader.First(), "no ranks of alternatives");
+    reader.Fail(reader.First(), reason.empty() ? "no ranks of alternatives"
+                                               : "the comparisons of alternatives form no ranking (" + reason + ")");
     return reader.TakeFault();
   }
   Outcome replaced = ReplaceRanking(problem, ranking, ranked);
@@ -1154,15 +1445,17 @@ std::vector<std::string> XmcdaFilesOf(const std::string& path) {
 XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found) {
   // Each name takes the first id of that name not taken yet.
   const auto match = [](const std::vector<std::pair<std::string, std::string>>& named, const std::vector<std::string>& names) {
-    std::vector<bool> taken(named.size(), false);
+    std::unordered_map<std::string, std::deque<size_t>> untaken;
+    for (size_t k = 0; k < named.size(); ++k) untaken[named[k].first].push_back(k);
     std::vector<std::string> ids;
     for (const std::string& name : names) {
       std::string id;
-      for (size_t k = 0; k < named.size() && id.empty(); ++k)
-        if (!taken[k] && named[k].first == name) {
-          taken[k] = true;
-          id = named[k].second;
-        }
+      const auto found = untaken.find(name);
+      // An id is never empty, but the search skipped empty ones: so does this.
+      while (found != untaken.end() && !found->second.empty() && id.empty()) {
+        id = named[found->second.front()].second;
+        found->second.pop_front();
+      }
       ids.push_back(id);
     }
     return ids;

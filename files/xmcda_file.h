@@ -35,6 +35,10 @@ inline constexpr const char* kReferenceRanks = "referenceRanks";
 inline constexpr const char* kIntensities = "preferenceIntensities";
 inline constexpr const char* kUtilities = "utilities";
 inline constexpr const char* kFinalRanks = "finalRanks";
+// How the robust ordinal regression programs give a criterion's direction (0
+// for a gain, 1 for a cost) and the characteristic points of its function.
+inline constexpr const char* kPreferenceDirection = "preferenceDirection";
+inline constexpr const char* kCharacteristicPoints = "numberOfCharacteristicPoints";
 // XMCDA 2: the criteria element that holds the value functions.
 inline constexpr const char* kValueFunctions = "valueFunctions";
 // The programParameters (XMCDA 2: methodParameters) that say what LP the
@@ -43,6 +47,10 @@ inline constexpr const char* kFittedModel = "fittedModel";
 inline constexpr const char* kFittedThreshold = "fittedThreshold";
 inline constexpr const char* kIdealInLp = "idealInLp";
 inline constexpr const char* kAntiIdealInLp = "antiIdealInLp";
+// The parameter that keeps the encoding of a problem read from a file of
+// Windows-1252 names, so that a problem that goes through XMCDA (a recovery
+// copy) saves back in the bytes it came in.
+inline constexpr const char* kNameEncoding = "nameEncoding";
 }  // namespace xmcda_concept
 
 // What a model file keeps of the LP its model was fitted with, so that the
@@ -84,6 +92,7 @@ XmcdaParts AvailableXmcdaParts(Problem& problem);
 struct XmcdaFound {
   bool ranking = false;
   bool model = false;
+  int version = 3;  // the version the files were in: 2 for XMCDA 2.x, else 3 (known also when their data are refused)
   std::optional<XmcdaFit> fit;  // the LP the model was fitted with, when the files keep it
   // The name every alternative and criterion was given, with its id, in the files' order.
   std::vector<std::pair<std::string, std::string>> alternatives, criteria;
@@ -92,6 +101,10 @@ struct XmcdaFound {
 // The ids of found for the alternatives and criteria of problem as they stand
 // now (a solve may have moved the criteria in use to the front), matched by name.
 XmcdaIds IdsOf(const Problem& problem, const XmcdaFound& found);
+
+// The concepts of the pairs a program step writes (XMCDA 2: alternativesComparisons).
+inline constexpr const char* kNecessaryPreferences = "necessaryPreferences";
+inline constexpr const char* kPossiblePreferences = "possiblePreferences";
 
 // The results a program step writes, each a file of its own: the value
 // functions of the accepted model, the utilities and the ranks of its final ranking.

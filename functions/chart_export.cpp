@@ -181,7 +181,7 @@ void ExportFunctionsXmcda(FunctionWorkspace& workspace) {
   const auto path = Target(workspace, ".xml");
   if (!path || !MayReplace(workspace, {*path})) return;
   XmcdaParts parts = AvailableXmcdaParts(workspace.Model());
-  parts.fit = XmcdaFitOf(workspace.Session().Fitted);
+  parts.fit = XmcdaFitOf(workspace.Session().Fitted());
   if (Told(SaveXmcda(workspace.Model(), *path, parts))) workspace.Confirm("Functions exported.");
 }
 

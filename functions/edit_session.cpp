@@ -1,18 +1,28 @@
 #include "functions/edit_session.h"
 
+#include "desktop/problem_document.h"
 #include "functions/control_panel.h"
 #include "functions/function_steps.h"
 #include "functions/utility_chart.h"
 #include "model/problem.h"
 
-FunctionEditSession::FunctionEditSession(Problem& problem, ModelStatus status, const FittedModel& fitted,
-                                         QObject* parent)
-    : QObject(parent), DataM(&problem), Fitted(fitted), FS(status), CritNumber(problem.criteriaInUse) {
-  Bounds.ActTresh = ThresholdForStatus(FS, Fitted.threshold);
+FunctionEditSession::FunctionEditSession(ProblemDocument& document, QObject* parent)
+    : QObject(parent),
+      DataM(&document.problem()),
+      FS(document.Status()),
+      CritNumber(document.problem().criteriaInUse),
+      document_(document) {
+  Bounds.ActTresh = ThresholdForStatus(FS, Fitted().threshold);
   Bounds.MINUT = 0.0f;
   Bounds.MAXUT = 1.0f;
   Bounds.ActKK = 1.0f;
+  // An undo or a redo puts functions back, whichever window asked for it.
+  connect(&document_, &ProblemDocument::restored, this, &FunctionEditSession::Restored);
 }
+
+const FittedModel& FunctionEditSession::Fitted() const { return document_.Fit(); }
+
+QUndoStack& FunctionEditSession::FunctionSteps() { return document_.Stack(); }
 
 void FunctionEditSession::AddChart(int n, UtilityChart* chart) {
   if (n < 0) return;
@@ -83,16 +93,11 @@ UtilityChart* FunctionEditSession::PlaceBeside(int n, QWidget* dialog) {
 }
 
 bool FunctionEditSession::RecordFunctions(const QString& text, const std::function<void()>& change, int mergeKey) {
-  FunctionSnapshot before = FunctionSnapshot::Of(*DataM);
-  change();
-  return RecordMade(text, std::move(before), mergeKey);
+  return document_.RecordFunctions(text, change, mergeKey);
 }
 
 bool FunctionEditSession::RecordMade(const QString& text, FunctionSnapshot before, int mergeKey) {
-  FunctionSnapshot after = FunctionSnapshot::Of(*DataM);
-  if (after == before) return false;
-  steps_.push(new FunctionStep(text, mergeKey, *DataM, std::move(before), std::move(after), [this] { Restored(); }));
-  return true;
+  return document_.RecordFunctionsMade(text, std::move(before), mergeKey);
 }
 
 void FunctionEditSession::Restored() {

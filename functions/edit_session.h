@@ -17,6 +17,7 @@
 #include "solver/function_edit.h"
 
 class Problem;
+class ProblemDocument;
 class QWidget;
 class UtilityChart;
 
@@ -36,8 +37,8 @@ class FunctionEditSession : public QObject {
   Q_OBJECT
 
  public:
-  // fitted: how the problem's model was fitted (its threshold bounds the edits).
-  FunctionEditSession(Problem& problem, ModelStatus status, const FittedModel& fitted, QObject* parent = nullptr);
+  // Edits the model of the document (how it was fitted bounds the edits).
+  explicit FunctionEditSession(ProblemDocument& document, QObject* parent = nullptr);
 
   void SetArrangement(ChartArrangement* arrangement) { arrangement_ = arrangement; }
   void AddChart(int n, UtilityChart* chart);
@@ -63,19 +64,23 @@ class FunctionEditSession : public QObject {
   void HideBesideActive();
   UtilityChart* PlaceBeside(int n, QWidget* dialog);
 
-  // Runs change on the functions as one undo step named text; steps with the
-  // same mergeKey (kNoMerge for none) that follow one another are one step.
-  // true when something changed.
+  // Runs change on the functions as one step of the document's undo stack
+  // named text; steps with the same mergeKey (kNoMerge for none) that follow
+  // one another are one step. true when something changed.
   bool RecordFunctions(const QString& text, const std::function<void()>& change, int mergeKey = -1);
   // Adds a change already made (a drag, from its start state) as one undo step.
   bool RecordMade(const QString& text, FunctionSnapshot before, int mergeKey = -1);
-  QUndoStack& FunctionSteps() { return steps_; }
+  // The document's undo stack, which the workspace's steps go on.
+  QUndoStack& FunctionSteps();
+
+  ProblemDocument& Document() const { return document_; }
+  // How the model was fitted: the document's.
+  const FittedModel& Fitted() const;
 
   // The merge key of the steps of breakpoint B of chart n.
   static int StepKey(int n, int B) { return 1 + n * 4096 + B; }
 
   Problem* DataM;
-  FittedModel Fitted;
   ModelStatus FS;
   int CritNumber;
   int CritToChange = -1;
@@ -92,7 +97,7 @@ class FunctionEditSession : public QObject {
  private:
   void Restored();
 
+  ProblemDocument& document_;
   ChartArrangement* arrangement_ = nullptr;
   std::vector<QPointer<UtilityChart>> charts_;
-  QUndoStack steps_;
 };

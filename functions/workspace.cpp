@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -16,14 +15,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "desktop/document_files.h"
 #include "desktop/notices.h"
 #include "desktop/fault_messages.h"
 #include "desktop/file_chooser.h"
 #include "desktop/help.h"
 #include "desktop/owner.h"
 #include "desktop/problem_document.h"
-#include "desktop/undo_step.h"
-#include "desktop/unsaved_question.h"
 #include "files/file_names.h"
 #include "files/function_file.h"
 #include "functions/bounds_dialog.h"
@@ -31,6 +29,7 @@
 #include "functions/chart_look.h"
 #include "functions/control_panel.h"
 #include "functions/function_print.h"
+#include "functions/function_steps.h"
 #include "functions/utility_chart.h"
 #include "model/problem.h"
 #include "model/problem_snapshot.h"
@@ -64,23 +63,13 @@ constexpr int kComputedOnly[] = {menu2::kModify, menu2::kAdvanced, menu2::kSensi
 // The room between iconized charts.
 constexpr int kIconGap = 2;
 
-// The document whose problem the workspace edits: the main window that opens
-// the workspace holds it among its children.
-ProblemDocument* DocumentOf(QWidget* parent, const Problem* problem) {
-  if (!parent) return nullptr;
-  for (ProblemDocument* document : parent->findChildren<ProblemDocument*>())
-    if (&document->problem() == problem) return document;
-  return nullptr;
-}
-
 }  // namespace
 
-FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent,
-                                     const FittedModel& model)
+FunctionWorkspace::FunctionWorkspace(ProblemDocument& document, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      cFile(fileName),
-      session_(new FunctionEditSession(*problem, status, model, this)),
-      document_(DocumentOf(parent, problem)),
+      cFile(document.FileName()),
+      document_(document),
+      session_(new FunctionEditSession(document, this)),
       actions_(this) {
   setObjectName(QStringLiteral("functionWorkspace"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -99,12 +88,18 @@ FunctionWorkspace::FunctionWorkspace(Problem* problem, const std::string& fileNa
       if (window && WindowOf(i) == window) session_->ActChild = i;
   });
   OpenAll();
-  if (session_->Fitted.options.compensation && session_->FS != ModelStatus::Loaded) session_->DoAverage();
+  // The averaging of the compensation option is a change of the work, one step to undo.
+  if (session_->Fitted().options.compensation && session_->FS != ModelStatus::Loaded)
+    document_.RecordFunctions(tr("Average function"), [this] { session_->DoAverage(); }, kNoMerge);
   // Tiled again once the frame is on the screen and has its size.
   QTimer::singleShot(0, this, &FunctionWorkspace::DoTile);
   if (session_->FS == ModelStatus::Loaded) GreyForLoadedModel();
   // A model put in by another window (the final ranking's Analysis) shows at once.
-  if (document_) connect(document_, &ProblemDocument::modelChanged, this, [this] { session_->GlobalUpdate(); });
+  connect(&document_, &ProblemDocument::modelChanged, this, [this] { session_->GlobalUpdate(); });
+  openIndex_ = FunctionSteps().index();
+  foreignRedo_ = FunctionSteps().canRedo();
+  connect(&FunctionSteps(), &QUndoStack::indexChanged, this, &FunctionWorkspace::FollowStack);
+  FollowStack();
 }
 
 FunctionWorkspace::~FunctionWorkspace() {
@@ -126,15 +121,17 @@ void FunctionWorkspace::BuildMenu() {
 
   QMenu* edit = bar->addMenu(tr("&Edit"));
   edit->setObjectName(QStringLiteral("editMenu"));
-  QAction* undo = FunctionSteps().createUndoAction(this, tr("&Undo"));
-  undo->setObjectName(QStringLiteral("undo"));
-  undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = FunctionSteps().createRedoAction(this, tr("&Redo"));
-  redo->setObjectName(QStringLiteral("redo"));
+  undo_ = new QAction(tr("&Undo"), this);
+  undo_->setObjectName(QStringLiteral("undo"));
+  undo_->setShortcut(QKeySequence::Undo);
+  redo_ = new QAction(tr("&Redo"), this);
+  redo_->setObjectName(QStringLiteral("redo"));
   // Both keys the desktops use for redo, each once.
-  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  edit->addAction(undo);
-  edit->addAction(redo);
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(undo_, &QAction::triggered, this, &FunctionWorkspace::UndoHere);
+  connect(redo_, &QAction::triggered, this, &FunctionWorkspace::RedoHere);
+  edit->addAction(undo_);
+  edit->addAction(redo_);
   edit->addSeparator();
   for (const Item& item : kModelItems) add(edit, item);
 
@@ -340,19 +337,37 @@ void FunctionWorkspace::EndModification() {
   s.CritToChange = -1;
 }
 
+void FunctionWorkspace::UndoHere() {
+  if (undo_->isEnabled()) FunctionSteps().undo();
+}
+
+void FunctionWorkspace::RedoHere() {
+  if (redo_->isEnabled()) FunctionSteps().redo();
+}
+
+void FunctionWorkspace::FollowStack() {
+  QUndoStack& steps = FunctionSteps();
+  // Once a step is made here, nothing the main window undid can be redone.
+  if (steps.index() == steps.count()) foreignRedo_ = false;
+  const bool canUndo = steps.canUndo() && steps.index() > openIndex_;
+  const bool canRedo = steps.canRedo() && steps.index() >= openIndex_ && !foreignRedo_;
+  undo_->setEnabled(canUndo);
+  redo_->setEnabled(canRedo);
+  undo_->setText(canUndo ? tr("&Undo %1").arg(steps.undoText()) : tr("&Undo"));
+  redo_->setText(canRedo ? tr("&Redo %1").arg(steps.redoText()) : tr("&Redo"));
+}
+
 void FunctionWorkspace::Ranking() {
   if (!Model().modelAccepted) return;
   if (session_->FS != ModelStatus::Loaded) Model().ComputeUtilities();
-  // With the document the list follows every change of the model while it is open.
-  if (document_)
-    RunFinalRanking(this, *document_, &session_->Fitted);
-  else
-    RunFinalRanking(this, Model(), cFile, &session_->Fitted);
+  // The list follows every change of the model while it is open.
+  RunFinalRanking(this, document_);
 }
 
 void FunctionWorkspace::Analysis() {
   if (!Model().modelAccepted) return;
-  if (RunAnalysis(this, Model(), ModelWithFunctionsOf(session_->Fitted, Model()))) session_->GlobalUpdate();
+  const FittedModel model = document_.CurrentModel();
+  document_.Record(tr("Analysis model"), [&] { RunAnalysis(this, Model(), model); });
 }
 
 void FunctionWorkspace::TakeTresh() {
@@ -396,19 +411,11 @@ bool FunctionWorkspace::SaveFunctions() {
   GenFileName(cFile, 'f', name);
   const auto path = CurrentFileChooser().SaveAsking(this, name);
   if (!path) return false;
-  if (!Told(SaveFunctionFile(Model(), *path))) return false;
+  // A failed write has shown its own message.
+  if (!WriteFunctionFile(Model(), *path)) return false;
+  document_.ModelSavedAs(*path);
   Confirm("Function saved");
-  FunctionSteps().setClean();
   return true;
-}
-
-bool FunctionWorkspace::MaySetFunctionsAside() {
-  if (FunctionSteps().isClean()) return true;
-  switch (AskUnsavedChanges(this, tr("The functions have changed.\nSave them?"))) {
-    case UnsavedAnswer::Save: return SaveFunctions();
-    case UnsavedAnswer::Discard: return true;
-    default: return false;
-  }
 }
 
 void FunctionWorkspace::LoadF() {
@@ -416,7 +423,8 @@ void FunctionWorkspace::LoadF() {
   GetFileName(cFile, name);
   const auto path = CurrentFileChooser().Open(this, BesideProblem(cFile, name + ".f??"));
   if (!path) return;
-  if (const Outcome loaded = LoadFunctionFile(Model(), *path); !loaded) {
+  // A refused file leaves the model, the modification under way and the status as they were.
+  if (const Outcome loaded = document_.LoadFunctions(*path); !loaded) {
     // The message names the file and why it was refused.
     ShowFaultIn(this, loaded.error());
     return;
@@ -424,7 +432,6 @@ void FunctionWorkspace::LoadF() {
   Confirm("Function Loaded");
   SetText(menu2::kSensitivity, menu2::kSensitivityOnText);
   if (session_->ChangeOn) EndModification();
-  AdoptLoadedModel(Model());
   GreyForLoadedModel();
   session_->AdoptLoaded();
   for (int i = 0; i < session_->ChartCount(); ++i)
@@ -441,7 +448,7 @@ void FunctionWorkspace::Confirm(const std::string& text) {
 void FunctionWorkspace::PrintFunction() { ::PrintFunction(this, Model(), cFile); }
 
 void FunctionWorkspace::Exit() {
-  if (!MaySetFunctionsAside()) return;
+  // The functions are the document's work: the main window asks about them when it closes.
   CanExit = 1;
   close();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The function workspace: a top-level frame holding one utility chart per
-// criterion in use, with the workspace menu MENU_2. It edits the problem's
-// model in place and deletes itself on Exit.
+// criterion in use, with the workspace menu MENU_2. It edits the document's
+// model in place, each change a step of the document's undo stack, and
+// deletes itself on Exit.
 #include <QMainWindow>
 #include <QUndoStack>
 #include <functional>
@@ -52,10 +53,9 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   Q_OBJECT
 
  public:
-  // model: how the problem's model was fitted (its threshold bounds the edits,
-  // its compensation setting averages the weights at once).
-  FunctionWorkspace(Problem* problem, const std::string& fileName, ModelStatus status, QWidget* parent = nullptr,
-                    const FittedModel& model = {});
+  // Edits the document's model; how it was fitted bounds the edits, and its
+  // compensation setting averages the weights at once.
+  explicit FunctionWorkspace(ProblemDocument& document, QWidget* parent = nullptr);
   ~FunctionWorkspace() override;
 
   FunctionEditSession& Session() { return *session_; }
@@ -89,6 +89,8 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   // those, as the main window does.
   void Confirm(const std::string& text);
 
+  // The document's undo stack: the workspace's steps go on it, and its Undo
+  // and Redo reach the steps made since it opened.
   QUndoStack& FunctionSteps() { return session_->FunctionSteps(); }
   // Save's work once the user has chosen to save: true when the functions were written.
   bool SaveFunctions();
@@ -118,14 +120,21 @@ class FunctionWorkspace : public QMainWindow, public ChartArrangement {
   void GreyForLoadedModel();
   void EndModification();
   QString TitleOf(int n) const;
-  // Before Exit: false when the user keeps the workspace open.
-  bool MaySetFunctionsAside();
+  // Undo and Redo reach the steps made since the workspace opened only.
+  void UndoHere();
+  void RedoHere();
+  void FollowStack();
   // The height the rows of iconized charts take at the bottom of the area.
   int IconRows(bool place);
 
+  ProblemDocument& document_;
   FunctionEditSession* session_;
-  // The document of the problem when the main window opened the workspace; null for a bare problem.
-  ProblemDocument* document_;
   QMdiArea* client_;
   CommandTable actions_;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  // Where the stack stood when the workspace opened, and whether steps the
+  // main window undid could then be redone (they are not the workspace's).
+  int openIndex_ = 0;
+  bool foreignRedo_ = false;
 };

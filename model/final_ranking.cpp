@@ -18,12 +18,20 @@ bool CanBeRanked(const Problem& problem, const Alternative& alt) {
 
 std::vector<FinalRankingLine> ComputeFinalRanking(Problem& problem) {
   std::vector<FinalRankingLine> lines;
-  for (int k = 0; k < problem.alternativeCount && k < static_cast<int>(problem.alternatives.size()); ++k) {
+  // Which alternatives the reference ranking holds, read once rather than searched per alternative.
+  const int count = std::min(problem.alternativeCount, static_cast<int>(problem.alternatives.size()));
+  std::vector<bool> ranked(static_cast<size_t>(std::max(count, 0)), false);
+  const ReferenceRanking& reference = problem.ranking;
+  for (int e = 0; e < reference.entryCount && e < reference.alternativeIndex.VarNumber; ++e) {
+    const int alt = reference.alternativeIndex.Row[e];
+    if (alt >= 0 && alt < count) ranked[static_cast<size_t>(alt)] = true;
+  }
+  for (int k = 0; k < count; ++k) {
     if (!CanBeRanked(problem, problem.alternatives[k])) continue;
     FinalRankingLine line;
     line.alternative = k;
     line.utility = problem.UtilityOf(k);
-    line.reference = problem.modelAccepted == 1 && !problem.ranking.LacksAlternative(k);
+    line.reference = problem.modelAccepted == 1 && ranked[static_cast<size_t>(k)];
     line.name = problem.alternatives[k].Name;
     lines.push_back(std::move(line));
   }

@@ -10,6 +10,7 @@ void Problem::Destroy() {
   ranking.Destroy();
   alternativeCount = criterionCount = spareSlots = 0;
   modelAccepted = 0;
+  nameEncoding = NameEncoding::kUtf8;
 }
 
 int Problem::Produce(int crits, int alts) {
@@ -277,9 +278,7 @@ RankingCleaning Problem::CleanRanking() {
     const int alt = ranking.alternativeIndex[k];
     if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) ++cleaning.removed;
   }
-  if (cleaning.removed > 0)
-    while (DropUnusableEntry()) {
-    }
+  if (cleaning.removed > 0) DropUnusableEntries();
   cleaning.usable = ranking.entryCount > 1;
   return cleaning;
 }
@@ -290,6 +289,45 @@ int Problem::CleanRanking(const std::function<void(const std::string&)>& tell) {
   return cleaning.usable ? 1 : 0;
 }
 
+void Problem::DropUnusableEntries() {
+  // What DropUnusableEntry does entry by entry, in one pass: the entries kept
+  // stay in their classes and the classes stay apart (one left empty joins
+  // nothing), the first entry kept keeps its flag.
+  ReferenceRanking& r = ranking;
+  const int n = r.entryCount;
+  int kept = 0, klass = 0, keptClass = -1, flag = 0, previousFlag = 0;
+  for (int k = 0; k < n; ++k) {
+    const int ownFlag = r.classFlag[k];
+    if (k > 0 && ownFlag != previousFlag) ++klass;
+    previousFlag = ownFlag;
+    const int alt = r.alternativeIndex[k];
+    if (alt >= alternativeCount || (alt >= 0 && !alternatives[alt].IsUsed)) continue;
+    if (kept == 0)
+      flag = ownFlag;
+    else if (klass != keptClass)
+      flag = 1 - flag;
+    keptClass = klass;
+    r.utility[kept] = r.utility[k];
+    r.alternativeIndex[kept] = alt;
+    r.intensity[kept] = r.intensity[k];
+    r.classFlag[kept] = flag;
+    ++kept;
+  }
+  if (kept == 0) {
+    r.utility.Kill();
+    r.classFlag.Kill();
+    r.alternativeIndex.Kill();
+    r.intensity.Kill();
+    r.entryCount = 0;
+    return;
+  }
+  r.utility.Resize(kept);
+  r.classFlag.Resize(kept);
+  r.alternativeIndex.Resize(kept);
+  r.intensity.Resize(kept);
+  r.entryCount = kept;
+}
+
 void Problem::AdoptContents(Problem& other) {
   Destroy();
   alternatives.swap(other.alternatives);
@@ -297,4 +335,5 @@ void Problem::AdoptContents(Problem& other) {
   std::swap(spareSlots, other.spareSlots);
   std::swap(criterionCount, other.criterionCount);
   std::swap(alternativeCount, other.alternativeCount);
+  std::swap(nameEncoding, other.nameEncoding);
 }

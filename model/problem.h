@@ -8,6 +8,7 @@
 
 #include "model/array.h"
 #include "model/criterion.h"
+#include "model/name_text.h"
 #include "model/reference_ranking.h"
 #include "port/fault.h"
 
@@ -44,6 +45,9 @@ class Problem {
   std::vector<Criterion> criteria;  // exactly criterionCount criteria
   ReferenceRanking ranking;
   int modelAccepted = 0;  // the criteria in use hold an accepted model
+  // The encoding the names and units take in the program's own files: that of
+  // the file the problem was read from, so that saving it writes the bytes it had.
+  NameEncoding nameEncoding = NameEncoding::kUtf8;
 
   Problem() = default;
   ~Problem() { Destroy(); }
@@ -75,6 +79,8 @@ class Problem {
   int ActiveOutOfCore(int n);
   int MarkUsableAlternatives();
   int DropUnusableEntry();
+  // Every entry DropUnusableEntry would drop, dropped at once.
+  void DropUnusableEntries();
   int CountDiscriminatingCriteria();
   // Takes the alternatives that are not in use out of the ranking.
   RankingCleaning CleanRanking();
@@ -91,7 +97,6 @@ class Problem {
   // Takes over the criteria and alternatives of another problem (the rest stays).
   void AdoptContents(Problem& other);
 
- protected:
   // The same, with the evaluations of the extreme entries (kIdealIndex,
   // kAntiIdealIndex) taken from extremes while a solve holds them.
   int ComputeEntryUtilities(std::vector<Alternative>* extremes);

@@ -39,6 +39,7 @@ ProblemSnapshot ProblemSnapshot::Of(const Problem& problem) {
   s.altInUse_ = problem.alternativesInUse;
   s.uCrNumber_ = problem.criteriaInUse;
   s.funcOK_ = problem.modelAccepted;
+  s.nameEncoding_ = problem.nameEncoding;
   return s;
 }
 
@@ -86,6 +87,7 @@ void ProblemSnapshot::RestoreInto(Problem& problem) const {
   problem.alternativesInUse = altInUse_;
   problem.criteriaInUse = uCrNumber_;
   problem.modelAccepted = funcOK_;
+  problem.nameEncoding = nameEncoding_;
 }
 
 FunctionSnapshot FunctionSnapshot::Of(const Problem& problem) {

@@ -1,11 +1,13 @@
 #pragma once
 // A complete copy of what the user edits in a problem: the criteria with their
-// marginal utilities, the alternatives, the reference ranking and the model's
-// validity. Putting a copy back gives the problem exactly, bit for bit, as it
+// marginal utilities, the alternatives, the reference ranking, the model's
+// validity and the encoding its names take in its files. Putting a copy back gives the problem exactly, bit for bit, as it
 // was taken, so that an undone edit leaves the same utilities and the same
 // Kendall coefficient.
 #include <string>
 #include <vector>
+
+#include "model/name_text.h"
 
 class Problem;
 
@@ -61,6 +63,7 @@ class ProblemSnapshot {
   int altInUse_ = 0;
   int uCrNumber_ = 0;
   int funcOK_ = 0;
+  NameEncoding nameEncoding_ = NameEncoding::kUtf8;
 };
 
 // Only the marginal utilities: what the function workspace changes.

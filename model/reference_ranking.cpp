@@ -1,7 +1,9 @@
 #include "model/reference_ranking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 int ReferenceRanking::Allocate(int count) {
@@ -41,6 +43,119 @@ float ReferenceRanking::Rij(int a, int b) {
   return utility[a] > utility[b] ? 1.0f : 0.0f;
 }
 
+namespace {
+
+// Pairs among n sorted utilities that tie: the partners of each that tie
+// with it follow it in one run, and the run's end never moves back.
+long long SortedTiedPairs(const float* v, size_t n) {
+  long long tied = 0;
+  size_t end = 0;
+  for (size_t p = 0; p < n; ++p) {
+    end = std::max(end, p);
+    while (end + 1 < n && UtilitiesTie(v[p], v[end + 1])) ++end;
+    tied += static_cast<long long>(end - p);
+  }
+  return tied;
+}
+
+// The pairs of a better run (better) and a worse one (worse), both sorted,
+// whose worse utility lies beyond the better one's. The utilities a worse
+// one lies beyond are a prefix of the better run that only grows.
+long long InvertedAcross(const float* better, size_t nb, const float* worse, size_t nw) {
+  long long inverted = 0;
+  size_t below = 0;
+  for (size_t q = 0; q < nw; ++q) {
+    while (below < nb && UtilityBeyond(worse[q], better[below])) ++below;
+    inverted += static_cast<long long>(below);
+  }
+  return inverted;
+}
+
+// Pairs among counts[c] equal infinities per class c that lie in two classes.
+long long AcrossClasses(const std::vector<long long>& counts) {
+  long long all = 0, within = 0;
+  for (long long c : counts) {
+    all += c;
+    within += c * (c - 1) / 2;
+  }
+  return all * (all - 1) / 2 - within;
+}
+
+}  // namespace
+
+UtilityPairCounts CountUtilityPairs(const float* utility, const int* klass, int n) {
+  UtilityPairCounts counts;
+  // The workspace counts the pairs at every probe of a search: the buffers stay.
+  thread_local std::vector<float> values, merged;
+  thread_local std::vector<size_t> runs, next, start;
+  int lowest = 0, highest = -1;
+  long long m = 0;
+  for (int k = 0; k < n; ++k) {
+    if (std::isnan(utility[k])) continue;
+    if (m == 0 || klass[k] < lowest) lowest = klass[k];
+    if (m == 0 || klass[k] > highest) highest = klass[k];
+    ++m;
+  }
+  const long long nan = n - m;
+  counts.withNaN = nan * (nan - 1) / 2 + nan * m;
+  // By class (a counting sort: the classes are numbers in a range no wider
+  // than the entries), and within a class by utility.
+  const size_t classes = m > 0 ? static_cast<size_t>(highest - lowest) + 1 : 0;
+  start.assign(classes + 1, 0);
+  for (int k = 0; k < n; ++k)
+    if (!std::isnan(utility[k])) ++start[static_cast<size_t>(klass[k] - lowest) + 1];
+  for (size_t c = 0; c < classes; ++c) start[c + 1] += start[c];
+  values.resize(static_cast<size_t>(m));
+  next.assign(start.begin(), start.end());
+  for (int k = 0; k < n; ++k)
+    if (!std::isnan(utility[k])) values[next[static_cast<size_t>(klass[k] - lowest)]++] = utility[k];
+  runs.clear();
+  for (size_t c = 0; c < classes; ++c) {
+    if (start[c] == start[c + 1]) continue;
+    runs.push_back(start[c]);
+    std::sort(values.begin() + static_cast<std::ptrdiff_t>(start[c]), values.begin() + static_cast<std::ptrdiff_t>(start[c + 1]));
+    const long long size = static_cast<long long>(start[c + 1] - start[c]);
+    counts.sameClass += size * (size - 1) / 2;
+    counts.sameClassTied += SortedTiedPairs(values.data() + start[c], start[c + 1] - start[c]);
+  }
+  runs.push_back(values.size());
+  counts.otherClass = m * (m - 1) / 2 - counts.sameClass;
+  // Merge sort over whole classes: runs of better classes meet runs of worse
+  // ones, so that every pair of two classes is counted once, when they merge.
+  merged.resize(values.size());
+  while (runs.size() > 2) {
+    next.clear();
+    for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+      next.push_back(runs[r]);
+      if (r + 2 >= runs.size()) {
+        std::copy(values.begin() + static_cast<std::ptrdiff_t>(runs[r]), values.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                  merged.begin() + static_cast<std::ptrdiff_t>(runs[r]));
+        continue;
+      }
+      const size_t a = runs[r], b = runs[r + 1], c = runs[r + 2];
+      counts.inverted += InvertedAcross(values.data() + a, b - a, values.data() + b, c - b);
+      std::merge(values.begin() + static_cast<std::ptrdiff_t>(a), values.begin() + static_cast<std::ptrdiff_t>(b),
+                 values.begin() + static_cast<std::ptrdiff_t>(b), values.begin() + static_cast<std::ptrdiff_t>(c),
+                 merged.begin() + static_cast<std::ptrdiff_t>(a));
+    }
+    next.push_back(values.size());
+    values.swap(merged);
+    runs.swap(next);
+  }
+  counts.otherClassTied = SortedTiedPairs(values.data(), values.size()) - counts.sameClassTied;
+  // A pair of two classes not tied nor inverted is ordered, unless its
+  // utilities are one infinity twice: neither lies beyond the other then.
+  long long incomparable = 0;
+  if (!values.empty() && (std::isinf(values.front()) || std::isinf(values.back()))) {
+    std::vector<long long> positive(classes, 0), negative(classes, 0);
+    for (int k = 0; k < n; ++k)
+      if (std::isinf(utility[k])) ++(utility[k] > 0 ? positive : negative)[static_cast<size_t>(klass[k] - lowest)];
+    incomparable = AcrossClasses(positive) + AcrossClasses(negative);
+  }
+  counts.ordered = counts.otherClass - counts.otherClassTied - counts.inverted - incomparable;
+  return counts;
+}
+
 float ReferenceRanking::Kendall() {
   const int n = entryCount;
   // With fewer than two entries there is no pair to disagree on.
@@ -51,32 +166,19 @@ float ReferenceRanking::Kendall() {
     (void)classFlag[n - 1];
     return 0.0f;
   }
-  // Every term |Rij - Pref(i, j)| is 0, 1/2 or 1: the sum is counted in halves,
-  // over each pair once in both orders. Entries share a class when no flag
+  // Every term |Rij - Pref(i, j)| is 0, 1/2 or 1; the sum is counted in
+  // halves, over each pair once in both orders. A pair of one class adds 2
+  // unless its utilities tie; a pair of two classes adds 0 when ordered as
+  // its classes, 4 when inverted and 2 otherwise (tied, or equal
+  // infinities); a pair with a NaN adds 2. Entries share a class when no flag
   // changes between them.
-  const float* u = utility.Row;
   const int* flag = classFlag.Row;
   std::vector<int> cls(static_cast<size_t>(n));
   cls[0] = 0;
   for (int k = 1; k < n; ++k) cls[k] = cls[k - 1] + (flag[k] != flag[k - 1] ? 1 : 0);
-  long long halves = 0;
-  for (int i = 0; i < n; ++i) {
-    const float ui = u[i];
-    const int ci = cls[i];
-    int rowHalves = 0;
-    for (int j = i + 1; j < n; ++j) {
-      const int same = ci == cls[j];
-      const int eq = UtilitiesTie(ui, u[j]);
-      // Rij and Rji in halves: 1 for tied utilities, 2 for the greater one.
-      const int rij = eq + 2 * (!eq && ui > u[j]);
-      const int rji = eq + 2 * (!eq && u[j] > ui);
-      // Pref in halves: 1 within a class, else 2 for the earlier entry.
-      const int dij = rij - (2 - same);
-      const int dji = rji - same;
-      rowHalves += (dij < 0 ? -dij : dij) + (dji < 0 ? -dji : dji);
-    }
-    halves += rowHalves;
-  }
+  const UtilityPairCounts c = CountUtilityPairs(utility.Row, cls.data(), n);
+  const long long halves =
+      2 * (c.sameClass - c.sameClassTied) + 2 * c.otherClass + 2 * c.inverted - 2 * c.ordered + 2 * c.withNaN;
   // Twice the sum of the terms is the count of halves; the float sum the
   // coefficient was defined by holds it exactly for every ranking of fewer
   // than 2,896 entries.

@@ -17,6 +17,26 @@ inline constexpr int kAntiIdealIndex = -2;
 // the tolerance one engine's tie would be the other's inversion.
 inline constexpr double kUtilityTieTolerance = 1e-6;
 inline bool UtilitiesTie(double a, double b) { return (a > b ? a - b : b - a) <= kUtilityTieTolerance; }
+// Whether utility a lies above b by more than the tie tolerance: a greater
+// utility that does not tie. Neither of two equal infinities lies beyond the other.
+inline bool UtilityBeyond(double a, double b) { return a - b > kUtilityTieTolerance; }
+
+// How the pairs of entries in classes compare by their utilities: each pair
+// of one class ties or not, each pair of two classes ties, is ordered as its
+// classes (the better class's utility beyond the other's), inverted, or
+// neither (equal infinities). A NaN compares with nothing: its pairs count in
+// withNaN alone. Counted by sorting, in O(n log n).
+struct UtilityPairCounts {
+  long long sameClass = 0;         // pairs of one class, NaN aside
+  long long sameClassTied = 0;
+  long long otherClass = 0;        // pairs of two classes, NaN aside
+  long long otherClassTied = 0;
+  long long ordered = 0;
+  long long inverted = 0;
+  long long withNaN = 0;           // pairs with a NaN utility
+};
+// klass[k] is entry k's class, a smaller number for a better class.
+UtilityPairCounts CountUtilityPairs(const float* utility, const int* klass, int n);
 
 class ReferenceRanking {
  public:

@@ -23,9 +23,8 @@ void ShowError(kor::Owner parent, const std::string& text) {
 }
 
 std::string BriefText(const Fault& fault) {
-  if (fault.message.empty()) return fault.text;
-  if (fault.element.empty() || fault.cause.empty()) return fault.message;
-  return fault.message + "\n" + fault.cause;
+  // Every fault of a file names the file and the cause: its whole text.
+  return fault.text.empty() ? fault.message : fault.text;
 }
 
 void ShowFault(const Fault& fault, kor::MessageKind kind, kor::Owner owner) {

@@ -21,9 +21,9 @@ int AskYesNo(kor::Owner parent, const std::string& text);
 void ShowWarning(kor::Owner parent, const std::string& text);
 void ShowError(kor::Owner parent, const std::string& text);
 
-// The program's own words for a fault, as the commands that name no file
-// tell it: its message, and under it the cause when a record is at fault;
-// its text when it has no words of the program's own.
+// What the commands that read a file they were handed tell of its fault: its
+// whole text (the program's own words, the file and the cause), or its words
+// alone for a fault that has no more.
 std::string BriefText(const Fault& fault);
 
 // What the core reported, as a message of kind (owned by owner where the kind

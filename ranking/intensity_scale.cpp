@@ -22,7 +22,7 @@ constexpr int kLineStep = 1;
 constexpr int kPageStep = 10;
 }  // namespace
 
-IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, Problem* problem, int* stat)
+IntensityScaleDialog::IntensityScaleDialog(QWidget* parent, Rank* table, const Problem* problem, int* stat)
     : QDialog(parent), ui_(std::make_unique<Ui::IntensityScaleDialog>()), R(table), M(problem), Stat(stat) {
   ui_->setupUi(this);
   FitToScreen(this);
@@ -131,11 +131,11 @@ void IntensityScaleDialog::Cancel() {
 
 void IntensityScaleDialog::HLP() { ShowHelp(this, kIntensityScaleHelp); }
 
-int RunIntensityScale(QWidget* parent, Problem& problem) {
-  ReferenceRanking& ranking = problem.ranking;
+std::optional<std::vector<float>> RunIntensityScale(QWidget* parent, const Problem& problem) {
+  const ReferenceRanking& ranking = problem.ranking;
   Rank table;
   const int n = ranking.entryCount;
-  if (!Told(table.Produce(n), kor::MessageKind::SystemInfo)) return 0;
+  if (!Told(table.Produce(n), kor::MessageKind::SystemInfo)) return std::nullopt;
   for (int i = 0; i < n; ++i) {
     table.alternativeIndex[i] = ranking.alternativeIndex[i];
     table.Class[i] = ranking.classFlag[i];
@@ -150,10 +150,8 @@ int RunIntensityScale(QWidget* parent, Problem& problem) {
     IntensityScaleDialog dialog(parent, &table, &problem, &accepted);
     dialog.exec();
   }
-  if (accepted) {
-    for (int i = 0; i < n; ++i) ranking.intensity[i] = table.UT[i];
-    ranking.intensitiesOn = 1;
-  }
-  table.Kill();
-  return accepted;
+  if (!accepted) return std::nullopt;
+  std::vector<float> intensities(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) intensities[static_cast<size_t>(i)] = table.UT[i];
+  return intensities;
 }

@@ -4,6 +4,8 @@
 // strictly between the classes before and after it.
 #include <QDialog>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "model/intensity_table.h"
 #include "model/problem.h"
@@ -22,7 +24,7 @@ class IntensityScaleDialog : public QDialog {
 
  public:
   // stat receives 1 when the user accepts, 0 otherwise; the table keeps the edits either way.
-  IntensityScaleDialog(QWidget* parent, Rank* table, Problem* problem, int* stat);
+  IntensityScaleDialog(QWidget* parent, Rank* table, const Problem* problem, int* stat);
   ~IntensityScaleDialog() override;
 
   void Ok();
@@ -43,11 +45,12 @@ class IntensityScaleDialog : public QDialog {
   QScrollBar* SB;
   QListWidget* LB;
   Rank* R;
-  Problem* M;
+  const Problem* M;
   int* Stat;
 };
 
 // Lets the user set the intensities of the problem's reference ranking: starts
 // from the ranking's own intensities when it has them, else from the default
-// utilities, and on acceptance stores them in the ranking. 1 when accepted.
-int RunIntensityScale(QWidget* parent, Problem& problem);
+// utilities. The intensities accepted, one per ranking entry from the best, or
+// nothing when the user cancelled; the problem is left as it is.
+std::optional<std::vector<float>> RunIntensityScale(QWidget* parent, const Problem& problem);

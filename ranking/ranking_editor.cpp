@@ -13,6 +13,8 @@
 
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
+#include "model/problem_snapshot.h"
+#include "port/messages.h"
 #include "ranking/class_lines.h"
 #include "ranking/ranking_list_widget.h"
 #include "ui_ranking_editor.h"
@@ -327,18 +329,52 @@ bool RankingEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void RankingEditor::HLP() { ShowHelp(this, kRankingEditorHelp); }
 
-void RankingEditor::SelectUnranked(int alternative) {
-  for (int i = 0; i < TmpOrd.SizeIn && i < LBAlt->count(); ++i)
-    if (TmpOrd.RIndexIn.Row[i] == alternative) {
-      LBAlt->setCurrentRow(i);
+void RankingEditor::SelectAlternative(int alternative) {
+  // An unranked one is selected where the next insertion takes it from, with the focus.
+  for (int u = 0; u < TmpOrd.SizeIn && u < LBAlt->count(); ++u)
+    if (TmpOrd.RIndexIn[u] == alternative) {
+      LBAlt->setCurrentRow(u);
       LBAlt->setFocus();
+      return;
+    }
+  for (int p = 0; p < TmpOrd.SizeOut; ++p)
+    if (TmpOrd.RIndexOut[p] == alternative) {
+      SelectRanking(p);
+      UpdateComboSection();
       return;
     }
 }
 
-int RunRankingEditor(QWidget* parent, Problem& problem, int selected) {
-  RankingEditor dialog(parent, &problem, &problem.ranking);
-  if (selected >= 0) dialog.SelectUnranked(selected);
+void ApplyRanking(Problem& problem, const RankingOrder& order) {
+  ReferenceRanking& ranking = problem.ranking;
+  const int n = static_cast<int>(order.alternatives.size());
+  problem.modelAccepted = 0;
+  if (n == 0 || !ranking.Allocate(n)) {
+    ranking.Destroy();
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    ranking.alternativeIndex[k] = order.alternatives[static_cast<size_t>(k)];
+    ranking.classFlag[k] = order.classFlags[static_cast<size_t>(k)];
+  }
+  // The intensities belonged to the positions of the old ranking.
+  ranking.intensitiesOn = 0;
+}
+
+std::optional<RankingOrder> RunRankingEditor(QWidget* parent, const Problem& problem, int selected) {
+  // The editor works on a copy whose ranking holds the alternatives in use only.
+  Problem copy;
+  ProblemSnapshot::Of(problem).RestoreInto(copy);
+  // The alternatives no longer in use leave the ranking, and the user is told how many.
+  if (const RankingCleaning cleaning = copy.CleanRanking(); cleaning.removed > 0) ShowInfo(CleaningNotice(cleaning));
+  RankingEditor dialog(parent, &copy, &copy.ranking);
+  if (selected >= 0) dialog.SelectAlternative(selected);
   dialog.exec();
-  return dialog.Updated();
+  if (!dialog.Updated()) return std::nullopt;
+  RankingOrder order;
+  for (int k = 0; k < copy.ranking.entryCount; ++k) {
+    order.alternatives.push_back(copy.ranking.alternativeIndex[k]);
+    order.classFlags.push_back(copy.ranking.classFlag[k]);
+  }
+  return order;
 }

@@ -4,9 +4,11 @@
 // relation between neighbouring positions. It edits a working copy that is
 // written into the problem only when the user confirms the changes on leaving.
 #include <QDialog>
-#include <functional>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "model/problem.h"
 #include "model/tmp_ord.h"
@@ -42,11 +44,11 @@ class RankingEditor : public QDialog {
   void InsertAt(int u, int s, int after);
   // Takes ranking line p back to the unranked alternatives.
   void DeleteAt(int p);
-  // Selects the problem's alternative of this number among the unranked ones, when it is one.
-  void SelectUnranked(int alternative);
 
   // 1 once the confirmed changes were written into the reference ranking.
   int Updated() const { return updated_; }
+  // Selects the alternative's line, in whichever list holds it.
+  void SelectAlternative(int alternative);
 
   RankingDraft TmpOrd;
   int Changed = 0;
@@ -79,9 +81,21 @@ class RankingEditor : public QDialog {
   int updated_ = 0;
 };
 
-// Runs the editor on the problem's reference ranking; 1 when the user confirmed
-// changes and the ranking was replaced. The caller first brings the ranking in
-// line with the alternatives in use (Problem::CleanRanking) and afterwards updates its
-// menu state.
-// With an alternative given, the editor opens with it selected among the unranked ones.
-int RunRankingEditor(QWidget* parent, Problem& problem, int selected = -1);
+// A reference ranking as the editor confirms it: the alternative at each
+// position, the best first, and each position's class flag.
+struct RankingOrder {
+  std::vector<int> alternatives;
+  std::vector<int> classFlags;
+  bool operator==(const RankingOrder&) const = default;
+};
+
+// Makes order the problem's reference ranking (an empty order removes it); the
+// model fitted to the old one is no longer valid.
+void ApplyRanking(Problem& problem, const RankingOrder& order);
+
+// Runs the editor on a working copy of the problem's reference ranking,
+// brought in line with the alternatives in use, with the line of alternative
+// selected (-1: the editor's own choice). The ranking the user confirmed, or
+// nothing when the user left without confirming changes; the problem is left
+// as it is.
+std::optional<RankingOrder> RunRankingEditor(QWidget* parent, const Problem& problem, int selected = -1);

@@ -112,10 +112,8 @@ ListedColumns ParseListed(const std::string& line) {
 
 }  // namespace
 
-FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName,
-                                       const FittedModel* model)
+FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName)
     : QDialog(parent), ui_(std::make_unique<Ui::FinalRankingDialog>()), Data(problem), Mode(mode), cFileName(fileName) {
-  if (model) model_ = *model;
   ui_->setupUi(this);
   LB = ui_->rankingTable;
   // The dialog opens tall enough for the whole ranking, as far as the screen allows.
@@ -150,21 +148,22 @@ FinalRankingDialog::FinalRankingDialog(QWidget* parent, Problem* problem, int mo
   connect(ui_->saveCsvButton, &QPushButton::clicked, this, &FinalRankingDialog::SaveCsv);
   connect(ui_->printButton, &QPushButton::clicked, this, &FinalRankingDialog::Print);
   connect(ui_->analysisButton, &QPushButton::clicked, this, [this] {
-    // Without a fitted model the functions are taken as loaded, with the default options.
-    const FittedModel model = model_ ? *model_ : ModelOfProblem(*Data, {}, ModelStatus::Loaded);
-    if (!RunAnalysis(this, *Data, model)) return;
-    // A new model: every window that shows it follows, this list with them.
-    if (document_)
-      document_->ModelChanged();
-    else
-      FillLB();
+    if (document_) {
+      // A model the analysis puts in is a step of the work: every window that
+      // shows it follows, this list with them.
+      const FittedModel model = document_->CurrentModel();
+      document_->Record(tr("Analysis model"), [&] { RunAnalysis(this, *Data, model); });
+      return;
+    }
+    // Without a document the functions are taken as loaded, with the default options.
+    if (RunAnalysis(this, *Data, ModelOfProblem(*Data, {}, ModelStatus::Loaded))) FillLB();
   });
   FillLB();
   FitToScreen(this);
 }
 
-FinalRankingDialog::FinalRankingDialog(QWidget* parent, ProblemDocument& document, const FittedModel* model)
-    : FinalRankingDialog(parent, &document.problem(), 0, document.FileName(), model) {
+FinalRankingDialog::FinalRankingDialog(QWidget* parent, ProblemDocument& document)
+    : FinalRankingDialog(parent, &document.problem(), 0, document.FileName()) {
   document_ = &document;
   connect(&document, &ProblemDocument::changed, this, [this] {
     cFileName = document_->FileName();
@@ -258,7 +257,7 @@ void FinalRankingDialog::Save() {
   std::string path;
   if (!ChooseTarget(kFinalRankingLetter, path)) return;
   if (lines_.empty()) return;
-  Told(SaveFinalRankingFile(path, lines_), kor::MessageKind::Error, OwnerOf(this));
+  Told(SaveFinalRankingFile(path, lines_, Data->nameEncoding), kor::MessageKind::Error, OwnerOf(this));
 }
 
 void FinalRankingDialog::SaveTXT() {
@@ -286,12 +285,7 @@ void FinalRankingDialog::Load() {
   ui_->fitLine->setText(tr("Saved list %1").arg(QString::fromStdString(std::filesystem::path(*chosen).filename().string())));
 }
 
-void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath, const FittedModel* model) {
-  FinalRankingDialog dialog(parent, &problem, 0, problemPath, model);
-  dialog.exec();
-}
-
-void RunFinalRanking(QWidget* parent, ProblemDocument& document, const FittedModel* model) {
-  FinalRankingDialog dialog(parent, document, model);
+void RunFinalRanking(QWidget* parent, ProblemDocument& document) {
+  FinalRankingDialog dialog(parent, document);
   dialog.exec();
 }

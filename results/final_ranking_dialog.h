@@ -30,13 +30,13 @@ class FinalRankingDialog : public QDialog {
 
  public:
   // fileName is the problem's file, empty when it has none: it proposes the
-  // names of saved files, and loading needs it.
-  // model, when given, is how the problem's model was fitted: the Analysis button analyses its LP.
-  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName,
-                     const FittedModel* model = nullptr);
+  // names of saved files, and loading needs it. The Analysis button takes the
+  // problem's functions as a loaded model.
+  FinalRankingDialog(QWidget* parent, Problem* problem, int mode, const std::string& fileName);
   // The ranking of the document's current model, refreshed whenever the
-  // document says its model or data changed while the dialog is open.
-  FinalRankingDialog(QWidget* parent, ProblemDocument& document, const FittedModel* model = nullptr);
+  // document says its model or data changed while the dialog is open; the
+  // Analysis button analyses the LP the model was fitted with.
+  FinalRankingDialog(QWidget* parent, ProblemDocument& document);
   ~FinalRankingDialog() override;
 
   void FillLB();
@@ -67,15 +67,12 @@ class FinalRankingDialog : public QDialog {
   std::unique_ptr<Ui::FinalRankingDialog> ui_;
   ProblemDocument* document_ = nullptr;
   Problem* Data;
-  std::optional<FittedModel> model_;
   int Mode;
   QTableWidget* LB;
   std::string cFileName;
   std::vector<std::string> lines_;
 };
 
-// Shows the final ranking of the problem; the caller opens it only while the
-// model is accepted (Problem::modelAccepted).
-void RunFinalRanking(QWidget* parent, Problem& problem, const std::string& problemPath,
-                     const FittedModel* model = nullptr);
-void RunFinalRanking(QWidget* parent, ProblemDocument& document, const FittedModel* model = nullptr);
+// Shows the final ranking of the document's model; the caller opens it only
+// while the model is accepted.
+void RunFinalRanking(QWidget* parent, ProblemDocument& document);

@@ -23,6 +23,8 @@ constexpr int kDefaultScaling = 3;
 constexpr int kOtherScaling = 4;
 // primal()'s start-and-finish options: none, a fresh factorisation of the basis.
 constexpr int kFreshStart = 0;
+// primal()'s first argument: start from the column values set.
+constexpr int kValuesPass = 1;
 
 // What a solve reports while CLP iterates; shared by the handler CLP clones
 // from the one passed in.
@@ -114,6 +116,10 @@ class ClpSession : public LpSession {
     start_ = basis;
   }
 
+  void StartAt(const std::vector<double>& x) override {
+    if (static_cast<int>(x.size()) == cols_) point_ = x;
+  }
+
   LpBasis FinalBasis() const override { return final_; }
 
   void SetRhs(int row, double value) override {
@@ -161,9 +167,17 @@ class ClpSession : public LpSession {
   // A cold first solve of a large LP takes the primal simplex after presolve;
   // a small one the dual without presolve (on it presolve costs more than it
   // saves). A given basis says which simplex goes on from it; new right-hand
-  // sides keep the basis dual feasible, new costs primal feasible.
+  // sides keep the basis dual feasible, new costs primal feasible. A given
+  // point starts the primal simplex's values pass.
   void SolveFromWhereItIs() {
-    if (!start_.Empty()) {
+    if (!point_.empty()) {
+      // The primal simplex's values pass: from the point, the variables away
+      // from their bounds are brought into a basis first.
+      model_.setColSolution(point_.data());
+      point_.clear();
+      model_.primal(kValuesPass);
+      lastWasPrimal_ = true;
+    } else if (!start_.Empty()) {
       const bool primal = start_.primalFeasible;
       ApplyStart();
       if (primal) {
@@ -231,9 +245,58 @@ class ClpSession : public LpSession {
   bool costChanged_ = false;
   bool lastWasPrimal_ = false;
   LpBasis start_;
+  std::vector<double> point_;
   LpBasis final_;
 };
+
+// CLP's infinity for a bound given as kUnbounded.
+double ClpBound(double v) { return v >= kUnbounded ? COIN_DBL_MAX : v <= -kUnbounded ? -COIN_DBL_MAX : v; }
 
 }  // namespace
 
 std::unique_ptr<LpSession> OpenClpLp(const LpData& lp) { return std::make_unique<ClpSession>(lp); }
+
+LpResult SolveBoundedLp(const BoundedLp& lp, const LpProgress& progress) {
+  LpResult result;
+  std::vector<CoinBigIndex> start(static_cast<size_t>(lp.cols) + 1, 0);
+  for (const LpEntry& e : lp.entries) ++start[static_cast<size_t>(e.col) + 1];
+  for (int j = 0; j < lp.cols; ++j) start[j + 1] += start[j];
+  std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
+  std::vector<int> index(lp.entries.size());
+  std::vector<double> value(lp.entries.size());
+  for (const LpEntry& e : lp.entries) {
+    const CoinBigIndex k = next[e.col]++;
+    index[k] = e.row;
+    value[k] = e.value;
+  }
+  std::vector<double> lower(lp.lower), upper(lp.upper), rowLower(lp.rowLower), rowUpper(lp.rowUpper);
+  for (auto* bounds : {&lower, &upper, &rowLower, &rowUpper})
+    for (double& v : *bounds) v = ClpBound(v);
+  ClpSimplex model;
+  model.setLogLevel(0);
+  model.loadProblem(lp.cols, lp.rows, start.data(), index.data(), value.data(), lower.data(), upper.data(),
+                    lp.cost.data(), rowLower.data(), rowUpper.data());
+  model.setPrimalTolerance(kPrimalTolerance);
+  model.setDualTolerance(kDualTolerance);
+  IterationWatch watch;
+  watch.progress = progress;
+  WatchHandler handler(&watch);
+  model.passInEventHandler(&handler);
+  watch.Start();
+  if (watch.stopped) {
+    result.status = LpStatus::Stopped;
+    return result;
+  }
+  model.dual();
+  result.iterations = model.numberIterations();
+  if (watch.stopped) {
+    result.status = LpStatus::Stopped;
+    return result;
+  }
+  if (!model.isProvenOptimal()) return result;
+  result.status = LpStatus::Optimal;
+  result.x.assign(model.primalColumnSolution(), model.primalColumnSolution() + lp.cols);
+  result.rowDuals.assign(model.dualRowSolution(), model.dualRowSolution() + lp.rows);
+  result.objective = model.objectiveValue();
+  return result;
+}

@@ -7,3 +7,7 @@
 #include "solver/lp_engine.h"
 
 std::unique_ptr<LpSession> OpenClpLp(const LpData& lp);
+
+// Solves lp by the dual simplex from the slack basis, reporting through
+// progress as a session does: x and the rows' duals when optimal.
+LpResult SolveBoundedLp(const BoundedLp& lp, const LpProgress& progress);

@@ -1,9 +1,12 @@
 #include "solver/function_edit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "model/problem.h"
+#include "model/problem_snapshot.h"
 
 namespace {
 
@@ -253,13 +256,50 @@ int AverageCriterion(Problem& problem, const FunctionBounds& bounds, int crit, i
   return TransferMax(problem, crit, r, kUp, g);
 }
 
+namespace {
+
+// From this many ranking entries the zones' searches run side by side.
+constexpr int kZonesSideBySide = 100;
+
+// The transfer tables of every chart in both directions (chart i up at 2i,
+// down at 2i + 1). Each search starts from the functions as they are and
+// leaves them so: on a large ranking they run side by side, each on an exact
+// copy of the problem, with the tables they would find in turn.
+std::vector<MaximumTransfer> AllTransfers(Problem& problem, const FunctionBounds& bounds, int charts, int jobs) {
+  const int searches = 2 * std::max(charts, 0);
+  std::vector<MaximumTransfer> tables(static_cast<size_t>(searches));
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (jobs <= 0) jobs = problem.ranking.entryCount < kZonesSideBySide ? 1 : cores > 0 ? static_cast<int>(cores) : 1;
+  const int threads = std::min(searches, jobs);
+  if (threads < 2) {
+    for (int s = 0; s < searches; ++s) tables[s] = SearchTransfers(problem, bounds, s / 2, s % 2 == 0 ? kUp : kDown, charts);
+    return tables;
+  }
+  const ProblemSnapshot snapshot = ProblemSnapshot::Of(problem);
+  std::atomic<int> next{0};
+  auto search = [&] {
+    Problem copy;
+    snapshot.RestoreInto(copy);
+    for (int s = next++; s < searches; s = next++)
+      tables[s] = SearchTransfers(copy, bounds, s / 2, s % 2 == 0 ? kUp : kDown, charts);
+  };
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) workers.emplace_back(search);
+  search();
+  for (std::thread& worker : workers) worker.join();
+  return tables;
+}
+
+}  // namespace
+
 void CalcZones(Problem& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
-               std::vector<float>& minZone) {
+               std::vector<float>& minZone, int jobs) {
   maxZone.assign(static_cast<size_t>(std::max(charts, 0)), 0.0f);
   minZone.assign(static_cast<size_t>(std::max(charts, 0)), 0.0f);
+  const std::vector<MaximumTransfer> tables = AllTransfers(problem, bounds, charts, jobs);
   for (int i = 0; i < charts; ++i) {
     for (int dir : {kUp, kDown}) {
-      const MaximumTransfer table = SearchTransfers(problem, bounds, i, dir, charts);
+      const MaximumTransfer& table = tables[static_cast<size_t>(2 * i + (dir == kUp ? 0 : 1))];
       for (int k = 0; k < table.Count(); ++k) {
         const float z = table.DeltaUT[k];
         const int r = table.alternativeIndex[k];

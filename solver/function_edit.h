@@ -101,9 +101,11 @@ int AverageCriterion(Problem& problem, const FunctionBounds& bounds, int crit, i
 
 // How far each chart's maximum can rise (maxZone) and fall (minZone) with one
 // other criterion's maximum moving the other way; 0 where no transfer of at
-// least 0.01 passes.
+// least 0.01 passes. The charts' searches run on up to jobs threads (0: one
+// per core for a large ranking, in turn for a small one), the same zones
+// whatever the count.
 void CalcZones(Problem& problem, const FunctionBounds& bounds, int charts, std::vector<float>& maxZone,
-               std::vector<float>& minZone);
+               std::vector<float>& minZone, int jobs = 0);
 
 // The values a value dialog offers between the current utility fOld and the
 // end of the range fNew in nPix steps, the smaller first; the last is exactly

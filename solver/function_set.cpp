@@ -16,12 +16,12 @@ int FunctionSet::Produce(int FNumber, WorkingProblem* Prob) {
   Release();
   Data = Prob;
   functionCount = FNumber;
-  const int m = Prob->criteriaInUse;
+  const int m = Prob->problem.criteriaInUse;
   int ok = FNumber > 0 && m > 0 && CritIndex.Produce(m) && kendall.Produce(FNumber) && Error.Produce(FNumber);
   if (ok) {
     CritIndex[0] = 0;
-    for (int i = 1; i < m; ++i) CritIndex[i] = CritIndex[i - 1] + Prob->criteria[i - 1].Breaks - 1;
-    valueCount = CritIndex[m - 1] + Prob->criteria[m - 1].Breaks - 1 + 1;
+    for (int i = 1; i < m; ++i) CritIndex[i] = CritIndex[i - 1] + Prob->problem.criteria[i - 1].Breaks - 1;
+    valueCount = CritIndex[m - 1] + Prob->problem.criteria[m - 1].Breaks - 1 + 1;
     try {
       functions.resize(static_cast<size_t>(FNumber));
     } catch (const std::bad_alloc&) {
@@ -48,11 +48,11 @@ int FunctionSet::LoadNextFunction() {
   if (activeFunction >= functionCount) return 0;
   Arr1D<float>& slot = functions[activeFunction];
   for (int i = 0; i < CritNumber; ++i) {
-    Criterion& c = Data->criteria[i];
+    Criterion& c = Data->problem.criteria[i];
     for (int t = 1; t < c.Breaks; ++t) slot[CritIndex[i] + t - 1] = c.utilities[t];
   }
-  kendall[activeFunction] = Data->ranking.Kendall();
-  Error[activeFunction] = Data->lpRunner.GoalValue();
+  kendall[activeFunction] = Data->problem.ranking.Kendall();
+  Error[activeFunction] = Data->GoalValue();
   ++activeFunction;
   return 1;
 }
@@ -61,7 +61,7 @@ int FunctionSet::ImportFunction(int FunNr) {
   if (FunNr < 0 || FunNr >= functionCount) return 0;
   Arr1D<float>& slot = functions[FunNr];
   for (int i = 0; i < CritNumber; ++i) {
-    Criterion& c = Data->criteria[i];
+    Criterion& c = Data->problem.criteria[i];
     for (int t = 1; t < c.Breaks; ++t) c.utilities[t] = slot[CritIndex[i] + t - 1];
   }
   return 1;

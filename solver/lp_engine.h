@@ -32,12 +32,26 @@ struct LpData {
   void Add(int r, int c, double v) { entries.push_back({r, c, v}); }
 };
 
+// An LP with bounds, which only the library solves: minimise cost·x subject to
+// rowLower <= A·x <= rowUpper and lower <= x <= upper (the infinities of
+// kUnbounded). The dual of a pass LP whose rows are all equalities is one:
+// few rows, its columns boxed.
+inline constexpr double kUnbounded = 1e300;
+struct BoundedLp {
+  int rows = 0;
+  int cols = 0;
+  std::vector<LpEntry> entries;
+  std::vector<double> cost, lower, upper;  // cols values
+  std::vector<double> rowLower, rowUpper;  // rows values
+};
+
 // The numbers keep the simplex solver's own results: 1 solved, 0 no solution, -1 stopped.
 enum class LpStatus { Optimal = 1, NoSolution = 0, Stopped = -1 };
 
 struct LpResult {
   LpStatus status = LpStatus::NoSolution;
   std::vector<double> x;  // cols values when Optimal
+  std::vector<double> rowDuals;  // rows values when Optimal, from a bounded LP
   double objective = 0.0;
   int iterations = 0;
   bool noMemory = false;  // the engine could not get the memory for the LP
@@ -84,6 +98,10 @@ class LpSession {
   // The next solve starts from basis (of this LP's size) instead of the last
   // one; an engine that keeps no basis ignores it.
   virtual void StartFrom(const LpBasis&) {}
+  // The next solve starts from the point x (one value per column, not
+  // necessarily a vertex nor feasible) instead of a basis; an engine that
+  // cannot start from a point ignores it.
+  virtual void StartAt(const std::vector<double>&) {}
   // The basis the last optimal solve ended with; empty when the engine keeps none.
   virtual LpBasis FinalBasis() const { return {}; }
 };

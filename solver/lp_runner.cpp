@@ -45,9 +45,12 @@ LpRun LpRunner::Solve(const LpData& lp, EngineKind kind, const LpProgress& progr
   bool anySolution = false;
   LpBasis start = std::move(start_);
   start_ = LpBasis{};
+  std::vector<double> point = std::move(point_);
+  point_.clear();
   for (EngineKind engine : EnginesFor(lp, kind)) {
     LpSession& session = SessionFor(engine, lp, tableau);
     if (!start.Empty()) session.StartFrom(start);
+    if (!point.empty()) session.StartAt(point);
     // Every engine has a first way; the library a second one when the first answer fails its check.
     for (int way = 0; way < 2; ++way) {
       const LpResult result = way == 0 ? session.Solve(progress) : session.SolveAnotherWay(progress);
@@ -92,7 +95,7 @@ void LpRunner::Reset() {
   solution_.clear();
   basis_ = LpBasis{};
   start_ = LpBasis{};
-  setAside_ = Kept{};
+  point_.clear();
   goalValue_ = 0.0f;
   objective_ = 0.0;
 }

@@ -37,18 +37,10 @@ class LpRunner {
               const Acceptance& accept = {});
   // The next Solve starts from basis (of that LP's size), when its engine keeps bases.
   void StartFrom(LpBasis basis) { start_ = std::move(basis); }
+  // The next Solve starts from the point x (one value per column of that LP), when its engine can.
+  void StartAt(std::vector<double> x) { point_ = std::move(x); }
   // The basis the last accepted solution ended with; empty when its engine keeps none.
   const LpBasis& FinalBasis() const { return basis_; }
-  // A basis and its solution kept for a later LP than the next one: the
-  // chosen pass's, for the first post-optimality LP.
-  struct Kept {
-    LpBasis basis;
-    std::vector<double> x;
-  };
-  // The last accepted solve's basis and solution.
-  Kept LastSolved() const { return {basis_, solution_}; }
-  void SetAside(Kept kept) { setAside_ = std::move(kept); }
-  const Kept& SetAsideSolve() const { return setAside_; }
   // The engines that try lp in turn under kind.
   static std::vector<EngineKind> EnginesFor(const LpData& lp, EngineKind kind);
   // Forgets the sessions and the last solution.
@@ -75,7 +67,7 @@ class LpRunner {
   std::vector<double> solution_;
   LpBasis basis_;
   LpBasis start_;
-  Kept setAside_;
+  std::vector<double> point_;
   float goalValue_ = 0.0f;
   double objective_ = 0.0;
 };

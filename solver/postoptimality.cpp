@@ -16,6 +16,8 @@ constexpr int kPostoptPasses = 3;
 // The margin of the error bound, relative to F, and its least size.
 constexpr double kBoundMargin = 1.0e-6;
 constexpr double kLeastBoundMargin = 1.0e-7;
+// The tolerance of pass i: 0.001, 0.041, 0.081 in single precision.
+float PostoptTolerance(int i) { return static_cast<float>(0.001 + i * 0.04); }
 }  // namespace
 
 double PostoptErrorBound(float F, float Teta) {
@@ -48,51 +50,46 @@ LpBasis PostOptimalityStart(const LpBasis& pass, const std::vector<double>& x, i
   return start;
 }
 
-void StartFirstPostoptLp(LpRunner& runner, const LpData& lp, int alternatives, int firstErrorColumn) {
-  const int n = alternatives;
-  const int C = lp.rows - 3 * n - 1;
-  const int V = lp.cols - 2 * n - 2 - C;
-  if (C < 0 || V < 0) return;
-  const LpRunner::Kept& pass = runner.SetAsideSolve();
-  LpBasis start = PostOptimalityStart(pass.basis, pass.x, n, V, C, firstErrorColumn);
-  if (!start.Empty()) runner.StartFrom(std::move(start));
-}
+FormedLp RankingFormulation::PostOptimalityLp(const FormulationParameters& parameters, float F, float teta) const {
+  FormedLp out;
+  if (!canForm_) return out;
+  out.layout = LayoutOf(parameters);
+  const RankingLayout& layout = out.layout;
+  const int n = layout.alternatives, C = ConcavityRows();
+  const int P = layout.firstErrorColumn - layout.firstSurplusColumn;
+  const int V = 2 * n + layout.increments + P;
+  LpData& lp = out.lp;
+  lp.Resize(3 * n + 1 + C, V + 2 * n + 2 + C);
+  SetRankingRows(out, parameters);
 
-int WorkingProblem::FormPostOptimalityLp(float F, float Teta) {
-  int P = 0, C = 0;
-  if (!PrepareLayout(P, C)) return 0;
-  const int n = alternativesInUse;
-  const int V = 2 * n + firstSurplusColumn + P;
-  Lp.Resize(3 * n + 1 + C, V + 2 * n + 2 + C);
-  SetRankingRows();
-
-  // The sum of all errors stays within F + Teta.
+  // The sum of all errors stays within F + teta.
   for (int k = 0; k < n; ++k) {
-    Lp.Add(n, ErrorColumn(k, 1), 1.0f);
-    Lp.Add(n, ErrorColumn(k, 0), 1.0f);
+    lp.Add(n, layout.ErrorColumn(k, 1), 1.0f);
+    lp.Add(n, layout.ErrorColumn(k, 0), 1.0f);
   }
-  Lp.Add(n, V + 1, 1.0f);
-  Lp.rhs[n] = PostoptErrorBound(F, Teta);
+  lp.Add(n, V + 1, 1.0f);
+  lp.rhs[n] = PostoptErrorBound(F, teta);
 
   // z is at least every single error.
   for (int k = 0; k < n; ++k) {
     const int up = n + 1 + 2 * k;
-    Lp.Add(up, ErrorColumn(k, 1), -1.0f);
-    Lp.Add(up, V, 1.0f);
-    Lp.Add(up, V + 2 + 2 * k, -1.0f);
+    lp.Add(up, layout.ErrorColumn(k, 1), -1.0f);
+    lp.Add(up, V, 1.0f);
+    lp.Add(up, V + 2 + 2 * k, -1.0f);
     const int down = n + 2 + 2 * k;
-    Lp.Add(down, ErrorColumn(k, 0), -1.0f);
-    Lp.Add(down, V, 1.0f);
-    Lp.Add(down, V + 3 + 2 * k, -1.0f);
+    lp.Add(down, layout.ErrorColumn(k, 0), -1.0f);
+    lp.Add(down, V, 1.0f);
+    lp.Add(down, V + 3 + 2 * k, -1.0f);
   }
-  SetConcavityRows(3 * n + 1, V + 2 * n + 2);
-  Lp.cost[V] = 1.0f;
-  CheckThreshold();
-  DropZeroCoefficients();
-  return 1;
+  SetConcavityRows(out, 3 * n + 1, V + 2 * n + 2);
+  lp.cost[V] = 1.0f;
+  AskIntensities(out, parameters);
+  std::erase_if(lp.entries, [](const LpEntry& e) { return e.value == 0.0; });
+  return out;
 }
 
-int WorkingProblem::RunPostOptimality(float F, float K, float& Kend, float& fNewError, float* errorSum) {
+int WorkingProblem::RunPostOptimality(const PostoptStart& start, float F, float K, float& Kend, float& fNewError,
+                                      float* errorSum) {
   std::unique_ptr<FunctionSet> set(new (std::nothrow) FunctionSet);
   if (!set) {
     TellError("No memory for post-optimisation!");
@@ -104,24 +101,28 @@ int WorkingProblem::RunPostOptimality(float F, float K, float& Kend, float& fNew
   // The utilities of the ranking may belong to another function: the caller knows this one's coefficient.
   set->kendall[0] = K;
 
+  // Every pass starts from the function's own solve: they are solved side by
+  // side, and shown in turn up to the one that ends the passes.
+  LpJobs jobs(ThreadsForLps(*start.formulation));
+  for (int i = 0; i < kPostoptPasses; ++i)
+    jobs.Add(PostOptimalityLpWork(start.formulation, start.parameters, F, PostoptTolerance(i), start.from, setup));
+
   // Per slot, the sum of errors of its function.
   float errorSums[kPostoptSlots] = {F};
   float last = K;
   int stopped = 0;
   for (int i = 0; i < kPostoptPasses && last != 1.0f && !stopped; ++i) {
-    const float teta = static_cast<float>(0.001 + i * 0.04);
-    const int formed = FormPostOptimalityLp(F, teta);
-    ShowStep(teta);
-    if (formed && i == 0) StartFirstPostoptLp(lpRunner, Lp, alternativesInUse, firstErrorColumn);
-    const int S = formed ? SolveLp() : 0;
+    ShowStep(PostoptTolerance(i));
+    const int S = ShowLp(jobs, i);
     if (S < 0) stopped = 1;
-    if (S <= 0 || !TakeSolution(firstSurplusColumn)) break;
+    if (S <= 0 || !TakeSolution()) break;
     ComputeUtilities();
     if (set->LoadNextFunction()) errorSums[set->activeFunction - 1] = ErrorSum();
     last = set->kendall[set->activeFunction - 1];
     // The progress display has no Kendall field for the last pass.
     if (i + 1 < kPostoptPasses) ShowKendall(last);
   }
+  jobs.Drop();
   if (stopped) return -1;
 
   const int best = ChooseBestFunction(set->kendall, set->activeFunction);

@@ -4,8 +4,6 @@
 
 #include "solver/lp_engine.h"
 
-class LpRunner;
-
 // The right-hand side of the error-sum row for a function of sum of errors F
 // and a tolerance Teta: F + Teta with a small margin, because F is the
 // optimum rounded to float and a bound just below the true optimum leaves
@@ -24,7 +22,3 @@ double PostoptErrorBound(float F, float Teta);
 // error. Empty when pass or x has not the pass LP's size.
 LpBasis PostOptimalityStart(const LpBasis& pass, const std::vector<double>& x, int alternatives, int firstNewColumn,
                             int concavityRows, int firstErrorColumn);
-
-// Lets runner start the first post-optimality LP lp (of that many alternatives
-// and that first error column) from the pass it set aside, the one the analysis starts from.
-void StartFirstPostoptLp(LpRunner& runner, const LpData& lp, int alternatives, int firstErrorColumn);

@@ -1,6 +1,8 @@
 #include "solver/solve_driver.h"
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,16 +25,20 @@ constexpr double kAcceptBound = 0.7;
 constexpr float kUserAcceptBound = 0.75f;
 constexpr float kUserPostoptTolerances[] = {0.0f, 0.01f};
 
-// Whether the last threshold of the search lies nearer the first than the one before it (by ratio).
-bool StartsNearerTheFirst(const float thresholds[kSearchSteps]) {
-  const float last = thresholds[kSearchSteps - 1];
-  const float first = thresholds[0], before = thresholds[kSearchSteps - 2];
-  if (!(last > 0.0f && first > 0.0f && before > 0.0f)) return false;
-  return std::fabs(std::log(last / first)) < std::fabs(std::log(last / before));
+// The criteria in use whose weight (the utility at the last breakpoint) is
+// not 0 beyond the tie tolerance: an engine's weight of 1e-17 is another
+// engine's 0, and the choice among tied passes must not hang on it.
+int WeightedCriteria(const Problem& problem) {
+  int count = 0;
+  for (int j = 0; j < problem.criteriaInUse && j < problem.criterionCount; ++j) {
+    const Criterion& c = problem.criteria[static_cast<size_t>(j)];
+    if (c.Breaks >= 1 && c.utilities.VarNumber >= c.Breaks && UtilityBeyond(c.utilities.Row[c.Breaks - 1], 0.0)) ++count;
+  }
+  return count;
 }
 
 void BeepIf(const WorkingProblem& problem, int type) {
-  if (problem.beepAtEnd) problem.Beep(type);
+  if (problem.options.sound) problem.Beep(type);
 }
 
 }  // namespace
@@ -46,16 +52,19 @@ void SearchThresholds(int classes, int extremes, float thresholds[kSearchSteps])
 }
 
 int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero, int stored) {
+  // Coefficients compare with the tolerance of tied utilities: the engines'
+  // solutions of one LP differ in the last digits, and so may the pairs they
+  // tie, and a coefficient that rounding alone lifts must not win.
   int b = 0;
   float K = kendall[0];
   for (int f = 1; f < stored && K != 1.0f; ++f)
-    if (kendall[f] > K) {
+    if (UtilityBeyond(kendall[f], K)) {
       K = kendall[f];
       b = f;
     }
   int bestCount = nonZero[b];
   for (int f = 0; f < stored; ++f)
-    if (f != b && kendall[f] == K && nonZero[f] > bestCount) {
+    if (f != b && UtilitiesTie(kendall[f], K) && nonZero[f] > bestCount) {
       bestCount = nonZero[f];
       b = f;
     }
@@ -63,18 +72,19 @@ int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero,
 }
 
 int AcceptAutomatic(WorkingProblem& problem, float K) {
+  const bool intensities = problem.options.mode == ThresholdMode::Intensities;
   if (K == 1.0f) {
-    if (!problem.useIntensities) {
+    if (!intensities) {
       BeepIf(problem, 0);
       problem.Tell("The function found fits your ranking ");
     }
     return 1;
   }
   // The bound is a double: a coefficient of 0.7 computed in single precision lies below it.
-  if (!problem.useIntensities && static_cast<double>(K) >= kAcceptBound) {
+  if (!intensities && static_cast<double>(K) >= kAcceptBound) {
     BeepIf(problem, 0);
     return problem.Ask(FormatMessage("The function found has Kendall's coeff.=%.2f\n%s\n%s", K,
-                                   InvertedPairsText(FitToReference(problem).invertedPairs).c_str(),
+                                   InvertedPairsText(FitToReference(problem.problem).invertedPairs).c_str(),
                                    "Do you accept it?"));
   }
   BeepIf(problem, 0);
@@ -90,7 +100,7 @@ int UserThresholdVerdict(WorkingProblem& problem, int a, float K) {
   }
   if (K >= kUserAcceptBound)
     return problem.Ask(FormatMessage("The Kendall=%.3f\n%s\nDo you accept the function?", K,
-                                   InvertedPairsText(FitToReference(problem).invertedPairs).c_str()));
+                                   InvertedPairsText(FitToReference(problem.problem).invertedPairs).c_str()));
   problem.Tell("No function found...");
   return 0;
 }
@@ -109,13 +119,9 @@ int IntensityVerdict(const WorkingProblem& problem, int a, float K, float E) {
               "Do you accept the function?");
 }
 
-int WorkingProblem::CleanRanking() {
-  return Problem::CleanRanking([this](const std::string& text) { Message(kor::MessageKind::SystemInfo, text); });
-}
-
-int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er) {
-  const int Q = ranking.ClassCount();
-  threshold = kStartThreshold;
+int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er, PostoptStart* chosen) {
+  const int Q = problem.ranking.ClassCount();
+  chosenThreshold_ = kStartThreshold;
   FunctionSet KORSet;
   Arr1D<float> RightValues;
   Arr1D<int> NonZeroUT;
@@ -126,86 +132,84 @@ int WorkingProblem::FindFirstFunction(float& kendall, float& RightV, float& Er) 
     return 0;
 
   float TestVAL[kSearchSteps];
-  SearchThresholds(Q, useIdeal || useAntiIdeal, TestVAL);
-  // Per slot, the final basis and solution of its pass: the post-optimality analysis starts from the chosen one's.
-  std::vector<LpRunner::Kept> solves(kSearchSlots);
-  auto record = [&](int slot) {
-    solves[slot] = lpRunner.LastSolved();
+  SearchThresholds(Q, options.ideal || options.antiIdeal, TestVAL);
+  problem.PlaceAllBreakpoints();
+  // The LP of every pass has the same rows and columns: one that cannot be
+  // formed (nothing to rank) cannot be formed at any threshold.
+  const std::shared_ptr<const RankingFormulation> formulation = Formulation();
+  if (!formulation->CanForm()) return 0;
+  // Every pass starts from a start of its own: they are solved side by side
+  // and shown in turn, up to a pass that fits or fails.
+  LpJobs jobs(ThreadsForLps(*formulation));
+  for (float threshold : TestVAL) jobs.Add(PassLpWork(formulation, ParametersAt(threshold), setup));
+
+  // Per slot, the solve of its pass: the post-optimality analysis starts from the chosen one's.
+  std::vector<std::shared_ptr<const LpOutcome>> solves(kSearchSlots);
+  auto record = [&](int slot, float threshold) {
+    solves[slot] = last;
     RightValues[slot] = threshold;
-    NonZeroUT[slot] = CountDiscriminatingCriteria();
-    Errors[slot] = lpRunner.GoalValue();
+    NonZeroUT[slot] = WeightedCriteria(problem);
+    Errors[slot] = GoalValue();
     ShowKendall(KORSet.kendall[slot]);
+  };
+  auto choose = [&](int slot) {
+    kendall = KORSet.kendall[slot];
+    RightV = RightValues[slot];
+    Er = Errors[slot];
+    chosenThreshold_ = RightV;
+    if (chosen) *chosen = PostoptStart{formulation, ParametersAt(RightV), solves[slot]};
   };
 
   int stopped = 0;
   int goOn = 1;
-  threshold = TestVAL[0];
-  PlaceAllBreakpoints();
-  if (FormRankingLp()) {
-    ShowStep(threshold);
-    const int S = SolveLp();
-    if (S > 0 && TakeSolution(firstSurplusColumn)) {
-      ComputeUtilities();
-      KORSet.LoadFirstFunction();
-      record(0);
-      if (KORSet.kendall[0] == 1.0f) {
-        kendall = KORSet.kendall[0];
-        RightV = RightValues[0];
-        Er = Errors[0];
-        threshold = RightV;
-        return 1;
-      }
-    } else {
-      goOn = 0;
-      if (S < 0) stopped = 1;
+  ShowStep(TestVAL[0]);
+  const int first = ShowLp(jobs, 0);
+  if (first > 0 && TakeSolution()) {
+    ComputeUtilities();
+    KORSet.LoadFirstFunction();
+    record(0, TestVAL[0]);
+    if (KORSet.kendall[0] == 1.0f) {
+      choose(0);
+      return 1;
     }
   } else {
-    // The LP of every pass has the same rows and columns: one that cannot be
-    // formed (no memory for it, or nothing to rank) cannot be formed later either.
     goOn = 0;
+    if (first < 0) stopped = 1;
   }
-  const LpBasis firstPassBasis = lpRunner.FinalBasis();
   for (int pass = 2; goOn && !stopped && pass <= kSearchSteps; ++pass) {
-    threshold = TestVAL[pass - 1];
-    ShowStep(threshold);
-    if (!FormRankingLp()) continue;
-    // The thresholds fall from pass to pass but the last: it starts from the
-    // pass of the nearest threshold.
-    if (pass == kSearchSteps && StartsNearerTheFirst(TestVAL)) lpRunner.StartFrom(firstPassBasis);
-    const int S = SolveLp();
+    ShowStep(TestVAL[pass - 1]);
+    const int S = ShowLp(jobs, pass - 1);
     if (S < 0) stopped = 1;
-    if (S <= 0 || !TakeSolution(firstSurplusColumn)) continue;
+    if (S <= 0 || !TakeSolution()) continue;
     ComputeUtilities();
-    if (KORSet.LoadNextFunction()) record(KORSet.activeFunction - 1);
+    if (KORSet.LoadNextFunction()) record(KORSet.activeFunction - 1, TestVAL[pass - 1]);
   }
+  jobs.Drop();
   if (stopped) return -1;
   if (KORSet.activeFunction == 0) return 0;
 
   const int b = ChooseSearchFunction(KORSet.kendall, NonZeroUT, KORSet.activeFunction);
-  lpRunner.SetAside(std::move(solves[b]));
   KORSet.ImportFunction(b);
-  kendall = KORSet.kendall[b];
-  RightV = RightValues[b];
-  threshold = RightV;
-  Er = Errors[b];
+  choose(b);
   return 1;
 }
 
 int WorkingProblem::SolveAutomatic() {
   // The caller's check (CheckSolvable) passed: the criteria in use stand first.
-  criteriaInUse = BringCriteriaInUseForward();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
   if (!CleanRanking()) return 0;
   AddExtremeAlternatives();
-  PlaceAllBreakpoints();
+  problem.PlaceAllBreakpoints();
 
   int stopped = 0;
   {
     float K = 0.0f, delta = 0.0f, F = 0.0f;
-    const int S = FindFirstFunction(K, delta, F);
+    PostoptStart start;
+    const int S = FindFirstFunction(K, delta, F, &start);
     if (S < 0) stopped = 1;
-    modelAccepted = 0;
+    problem.modelAccepted = 0;
     if (S > 0) {
-      threshold = delta;
+      chosenThreshold_ = delta;
       if (K < 1.0f) {
         FunctionSet chosen;
         chosen.Produce(1, this);
@@ -213,7 +217,7 @@ int WorkingProblem::SolveAutomatic() {
         float postK = -2.0f;  // stays below every coefficient when the analysis finds nothing
         float postError = F;
         float postErrorSum = F;
-        if (RunPostOptimality(F, K, postK, postError, &postErrorSum) == -1) {
+        if (RunPostOptimality(start, F, K, postK, postError, &postErrorSum) == -1) {
           stopped = 1;
         } else if (postK >= K) {
           K = postK;
@@ -222,34 +226,37 @@ int WorkingProblem::SolveAutomatic() {
           chosen.ImportFunction(0);
         }
       }
-      recorder.Chose(K, F, true, threshold);
-      if (!stopped) modelAccepted = AcceptAutomatic(*this, K);
+      recorder.Chose(K, F, true, chosenThreshold_);
+      if (!stopped) problem.modelAccepted = AcceptAutomatic(*this, K);
     }
   }
   RemoveExtremeAlternatives();
-  return !stopped && modelAccepted == 1 ? 1 : 0;
+  return !stopped && problem.modelAccepted == 1 ? 1 : 0;
 }
 
 int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
   // The slots must have the layout of the criteria the LP will use.
-  criteriaInUse = BringCriteriaInUseForward();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
   FunctionSet set;
   if (!set.Produce(kUserSlots, this)) return -1;
 
-  threshold = RV;
-  PlaceAllBreakpoints();
-  const int formed = FormRankingLp();
+  chosenThreshold_ = RV;
+  problem.PlaceAllBreakpoints();
+  const std::shared_ptr<const RankingFormulation> formulation = Formulation();
+  const FormulationParameters parameters = ParametersAt(RV);
+  LpJobs pass(1);
+  if (formulation->CanForm()) pass.Add(PassLpWork(formulation, parameters, setup));
   ShowStep(RV);
-  const int S = formed ? SolveLp() : 0;
-  if (S <= 0 || !TakeSolution(firstSurplusColumn)) {
+  const int S = formulation->CanForm() ? ShowLp(pass, 0) : 0;
+  if (S <= 0 || !TakeSolution()) {
     // A stop is the user's own doing, and a solve without a trustworthy solution has said so; anything else is said.
     if (S == 0) TellError(kNotSolvedReliably);
     return -1;
   }
   ComputeUtilities();
   set.LoadFirstFunction();
-  lpRunner.SetAside(lpRunner.LastSolved());
-  const float F = lpRunner.GoalValue();
+  const std::shared_ptr<const LpOutcome> passSolve = last;
+  const float F = GoalValue();
   const float K = set.kendall[0];
   ShowKendall(K);
   // Per slot, the sum of errors of its function.
@@ -258,17 +265,18 @@ int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
   int result = 1;
   if (K != 1.0f) {
     ShowPostopt();
-    for (float teta : kUserPostoptTolerances) {
-      const int postFormed = FormPostOptimalityLp(F, teta);
-      ShowStep(teta);
-      if (postFormed && set.activeFunction == 1) StartFirstPostoptLp(lpRunner, Lp, alternativesInUse, firstErrorColumn);
-      const int postS = postFormed ? SolveLp() : 0;
+    // Both start from the pass's solve: side by side, shown in turn.
+    LpJobs post(ThreadsForLps(*formulation));
+    for (float teta : kUserPostoptTolerances) post.Add(PostOptimalityLpWork(formulation, parameters, F, teta, passSolve, setup));
+    for (int i = 0; i < static_cast<int>(std::size(kUserPostoptTolerances)); ++i) {
+      ShowStep(kUserPostoptTolerances[i]);
+      const int postS = ShowLp(post, i);
       if (postS < 0) {
         result = -1;
         break;
       }
       // A pass that fails ends the passes; the functions found so far are still chosen from.
-      if (postS == 0 || !TakeSolution(firstSurplusColumn)) {
+      if (postS == 0 || !TakeSolution()) {
         TellError(kPostoptFailed);
         break;
       }
@@ -276,6 +284,7 @@ int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
       if (set.LoadNextFunction()) errorSums[set.activeFunction - 1] = ErrorSum();
       ShowKendall(set.kendall[set.activeFunction - 1]);
     }
+    post.Drop();
   }
   const int best = ChooseBestFunction(set.kendall, set.activeFunction);
   set.ImportFunction(best);
@@ -286,18 +295,21 @@ int WorkingProblem::SolveWithThreshold(float RV, float& kendall) {
 
 int WorkingProblem::SolveWithIntensities(float& fError, float& kendall) {
   // Rows without a usable intensity difference ask for the threshold; before any was chosen, the search's start.
-  if (!(threshold > 0.0f)) threshold = kStartThreshold;
+  if (!(chosenThreshold_ > 0.0f)) chosenThreshold_ = kStartThreshold;
   // The breakpoints follow the found ranges of the criteria in use.
-  criteriaInUse = BringCriteriaInUseForward();
-  PlaceAllBreakpoints();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  const std::shared_ptr<const RankingFormulation> formulation = Formulation();
   int S = 0;
-  if (FormRankingLp()) {
+  if (formulation->CanForm()) {
+    LpJobs pass(1);
+    pass.Add(PassLpWork(formulation, ParametersAt(chosenThreshold_), setup));
     ShowStep(-1.0f);
-    S = SolveLp();
-    if (S > 0 && TakeSolution(firstSurplusColumn)) {
+    S = ShowLp(pass, 0);
+    if (S > 0 && TakeSolution()) {
       ComputeUtilities();
-      fError = lpRunner.GoalValue();
-      kendall = ranking.Kendall();
+      fError = GoalValue();
+      kendall = problem.ranking.Kendall();
       ShowKendall(kendall);
       recorder.Chose(kendall, fError, false, 0.0f);
     }

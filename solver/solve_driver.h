@@ -19,8 +19,9 @@ inline constexpr int kSearchSteps = 4;
 void SearchThresholds(int classes, int extremes, float thresholds[kSearchSteps]);
 
 // The slot the threshold search keeps: the first with the greatest coefficient,
-// then among the others with that very coefficient one with more criteria of
-// non-zero weight.
+// then among the others with that coefficient one with more criteria of
+// non-zero weight; coefficients within the tie tolerance of utilities are
+// equal, and so is a weight within it to 0.
 int ChooseSearchFunction(const Arr1D<float>& kendall, const Arr1D<int>& nonZero, int stored);
 
 // The automatic mode's acceptance of a function of coefficient K: 1 accepted.

@@ -48,12 +48,28 @@ LpShape PostoptShape(long long n, long long increments, long long C) {
 
 }  // namespace
 
-long long EstimateRunMemory(long long n, long long increments, long long concavityRows, bool postopt,
-                            EngineKind engine) {
+namespace {
+
+// One LP of the run: the engine's memory and its data as formed.
+long long LpMemory(long long n, long long increments, long long concavityRows, bool postopt, EngineKind engine) {
   const LpShape s = postopt ? PostoptShape(n, increments, concavityRows) : PassShape(n, increments, concavityRows);
   if (engine == EngineKind::Auto) engine = s.rows * s.cols <= kTableauCellLimit ? EngineKind::Tableau : EngineKind::Library;
   return EstimateLpMemory(s.rows, s.cols, s.entries, engine) + kLpDataBytesPerEntry * s.entries +
-         kLpDataBytesPerLine * (s.rows + s.cols) + kRunBytes;
+         kLpDataBytesPerLine * (s.rows + s.cols);
+}
+
+}  // namespace
+
+long long EstimateRunMemory(long long n, long long increments, long long concavityRows, bool postopt,
+                            EngineKind engine) {
+  return LpMemory(n, increments, concavityRows, postopt, engine) + kRunBytes;
+}
+
+int ThreadsThatFit(const SolveMemory& memory, int wanted) {
+  if (wanted <= 1 || memory.available <= 0 || memory.perLp <= 0) return std::max(wanted, 1);
+  const long long spare = memory.available - memory.needed;
+  const long long more = spare > 0 ? spare / memory.perLp : 0;
+  return static_cast<int>(std::min<long long>(wanted, 1 + more));
 }
 
 namespace {
@@ -120,6 +136,7 @@ SolveMemory EstimateSolveMemory(const Problem& problem, const SolveOptions& opti
   SolveMemory m;
   m.available = available;
   m.needed = EstimateRunMemory(n, increments, C, postopt, engine);
+  m.perLp = LpMemory(n, increments, C, postopt, engine);
   // The need grows with n: the largest n that fits, by halving.
   long long low = 0, high = std::max<long long>(n, 2);
   while (available > 0 && EstimateRunMemory(high, increments, C, postopt, engine) <= available &&

@@ -14,7 +14,8 @@ inline constexpr const char* kNotEnoughMemoryToSolve =
     "With these criteria it can take about %d ranked alternatives.";
 
 struct SolveMemory {
-  long long needed = 0;     // bytes, for the largest LP of the run
+  long long needed = 0;     // bytes, for the largest LP of the run and what the run keeps beside it
+  long long perLp = 0;      // bytes, for that LP alone
   long long available = 0;  // bytes the machine has free now; 0 when it cannot tell
   int rankedLimit = 0;      // the ranked alternatives that would fit, all else alike
   bool Fits() const { return available <= 0 || needed <= available; }
@@ -30,5 +31,8 @@ long long EstimateRunMemory(long long n, long long increments, long long concavi
 long long AvailableMemory();
 // The run of problem by options, against available bytes.
 SolveMemory EstimateSolveMemory(const Problem& problem, const SolveOptions& options, long long available);
+// How many of a run's LPs may be solved side by side, at most wanted: as
+// many as fit into the memory the run has (each LP its own), at least one.
+int ThreadsThatFit(const SolveMemory& memory, int wanted);
 // "Not enough memory to solve this problem: ..." with the figures.
 std::string NotEnoughMemoryText(const SolveMemory& memory);

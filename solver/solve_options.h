@@ -19,6 +19,10 @@ struct SolveOptions {
   ThresholdMode mode = ThresholdMode::Automatic;
   float threshold = 0.0f;  // the user's threshold (0 < threshold <= 1) in UserThreshold mode
   EngineKind engine = EngineKind::Auto;
+  // How many of the run's LPs are solved at once: the passes of the search,
+  // the post-optimality LPs. 0 takes the machine's cores; 1 solves them one
+  // after the other. The results are the same for every count.
+  int jobs = 0;
   // The function workspace's compensation setting: with it, a change of one
   // criterion's weight is compensated on the others.
   bool compensation = false;

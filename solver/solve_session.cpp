@@ -2,6 +2,7 @@
 
 #include "model/reference_fit.h"
 #include "solver/solve_driver.h"
+#include "solver/lp_jobs.h"
 #include "solver/solve_memory.h"
 #include "solver/working_problem.h"
 
@@ -47,8 +48,8 @@ void Call(const F& f, Args&&... args) {
 
 // The function the working problem ended with, as a model fitted by options.
 FittedModel ModelOfRun(WorkingProblem& work, const SolveOptions& options, const SolveReport& report) {
-  FittedModel model = ModelOfProblem(work, options, StatusOf(options.mode));
-  model.threshold = work.threshold;
+  FittedModel model = ModelOfProblem(work.problem, options, StatusOf(options.mode));
+  model.threshold = work.ChosenThreshold();
   model.hasThreshold = report.hasThreshold;
   if (report.chosen) {
     model.kendall = report.kendall;
@@ -74,29 +75,31 @@ bool CheckSolvable(Problem& problem, const SolveControl& control) {
 
 SolveSession::SolveSession(const Problem& problem, const SolveOptions& options, SolveControl control)
     : work_(std::make_unique<WorkingProblem>(problem, options)), control_(std::move(control)), options_(options) {
-  work_->threshold = options.threshold;
   work_->SetControl(&control_);
 }
 
 SolveSession::~SolveSession() = default;
 
-void SolveSession::OpenEnginesWith(LpRunner::Opener opener) { work_->lpRunner.OpenWith(std::move(opener)); }
+void SolveSession::OpenEnginesWith(LpRunner::Opener opener) { work_->setup.opener = std::move(opener); }
 
 SolveReport SolveSession::Run() {
   WorkingProblem& work = *work_;
+  Problem& problem = work.problem;
   SolveReport report;
   // A problem that did not pass the check has nothing to solve.
-  work.criteriaInUse = work.BringCriteriaInUseForward();
-  if (work.alternativeCount < 2 || work.criteriaInUse < 2) return report;
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  if (problem.alternativeCount < 2 || problem.criteriaInUse < 2) return report;
 
   Recording recording(work.recorder, report, control_.lpWatcher);
   const SolveProgressCallbacks& progress = control_.progress;
   Call(progress.caption, "Solving the problem!");
-  work.modelAccepted = 0;
+  problem.modelAccepted = 0;
 
-  // A problem too large for the machine is refused before any work, not after it.
+  // A problem too large for the machine is refused before any work, not after
+  // it; one that fits takes as many threads as its LPs fit in memory side by side.
   const SolveMemory memory = EstimateSolveMemory(
-      work, options_, control_.memoryAvailable >= 0 ? control_.memoryAvailable : AvailableMemory());
+      problem, options_, control_.memoryAvailable >= 0 ? control_.memoryAvailable : AvailableMemory());
+  work.SetThreads(ThreadsThatFit(memory, ThreadsFor(options_.jobs)));
   if (!memory.Fits()) {
     work.TellError(NotEnoughMemoryText(memory));
     work.recorder.Failed();
@@ -122,7 +125,7 @@ SolveReport SolveSession::Run() {
   }
 
   Call(progress.caption, "");
-  if (work.beepAtEnd) work.Beep(-1);
+  if (options_.sound) work.Beep(-1);
 
   // A run that could not be solved reliably has said so; it offers nothing.
   if (work.recorder.HasFailed())
@@ -132,8 +135,8 @@ SolveReport SolveSession::Run() {
   else if (options_.mode == ThresholdMode::UserThreshold)
     a = UserThresholdVerdict(work, a, K);
 
-  work.modelAccepted = (a != 0 && a != -1) ? 1 : 0;
-  report.outcome = OutcomeOf(work.recorder, report, work.modelAccepted);
+  problem.modelAccepted = (a != 0 && a != -1) ? 1 : 0;
+  report.outcome = OutcomeOf(work.recorder, report, problem.modelAccepted);
   if (report.hasFunction) report.model = ModelOfRun(work, options_, report);
   Call(progress.buttonText, "&Done");
   return report;

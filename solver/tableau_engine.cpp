@@ -38,8 +38,11 @@ class TableauSession : public LpSession {
       if (b >= 0 && b < lp_.cols) result.x[b] = pl_->RightV.Row[i];
     }
     result.objective = ObjectiveOf(lp_, result.x);
+    KeepBasis();
     return result;
   }
+
+  LpBasis FinalBasis() const override { return final_; }
 
   void SetRhs(int row, double value) override {
     if (row >= 0 && row < lp_.rows) lp_.rhs[row] = value;
@@ -52,6 +55,23 @@ class TableauSession : public LpSession {
   EngineKind Kind() const override { return EngineKind::Tableau; }
 
  private:
+  // The basis of the final tableau in the library's terms: its basic
+  // columns, and a row's logical where an artificial variable or none holds
+  // the row (a redundant row), so that every row has one basic variable.
+  void KeepBasis() {
+    final_.basicColumns.assign(static_cast<size_t>(lp_.cols), false);
+    final_.basicRows.assign(static_cast<size_t>(lp_.rows), false);
+    for (int i = 0; i < lp_.rows && i < pl_->ConstrNumber; ++i) {
+      const int b = pl_->BaseVector.Row[i];
+      if (b >= 0 && b < lp_.cols && !final_.basicColumns[b])
+        final_.basicColumns[b] = true;
+      else
+        final_.basicRows[i] = true;
+    }
+    final_.primalFeasible = true;
+  }
+
+  LpBasis final_;
   LpData lp_;
   std::unique_ptr<Tableau> owned_;
   Tableau* pl_;

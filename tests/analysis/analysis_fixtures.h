@@ -10,12 +10,13 @@
 #include "analysis/analysis_problem.h"
 #include "analysis/fitting_models.h"
 #include "model/problem.h"
+#include "solve_support.h"
 #include "solver/solver_fixtures.h"
 
 // The model the criteria in use of problem hold, taken as fitted with the
 // options its working fields name: its threshold, concavity, intensities and
 // extreme entries.
-inline FittedModel ModelFor(WorkingProblem& problem) {
+inline FittedModel ModelFor(SolvableProblem& problem) {
   SolveOptions options;
   options.concave = problem.concaveFunctions != 0;
   options.ideal = problem.useIdeal != 0;
@@ -33,7 +34,7 @@ inline FittedModel ModelFor(WorkingProblem& problem) {
 // n alternatives on two gain criteria: alternative i has the value 10 - 2i on
 // both, so each dominates every later one. With two breakpoints every model
 // gives alternative i the utility 1 - i/(n-1).
-inline void DominanceChain(WorkingProblem& problem, int n, int breaks = 2, float threshold = 0.1f) {
+inline void DominanceChain(SolvableProblem& problem, int n, int breaks = 2, float threshold = 0.1f) {
   std::vector<std::vector<float>> values;
   for (int i = 0; i < n; ++i) values.push_back({10.0f - 2.0f * i, 10.0f - 2.0f * i});
   MakeProblem(problem, {{1, breaks}, {1, breaks}}, values);
@@ -43,7 +44,7 @@ inline void DominanceChain(WorkingProblem& problem, int n, int breaks = 2, float
 }
 
 // The snapshot of problem after putting the increments x in as its model.
-inline AnalysisProblem WithModel(WorkingProblem& problem, const std::vector<double>& x) {
+inline AnalysisProblem WithModel(SolvableProblem& problem, const std::vector<double>& x) {
   AnalysisProblem snapshot;
   TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   EXPECT_EQ(AdoptModel(problem, snapshot, x), 1);
@@ -52,7 +53,7 @@ inline AnalysisProblem WithModel(WorkingProblem& problem, const std::vector<doub
 }
 
 // The snapshot of problem with the least-error model put in.
-inline AnalysisProblem WithBestModel(WorkingProblem& problem) {
+inline AnalysisProblem WithBestModel(SolvableProblem& problem) {
   AnalysisProblem snapshot;
   TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
   const std::vector<double> x = SolveWithout(snapshot, {});
@@ -63,7 +64,7 @@ inline AnalysisProblem WithBestModel(WorkingProblem& problem) {
 // Random problems: two or three criteria of 2 to 4 breakpoints, up to 8
 // alternatives with values on a grid (so that ties and dominance occur), all
 // or some of them ranked, and sometimes the concavity option.
-inline void RandomProblem(std::mt19937& random, WorkingProblem& problem) {
+inline void RandomProblem(std::mt19937& random, SolvableProblem& problem) {
   std::uniform_int_distribution<int> crits(2, 3), breaks(2, 4), alts(4, 8), value(0, 5), coin(0, 1);
   std::vector<CritSpec> criteria;
   for (int j = crits(random); j > 0; --j) criteria.push_back({coin(random), breaks(random)});
@@ -80,7 +81,7 @@ inline void RandomProblem(std::mt19937& random, WorkingProblem& problem) {
 // Any order of two or more of the alternatives in random classes. An
 // alternative left out leaves increments that only the normalisation row
 // holds: equal unit columns, of which the tableau must keep the basic one.
-inline void RandomRanking(std::mt19937& random, WorkingProblem& problem) {
+inline void RandomRanking(std::mt19937& random, SolvableProblem& problem) {
   std::vector<int> order(problem.alternativeCount);
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::shuffle(order.begin(), order.end(), random);
@@ -95,7 +96,7 @@ inline void RandomRanking(std::mt19937& random, WorkingProblem& problem) {
 
 // The order of a hidden model (concave when the option asks), with a threshold
 // below its smallest gap: a ranking reproduced exactly.
-inline void HiddenModelRanking(std::mt19937& random, WorkingProblem& problem) {
+inline void HiddenModelRanking(std::mt19937& random, SolvableProblem& problem) {
   AnalysisProblem snapshot;
   SetRanking(problem, {{0}, {1}});
   TakeAnalysisProblem(problem, ModelFor(problem), snapshot);

@@ -44,7 +44,7 @@ class RunChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(RunChoiceTest, RunsTheStepsTheChoiceNeedsInOrder) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 5, 3);
   SetRanking(problem, {{0}, {2}});
   AnalysisControl control;
@@ -90,7 +90,7 @@ class MemoryTest : public ::testing::TestWithParam<MemoryCase> {};
 
 TEST_P(MemoryTest, WhatWouldNotFitIsRefusedWithTheCountThatFitsAndTheRestRuns) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   const MemoryCase& c = GetParam();
   std::mt19937 random(5);
   std::vector<std::vector<float>> values(c.alternatives);
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemoryTest, ::testing::ValuesIn(kMemoryCases),
 // ranks its extreme ranks allow.
 TEST(AnalysisRun, SuggestsTheUnrankedAlternativesByTheEntropyOfTheirRanks) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{10, 0}, {0, 10}, {5, 5}, {8, 3}, {3, 8}, {1, 1}});
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();

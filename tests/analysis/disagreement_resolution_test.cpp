@@ -14,7 +14,7 @@
 
 namespace {
 
-AnalysisProblem ChainOfFiveRanked(WorkingProblem& problem, const std::vector<std::vector<int>>& classes) {
+AnalysisProblem ChainOfFiveRanked(SolvableProblem& problem, const std::vector<std::vector<int>>& classes) {
   DominanceChain(problem, 5);
   SetRanking(problem, classes);
   return WithModel(problem, {0.5, 0.5});
@@ -52,7 +52,7 @@ class DisagreementTest : public ::testing::TestWithParam<DisagreementCase> {};
 
 TEST_P(DisagreementTest, ListsEveryBrokenPairLargestGapFirst) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, GetParam().classes);
   const auto found = FindDisagreements(snapshot);
   ASSERT_EQ(found.size(), GetParam().expected.size());
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisagreementTest, ::testing::ValuesIn(kDisagreem
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Disagreements, EqualUtilitiesBreakAPreference) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 3);
   SetRanking(problem, {{0}, {1}, {2}});
   AnalysisProblem snapshot = WithModel(problem, {1.0, 0.0});
@@ -92,7 +92,7 @@ TEST(Disagreements, EqualUtilitiesBreakAPreference) {
 }
 
 TEST(Disagreements, AnIndifferenceCountsWheneverItsUtilitiesDoNotTie) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 3, 2, 0.2f);
   SetRanking(problem, {{0, 1}, {2}});
   AnalysisProblem snapshot = WithModel(problem, {0.5, 0.5});
@@ -131,7 +131,7 @@ class ResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(ResolutionTest, FindsTheSmallestSetsInOrder) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, GetParam().classes);
   const ResolutionReport report = ResolveInconsistency(snapshot);
   ASSERT_EQ(report.status, AnalysisStatus::Done);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResolutionTest, ::testing::ValuesIn(kResolutionC
 // chain's gaps can all reach, yet every statement holds by 0.25 at W = 1/2: the
 // ranking is consistent and there is nothing to give up.
 TEST(Resolution, AThresholdTooLargeForTheChainIsNoInconsistency) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 5, 3, 0.3f);
   SetRanking(problem, {{0}, {1}, {2}, {3}, {4}});
   const AnalysisProblem snapshot = WithModel(problem, {0.25, 0.25, 0.25, 0.25});
@@ -166,7 +166,7 @@ TEST(Resolution, AThresholdTooLargeForTheChainIsNoInconsistency) {
 // Out of time, the search shows the set its first guess found, said to be
 // unproven, and that set does leave a consistent ranking.
 TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   const AnalysisProblem snapshot = ChainOfFiveRanked(problem, {{0}, {1}, {3}, {2}, {4}});
   const ResolutionReport unhurried = ResolveInconsistency(snapshot);
   EXPECT_TRUE(unhurried.proven);
@@ -185,7 +185,7 @@ TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
 }
 
 TEST(Resolution, ACancelledSearchSaysSo) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 5);
   SetRanking(problem, {{0}, {1}, {3}, {2}, {4}});
   const AnalysisProblem snapshot = WithModel(problem, {0.5, 0.5});

@@ -23,7 +23,7 @@ struct EngineRun {
 EngineRun SolveWith(EngineKind engine, unsigned seed, bool userThreshold) {
   std::mt19937 random(seed);
   FakePlatform fake;
-  WorkingProblem problem;
+  SolvableProblem problem;
   // Values off any grid: the utilities an indifference asks to be equal come
   // out of sums of float products that the engines round apart.
   std::uniform_int_distribution<int> crits(2, 4), breaks(2, 4), alts(4, 8);

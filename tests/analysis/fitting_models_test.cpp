@@ -48,7 +48,7 @@ class WeightRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(WeightRangeTest, RangesAreThoseOfTheFittingModels) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   const RangeCase& c = GetParam();
   MakeProblem(problem, {{1, 2}, {1, 2}}, c.alternatives);
   problem.FindValueRanges();
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WeightRangeTest, ::testing::ValuesIn(kRangeCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeightRanges, ACurrentModelBeyondTheMarginIsNotAmongTheCompatibleOnes) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{10, 0}, {0, 10}});
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
@@ -128,7 +128,7 @@ class CurrentInsideTest : public ::testing::TestWithParam<InsideCase> {};
 TEST_P(CurrentInsideTest, SaysWhetherTheModelIsOneOfTheCompatibleModels) {
   const InsideCase& c = GetParam();
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   if (c.concave)
     MakeProblem(problem, {{1, 3}, {1, 2}}, {{10, 0}, {0, 10}});
   else
@@ -183,7 +183,7 @@ TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
   const int rounds = 40;
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
-    WorkingProblem problem;
+    SolvableProblem problem;
     RandomProblem(random, problem);
     if (round % 2)
       RandomRanking(random, problem);
@@ -221,7 +221,7 @@ TEST(FittingModels, RandomProblemsAgreeBetweenTheEnginesAndKeepTheirLaws) {
 
 TEST(FittingModels, OffTheWindowThreadTheyReportToTheirOwnPlatform) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 6, 3);
   SetRanking(problem, {{0}, {2}, {1}, {3}});
   const AnalysisProblem snapshot = WithBestModel(problem);
@@ -243,7 +243,7 @@ TEST(FittingModels, OffTheWindowThreadTheyReportToTheirOwnPlatform) {
 }
 
 TEST(FittingModels, ACancelledSearchSaysSo) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 5, 3);
   SetRanking(problem, {{0}, {1}, {2}});
   const AnalysisProblem snapshot = WithBestModel(problem);
@@ -255,7 +255,7 @@ TEST(FittingModels, ACancelledSearchSaysSo) {
 }
 
 TEST(FittingModels, SolvingWithoutTheStatementsOfAResolutionReproducesTheRest) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 5);
   SetRanking(problem, {{0}, {1}, {3}, {2}, {4}});
   AnalysisProblem snapshot;

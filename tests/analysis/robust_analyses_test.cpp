@@ -274,7 +274,7 @@ TEST(RobustAnalyses, AgreeWithABruteForceOnRandomSmallProblems) {
   int inconsistent = 0, rounds = 0;
   for (int round = 0; round < 500; ++round) {
     SCOPED_TRACE(round);
-    WorkingProblem problem;
+    SolvableProblem problem;
     RandomProblem(random, problem);
     // Few enough alternatives and statements for the subsets to stay small.
     if (problem.alternativeCount > 6) continue;
@@ -307,7 +307,7 @@ TEST(RobustAnalyses, AgreeWithABruteForceOnRandomSmallProblems) {
 // reaches a rank at least as good and comes first in every sampled model.
 TEST(RobustAnalyses, APlantedInversionOfADominanceIsTheStatementToGiveUp) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   // Three gain criteria; alternative 2 dominates alternative 1 (better on the first, equal elsewhere).
   MakeProblem(problem, {{1, 3}, {1, 3}, {1, 3}},
               {{10, 2, 6}, {4, 6, 4}, {8, 6, 4}, {2, 10, 8}, {0, 0, 2}});
@@ -338,7 +338,7 @@ TEST(RobustAnalyses, APlantedInversionOfADominanceIsTheStatementToGiveUp) {
 }
 
 TEST(RobustAnalyses, TheSampleIsTheSameForTheSameSeed) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   // Neither of the first two dominates: the sample decides how often each leads.
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{10, 0}, {0, 10}, {5, 5}, {0, 0}});
   problem.FindValueRanges();
@@ -360,7 +360,7 @@ TEST(RobustAnalyses, TheSampleIsTheSameForTheSameSeed) {
 // The representative model keeps the strict statements apart by the largest
 // least gap first, and only among models of that gap seeks even weights.
 TEST(RobustAnalyses, TheRepresentativeModelWidensTheLeastGapThenEvensTheWeights) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   // a beats b on the first criterion only; a beats d on both.
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{10, 10}, {0, 10}, {10, 0}, {0, 0}});
   problem.FindValueRanges();
@@ -386,7 +386,7 @@ TEST(RobustAnalyses, TheRepresentativeModelWidensTheLeastGapThenEvensTheWeights)
 }
 
 TEST(RobustAnalyses, CancelledAnalysesSaySo) {
-  WorkingProblem problem;
+  SolvableProblem problem;
   DominanceChain(problem, 5, 3);
   SetRanking(problem, {{0}, {1}, {2}});
   const AnalysisProblem snapshot = WithBestModel(problem);

@@ -171,7 +171,7 @@ class RejectionSampler {
 
 // A ranking that a hidden model reproduces with some pair tied: the model is
 // moved along the simplex until the pair's utilities meet.
-void TiedHiddenRanking(std::mt19937& random, WorkingProblem& problem) {
+void TiedHiddenRanking(std::mt19937& random, SolvableProblem& problem) {
   AnalysisProblem snapshot;
   SetRanking(problem, {{0}, {1}});
   TakeAnalysisProblem(problem, ModelFor(problem), snapshot);
@@ -213,7 +213,7 @@ void TiedHiddenRanking(std::mt19937& random, WorkingProblem& problem) {
 }
 
 // Few alternatives and increments: the rejection sampler keeps enough of its draws.
-void SmallProblem(std::mt19937& random, WorkingProblem& problem) {
+void SmallProblem(std::mt19937& random, SolvableProblem& problem) {
   std::uniform_int_distribution<int> crits(2, 3), breaks(2, 3), alts(3, 5), value(0, 5), coin(0, 1);
   std::vector<CritSpec> criteria;
   for (int j = crits(random); j > 0; --j) criteria.push_back({coin(random), breaks(random)});
@@ -228,7 +228,7 @@ void SmallProblem(std::mt19937& random, WorkingProblem& problem) {
 }
 
 // Two to four alternatives in random classes: the errors of few entries.
-void SmallRandomRanking(std::mt19937& random, WorkingProblem& problem) {
+void SmallRandomRanking(std::mt19937& random, SolvableProblem& problem) {
   std::vector<int> order(problem.alternativeCount);
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::shuffle(order.begin(), order.end(), random);
@@ -273,7 +273,7 @@ TEST(Sampler, SharesMatchExactRejectionSamplingOnSmallProblems) {
   double worst = 0;
   while (problems < 32 && round < 600) {
     SCOPED_TRACE(round);
-    WorkingProblem problem;
+    SolvableProblem problem;
     SmallProblem(random, problem);
     const bool consistent = round++ % 3 == 0;
     if (consistent)
@@ -331,7 +331,7 @@ TEST(Sampler, SharesMatchExactRejectionSamplingOnSmallProblems) {
 // chains must forget their start there and agree.
 TEST(Sampler, ChainsAgreeWhereTheModelsCrowdAroundTheLeastError) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   GenerateProblem(problem, 150, 150, BenchSeed(150));
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
@@ -382,7 +382,7 @@ std::vector<std::array<double, 2>> Clip(const std::vector<std::array<double, 2>>
 // every pairwise share is the area of its part on one side of a line.
 TEST(Sampler, TwoCriteriaSharesAreTheExactAreas) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   MakeProblem(problem, {{1, 3}, {1, 2}}, {{10, 0}, {0, 10}, {5, 5}, {0, 0}, {8, 3}});
   problem.FindValueRanges();
   problem.PlaceAllBreakpoints();
@@ -441,7 +441,7 @@ class DominanceTest : public ::testing::TestWithParam<DominanceCase> {};
 
 TEST_P(DominanceTest, AWeaklyDominatedAlternativeNeverWins) {
   FakePlatform platform;
-  WorkingProblem problem;
+  SolvableProblem problem;
   const DominanceCase& c = GetParam();
   MakeProblem(problem, {{1, 2}, {1, 2}, {1, 2}}, c.alternatives);
   problem.FindValueRanges();

@@ -116,7 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 2: \"12\" is not a number of breakpoints from 2 to 9"},
         Refusal{"NoCriteria", "name\nA\n", ", line 1: no criteria: the first row names the criteria after its first cell"},
         Refusal{"OpenQuote", "name,Price\n\"A,1\nB,2\n", ", line 2: the quote that opens here is never closed"},
-        Refusal{"CellPastTheHeader", "name,Price,,\nA,1,,x\n", ", line 2: 4 cells, but the first row has 2"}),
+        Refusal{"CellPastTheHeader", "name,Price,,\nA,1,,x\n", ", line 2: 4 cells, but the first row has 2"},
+        // A value quoted in a message shows its first forty characters.
+        Refusal{"AValueOfThousandsOfDigits", "name,Price\nA," + std::string(5000, '7') + "x\n",
+                ", line 2: \"" + std::string(40, '7') + "\u2026\" in the column \"Price\" is not a number"},
+        // With ',' between fields, a comma in a number is read as the file's other numbers read theirs.
+        Refusal{"ACommaThatReadsBothWays", "name,Price\nA,\"1,150\"\nB,2\n",
+                ", line 2: \"1,150\" in the column \"Price\" can be read with a decimal comma or with a comma "
+                "between thousands, and no other number of the file tells which"},
+        Refusal{"CommasReadBothWays", "name,Price\nA,\"1150,5\"\nB,\"1,150.5\"\n",
+                ", line 3: \"1,150.5\" in the column \"Price\" reads its comma otherwise than \"1150,5\" at line 2"},
+        Refusal{"ANumberWithTwoDecimalCommas", "name,Price\nA,\"1,5,0\"\n",
+                ", line 2: \"1,5,0\" in the column \"Price\" is not a number"}),
     interchange::RefusalName);
 
 TEST_F(CsvFile, AFailedSaveKeepsThePreviousFile) {
@@ -179,6 +190,63 @@ TEST_F(CsvFile, TablesAsSpreadsheetsWriteThemAreRead) {
     EXPECT_EQ(p.alternatives[1].Name, "B") << c.what;
     EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{3.0f, 4.0f})) << c.what;
     EXPECT_TRUE(imported->warnings.empty()) << c.what;
+  }
+}
+
+struct CommaCase {
+  const char* what;
+  std::string table;  // the prices of A and B under a header "name,Price"
+  std::vector<float> prices;
+};
+
+// LibreOffice in a language with a decimal comma, told to separate fields by
+// commas, quotes the numbers that hold one.
+TEST_F(CsvFile, CommasInNumbersAreReadAsTheFilesNumbersShow) {
+  const CommaCase cases[] = {
+      {"decimal commas quoted", "name,Price\nA,\"1150,5\"\nB,990\n", {1150.5f, 990}},
+      {"one that could be either follows the others", "name,Price\nA,\"1,150\"\nB,\"0,25\"\n", {1.15f, 0.25f}},
+      {"commas between thousands", "name,Price\nA,\"1,150\"\nB,\"1,150,000.5\"\n", {1150, 1150000.5f}},
+      {"told later in the same row", "name,Price,Area\nA,\"1,150\",\"2,000,000\"\nB,1,2\n", {1150, 1}},
+      {"a decimal comma with an exponent", "name,Price\nA,\"-1,5e3\"\nB,\"12,5\"\n", {-1500, 12.5f}},
+      {"semicolons between fields", "name;Price\nA;1,150\nB;2\n", {1.15f, 2}},
+  };
+  for (const CommaCase& c : cases) {
+    const std::string path = dir.File("commas.csv");
+    WriteBytes(path, c.table);
+    Problem p;
+    ASSERT_TRUE(Succeeded(ImportCsvProblem(p, path))) << c.what;
+    ASSERT_EQ(p.alternativeCount, 2) << c.what;
+    EXPECT_EQ(p.alternatives[0].Value[0], c.prices[0]) << c.what;
+    EXPECT_EQ(p.alternatives[1].Value[0], c.prices[1]) << c.what;
+  }
+}
+
+TEST_F(CsvFile, ALineBreakInAQuotedNameIsOneBlankWhateverTheLineEnds) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    const std::string path = dir.File("breaks.csv");
+    WriteBytes(path, std::string("name,Price\r\n\"Caf\xc3\xa9") + end + "Stra\xc3\x9f" "e\",1\r\n");
+    Problem p;
+    ASSERT_TRUE(Succeeded(ImportCsvProblem(p, path))) << end;
+    ASSERT_EQ(p.alternativeCount, 1);
+    EXPECT_EQ(p.alternatives[0].Name, "Caf\xc3\xa9 Stra\xc3\x9f" "e");
+  }
+}
+
+// The separator is the one that stands as often in every record: a name with
+// commas in a table of tabs, or semicolons in a quoted name, do not mislead.
+TEST_F(CsvFile, TheSeparatorIsFoundFromTheRecords) {
+  const SheetCase cases[] = {
+      {"commas in a name", "name\tPrice, net\tArea, m2, built\ndirection\tcost\tgain\nA\t1\t2\nB, old\t3\t4\n"},
+      {"a quoted name over two lines", "name;Price;Area\n\"A\nwith; and ;\";1;2\nB;3;4\n"},
+  };
+  for (const SheetCase& c : cases) {
+    const std::string path = dir.File("sniffed.csv");
+    WriteBytes(path, c.bytes);
+    Problem p;
+    ASSERT_TRUE(Succeeded(ImportCsvProblem(p, path))) << c.what;
+    ASSERT_EQ(p.criterionCount, 2) << c.what;
+    ASSERT_EQ(p.alternativeCount, 2) << c.what;
+    EXPECT_EQ(p.alternatives[1].Value, (std::vector<float>{3.0f, 4.0f})) << c.what;
   }
 }
 

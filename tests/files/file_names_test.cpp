@@ -59,15 +59,6 @@ TEST(FileNames, CutUpToAndSplitPrinter) {
   EXPECT_EQ(SplitPrinter("Laser,HPPCL", device, driver, port), 0);
 }
 
-TEST(TextEncoding, Utf8KeptWindows1252DecodedAndCutsOnCharacterBoundaries) {
-  EXPECT_EQ(DecodeFileText("Caf\xC3\xA9"), "Caf\xC3\xA9");
-  EXPECT_EQ(DecodeFileText("Caf\xE9"), "Caf\xC3\xA9");
-  EXPECT_EQ(DecodeFileText("\x80"), "\xE2\x82\xAC");
-  EXPECT_EQ(DecodeFileText("\xC3"), "\xC3\x83");  // a lone lead byte is not UTF-8
-  EXPECT_EQ(CutToBytes("ab\xC3\xA9", 3), "ab");
-  EXPECT_EQ(CutToBytes("ab\xC3\xA9", 4), "ab\xC3\xA9");
-}
-
 TEST(BinaryPrimitives, EncodingsAndShortReads) {
   const ScratchDir scratch;
   const std::string path = scratch.File("primitives.bin");

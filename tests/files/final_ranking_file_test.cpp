@@ -94,26 +94,34 @@ struct RefusedCase {
   std::string bytes;
   FaultKind kind;
   const char* message;  // "" for none
+  const char* cause;
 };
 
 TEST_F(FinalRankingTest, RefusedFilesLoadNothing) {
   const RefusedCase cases[] = {
-      {"empty file", "", FaultKind::Malformed, "Bad file format!"},
-      {"count 0", Text("KORfinalranking") + Int(0), FaultKind::Malformed, "Bad file format!"},
-      {"negative count", Text("KORfinalranking") + Int(-2), FaultKind::Malformed, "Bad file format!"},
-      {"no count", Text("KORfinalranking"), FaultKind::Malformed, "Bad file format!"},
-      {"a line missing", Text("KORfinalranking") + Int(2) + Text("x"), FaultKind::Malformed, "File corrupted!"},
-      {"another kind", Text("KORranking") + Int(1), FaultKind::OtherFormat, ""},
+      {"empty file", "", FaultKind::Malformed, "Bad file format!", "the file is empty"},
+      {"count 0", Text("KORfinalranking") + Int(0), FaultKind::Malformed, "Bad file format!", "the file counts no lines"},
+      {"negative count", Text("KORfinalranking") + Int(-2), FaultKind::Malformed, "Bad file format!", "the file counts no lines"},
+      {"no count", Text("KORfinalranking"), FaultKind::Malformed, "Bad file format!", "the file counts no lines"},
+      {"a line missing", Text("KORfinalranking") + Int(2) + Text("x"), FaultKind::Malformed, "File corrupted!",
+       "the file ends inside line 2"},
+      {"a control character", Text("KORfinalranking") + Int(2) + Text("x") + Text("\x1b[2J"), FaultKind::Malformed,
+       "File corrupted!", "line 2 holds a control character"},
+      {"another kind", Text("KORranking") + Int(1), FaultKind::OtherFormat, "", "not a final ranking file"},
   };
+  const std::string path = dir.File("bad.z01");
   for (const RefusedCase& c : cases) {
-    WriteBytes(dir.File("bad.z01"), c.bytes);
-    const Result<std::vector<std::string>> lines = LoadFinalRankingFile(dir.File("bad.z01"));
+    WriteBytes(path, c.bytes);
+    const Result<std::vector<std::string>> lines = LoadFinalRankingFile(path);
     EXPECT_EQ(KindOf(lines), c.kind) << c.what;
-    EXPECT_EQ(TextOf(lines), c.message) << c.what;
+    // A file of another kind is told nothing: the dialog shows nothing new.
+    EXPECT_EQ(TextOf(lines), *c.message ? std::string(c.message) + "\n" + path + "\n" + c.cause : "") << c.what;
+    ASSERT_FALSE(lines) << c.what;
+    EXPECT_EQ(lines.error().cause, c.cause) << c.what;
   }
   const Result<std::vector<std::string>> absent = LoadFinalRankingFile(dir.File("absent.z01"));
   EXPECT_EQ(KindOf(absent), FaultKind::CannotOpen);
-  EXPECT_EQ(TextOf(absent), "Unable to open a file\nabsent.z01: No such file or directory");
+  EXPECT_EQ(TextOf(absent), "Unable to open a file\n" + dir.File("absent.z01") + ": No such file or directory");
 }
 
 TEST_F(FinalRankingTest, EveryTruncationIsRefused) {

@@ -170,9 +170,9 @@ TEST_F(FunctionFileTest, AValueThatIsNotANumberIsNamedByItsCriterion) {
     const Fault& fault = loaded.error();
     EXPECT_EQ(fault.kind, FaultKind::Malformed);
     EXPECT_EQ(fault.element, "criterion record 1");
-    EXPECT_EQ(fault.cause, "The function of criterion Price holds a value that is not a number");
-    EXPECT_EQ(fault.text, "Bad file format\nnan.f01\nThe function of criterion Price holds a value that is not a number");
-    EXPECT_EQ(BriefText(fault), "Bad file format\nThe function of criterion Price holds a value that is not a number");
+    EXPECT_EQ(fault.cause, "The function of criterion \"Price\" holds a value that is not a number");
+    EXPECT_EQ(fault.text, "Bad file format\n" + dir.File("nan.f01") +
+                              "\nThe function of criterion \"Price\" holds a value that is not a number");
   }
 }
 
@@ -209,9 +209,10 @@ TEST_F(FunctionFileTest, WithoutActiveCriteriaTheFileIsEmptyAndLoadsAsBadFormat)
   for (Criterion& c : problem.criteria) c.Active = 0;
   EXPECT_TRUE(SaveFunctionFile(problem, dir.File("empty.f01")));
   EXPECT_EQ(ReadBytes(dir.File("empty.f01")), "");
-  EXPECT_EQ(TextOf(LoadFunctionFile(problem, dir.File("empty.f01"))), "Bad file format\nempty.f01");
+  EXPECT_EQ(TextOf(LoadFunctionFile(problem, dir.File("empty.f01"))),
+            "Bad file format\n" + dir.File("empty.f01") + "\nnot a function file");
   EXPECT_EQ(TextOf(LoadFunctionFile(problem, dir.File("absent.f01"))),
-            "Unable to open a file\nabsent.f01: No such file or directory");
+            "Unable to open a file\n" + dir.File("absent.f01") + ": No such file or directory");
 }
 
 TEST_F(FunctionFileTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFile) {

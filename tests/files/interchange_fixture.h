@@ -60,6 +60,7 @@ struct Refusal {
   const char* name;
   std::string content;
   std::string message;
+  FaultKind kind = FaultKind::Malformed;  // OtherFormat for a file of another kind
 };
 inline void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 inline std::string RefusalName(const testing::TestParamInfo<Refusal>& info) { return info.param.name; }
@@ -68,7 +69,7 @@ inline std::string RefusalName(const testing::TestParamInfo<Refusal>& info) { re
 inline void ExpectRefused(const Outcome& read, const std::string& path, const Refusal& refusal, Problem& p,
                           const std::string& before) {
   ASSERT_FALSE(read);
-  EXPECT_EQ(read.error().kind, FaultKind::Malformed);
+  EXPECT_EQ(read.error().kind, refusal.kind);
   EXPECT_EQ(read.error().path, path);
   EXPECT_EQ(read.error().text, path + refusal.message);
   EXPECT_EQ(Fingerprint(p), before);

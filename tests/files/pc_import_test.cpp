@@ -126,40 +126,41 @@ TEST_F(PcImportTest, NameFieldsAreSixteenCharactersAndShortNamesKeepTheirBlanks)
 struct UnreadableCase {
   const char* what;
   std::string text;
-  std::string message = "Can't read the file";
+  std::string cause;  // what the message says under the words and the file
 };
 
 TEST_F(PcImportTest, UnreadableFilesChangeNothingButTheRanking) {
   const std::string longWord(100, 'W');
   const UnreadableCase cases[] = {
-      {"empty", ""},
-      {"no end of the criteria", "P\nA B C\n1 2 3\n"},
-      {"no MAX", "P\nA NB.MOR.LINEAIRES 1\nMIN 0\n"},
-      {"MAX with too few values", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 MIN 0 0\n"},
-      {"no MIN values", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 2 MIN 0\n"},
-      {"piece counts cut short", "P\nA B NB.MOR.LINEAIRES 1"},
+      {"empty", "", "the file is empty"},
+      {"no end of the criteria", "P\nA B C\n1 2 3\n", "not a PC problem file: no NB.MOR.LINEAIRES ends the names of the criteria"},
+      {"no MAX", "P\nA NB.MOR.LINEAIRES 1\nMIN 0\n", "MAX does not follow the piece counts"},
+      {"MAX with too few values", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 MIN 0 0\n", "MIN does not follow the 2 maxima"},
+      {"no MIN values", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 2 MIN 0\n", "the file ends inside the minima"},
+      {"piece counts cut short", "P\nA B NB.MOR.LINEAIRES 1", "the file ends before the piece count of every criterion"},
       {"a number with a decimal comma", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 2 MIN 0 0\nCar A           210,5 7\n",
-       "Can't read the file\na number is missing or cannot be read\nline 4: Car A           210,5 7"},
+       "a number is missing or cannot be read\nline 4: Car A           210,5 7"},
       {"a record cut short", "P\nA B NB.MOR.LINEAIRES 1 1\nMAX 1 2 MIN 0 0\nCar A           210",
-       "Can't read the file\na number is missing or cannot be read"},
-      {"an endless piece count", "P\nA NB.MOR.LINEAIRES inf MAX 1 MIN 0\n",
-       "Can't read the file\nthe piece count of criterion A is not a number"},
+       "a number is missing or cannot be read"},
+      {"an endless piece count", "P\nA NB.MOR.LINEAIRES inf MAX 1 MIN 0\n", "the piece count of criterion \"A\" is not a number"},
       {"a piece count that is not a number", "P\nA NB.MOR.LINEAIRES -nan MAX 1 MIN 0\n",
-       "Can't read the file\nthe piece count of criterion A is not a number"},
+       "the piece count of criterion \"A\" is not a number"},
       {"an endless evaluation", "P\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\nCar A           inf\n",
-       "Can't read the file\na value of alternative Car A is not a number"},
+       "a value of alternative \"Car A\" is not a number"},
       {"an evaluation beyond a float", "P\nA NB.MOR.LINEAIRES 1 MAX 1 MIN 0\nCar B           1e39\n",
-       "Can't read the file\na value of alternative Car B is not a number"},
+       "a value of alternative \"Car B\" is not a number"},
+      // The line is quoted cut, as every value a message quotes.
       {"a word of 100 characters counts as two", "P\n" + longWord + " NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n",
-       "Can't read the file\na number is missing or cannot be read\nline 2: " + longWord +
-           " NB.MOR.LINEAIRES 1 MAX 1 MIN 0"},
+       "a number is missing or cannot be read\nline 2: " + longWord.substr(0, 40) + "\u2026"},
+      {"a control character in a name", "P\nA\x1b[2J NB.MOR.LINEAIRES 1 MAX 1 MIN 0\n",
+       "The name of criterion 1 holds a control character"},
   };
   for (const UnreadableCase& c : cases) {
     MakeProblem(problem, {"Kept"}, {{"Old", {1}}});
     SetRanking(problem, {{0, 0}});
     const Outcome imported = Import(c.text);
     EXPECT_EQ(KindOf(imported), FaultKind::Malformed) << c.what;
-    EXPECT_EQ(TextOf(imported), c.message) << c.what;
+    EXPECT_EQ(TextOf(imported), "Can't read the file\n" + dir.File("p.pc") + "\n" + c.cause) << c.what;
     EXPECT_EQ(Contents(), (std::vector<std::string>{"Kept 2 gain", "[Old] 1"})) << c.what;
     EXPECT_EQ(problem.ranking.entryCount, 0) << c.what;
   }
@@ -185,7 +186,7 @@ TEST_F(PcImportTest, AFileThatCannotBeOpenedIsReported) {
   MakeProblem(problem, {"Kept"}, {});
   const Outcome imported = ImportPcProblem(problem, dir.File("absent.pc"));
   EXPECT_EQ(KindOf(imported), FaultKind::CannotOpen);
-  EXPECT_EQ(TextOf(imported), "Unable to open the file\nabsent.pc: No such file or directory");
+  EXPECT_EQ(TextOf(imported), "Unable to open the file\n" + dir.File("absent.pc") + ": No such file or directory");
   EXPECT_EQ(imported.error().path, dir.File("absent.pc"));
   EXPECT_EQ(problem.criterionCount, 1);
 }

@@ -75,8 +75,10 @@ TEST_F(ProblemFile, EveryTruncationIsRefusedAndLeavesTheProblemAlone) {
     const Bytes cut(kPriceProblem.begin(), kPriceProblem.begin() + length);
     const Outcome loaded = LoadProblem(p, Write("cut.kor", cut));
     ASSERT_FALSE(loaded) << length;
-    // Each refusal names the file.
-    EXPECT_TRUE(loaded.error().text.ends_with("\ncut.kor")) << loaded.error().text;
+    // Each refusal names the file by its whole path, then the cause.
+    const std::string& text = loaded.error().text;
+    EXPECT_NE(text.find("\n" + (dir / "cut.kor").string() + "\n"), std::string::npos) << text;
+    EXPECT_FALSE(loaded.error().cause.empty()) << text;
     EXPECT_EQ(loaded.error().path, (dir / "cut.kor").string());
     EXPECT_EQ(p.criterionCount, 1) << length;
     EXPECT_EQ(p.criteria[0].CritName, "Mine") << length;
@@ -91,6 +93,7 @@ struct RefusedCase {
   unsigned char value;
   FaultKind kind;
   const char* message;  // what failed; the text names the file on its second line
+  const char* cause;    // and why on its third
 };
 
 class ProblemFileRefused : public ProblemFile, public testing::WithParamInterface<RefusedCase> {};
@@ -104,21 +107,35 @@ TEST_P(ProblemFileRefused, BadRecordsFailTheLoad) {
   const Outcome loaded = LoadProblem(p, Write("bad.kor", bytes));
   EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
   EXPECT_EQ(KindOf(loaded), c.kind) << c.what;
-  EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\nbad.kor") << c.what;
+  const std::string cause = *c.cause ? std::string("\n") + c.cause : "";
+  EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\n" + (dir / "bad.kor").string() + cause) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProblemFileRefused,
                          testing::Values(
-                             RefusedCase{"version tag in other letter case", 1, 'k', FaultKind::OtherFormat, "Can't open the file"},
-                             RefusedCase{"criteria tag", 10, 'c', FaultKind::Malformed, "Can't open the file"},
-                             RefusedCase{"no criteria", 16, 0, FaultKind::Malformed, "Can't open the file"},
-                             RefusedCase{"negative criteria count", 17, 0x80, FaultKind::Malformed, "Can't open the file"},
-                             RefusedCase{"ten breakpoints", 30, 10, FaultKind::Malformed, "Can't read the criteria of the file"},
-                             RefusedCase{"one breakpoint", 30, 1, FaultKind::Malformed, "Can't read the criteria of the file"},
-                             RefusedCase{"direction 2", 31, 2, FaultKind::Malformed, "Can't read the criteria of the file"},
-                             RefusedCase{"alternatives tag", 33, 'a', FaultKind::Malformed, "Can't read the alternatives of the file"},
-                             RefusedCase{"no evaluations", 44, 0, FaultKind::Malformed, "Can't read the alternatives of the file"},
-                             RefusedCase{"end tag", 51, 'K', FaultKind::Malformed, "Can't read the alternatives of the file"}));
+                             RefusedCase{"version tag in other letter case", 1, 'k', FaultKind::OtherFormat, "Can't open the file",
+                                         "not a KOR+ problem file (it does not begin with KOR*1.0)"},
+                             RefusedCase{"zeros", 0, 0, FaultKind::OtherFormat, "Can't open the file",
+                                         "not a KOR+ problem file (it does not begin with KOR*1.0)"},
+                             RefusedCase{"criteria tag", 10, 'c', FaultKind::Malformed, "Can't open the file",
+                                         "no table of criteria after the version"},
+                             RefusedCase{"no criteria", 16, 0, FaultKind::Malformed, "Can't open the file", "the file counts 0 criteria"},
+                             RefusedCase{"negative criteria count", 17, 0x80, FaultKind::Malformed, "Can't open the file",
+                                         "the file counts -32767 criteria"},
+                             RefusedCase{"ten breakpoints", 30, 10, FaultKind::Malformed, "Can't read the criteria of the file",
+                                         "criterion 1: 10 breakpoints, where a criterion has 2 to 9"},
+                             RefusedCase{"one breakpoint", 30, 1, FaultKind::Malformed, "Can't read the criteria of the file",
+                                         "criterion 1: 1 breakpoints, where a criterion has 2 to 9"},
+                             RefusedCase{"direction 2", 31, 2, FaultKind::Malformed, "Can't read the criteria of the file",
+                                         "criterion 1: the direction 2, where 1 is a gain and 0 a cost"},
+                             RefusedCase{"alternatives tag", 33, 'a', FaultKind::Malformed, "Can't read the alternatives of the file",
+                                         "no table of alternatives after the 1 criteria"},
+                             RefusedCase{"no evaluations", 44, 0, FaultKind::Malformed, "Can't read the alternatives of the file",
+                                         "alternative 1: 0 values, where an alternative has at least one"},
+                             RefusedCase{"end tag", 51, 'K', FaultKind::Malformed, "Can't read the alternatives of the file",
+                                         "no end tag after the 1 alternatives"},
+                             RefusedCase{"escape in a name", 20, 0x1b, FaultKind::Malformed,
+                                         "The name of criterion 1 holds a control character", ""}));
 
 TEST_F(ProblemFile, CriteriaWithoutAlternativesAndWithoutUnit) {
   Problem p;
@@ -191,29 +208,97 @@ TEST_F(ProblemFile, EveryAlternativeNeedsANumberForEveryCriterion) {
       EXPECT_TRUE(loaded) << c.what;
       continue;
     }
-    EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\nvalues.kor") << c.what;
+    EXPECT_EQ(TextOf(loaded), std::string(c.message) + "\n" + (dir / "values.kor").string()) << c.what;
     EXPECT_EQ(p.criteria[0].CritName, "Mine") << c.what;
     EXPECT_EQ(p.ranking.entryCount, 1) << c.what;
   }
 }
 
-TEST_F(ProblemFile, ALegacyNameThatGrowsInUtf8IsCutAndSurvivesTheNextLoad) {
-  // 39 bytes of Windows-1252 that take 46 bytes in UTF-8.
-  const std::string legacy = "Qualit\xe9 de l'\xe9" "cole \xe0 c\xf4t\xe9 du parc \xe9t\xe9 i";
-  ASSERT_EQ(legacy.size(), 39u);
-  Bytes bytes = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0, 39};
-  bytes.insert(bytes.end(), legacy.begin(), legacy.end());
-  bytes.insert(bytes.end(), {0, 0, 2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0});
+// A problem file with one criterion of the given name and unit and no alternative.
+Bytes OneCriterionNamed(const std::string& name, const std::string& unit = {}) {
+  Bytes bytes = {7, 'K', 'O', 'R', '*', '1', '.', '0', 0, 5, 'C', 'r', 'T', 'a', 'b', 0, 1, 0};
+  for (const std::string& text : {name, unit}) {
+    bytes.push_back(static_cast<unsigned char>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    if (!text.empty()) bytes.push_back(0);
+  }
+  bytes.insert(bytes.end(), {2, 1, 5, 'A', 'l', 'T', 'a', 'b', 0, 0, 0, 2, 'O', 'k', 0});
+  return bytes;
+}
+
+struct KeptName {
+  const char* what;
+  std::string bytes;   // the name as the file holds it
+  std::string shown;   // and as the program shows it
+  NameEncoding encoding;
+};
+
+class NamesKeptExactly : public ProblemFile, public testing::WithParamInterface<KeptName> {};
+
+// A name is shown decoded, never cut, and a file read and saved unchanged is the same file.
+TEST_P(NamesKeptExactly, ShowDecodedAndSaveBackByteForByte) {
+  const KeptName& c = GetParam();
+  const Bytes file = OneCriterionNamed(c.bytes, "\x80");
   Problem p;
-  ASSERT_TRUE(LoadProblem(p, Write("legacy.kor", bytes)));
-  const std::string name = p.criteria[0].CritName;
-  EXPECT_EQ(name, "Qualit\xc3\xa9 de l'\xc3\xa9" "cole \xc3\xa0 c\xc3\xb4t\xc3\xa9 du parc ");
-  EXPECT_LE(name.size(), 39u);
+  ASSERT_TRUE(LoadProblem(p, Write("names.kor", file)));
+  EXPECT_EQ(p.criteria[0].CritName, c.shown);
+  EXPECT_EQ(p.nameEncoding, c.encoding);
   const std::string path = (dir / "again.kor").string();
   ASSERT_TRUE(SaveProblem(p, path));
-  Problem back;
-  ASSERT_TRUE(LoadProblem(back, path));
-  EXPECT_EQ(back.criteria[0].CritName, name);
+  EXPECT_EQ(Read(path), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamesKeptExactly,
+    testing::Values(
+        // The five bytes Windows-1252 leaves undefined are kept as themselves.
+        KeptName{"undefined_bytes", "Pr\xe9x\x81\x9d", "Pr\xc3\xa9x\xc2\x81\xc2\x9d", NameEncoding::kWindows1252},
+        // 39 characters in 39 bytes, 46 in UTF-8: neither cut nor refused.
+        KeptName{"accented_39_characters", "Cr\xe8me br\xfbl\xe9" "e \xe0 la cr\xe8me fra\xee" "che, tr\xe8s b",
+                 "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e \xc3\xa0 la cr\xc3\xa8me fra\xc3\xae" "che, tr\xc3\xa8s b",
+                 NameEncoding::kWindows1252}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ProblemFile, OneTextThatIsNotUtf8DecidesTheEncodingOfTheWholeFile) {
+  // The unit "\x80" above is the euro sign of Windows-1252; a file of UTF-8 alone stays UTF-8.
+  Problem p;
+  ASSERT_TRUE(LoadProblem(p, Write("utf8.kor", OneCriterionNamed("Caf\xc3\xa9", "\xe2\x82\xac"))));
+  EXPECT_EQ(p.nameEncoding, NameEncoding::kUtf8);
+  EXPECT_EQ(p.criteria[0].CritUnit, "\xe2\x82\xac");
+  ASSERT_TRUE(LoadProblem(p, Write("mixed.kor", OneCriterionNamed("Caf\xc3\xa9", "\x80"))));
+  EXPECT_EQ(p.nameEncoding, NameEncoding::kWindows1252);
+  EXPECT_EQ(p.criteria[0].CritName, "Caf\xc3\x83\xc2\xa9");
+}
+
+TEST_F(ProblemFile, ANameTypedLaterIsWrittenInTheFilesEncodingOrRefusedQuoted) {
+  Problem p;
+  const std::string path = Write("typed.kor", OneCriterionNamed("Pr\xe9x"));
+  ASSERT_TRUE(LoadProblem(p, path));
+  p.criteria[0].Define("Z\xc3\xbcrich");
+  ASSERT_TRUE(SaveProblem(p, path));
+  EXPECT_EQ(Read(path), OneCriterionNamed("Z\xfcrich"));
+
+  // Forty characters fit no name field; nor does a character Windows-1252 lacks.
+  const std::string forty = std::string(39, 'e') + "\xc3\xa9";
+  p.criteria[0].Define(forty);
+  const Outcome tooLong = SaveProblem(p, path);
+  EXPECT_EQ(KindOf(tooLong), FaultKind::CannotWrite);
+  EXPECT_EQ(TextOf(tooLong), "Can't write " + path + ": the name of criterion 1 \"" + forty +
+                                 "\" takes 40 bytes, more than the 39 a file keeps");
+  p.criteria[0].Define("\xe6\x9d\xb1");
+  EXPECT_EQ(TextOf(SaveProblem(p, path)),
+            "Can't write " + path + ": the name of criterion 1 \"\xe6\x9d\xb1\" cannot be written in Windows-1252, "
+            "the encoding of the problem's file");
+  EXPECT_EQ(Read(path), OneCriterionNamed("Z\xfcrich"));
+}
+
+TEST_F(ProblemFile, ANameThatReordersTextIsRefused) {
+  Problem p;
+  MakeUserProblem(p);
+  const Outcome loaded = LoadProblem(p, Write("bidi.kor", OneCriterionNamed("A\xe2\x80\xae" "evil")));
+  EXPECT_EQ(TextOf(loaded),
+            "The name of criterion 1 holds a control character\n" + (dir / "bidi.kor").string());
+  EXPECT_EQ(p.criteria[0].CritName, "Mine");
 }
 
 TEST_F(ProblemFile, AFolderIsNamedAsAFolderAndAFailedWriteIsSaid) {
@@ -247,7 +332,7 @@ TEST_F(ProblemFile, FailedSaveKeepsThePreviousFileAndSaveWithoutCriteriaIsRefuse
   const Outcome none = LoadProblem(p, (dir / "none.kor").string());
   EXPECT_EQ(KindOf(none), FaultKind::CannotOpen);
   EXPECT_EQ(none.error().cause, "No such file or directory");
-  EXPECT_EQ(TextOf(none), "Can't open the file\nnone.kor: No such file or directory");
+  EXPECT_EQ(TextOf(none), "Can't open the file\n" + (dir / "none.kor").string() + ": No such file or directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 }
 

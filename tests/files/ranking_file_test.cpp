@@ -38,6 +38,23 @@ TEST_F(RankingFileTest, SavesTheRankingByNameWithoutOrWithIntensities) {
                                                    Int(1) + Float(0.25f));
 }
 
+TEST_F(RankingFileTest, NamesInWindows1252MatchTheProblemAndSaveBackByteForByte) {
+  // The problem's names as its Windows-1252 file gave them.
+  MakeProblem(problem, {"Price"}, {{"Caf\xc3\xa9", {1}}, {"Z\xc3\xbcrich \xc2\x81", {2}}, {"Plain", {3}}});
+  problem.nameEncoding = NameEncoding::kWindows1252;
+  const std::string file = Text("KORranking") + Int(2) + Int(0) + Text("CAF\xe9") + Int(0) + Text("Z\xfcrich \x81") + Int(1);
+  WriteBytes(dir.File("cp.r01"), file);
+  ASSERT_TRUE(Load(dir.File("cp.r01")));
+  EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{0, 0}, {1, 1}}));
+  ASSERT_TRUE(Save(dir.File("again.r01")));
+  EXPECT_EQ(ReadBytes(dir.File("again.r01")), Text("KORranking") + Int(2) + Int(0) + Text("Caf\xe9") + Int(0) +
+                                                  Text("Z\xfcrich \x81") + Int(1));
+  // A ranking written in UTF-8 matches the same names.
+  WriteBytes(dir.File("utf8.r01"), Text("KORranking") + Int(2) + Int(0) + Text("plain") + Int(0) + Text("Caf\xc3\xa9") + Int(1));
+  ASSERT_TRUE(Load(dir.File("utf8.r01")));
+  EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 0}, {0, 1}}));
+}
+
 TEST_F(RankingFileTest, LeavesOutTheIdealAndAntiIdealEntries) {
   SetRanking(problem, {{kIdealIndex, 0}, {0, 1}, {1, 1}, {2, 0}, {kAntiIdealIndex, 1}});
   EXPECT_TRUE(Save(dir.File("r.r01")));
@@ -96,6 +113,7 @@ struct BadRankingCase {
   std::string bytes;
   FaultKind kind;
   const char* message;
+  const char* cause;
 };
 
 class RefusedRankingFile : public RankingFileTest, public ::testing::WithParamInterface<BadRankingCase> {};
@@ -107,8 +125,8 @@ TEST_P(RefusedRankingFile, LeavesTheRankingAsItWas) {
   WriteBytes(dir.File("bad.r01"), GetParam().bytes);
   const Outcome loaded = Load(dir.File("bad.r01"));
   EXPECT_EQ(KindOf(loaded), GetParam().kind);
-  // The words of the program, and the file on the next line.
-  EXPECT_EQ(TextOf(loaded), std::string(GetParam().message) + "\nbad.r01");
+  // The words of the program, the file on the next line and why on the one after.
+  EXPECT_EQ(TextOf(loaded), std::string(GetParam().message) + "\n" + dir.File("bad.r01") + "\n" + GetParam().cause);
   EXPECT_EQ(loaded.error().path, dir.File("bad.r01"));
   EXPECT_EQ(RankingOf(problem), (std::vector<Entry>{{2, 1}, {3, 0}}));
   EXPECT_EQ(problem.useIntensities, 0);
@@ -119,17 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRankingFile,
     ::testing::Values(
         BadRankingCase{"missing alternative", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) +
-                                                  Text("E") + Int(1), FaultKind::UnknownAlternative, "Different alternatives!"},
+                                                  Text("E") + Int(1), FaultKind::UnknownAlternative, "Different alternatives!",
+                       "no alternative of the problem is named \"E\""},
         BadRankingCase{"class flag 2", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) + Text("B") +
-                                           Int(2), FaultKind::Malformed, "Different alternatives!"},
-        BadRankingCase{"no entries", Text("KORranking") + Int(0) + Int(0), FaultKind::Malformed, "Different alternatives!"},
+                                           Int(2), FaultKind::Malformed, "Different alternatives!", "a class flag other than 0 or 1"},
+        BadRankingCase{"no entries", Text("KORranking") + Int(0) + Int(0), FaultKind::Malformed, "Different alternatives!",
+                       "the file ranks no alternative"},
         BadRankingCase{"negative count", Text("KORranking") + Int(-1) + Int(0), FaultKind::Malformed,
-                       "Different alternatives!"},
+                       "Different alternatives!", "the file counts fewer than no entries"},
         BadRankingCase{"intensity missing", Text("KORranking") + Int(2) + Int(1) + Text("A") + Int(0) +
-                                                Float(1) + Text("B") + Int(1), FaultKind::Malformed, "Different alternatives!"},
-        BadRankingCase{"another tag", Text("KORfunction") + Int(0) + Int(0), FaultKind::OtherFormat, "Bad file format"},
-        BadRankingCase{"empty file", "", FaultKind::OtherFormat, "Bad file format"},
-        BadRankingCase{"a problem file", Text("KOR*1.0") + Text("CrTab"), FaultKind::OtherFormat, "Bad file format"}),
+                                                Float(1) + Text("B") + Int(1), FaultKind::Malformed, "Different alternatives!",
+                       "the file ends inside its entries"},
+        BadRankingCase{"a name that reorders text", Text("KORranking") + Int(2) + Int(0) + Text("A") + Int(0) +
+                                                        Text("\xe2\x80\xae" "B") + Int(1), FaultKind::Malformed,
+                       "Different alternatives!", "the name of an entry holds a control character"},
+        BadRankingCase{"another tag", Text("KORfunction") + Int(0) + Int(0), FaultKind::OtherFormat, "Bad file format",
+                       "not a ranking file"},
+        BadRankingCase{"empty file", "", FaultKind::OtherFormat, "Bad file format", "not a ranking file"},
+        BadRankingCase{"a problem file", Text("KOR*1.0") + Text("CrTab"), FaultKind::OtherFormat, "Bad file format",
+                       "not a ranking file"}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name)
@@ -145,7 +171,7 @@ TEST_F(RankingFileTest, TagLetterCaseIsIgnoredAndAFileThatCannotBeOpenedSaysWhy)
   EXPECT_EQ(KindOf(missing), FaultKind::CannotOpen);
   EXPECT_EQ(missing.error().message, "Unable to open a file");
   EXPECT_EQ(missing.error().cause, "No such file or directory");
-  EXPECT_EQ(TextOf(missing), "Unable to open a file\nmissing.r01: No such file or directory");
+  EXPECT_EQ(TextOf(missing), "Unable to open a file\n" + dir.File("missing.r01") + ": No such file or directory");
 }
 
 TEST_F(RankingFileTest, EveryTruncationIsRefusedAndChangesNothing) {

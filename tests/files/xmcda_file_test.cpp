@@ -179,7 +179,7 @@ TEST_F(XmcdaFile, IntensitiesTravelWithTheRankingAndARanksFileMatchesByName) {
 }
 
 TEST_F(XmcdaFile, AProblemWrittenByHandInThePlainFormImportsAndSolves) {
-  WorkingProblem p;
+  SolvableProblem p;
   XmcdaFound found;
   ASSERT_TRUE(Succeeded(ImportXmcda(p, {Example("apartments.xml")}, &found)));
   EXPECT_EQ(p.criterionCount, 4);
@@ -247,8 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{"BadXml", Xmcda("<alternatives>\n<alternative id='a1'>\n</alternatives>\n"),
                 ", line 5: not well-formed XML (Start-end tags mismatch)"},
-        Refusal{"UnknownAlternative", Xmcda(Table("a9", "g1", kValue)),
-                ", line 4, <alternativeID>: no alternative has the id \"a9\""},
         Refusal{"UnknownCriterion", Xmcda(Table("a1", "g7", kValue)),
                 ", line 5, <criterionID>: no criterion has the id \"g7\""},
         Refusal{"MissingValue", Xmcda(Table("a1", "g1", "")), ", line 5, <performance>: no value"},
@@ -258,9 +256,16 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 4, <alternative>: no value of the alternative \"a1\" on the criterion \"g1\""},
         Refusal{"TextInANumber", Xmcda(Table("a1", "g1", "<values><value><real>cheap</real></value></values>")),
                 ", line 5, <real>: \"cheap\" is not a number"},
-        Refusal{"CriterionWithoutDirection",
-                Xmcda("<criteria>\n<criterion id='g1' name='Price'/></criteria>"),
-                ", line 4, <criterion>: the criterion \"g1\" has no preference direction"},
+        Refusal{"DirectionValueOfNoMeaning",
+                Xmcda(kCriterion + "<criteriaValues mcdaConcept='preferenceDirection'><criterionValue><criterionID>g1"
+                                   "</criterionID><values><value>\n<integer>2</integer></value></values></criterionValue>"
+                                   "</criteriaValues>"),
+                ", line 4, <integer>: \"2\" is not a preference direction (0 for a gain, 1 for a cost, max or min)"},
+        Refusal{"DirectionsThatDisagree",
+                Xmcda(kCriterion + kScale + "<criteriaValues mcdaConcept='preferenceDirection'>\n<criterionValue>"
+                                            "<criterionID>g1</criterionID><values><value><integer>0</integer></value>"
+                                            "</values></criterionValue></criteriaValues>"),
+                ", line 4, <criterionValue>: the criterion \"g1\" is a gain here and a cost by its scale"},
         Refusal{"WrongDirection",
                 Xmcda(kCriterion + "<criteriaScales><criterionScale><criterionID>g1</criterionID><scales><scale>"
                                    "<quantitative>\n<preferenceDirection>up</preferenceDirection></quantitative>"
@@ -268,10 +273,201 @@ INSTANTIATE_TEST_SUITE_P(
                 ", line 4, <preferenceDirection>: \"up\" is not a preference direction (max or min)"},
         Refusal{"NoCriteria", Xmcda("<alternatives/>"), ": no criteria"},
         Refusal{"EmptyFile", "", ": the file is empty"},
-        Refusal{"OtherXml", "<html/>", ": not an XMCDA file (its root element is <html>)"},
+        Refusal{"OtherXml", "<html/>", ": not an XMCDA file (its root element is <html>)", FaultKind::OtherFormat},
+        Refusal{"NoXmlAtAll", std::string(100, '\0'), ": not an XMCDA file (it holds no XML element)", FaultKind::OtherFormat},
         Refusal{"DuplicateId", Xmcda("<criteria><criterion id='g1'/>\n<criterion id='g1'/></criteria>"),
                 ", line 4, <criterion>: the id \"g1\" is given twice"}),
     interchange::RefusalName);
+
+// Folders of the shapes the community's web services and workflows write.
+std::string Folder(const std::string& name) { return std::string(KOR_TEST_FILES_DIR) + "/xmcda/" + name; }
+
+// A problem in a few words: its criteria, its alternatives and its reference ranking.
+std::string Summary(const Problem& p) {
+  std::string text;
+  for (const Criterion& c : p.criteria)
+    text += c.CritName + (c.CrKind ? " gain " : " cost ") + std::to_string(c.Breaks) + "; ";
+  text += "|";
+  for (int i = 0; i < p.alternativeCount; ++i) text += " " + p.alternatives[i].Name + ";";
+  if (p.ranking.entryCount > 0) text += " |";
+  for (int k = 0; k < p.ranking.entryCount; ++k) {
+    if (k > 0) text += p.ranking.classFlag[k] == p.ranking.classFlag[k - 1] ? " =" : " >";
+    text += " " + p.alternatives[p.ranking.alternativeIndex[k]].Name;
+  }
+  return text;
+}
+
+struct FieldFolder {
+  const char* name;
+  std::string summary;
+  std::vector<std::string> notices;  // after the folder's path
+  int version;
+};
+
+class FieldFolders : public XmcdaFile, public testing::WithParamInterface<FieldFolder> {};
+
+TEST_P(FieldFolders, ReadAsTheirProgramsMeantThem) {
+  const std::string folder = Folder(GetParam().name);
+  Problem p;
+  XmcdaFound found;
+  const Outcome read = ImportXmcda(p, XmcdaFilesOf(folder), &found);
+  ASSERT_TRUE(Succeeded(read));
+  EXPECT_EQ(Summary(p), GetParam().summary);
+  std::vector<std::string> notices;
+  for (const std::string& notice : GetParam().notices) notices.push_back(folder + ": " + notice);
+  EXPECT_EQ(read->warnings, notices);
+  EXPECT_EQ(found.version, GetParam().version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FieldFolders,
+    testing::Values(
+        // Directions and characteristic points as criteria values (0 a gain, 1 a cost), the
+        // reference ranking as comparisons of alternatives.
+        FieldFolder{"ordinal_regression_v2",
+                    "Rent cost 4; Floor area gain 3; Travel time cost 2; | Old Town loft; Riverside studio; Park view "
+                    "flat; Garden flat; | Park view flat > Old Town loft = Garden flat > Riverside studio",
+                    {"characteristic points outside 2 to 9, which a criterion takes, are read as the nearest: \"g3\" "
+                     "(0, read as 2)"},
+                    2},
+        // The performance table also holds the category profiles, which no alternative is.
+        FieldFolder{"sorting_v3",
+                    "Price cost 2; Power gain 2; | Audi A4; Fiat Panda; Volvo V60;",
+                    {"left out of the problem: \"b1\", \"b2\" (fictive alternatives or category profiles)"},
+                    3},
+        // Profiles declared fictive among the alternatives: the cars stay six.
+        FieldFolder{"fictive_cars_v2",
+                    "Price cost 2; Speed gain 2; | Peugeot 505 GR; Opel Record 2000 LS; Citroen Visa Super E; VW Golf "
+                    "1300 GLS; Citroen CX 2400 Pallas; Mercedes 230;",
+                    {"left out of the problem: \"p1\", \"p2\" (fictive alternatives or category profiles)"},
+                    2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A ranking given to a problem of another file may come as comparisons too, matched by the names the files give.
+TEST_F(XmcdaFile, ARankingReadAloneMayComeAsComparisons) {
+  const std::string folder = Folder("ordinal_regression_v2");
+  Problem p;
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
+  ASSERT_TRUE(Succeeded(LoadXmcdaRanking(p, {folder + "/alternatives.xml", folder + "/preferences.xml",
+                                             folder + "/indifferences.xml"})));
+  std::string ranking;
+  for (int k = 0; k < p.ranking.entryCount; ++k)
+    ranking += (k == 0 ? "" : p.ranking.classFlag[k] == p.ranking.classFlag[k - 1] ? " = " : " > ") +
+               p.alternatives[p.ranking.alternativeIndex[k]].Name;
+  EXPECT_EQ(ranking, "Park view flat > Old Town loft = Garden flat > Riverside studio");
+}
+
+// A problem of Windows-1252 names that goes through XMCDA (as the recovery
+// copy does) saves back in the bytes it was read in.
+TEST_F(XmcdaFile, TheEncodingOfAProblemFileTravelsThroughXmcda) {
+  Problem p;
+  ASSERT_TRUE(Succeeded(LoadProblem(p, Example("flat.kor"))));
+  p.alternatives[0].SetName("Caf\xc3\xa9 Z\xc3\xbcrich");
+  p.nameEncoding = NameEncoding::kWindows1252;
+  ASSERT_TRUE(Succeeded(SaveProblem(p, dir.File("old.kor"))));
+  ASSERT_TRUE(Succeeded(SaveXmcda(p, dir.File("work.xml"), AvailableXmcdaParts(p))));
+  ExpectSchemaStructure(dir.File("work.xml"));
+  Problem back;
+  ASSERT_TRUE(Succeeded(ImportXmcda(back, {dir.File("work.xml")})));
+  EXPECT_EQ(back.nameEncoding, NameEncoding::kWindows1252);
+  ASSERT_TRUE(Succeeded(SaveProblem(back, dir.File("back.kor"))));
+  EXPECT_EQ(ReadBytes(dir.File("back.kor")), ReadBytes(dir.File("old.kor")));
+  EXPECT_NE(ReadBytes(dir.File("old.kor")).find("Caf\xe9 Z\xfcrich"), std::string::npos);
+}
+
+TEST_F(XmcdaFile, AFolderOfSeveralPerformanceTablesIsAGroupDecisionAndRefused) {
+  const std::string folder = Folder("group_v2");
+  Problem p;
+  interchange::MakeUserProblem(p);
+  const std::string before = interchange::Fingerprint(p);
+  const Outcome read = ImportXmcda(p, XmcdaFilesOf(folder));
+  ASSERT_FALSE(read);
+  EXPECT_EQ(TextOf(read), folder + "/performanceTable_dm2.xml, line 3, <performanceTable>: the files hold 2 performance "
+                                   "tables of the same alternatives (in performanceTable_dm1.xml, "
+                                   "performanceTable_dm2.xml), as a group decision gives one per decision maker: this "
+                                   "program reads one");
+  EXPECT_EQ(interchange::Fingerprint(p), before);
+}
+
+// Directions as the field gives them: a scale's, a criterion value of 0 or 1,
+// a label, or none at all (a gain, said once for all the criteria without one).
+TEST_F(XmcdaFile, EveryWayOfGivingADirectionIsRead) {
+  const auto value = [](const char* criterion, const std::string& v) {
+    return "<criterionValue><criterionID>" + std::string(criterion) + "</criterionID><values><value>" + v +
+           "</value></values></criterionValue>";
+  };
+  const std::string path = dir.File("directions.xml");
+  WriteBytes(path, Xmcda("<criteria><criterion id='g1'/><criterion id='g2'/><criterion id='g3'/><criterion id='g4'/>"
+                         "<criterion id='g5'/><criterion id='g6'/></criteria>"
+                         "<criteriaValues mcdaConcept='preferenceDirection'>" +
+                         value("g1", "<integer>1</integer>") + value("g2", "<real>0</real>") +
+                         value("g3", "<label>min</label>") + value("g4", "<label>MAX</label>") + "</criteriaValues>"));
+  Problem p;
+  const Outcome read = ImportXmcda(p, {path});
+  ASSERT_TRUE(Succeeded(read));
+  std::string kinds;
+  for (const Criterion& c : p.criteria) kinds += c.CrKind ? 'G' : 'C';
+  EXPECT_EQ(kinds, "CGCGGG");
+  EXPECT_EQ(read->warnings, std::vector<std::string>{path + ": the criteria \"g5\", \"g6\" have no preference "
+                                                            "direction: read as gains (more is better)"});
+}
+
+struct Comparisons {
+  const char* name;
+  std::string pairs;    // strict preferences (initial before terminal)
+  std::string indifferences;
+  std::string ranking;  // the ranking read, or the notice's reason
+};
+
+class ComparisonRankings : public XmcdaFile, public testing::WithParamInterface<Comparisons> {};
+
+std::string Pairs(const std::string& kind, const std::string& pairs) {
+  std::string out = "<alternativesComparisons mcdaConcept='" + kind + "'><pairs>";
+  for (size_t k = 0; k + 1 < pairs.size(); k += 3)
+    out += "<pair><initial><alternativeID>" + pairs.substr(k, 1) + "</alternativeID></initial><terminal>"
+           "<alternativeID>" + pairs.substr(k + 1, 1) + "</alternativeID></terminal></pair>";
+  return out + "</pairs></alternativesComparisons>";
+}
+
+// Comparisons make a reference ranking when they order every class of
+// indifferent alternatives after the other; otherwise a notice says why none is read.
+TEST_P(ComparisonRankings, FormAWeakOrderOrNone) {
+  const Comparisons& c = GetParam();
+  std::string alternatives = "<alternatives>";
+  for (const char* id : {"a", "b", "c", "d"}) alternatives += std::string("<alternative id='") + id + "'/>";
+  alternatives += "</alternatives>";
+  std::string table = "<performanceTable>";
+  for (const char* id : {"a", "b", "c", "d"})
+    table += std::string("<alternativePerformances><alternativeID>") + id + "</alternativeID><performance><criterionID>"
+             "g1</criterionID><values><value><real>1</real></value></values></performance></alternativePerformances>";
+  table += "</performanceTable>";
+  const std::string path = dir.File("comparisons.xml");
+  WriteBytes(path, Xmcda(alternatives + kCriterion + table + kScale + Pairs("strong", c.pairs) +
+                         Pairs("indifference", c.indifferences)));
+  Problem p;
+  const Outcome read = ImportXmcda(p, {path});
+  ASSERT_TRUE(Succeeded(read));
+  const std::string summary = Summary(p);
+  if (c.ranking.find('>') != std::string::npos || c.ranking.find('=') != std::string::npos) {
+    EXPECT_EQ(summary.substr(summary.rfind('|') + 2), c.ranking);
+    EXPECT_TRUE(read->warnings.empty());
+  } else {
+    EXPECT_EQ(p.ranking.entryCount, 0);
+    EXPECT_EQ(read->warnings, std::vector<std::string>{path + ": the comparisons of alternatives form no ranking (" +
+                                                       c.ranking + "): no reference ranking is read from them"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComparisonRankings,
+    testing::Values(Comparisons{"AChain", "ab bc cd", "", "a > b > c > d"},
+                    Comparisons{"ClassesOfIndifference", "ab", "bc ad", "a = d > b = c"},
+                    Comparisons{"APartOfTheAlternatives", "ca", "", "c > a"},
+                    Comparisons{"ACircle", "ab bc ca", "", "the preferences go round in a circle"},
+                    Comparisons{"TwoLeftUnordered", "ab ac", "", "they leave some alternatives unordered"},
+                    Comparisons{"PreferredAndIndifferent", "ab", "ba",
+                                "an alternative is preferred to one the comparisons make indifferent to it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(XmcdaFile, ARanksFileNamingAnAlternativeOutsideTheProblemChangesNothing) {
   Problem p;

@@ -75,7 +75,8 @@ inline uint32_t Bits(float v) {
 // equal problems (floats compared by their bits).
 inline std::string Snapshot(const Problem& p) {
   std::ostringstream s;
-  s << "C" << p.criterionCount << " A" << p.alternativeCount << " S" << p.useIntensities << " F" << p.modelAccepted << "\n";
+  s << "C" << p.criterionCount << " A" << p.alternativeCount << " S" << p.useIntensities << " F" << p.modelAccepted
+    << " E" << static_cast<int>(p.nameEncoding) << "\n";
   for (int j = 0; j < p.criterionCount; ++j) {
     const Criterion& c = p.criteria[j];
     s << "[" << c.CritName << "|" << c.CritUnit << "] " << c.Breaks << " " << c.CrKind << " a" << c.Active << " d"
@@ -118,8 +119,11 @@ bool LoadedOrUntouched(Problem& problem, const std::string& path, Load load) {
   return false;
 }
 
-// Names and units as every reader must leave them: within their byte limits
-// and whole UTF-8.
-inline bool FitsField(const std::string& text, size_t limit) { return text.size() <= limit && IsValidUtf8(text); }
+// Names and units as every reader must leave them: whole UTF-8 in memory,
+// and within their byte limits in the encoding the problem's files take.
+inline bool FitsField(const std::string& text, size_t limit, NameEncoding encoding) {
+  const std::optional<std::string> stored = EncodeText(text, encoding);
+  return IsValidUtf8(text) && stored && stored->size() <= limit;
+}
 
 }  // namespace fuzz

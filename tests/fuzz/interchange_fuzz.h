@@ -15,12 +15,12 @@ inline void CheckImported(const Problem& p) {
   for (const Criterion& c : p.criteria) {
     FUZZ_CHECK(c.Breaks >= 2 && c.Breaks <= kMaxBreaks, "breakpoint count");
     FUZZ_CHECK(c.CrKind == 0 || c.CrKind == 1, "direction");
-    FUZZ_CHECK(FitsField(c.CritName, kMaxNameLength) && FitsField(c.CritUnit, kMaxUnitLength), "criterion texts");
+    FUZZ_CHECK(FitsField(c.CritName, kMaxNameLength, p.nameEncoding) && FitsField(c.CritUnit, kMaxUnitLength, p.nameEncoding), "criterion texts");
     FUZZ_CHECK(c.breakpoints.VarNumber == c.utilities.VarNumber, "breakpoints and utilities disagree");
   }
   for (int i = 0; i < p.alternativeCount; ++i) {
     const Alternative& a = p.alternatives[i];
-    FUZZ_CHECK(FitsField(a.Name, kMaxNameLength), "alternative name");
+    FUZZ_CHECK(FitsField(a.Name, kMaxNameLength, p.nameEncoding), "alternative name");
     FUZZ_CHECK(a.CritNumber == p.criterionCount && static_cast<int>(a.Value.size()) == a.CritNumber, "evaluation count");
     for (const float v : a.Value) FUZZ_CHECK(std::isfinite(v), "an evaluation that is not a number");
   }

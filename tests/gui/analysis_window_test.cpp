@@ -30,6 +30,7 @@
 #include "files/problem_file.h"
 #include "analysis/inconsistency.h"
 #include "app/main_window.h"
+#include "desktop/problem_document.h"
 #include "app/performance_table_view.h"
 #include "app/problem_desk.h"
 #include "files/function_file.h"
@@ -39,6 +40,7 @@
 #include "results/analysis_window.h"
 #include "support/fake_platform.h"
 #include "support/modal_answerer.h"
+#include "support/work.h"
 
 namespace {
 
@@ -403,7 +405,7 @@ class AnalysisWindowTest : public QObject {
     QFETCH(int, column);
     FakePlatform platform;
     MainWindow main;
-    Problem& problem = main.MyProblem;
+    Problem& problem = main.Document().problem();
     QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
     QVERIFY(LoadFunctionFile(problem, (kExamples + "/flat.f01").toStdString()));
     problem.criteriaInUse = problem.BringCriteriaInUseForward();
@@ -492,8 +494,8 @@ class AnalysisWindowTest : public QObject {
     FakePlatform platform;
     MainWindow main;
     QVERIFY(main.OpenProblem((kExamples + "/flat.kor").toStdString()));
-    main.model = TwoRanked(main.MyProblem);
-    main.UpdateCheck();
+    const FittedModel fit = TwoRanked(main.Document().problem());
+    TakeAsWork(main.Document(), fit.status, fit, main.FileName());
     QString picked, selected;
     ModalAnswerer answerer(30000);
     answerer

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "workspace_fixture.h"
 
@@ -74,9 +75,10 @@ void BreakpointDragTest::dragMovesWithinTheNeighbours() {
   QFETCH(float, expected);
   QFETCH(bool, inverts);
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   const float start = problem.criteria[1].utilities[1];
   const float startKendall = Kendall(problem);
   w.frame->Session().ActChild = 1;
@@ -120,9 +122,10 @@ void BreakpointDragTest::dragMovesWithinTheNeighbours() {
 // maximum, the mouse drags nothing.
 void BreakpointDragTest::dragOnlyInModificationOnAnInnerBreakpoint() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   const FunctionSnapshot start = FunctionSnapshot::Of(problem);
   UtilityChart& chart = *w.frame->Chart(1);
   const QPoint up(0, -40);
@@ -156,9 +159,10 @@ void BreakpointDragTest::dragOnlyInModificationOnAnInnerBreakpoint() {
 
 void BreakpointDragTest::doubleClickTypesTheUtility() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.frame->Session().ActChild = 1;
   w.frame->Change();
   UtilityChart& chart = *w.frame->Chart(1);
@@ -185,9 +189,10 @@ void BreakpointDragTest::doubleClickTypesTheUtility() {
 // From the keyboard: Enter types the edited breakpoint's utility, Escape closes the edit.
 void BreakpointDragTest::enterTypesAndEscapeCloses() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.OpenEdit(1, 1);
   UtilityChart& chart = *w.frame->Chart(1);
   ModalAnswerer answerer;
@@ -209,9 +214,10 @@ void BreakpointDragTest::enterTypesAndEscapeCloses() {
 // The panel shows the step of the next press and takes the one the user types.
 void BreakpointDragTest::panelShowsAndTakesTheStep() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.OpenEdit(1, 1);
   UtilityChart& chart = *w.frame->Chart(1);
   auto* step = chart.Button->findChild<QDoubleSpinBox*>("stepEdit");
@@ -241,9 +247,10 @@ void BreakpointDragTest::panelShowsAndTakesTheStep() {
 // starts a step of its own.
 void BreakpointDragTest::stepsOfOneBreakpointMerge() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"X", 1, {0, 0.2f, 0.4f, 0.6f}}}, {{10}, {0}}, {0, 1});
-  Workspace w(problem);
+  Workspace w(work);
   const FunctionSnapshot start = FunctionSnapshot::Of(problem);
   QUndoStack& steps = w.frame->FunctionSteps();
   w.OpenEdit(0, 1);
@@ -268,9 +275,10 @@ void BreakpointDragTest::stepsOfOneBreakpointMerge() {
 // with no key shared by two actions: Ctrl+Shift+Z and Ctrl+Y both redo.
 void BreakpointDragTest::everyWorkspaceKeyRunsOneAction() {
   QTest::failOnWarning(QRegularExpression("Ambiguous shortcut"));
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.frame->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.frame));
   QList<QAction*> actions;
@@ -306,9 +314,10 @@ void BreakpointDragTest::everyWorkspaceKeyRunsOneAction() {
 // utilities, as they are after a change; Tab reaches it.
 void BreakpointDragTest::chartsDescribeThemselves() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   UtilityChart& chart = *w.frame->Chart(1);
   QCOMPARE(chart.accessibleName(), QString("Marginal utility of Y"));
   QCOMPARE(chart.accessibleDescription(), QString("Breakpoints and utilities: 0.00: 0.000; 5.00: 0.200; 10.00: 0.400."));

@@ -21,6 +21,9 @@
 #include "functions/utility_chart.h"
 #include "functions/utility_chart_painter.h"
 #include "functions/workspace.h"
+#include "app/main_window.h"
+#include "app/problem_desk.h"
+#include "app/problem_edits.h"
 #include "model/problem.h"
 #include "model/problem_snapshot.h"
 #include "dialog_driving.h"
@@ -28,6 +31,7 @@
 #include "support/on_screen.h"
 #include "support/fake_platform.h"
 #include "support/scripted_file_chooser.h"
+#include "support/work.h"
 
 namespace {
 
@@ -70,8 +74,8 @@ void TwoHalves(Problem& problem) {
 }
 
 // A workspace on screen with chart n in modification mode.
-FunctionWorkspace* OpenModifying(Problem& problem, int n) {
-  FunctionWorkspace* frame = new FunctionWorkspace(&problem, "", ModelStatus::DefaultThreshold);
+FunctionWorkspace* OpenModifying(ProblemDocument& work, int n) {
+  FunctionWorkspace* frame = OpenWorkspace(work);
   if (!ShowOnScreen(frame, QSize(900, 600))) QTest::qFail("the workspace never came on the screen", __FILE__, __LINE__);
   frame->Session().ActChild = n;
   frame->Change();
@@ -111,8 +115,7 @@ class ChartWindowTest : public QObject {
   void undoneStepsAndTransfersGiveTheModelBack();
   void keysSelectAndStepTheBreakpoints();
   void panelShowsTheTransfersResult();
-  void exitAsksWhenTheFunctionsChanged_data();
-  void exitAsksWhenTheFunctionsChanged();
+  void workspaceStepsAreTheDocuments();
   void chartImagesTakeTheSizeAndResolutionPicked_data();
   void chartImagesTakeTheSizeAndResolutionPicked();
   void svgGridIsDrawnAsLines();
@@ -121,9 +124,10 @@ class ChartWindowTest : public QObject {
 
 void ChartWindowTest::chartsCarryTheirIconAndCursor() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   LoadModel(problem);
-  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   QVERIFY(ShowOnScreen(frame, QSize(900, 600)));
   const QImage programIcon = ImageOf(QIcon(":/icons/korplus.png").pixmap(16));
   for (int i = 0; i < frame->CritNumber(); ++i) {
@@ -161,19 +165,21 @@ void ChartWindowTest::cursorIsACrossHairOpenAtItsCentre() {
 
 void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   LoadModel(problem);
   QTemporaryDir dir;
   const std::string path = dir.filePath("flat.f02").toStdString();
   QVERIFY(SaveFunctionFile(problem, path));
   // The file ranks Park view flat, which the problem now calls otherwise.
   problem.alternatives[2].SetName("Park side flat");
-  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   frame->show();
   ScriptedFileChooser chooser;
   chooser.answers.push_back(path);
   frame->LoadF();
-  QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking\nflat.f02"});
+  QCOMPARE(platform.Texts(), std::vector<std::string>{"Bad alternative used in ranking\n" + path +
+                                                      "\nno alternative of the problem is named \"Park view flat\""});
   QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
   QCOMPARE(frame->Session().FS, ModelStatus::DefaultThreshold);
   frame->Exit();
@@ -181,9 +187,10 @@ void ChartWindowTest::loadNamesABadAlternativeInTheRanking() {
 
 void ChartWindowTest::workspaceFillsItsArea() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   LoadModel(problem);
-  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   for (const QSize size : {QSize(900, 600), QSize(1280, 900), QSize(700, 500)}) {
     QVERIFY(ShowOnScreen(frame, size));
     const QRect area = frame->Client()->viewport()->rect();
@@ -216,9 +223,10 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack_data() {
 void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   QFETCH(QString, edit);
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   TwoHalves(problem);
-  FunctionWorkspace* frame = new FunctionWorkspace(&problem, "", ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = OpenWorkspace(work);
   QVERIFY(ShowOnScreen(frame, QSize(900, 600)));
   const FunctionSnapshot before = FunctionSnapshot::Of(problem);
   const float kendallBefore = KendallOf(problem);
@@ -251,15 +259,15 @@ void ChartWindowTest::undoneStepsAndTransfersGiveTheModelBack() {
   for (int i = 0; i < steps; ++i) frame->findChild<QAction*>("redo")->trigger();
   QVERIFY(FunctionSnapshot::Of(problem) == after);
   QVERIFY(SameBits(KendallOf(problem), kendallAfter));
-  stack.setClean();
   frame->Exit();
 }
 
 void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   TwoHalves(problem);
-  FunctionWorkspace* frame = OpenModifying(problem, 1);
+  FunctionWorkspace* frame = OpenModifying(work, 1);
   UtilityChart* chart = frame->Chart(1);
   // Right opens an edit on the first breakpoint that can move, then the next.
   QTest::keyClick(chart, Qt::Key_Right);
@@ -291,15 +299,15 @@ void ChartWindowTest::keysSelectAndStepTheBreakpoints() {
   // Another chart, not in modification, takes no keys.
   QTest::keyClick(frame->Chart(0), Qt::Key_Right);
   QCOMPARE(frame->Chart(0)->ButDown, 0);
-  frame->FunctionSteps().setClean();
   frame->Exit();
 }
 
 void ChartWindowTest::panelShowsTheTransfersResult() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   TwoHalves(problem);
-  FunctionWorkspace* frame = OpenModifying(problem, 1);
+  FunctionWorkspace* frame = OpenModifying(work, 1);
   UtilityChart* chart = frame->Chart(1);
   const QPoint p = PointOfBreak(*chart->DataC, chart->Geometry(), 2, problem.criteria[1].utilities[2], chart->MaxUT());
   chart->WMLButtonDown(p.x(), p.y());
@@ -311,46 +319,54 @@ void ChartWindowTest::panelShowsTheTransfersResult() {
   QVERIFY(answerer.Pending().isEmpty());
   QCOMPARE(chart->Button->findChild<QLabel*>("utilityValue")->text(), QString("0.510"));
   QCOMPARE(chart->Button->findChild<QLabel*>("kendallValue")->text(), QString("1.000"));
-  frame->FunctionSteps().setClean();
   frame->Exit();
 }
 
-void ChartWindowTest::exitAsksWhenTheFunctionsChanged_data() {
-  QTest::addColumn<QString>("answer");
-  QTest::addColumn<bool>("saved");
-  QTest::addColumn<bool>("closed");
-  QTest::newRow("Yes saves, then closes") << "&Yes" << true << true;
-  QTest::newRow("No closes") << "&No" << false << true;
-  QTest::newRow("Cancel stays") << "Cancel" << false << false;
-}
-
-void ChartWindowTest::exitAsksWhenTheFunctionsChanged() {
-  QFETCH(QString, answer);
-  QFETCH(bool, saved);
-  QFETCH(bool, closed);
+void ChartWindowTest::workspaceStepsAreTheDocuments() {
   FakePlatform platform;
-  Problem problem;
-  LoadModel(problem);
-  QPointer<FunctionWorkspace> frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
-  frame->show();
+  MainWindow window;
+  window.show();
+  ProblemDocument& work = window.Document();
+  LoadModel(work.problem());
+  TakeAsWork(work, ModelStatus::DefaultThreshold, {}, kExample);
+  // A step of the main window's before the workspace opens.
+  QVERIFY(window.Desk().Edits().RenameAlternative(0, "Loft"));
+  const FunctionSnapshot before = FunctionSnapshot::Of(work.problem());
+  window.ShowF();
+  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
+  QVERIFY(frame);
+  QAction* undo = frame->findChild<QAction*>("undo");
+  QAction* redo = frame->findChild<QAction*>("redo");
+  // The workspace's Undo reaches its own steps only.
+  QVERIFY(!undo->isEnabled());
   EditBreakpoint(*frame, 5, 1)->ChangeFunction(0.3f);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("flat.f02").toStdString();
-  ScriptedFileChooser chooser;
-  if (saved) chooser.answers.push_back(path);
-  ModalAnswerer answerer;
-  answerer.Press("Question: The functions have changed.\nSave them?", answer);
+  const FunctionSnapshot after = FunctionSnapshot::Of(work.problem());
+  QVERIFY(!(after == before));
+  QCOMPARE(work.Stack().count(), 2);
+  QVERIFY(work.Unsaved().model);
+  QVERIFY(undo->isEnabled());
+  undo->trigger();
+  QVERIFY(FunctionSnapshot::Of(work.problem()) == before);
+  QVERIFY(!undo->isEnabled());
+  QCOMPARE(work.problem().alternatives[0].Name, std::string("Loft"));
+  QVERIFY(redo->isEnabled());
+  redo->trigger();
+  QVERIFY(FunctionSnapshot::Of(work.problem()) == after);
+  // Exit asks nothing: the functions are the document's, asked about when the program closes.
+  ModalAnswerer answerer(500);
   frame->Exit();
-  DeliverDeferredDeletes();
-  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
-  QCOMPARE(QFile::exists(QString::fromStdString(path)), saved);
-  QCOMPARE(frame.isNull(), closed);
-  // Saved or not, no box follows the question: a save confirms in the status line.
+  QTRY_VERIFY(!frame);
+  QVERIFY(answerer.unexpected.isEmpty());
+  QVERIFY(work.Modified());
+  // The main window's Undo takes back the workspace's step, then its own.
+  QAction* mainUndo = window.findChild<QAction*>("undo");
+  QVERIFY(mainUndo->isEnabled());
+  mainUndo->trigger();
+  QVERIFY(FunctionSnapshot::Of(work.problem()) == before);
+  mainUndo->trigger();
+  QCOMPARE(work.problem().alternatives[0].Name, std::string("Old Town loft"));
+  QVERIFY(!work.Modified());
   QVERIFY(platform.Texts().empty());
-  if (frame) {
-    frame->FunctionSteps().setClean();
-    frame->Exit();
-  }
 }
 
 void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked_data() {
@@ -381,7 +397,8 @@ void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked() {
   QVERIFY(options);
   QCOMPARE(options->size, size);
   QCOMPARE(options->dpi, dpi);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   LoadModel(problem);
   QImage image;
   QVERIFY(image.loadFromData(ChartImage(problem.criteria[0], ChartImageFormat::kPng, options->size, options->dpi), "PNG"));
@@ -403,7 +420,8 @@ void ChartWindowTest::chartImagesTakeTheSizeAndResolutionPicked() {
 
 // The dotted grid lines of a chart are one line each in an SVG, not a shape per dot.
 void ChartWindowTest::svgGridIsDrawnAsLines() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   LoadModel(problem);
   const std::vector<const Criterion*> charts = ChartedCriteria(problem);
   const QByteArray svg = PageImage(charts, ChartImageFormat::kSvg, QSize(720, 560));
@@ -419,9 +437,10 @@ void ChartWindowTest::svgGridIsDrawnAsLines() {
 // charts iconized by Modify still lie inside it, in as many rows as they need,
 // and the chart being modified keeps clear of them.
 void ChartWindowTest::iconizedChartsWrapIntoRowsThatFit() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   LoadModel(problem);
-  FunctionWorkspace* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
+  FunctionWorkspace* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   QVERIFY(ShowOnScreen(frame, QSize(500, 600)));
   frame->Session().ActChild = 0;
   frame->Change();
@@ -438,7 +457,6 @@ void ChartWindowTest::iconizedChartsWrapIntoRowsThatFit() {
   }
   QCOMPARE(icons, 5);
   QVERIFY(frame->WindowOf(1)->y() != frame->WindowOf(5)->y());  // more than one row
-  frame->FunctionSteps().setClean();
   frame->Exit();
 }
 

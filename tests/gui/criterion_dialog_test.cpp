@@ -97,17 +97,21 @@ void CriterionDialogTest::criterionFieldsApplyOnClose_data() {
   QTest::addColumn<int>("kindAfter");
   QTest::addColumn<int>("changed");
   QTest::addColumn<int>("funcOk");
+  QTest::addColumn<QString>("message");  // what the user is told; empty: nothing
 
   const int main = 0, escape = Qt::Key_Escape, enter = Qt::Key_Return;
-  QTest::addRow("new name redraws the entry") << "Speed" << "" << "" << main << "Speed" << "EUR" << 1 << 1 << 1;
-  QTest::addRow("empty name and unit keep the old ones") << "" << "" << "" << main << "PRICE" << "EUR" << 1 << 0 << 1;
-  QTest::addRow("name cut on a character boundary")
-      << kLongName << "" << "" << main << kLongNameCut << "EUR" << 1 << 1 << 1;
-  QTest::addRow("unit cut on a character boundary")
-      << "PRICE" << "€€€€" << "" << main << "PRICE" << "€€€" << 1 << 0 << 1;
-  QTest::addRow("cost invalidates the model") << "PRICE" << "" << "costButton" << main << "PRICE" << "EUR" << 0 << 0 << 0;
-  QTest::addRow("closing by Escape applies too") << "Speed" << "" << "costButton" << escape << "Speed" << "EUR" << 0 << 1 << 0;
-  QTest::addRow("Enter closes by Main") << "Speed" << "USD" << "" << enter << "Speed" << "USD" << 1 << 1 << 1;
+  const QString longName = "The name \"" + kLongName + "\" takes 40 bytes, more than the 39 a file keeps";
+  QTest::addRow("new name redraws the entry") << "Speed" << "" << "" << main << "Speed" << "EUR" << 1 << 1 << 1 << "";
+  QTest::addRow("empty name and unit keep the old ones") << "" << "" << "" << main << "PRICE" << "EUR" << 1 << 0 << 1 << "";
+  // A name or unit that does not fit its field is refused whole, never cut.
+  QTest::addRow("a name too long for its field")
+      << kLongName << "" << "" << main << "PRICE" << "EUR" << 1 << 0 << 1 << longName;
+  QTest::addRow("a unit too long for its field")
+      << "PRICE" << "€€€€" << "" << main << "PRICE" << "EUR" << 1 << 0 << 1
+      << "The unit \"€€€€\" takes 12 bytes, more than the 9 a file keeps";
+  QTest::addRow("cost invalidates the model") << "PRICE" << "" << "costButton" << main << "PRICE" << "EUR" << 0 << 0 << 0 << "";
+  QTest::addRow("closing by Escape applies too") << "Speed" << "" << "costButton" << escape << "Speed" << "EUR" << 0 << 1 << 0 << "";
+  QTest::addRow("Enter closes by Main") << "Speed" << "USD" << "" << enter << "Speed" << "USD" << 1 << 1 << 1 << "";
 }
 
 void CriterionDialogTest::criterionFieldsApplyOnClose() {
@@ -142,6 +146,8 @@ void CriterionDialogTest::criterionFieldsApplyOnClose() {
   QTEST(problem.criteria[0].CrKind, "kindAfter");
   QTEST(changed, "changed");
   QTEST(problem.modelAccepted, "funcOk");
+  QFETCH(QString, message);
+  QCOMPARE(platform.Texts(), message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()});
 }
 
 void CriterionDialogTest::breakpointsField_data() {

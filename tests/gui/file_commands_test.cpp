@@ -12,6 +12,7 @@
 #include "desktop/gui_platform.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/notices.h"
 #include "support/scripted_file_chooser.h"
@@ -45,9 +46,11 @@ class FileCommandsTest : public QObject {
   QTemporaryDir folder_;
   std::string problemPath_;
 
-  // A window holding the example problem under the name CARS.KOR in a folder of its own.
+  // A window holding the example problem under the name CARS.KOR in a folder of
+  // its own, one for each test and row.
   void Open(MainWindow& window, const char* folder) {
-    const std::string dir = folder_.filePath(folder).toStdString();
+    const std::string dir =
+        folder_.filePath(QString::fromLatin1(QTest::currentTestFunction()) + "/" + QString::fromLatin1(folder)).toStdString();
     std::filesystem::create_directories(dir);
     problemPath_ = dir + "/CARS.KOR";
     std::filesystem::copy_file(kExample, problemPath_, std::filesystem::copy_options::overwrite_existing);
@@ -55,6 +58,10 @@ class FileCommandsTest : public QObject {
   }
   std::string Beside(const char* name) const {
     return std::filesystem::path(problemPath_).parent_path().string() + "/" + name;
+  }
+  // The messages of a row with <dir> for the folder of the problem: a message names a file by its whole path.
+  QStringList InFolder(QStringList messages) const {
+    return messages.replaceInStrings("<dir>", QString::fromStdString(std::filesystem::path(problemPath_).parent_path().string()));
   }
 
  private slots:
@@ -101,7 +108,9 @@ void FileCommandsTest::saveRankingReportsEveryOutcome_data() {
   QTest::newRow("over an existing file, Yes") << 3 << "existing" << "yesButton" << QStringList{ask, saved} << true;
   QTest::newRow("over an existing file, No") << 3 << "existing" << "noButton" << QStringList{ask} << false;
   QTest::newRow("too few ranked") << 1 << "new" << "" << QStringList{"Error: No ranking"} << false;
-  QTest::newRow("folder missing") << 3 << "unwritable" << "" << QStringList{"Error: Error opening file"} << false;
+  QTest::newRow("folder missing") << 3 << "unwritable" << ""
+                                  << QStringList{"Error: Error opening file\n<dir>/missing/CARS.r01\nNo such file or directory"}
+                                  << false;
   QTest::newRow("cancelled") << 3 << "cancel" << "" << QStringList{} << false;
 }
 
@@ -113,8 +122,9 @@ void FileCommandsTest::saveRankingReportsEveryOutcome() {
   QFETCH(bool, written);
   MainWindow window;
   Open(window, QTest::currentDataTag());
-  if (ranked == 3) SetRanking(window.MyProblem, {2, 6, 0});
-  if (ranked == 1) SetRanking(window.MyProblem, {2});
+  messages = InFolder(messages);
+  if (ranked == 3) SetRanking(window.Document().problem(), {2, 6, 0});
+  if (ranked == 1) SetRanking(window.Document().problem(), {2});
   const std::string path = target == "unwritable" ? Beside("missing/CARS.r01") : Beside("CARS.r01");
   if (target == "existing") Write(path, "old");
   ScriptedFileChooser chooser;
@@ -123,7 +133,7 @@ void FileCommandsTest::saveRankingReportsEveryOutcome() {
   for (const QString& message : DialogsOf(messages)) answerer.Press(message, ButtonFor(message, answer));
   window.SaveR();
   QCOMPARE(answerer.answered, DialogsOf(messages));
-  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf(messages));
+  QCOMPARE(window.Ribbon().NoticeText(), NoticeOf(messages));
   std::ifstream file(path, std::ios::binary);
   const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   // A ranking file starts with its tag, a length byte before the text.
@@ -137,10 +147,13 @@ void FileCommandsTest::loadRankingReportsEveryOutcome_data() {
   QTest::addColumn<int>("rankedAfter");
   QTest::addColumn<int>("funcOKAfter");
   QTest::newRow("loaded") << "saved" << QStringList{"Information: Ranking loaded"} << 3 << 0;
-  QTest::newRow("different alternatives") << "renamed alternative" << QStringList{"Error: Different alternatives!"}
-                                          << 2 << 1;
-  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format"} << 2 << 1;
-  QTest::newRow("cannot open") << "missing" << QStringList{"Error: Unable to open a file"} << 2 << 1;
+  QTest::newRow("different alternatives")
+      << "renamed alternative"
+      << QStringList{"Error: Different alternatives!\n<dir>/CARS.r01\nno alternative of the problem is named \"Garden flat\""} << 2
+      << 1;
+  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format\n<dir>/CARS.r01\nnot a ranking file"} << 2 << 1;
+  QTest::newRow("cannot open") << "missing"
+                               << QStringList{"Error: Unable to open a file\n<dir>/CARS.r07: No such file or directory"} << 2 << 1;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << 2 << 1;
 }
 
@@ -151,15 +164,16 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   QFETCH(int, funcOKAfter);
   MainWindow window;
   Open(window, QTest::currentDataTag());
+  messages = InFolder(messages);
   const std::string path = Beside("CARS.r01");
-  SetRanking(window.MyProblem, {2, 6, 0});
-  QVERIFY(SaveRankingFile(window.MyProblem, path));
+  SetRanking(window.Document().problem(), {2, 6, 0});
+  QVERIFY(SaveRankingFile(window.Document().problem(), path));
   if (file == "garbage") Write(path, "KORranking and then nonsense");
-  if (file == "renamed alternative") window.MyProblem.alternatives[6].SetName("Somewhere else");
+  if (file == "renamed alternative") window.Document().problem().alternatives[6].SetName("Somewhere else");
   // The problem now holds another ranking and a valid model.
-  SetRanking(window.MyProblem, {1, 3});
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  SetRanking(window.Document().problem(), {1, 3});
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
 
   ScriptedFileChooser chooser;
   if (file == "cancel") {
@@ -172,9 +186,9 @@ void FileCommandsTest::loadRankingReportsEveryOutcome() {
   window.LoadR();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.r??")});
   QCOMPARE(answerer.answered, DialogsOf(messages));
-  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf(messages));
-  QCOMPARE(window.MyProblem.ranking.entryCount, rankedAfter);
-  QCOMPARE(window.MyProblem.modelAccepted, funcOKAfter);
+  QCOMPARE(window.Ribbon().NoticeText(), NoticeOf(messages));
+  QCOMPARE(window.Document().problem().ranking.entryCount, rankedAfter);
+  QCOMPARE(window.Document().problem().modelAccepted, funcOKAfter);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOKAfter == 1);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
 }
@@ -184,11 +198,16 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome_data() {
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("modelValid");
   QTest::newRow("loaded") << "saved" << QStringList{"Information: Function and user's ranking loaded."} << true;
-  QTest::newRow("different criteria") << "renamed criterion" << QStringList{"Error: Different criteria!"} << false;
-  QTest::newRow("bad alternative") << "renamed alternative" << QStringList{"Error: Bad alternative used in ranking"}
-                                   << false;
-  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format"} << false;
-  QTest::newRow("cannot open") << "missing" << QStringList{"Error: Unable to open a file"} << false;
+  QTest::newRow("different criteria")
+      << "renamed criterion"
+      << QStringList{"Error: Different criteria!\n<dir>/CARS.f01\nno criterion of the problem is named \"Floor area\""} << false;
+  QTest::newRow("bad alternative")
+      << "renamed alternative"
+      << QStringList{"Error: Bad alternative used in ranking\n<dir>/CARS.f01\nno alternative of the problem is named \"Garden flat\""}
+      << false;
+  QTest::newRow("bad format") << "garbage" << QStringList{"Error: Bad file format\n<dir>/CARS.f01\nnot a function file"} << false;
+  QTest::newRow("cannot open") << "missing"
+                               << QStringList{"Error: Unable to open a file\n<dir>/CARS.f09: No such file or directory"} << false;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << false;
 }
 
@@ -198,15 +217,16 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   QFETCH(bool, modelValid);
   MainWindow window;
   Open(window, QTest::currentDataTag());
+  messages = InFolder(messages);
   const std::string path = Beside("CARS.f01");
-  SetRanking(window.MyProblem, {2, 6, 0});
-  window.MyProblem.PlaceAllBreakpoints();
-  QVERIFY(SaveFunctionFile(window.MyProblem, path));
+  SetRanking(window.Document().problem(), {2, 6, 0});
+  window.Document().problem().PlaceAllBreakpoints();
+  QVERIFY(SaveFunctionFile(window.Document().problem(), path));
   if (file == "garbage") Write(path, "KORfunction");
-  if (file == "renamed criterion") window.MyProblem.criteria[1].Define("Balcony");
-  if (file == "renamed alternative") window.MyProblem.alternatives[6].SetName("Somewhere else");
-  window.MyProblem.ranking.Destroy();
-  window.UpdateCheck();
+  if (file == "renamed criterion") window.Document().problem().criteria[1].Define("Balcony");
+  if (file == "renamed alternative") window.Document().problem().alternatives[6].SetName("Somewhere else");
+  window.Document().problem().ranking.Destroy();
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
 
   ScriptedFileChooser chooser;
   if (file == "cancel") {
@@ -219,14 +239,14 @@ void FileCommandsTest::loadFunctionReportsEveryOutcome() {
   window.LoadF();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open " + Beside("CARS.f??")});
   QCOMPARE(answerer.answered, DialogsOf(messages));
-  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf(messages));
-  QCOMPARE(window.MyProblem.modelAccepted, modelValid ? 1 : 0);
+  QCOMPARE(window.Ribbon().NoticeText(), NoticeOf(messages));
+  QCOMPARE(window.Document().problem().modelAccepted, modelValid ? 1 : 0);
   QCOMPARE(window.ItemEnabled(menu1::kFunction), modelValid);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), modelValid);
   if (modelValid) {
-    QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
-    QCOMPARE(window.MyProblem.ranking.entryCount, 3);
-    QCOMPARE(window.MyProblem.criteriaInUse, 6);
+    QCOMPARE(window.Document().Status(), ModelStatus::Loaded);
+    QCOMPARE(window.Document().problem().ranking.entryCount, 3);
+    QCOMPARE(window.Document().problem().criteriaInUse, 6);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "files/binary_io.h"
 #include "results/final_ranking_dialog.h"
 #include "dialog_probes.h"
+#include "support/work.h"
 #include "support/fake_platform.h"
 #include "support/ranking_text.h"
 #include "support/scripted_file_chooser.h"
@@ -279,9 +280,7 @@ void FinalRankingTest::followsTheDocument() {
   auto* fit = dialog.findChild<QLabel*>("fitLine");
   QCOMPARE(fit->text(), QString("Kendall 1.000: 0 pairs inverted, 0 ties broken"));
   // Reshaped elsewhere (the workspace, the Analysis window): C now leads.
-  problem.alternatives[2][0] = 0.9f;
-  QCOMPARE(Rows(dialog).first(), QString("1|A|0.800|1"));  // nothing announced yet
-  document.ModelChanged();
+  document.Record("Reshape", [&problem] { problem.alternatives[2][0] = 0.9f; });
   QCOMPARE(Rows(dialog), (QStringList{"1|C|0.900|3", "2|A|0.800|1", "3|B|0.500|2"}));
   QCOMPARE(fit->text(), QString("Kendall -0.333: 2 pairs inverted, 0 ties broken"));
   QCOMPARE(Lines(dialog).first(), QString("r.  1. U=0.900    C"));
@@ -347,12 +346,13 @@ void FinalRankingTest::loadRefusals_data() {
   QTest::addColumn<QString>("tag");
   QTest::addColumn<int>("count");
   QTest::addColumn<QStringList>("texts");
-  QTest::addColumn<QString>("message");  // empty: none
-  QTest::newRow("count 0") << "KORfinalranking" << 0 << QStringList{} << "Bad file format!";
-  QTest::newRow("negative count") << "KORfinalranking" << -3 << QStringList{} << "Bad file format!";
-  QTest::newRow("fewer texts than counted") << "KORfinalranking" << 3 << QStringList{"one", "two"} << "File corrupted!";
+  QTest::addColumn<QString>("message");  // empty: none; <path> stands for the file's whole path
+  QTest::newRow("count 0") << "KORfinalranking" << 0 << QStringList{} << "Bad file format!\n<path>\nthe file counts no lines";
+  QTest::newRow("negative count") << "KORfinalranking" << -3 << QStringList{} << "Bad file format!\n<path>\nthe file counts no lines";
+  QTest::newRow("fewer texts than counted") << "KORfinalranking" << 3 << QStringList{"one", "two"}
+                                            << "File corrupted!\n<path>\nthe file ends inside line 3";
   QTest::newRow("another kind of file") << "KORranking" << 1 << QStringList{"one"} << "";
-  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file\nCARS.z01: No such file or directory";
+  QTest::newRow("no file") << "" << 0 << QStringList{} << "Unable to open a file\n<path>: No such file or directory";
 }
 
 void FinalRankingTest::loadRefusals() {
@@ -375,7 +375,7 @@ void FinalRankingTest::loadRefusals() {
   if (message.isEmpty()) {
     QVERIFY(platform.messages.empty());
   } else {
-    QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(platform.Texts(), std::vector<std::string>{message.replace("<path>", path).toStdString()});
     QCOMPARE(platform.messages[0].kind, kor::MessageKind::Error);
     QCOMPARE(platform.messages[0].owner, static_cast<kor::Owner>(&dialog));
   }
@@ -484,10 +484,9 @@ void FinalRankingTest::openedFromTheMainWindow() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
   MainWindow window;
-  MakeUtilityProblem(window.MyProblem, {"A", "B"}, {0.3f, 0.6f});
-  window.MyProblem.modelAccepted = funcOK;
-  window.Document().Saved("/data/CARS.kor");
-  window.UpdateCheck();
+  MakeUtilityProblem(window.Document().problem(), {"A", "B"}, {0.3f, 0.6f});
+  window.Document().problem().modelAccepted = funcOK;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, "/data/CARS.kor");
   QAction* command = window.Command(menu1::kFinalRanking);
   QCOMPARE(command->text(), QString("Final ran&king"));
   QCOMPARE(command->isEnabled(), funcOK == 1);
@@ -518,7 +517,7 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   MainWindow window;
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"), 1);
+  QVERIFY(window.OpenProblem(ExampleAlone()));
 
   const QStringList reference = {"Park view flat", "Garden flat", "Old Town loft", "Campus room"};
   ModalAnswerer answerer;
@@ -533,7 +532,7 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
   });
   AnswerBox(answerer, QMessageBox::Yes, update);
   window.Command(menu1::kDefineRanking)->trigger();
-  QCOMPARE(window.MyProblem.ranking.entryCount, 4);
+  QCOMPARE(window.Document().problem().ranking.entryCount, 4);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
 
   // The solve options as they stand.
@@ -543,7 +542,7 @@ void FinalRankingTest::fromAFreshStartToTheFinalRanking() {
     dialog.AcceptModel();
   });
   window.Command(menu1::kSolve)->trigger();
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 
   QStringList lines;

@@ -84,10 +84,11 @@ void FunctionDialogsTest::boundsDialogListsHundredths() {
 }
 
 void FunctionDialogsTest::advancedTakesOnlyBoundsBeyondTheUtilities() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   // Reference utilities 0.75 (A) and 0.25 (B).
   MakeModel(problem, {{"X", 1, {0, 0.5f}}, {"Y", 1, {0, 0.5f}}}, {{10, 5}, {0, 5}}, {0, 1});
-  Workspace w(problem);
+  Workspace w(work);
   w.frame->Session().Bounds.ActKK = 0.5f;
   ModalAnswerer answerer;
   OnDialog<BoundsDialog>(answerer, "bounds", [](BoundsDialog& dialog) {
@@ -127,9 +128,10 @@ void FunctionDialogsTest::transferDialogAmounts() {
   QFETCH(int, scrollTo);
   QFETCH(int, answer);
   QFETCH(float, amount);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"Weight", 1, {0, 0.5f}}, {"Price", 1, {0, 0.5f}}}, {{10, 10}, {0, 0}}, {0, 1});
-  Workspace w(problem);
+  Workspace w(work);
   w.frame->Session().ActChild = 0;
   w.frame->Change();
   MaximumTransfer table;
@@ -157,11 +159,12 @@ void FunctionDialogsTest::transferDialogAmounts() {
 }
 
 void FunctionDialogsTest::compensationNamesUnnamedCriteria() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem,
             {{"A", 1, {0, 0.25f}}, {"B", 1, {0, 0.25f}}, {"C", 1, {0, 0.25f}}, {"", 1, {0, 0.25f}}},
             {{10, 10, 10, 10}, {0, 0, 0, 0}}, {0, 1});
-  Workspace w(problem);
+  Workspace w(work);
   int chosen = -2;
   CompensationDialog dialog(w.frame, w.frame->Chart(0), problem.criteria.data(), {1, 3}, 1, &chosen);
   auto* list = dialog.findChild<QListWidget*>("candidateList");
@@ -176,9 +179,10 @@ void FunctionDialogsTest::compensationNamesUnnamedCriteria() {
 }
 
 void FunctionDialogsTest::fixedTransferOnTheLastBreakpoint() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.OpenEdit(0, 2);  // Price's maximum
   UtilityChart& chart = *w.frame->Chart(0);
   QCOMPARE(chart.BreakToMove, 2);

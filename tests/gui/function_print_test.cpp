@@ -9,6 +9,7 @@
 #include <QTest>
 #include <deque>
 
+#include "desktop/program_settings.h"
 #include "desktop/printer_dialog.h"
 #include "desktop/printer_port.h"
 #include "dialog_probes.h"
@@ -19,6 +20,7 @@
 #include "support/fake_platform.h"
 #include "support/recording_printer.h"
 #include "support/scripted_file_chooser.h"
+#include "support/work.h"
 
 namespace {
 
@@ -499,7 +501,8 @@ void FunctionPrintTest::printCommandRunsTheLayoutDialog() {
   });
   if (pages > 0) ConfirmPrinter(answerer, "printButton");
   // Three criteria in use, a fourth not: the workspace shows three charts.
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   problem.Produce(4, 1);
   for (int c = 0; c < 4; ++c)
     MakeCriterion(problem.criteria[c], QStringLiteral("C%1").arg(c + 1).toStdString(), "", 1, {0.0f, 1.0f}, {0.0f, 0.25f});
@@ -520,7 +523,7 @@ void FunctionPrintTest::pdfPages() {
   InFolder folder;
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+  ProgramSettings()
       .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
   ScriptedFileChooser chooser;
   const QString pdf = folder.folder.filePath("charts.pdf");
@@ -542,7 +545,8 @@ void FunctionPrintTest::workspacePrintCommand() {
   InFolder folder;
   FakePlatform platform;
   RecordingPrinterPort printer;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   problem.Produce(2, 2);
   MakeCriterion(problem.criteria[0], "Price", "EUR", 0, {10.0f, 0.0f}, {0.0f, 0.6f});
   MakeCriterion(problem.criteria[1], "Comfort", "", 1, {0.0f, 10.0f}, {0.0f, 0.4f});
@@ -559,7 +563,7 @@ void FunctionPrintTest::workspacePrintCommand() {
   problem.ranking.classFlag[0] = 0;
   problem.ranking.classFlag[1] = 1;
   problem.modelAccepted = 1;
-  auto* frame = new FunctionWorkspace(&problem, "/data/CARS.kor", ModelStatus::DefaultThreshold);
+  auto* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, "/data/CARS.kor");
   frame->show();
   QAction* print = frame->Command(menu2::kPrint);
   QVERIFY(print->isEnabled());

@@ -8,6 +8,7 @@
 #include "desktop/problem_document.h"
 #include "functions/chart_export.h"
 #include "results/final_ranking_dialog.h"
+#include "support/work.h"
 #include "support/recording_printer.h"
 #include "workspace_fixture.h"
 
@@ -49,9 +50,10 @@ class FunctionWorkspaceTest : public QObject {
 };
 
 void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   QCOMPARE(w.frame->windowTitle(), QString("Marginal Utility Functions"));
   QCOMPARE(w.frame->Client()->subWindowList().size(), 3);
   QCOMPARE(Titles(*w.frame), (QStringList{"Price", "", "Comfort"}));
@@ -93,9 +95,10 @@ void FunctionWorkspaceTest::opensOneTiledChartPerCriterionInUse() {
 
 void FunctionWorkspaceTest::aLoadedModelGreysTheComputedCommands() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"Tiny", 1, {0, 0.005f}}, {"Big", 1, {0, 0.995f}}}, {{10, 10}, {0, 0}}, {0, 1});
-  Workspace w(problem, ModelStatus::Loaded, true);
+  Workspace w(work, ModelStatus::Loaded, true);
   for (int id : {menu2::kModify, menu2::kAdvanced, menu2::kSensitivity, menu2::kSave})
     QVERIFY2(!w.frame->Command(id)->isEnabled(), qPrintable(w.frame->Command(id)->text()));
   for (int id : {menu2::kExit, menu2::kRanking, menu2::kLoad, menu2::kHelp}) QVERIFY(w.frame->Command(id)->isEnabled());
@@ -116,17 +119,27 @@ void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth_data() {
 void FunctionWorkspaceTest::averagingGivesWeightBelowOneHundredth() {
   QFETCH(float, maximum);
   QFETCH(bool, raised);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"Small", 1, {0, maximum}}, {"Big", 1, {0, 1.0f - maximum}}}, {{10, 10}, {0, 0}}, {0, 1});
-  Workspace w(problem, ModelStatus::DefaultThreshold, true);
+  Workspace w(work, ModelStatus::DefaultThreshold, true);
   QCOMPARE(problem.criteria[0].utilities[1] > maximum, raised);
   QCOMPARE(problem.criteria[0].utilities[1] + problem.criteria[1].utilities[1], 1.0f);
+  // The averaging changes the work: one step, which Undo takes back; none when nothing moved.
+  QCOMPARE(work.Stack().count(), raised ? 1 : 0);
+  QCOMPARE(work.Modified(), raised);
+  if (raised) {
+    work.Stack().undo();
+    QCOMPARE(problem.criteria[0].utilities[1], maximum);
+    QVERIFY(!work.Modified());
+  }
 }
 
 void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.frame->Session().ActChild = 2;
   w.frame->Change();
   QCOMPARE(w.frame->Session().ChangeOn, 1);
@@ -150,9 +163,10 @@ void FunctionWorkspaceTest::modifyIconizesTheOthersAndDoneRestoresThem() {
 }
 
 void FunctionWorkspaceTest::chartsCloseOnlyWithTheWorkspace() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.frame->WindowOf(0)->close();
   QVERIFY(w.frame->WindowOf(0)->isVisible());
   w.frame->close();
@@ -162,9 +176,10 @@ void FunctionWorkspaceTest::chartsCloseOnlyWithTheWorkspace() {
 }
 
 void FunctionWorkspaceTest::sensitivityShowsZones() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"X", 1, {0, 0.3f}}, {"Y", 1, {0, 0.7f}}}, {{10, 10}, {0, 0}}, {0, 1});
-  Workspace w(problem);
+  Workspace w(work);
   w.frame->Sensibility();
   QCOMPARE(w.frame->Session().ZoneON, 1);
   QCOMPARE(w.frame->Command(menu2::kSensitivity)->text(), QString("&Sensitivity off"));
@@ -192,9 +207,10 @@ void FunctionWorkspaceTest::saveAsksBeforeOverwriting() {
   ScriptedFileChooser chooser;
   QTemporaryDir dir;
   const QString path = dir.filePath("flat.f01");
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   chooser.answers.push_back(path.toStdString());
   w.frame->SaveF();
   QVERIFY(platform.Texts().empty());
@@ -218,9 +234,10 @@ void FunctionWorkspaceTest::loadEndsModificationAndGreys() {
   ScriptedFileChooser chooser;
   QTemporaryDir dir;
   const QString path = dir.filePath("model.f01");
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   chooser.answers.push_back(path.toStdString());
   w.frame->SaveF();
   problem.criteria[1].utilities[2] = 0.45f;
@@ -247,9 +264,9 @@ void FunctionWorkspaceTest::loadFailuresAreReported_data() {
   QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
   QTest::addColumn<bool>("folder");       // a folder of the file's name instead
   QTest::addColumn<QString>("message");
-  QTest::newRow("missing") << QByteArray() << false << "Unable to open a file\nbad.f01: No such file or directory";
+  QTest::newRow("missing") << QByteArray() << false << "Unable to open a file\n<path>: No such file or directory";
   QTest::newRow("a folder") << QByteArray() << true << "Unable to open a file\n<path> is a folder, not a file.";
-  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << false << "Bad file format\nbad.f01";
+  QTest::newRow("bad tag") << QByteArray("\x05\x00XXXXX", 7) << false << "Bad file format\n<path>\nnot a function file";
 }
 
 void FunctionWorkspaceTest::loadFailuresAreReported() {
@@ -266,9 +283,10 @@ void FunctionWorkspaceTest::loadFailuresAreReported() {
     file.write(bytes);
   }
   if (folder) QVERIFY(QDir(dir.path()).mkdir("bad.f01"));
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.OpenEdit(1, 2);
   chooser.answers.push_back(path.toStdString());
   w.frame->LoadF();
@@ -300,9 +318,10 @@ void FunctionWorkspaceTest::confirmationsShowInTheStatusLine() {
   FakePlatform platform;
   ScriptedFileChooser chooser;
   QTemporaryDir dir;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   const std::string functions = dir.filePath("model.f01").toStdString();
   const std::string charts = dir.filePath("charts.svg").toStdString();
   switch (command) {
@@ -332,9 +351,10 @@ void FunctionWorkspaceTest::confirmationsShowInTheStatusLine() {
 }
 
 void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   problem.modelAccepted = 0;
   ModalAnswerer answerer(500);
   w.frame->Ranking();  // opens nothing
@@ -353,10 +373,11 @@ void FunctionWorkspaceTest::rankingNeedsAnAcceptedModel() {
 void FunctionWorkspaceTest::rankingFollowsTheDocument() {
   MainWindow window;
   window.show();
-  ThreeCriteria(window.MyProblem);
-  window.UpdateCheck();
+  ProblemDocument& work = window.Document();
+  ThreeCriteria(work.problem());
+  TakeAsWork(work, ModelStatus::DefaultThreshold);
   window.ShowF();
-  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
+  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   QStringList before, after;
   ModalAnswerer answerer;
@@ -364,10 +385,11 @@ void FunctionWorkspaceTest::rankingFollowsTheDocument() {
     auto* ranking = qobject_cast<FinalRankingDialog*>(dialog);
     for (const std::string& line : ranking->Lines()) before << QString::fromStdString(line);
     // Another window puts in a model that ranks B first.
-    Problem& problem = window.MyProblem;
-    for (int j = 0; j < problem.criteriaInUse; ++j) std::swap(problem.alternatives[0][j], problem.alternatives[1][j]);
-    problem.ComputeUtilities();
-    window.Document().ModelChanged();
+    Problem& problem = work.problem();
+    work.Record("Swap", [&] {
+      for (int j = 0; j < problem.criteriaInUse; ++j) std::swap(problem.alternatives[0][j], problem.alternatives[1][j]);
+      problem.ComputeUtilities();
+    });
     for (const std::string& line : ranking->Lines()) after << QString::fromStdString(line);
     Press(dialog, "okButton");
   });
@@ -375,7 +397,6 @@ void FunctionWorkspaceTest::rankingFollowsTheDocument() {
   QVERIFY(answerer.unexpected.isEmpty());
   QCOMPARE(before, (QStringList{"r.  1. U=1.000    A", "r.  2. U=0.000    B"}));
   QCOMPARE(after, (QStringList{"r.  1. U=1.000    B", "r.  2. U=0.000    A"}));
-  frame->FunctionSteps().setClean();
   frame->Exit();
   QTRY_VERIFY(!frame);
 }
@@ -383,15 +404,14 @@ void FunctionWorkspaceTest::rankingFollowsTheDocument() {
 void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   MainWindow window;
   window.show();
-  ThreeCriteria(window.MyProblem);
-  window.FUNStatus = ModelStatus::UserThreshold;
-  window.model.threshold = 0.05f;
-  window.UpdateCheck();
+  ThreeCriteria(window.Document().problem());
+  FittedModel fit;
+  fit.threshold = 0.05f;
+  TakeAsWork(window.Document(), ModelStatus::UserThreshold, fit);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   window.ShowF();
-  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
+  QPointer<FunctionWorkspace> frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
-  QCOMPARE(window.MDIActive, 1);
   QCOMPARE(frame->Session().Bounds.ActTresh, 0.05f);
   window.ShowF();
   QCOMPARE(window.findChildren<FunctionWorkspace*>().size(), 1);
@@ -405,10 +425,10 @@ void FunctionWorkspaceTest::mainWindowOpensTheWorkspaceOnce() {
   QVERIFY(window.Command(menu1::kLoad)->isEnabled());
   QVERIFY(window.Command(menu1::kFunction)->isEnabled());
   window.SetF();
-  QCOMPARE(window.MDIActive, 0);
+  QVERIFY(!window.Workspace());
   window.ShowF();
-  QVERIFY(qobject_cast<FunctionWorkspace*>(window.Md.data()));
-  qobject_cast<FunctionWorkspace*>(window.Md.data())->Exit();
+  QVERIFY(qobject_cast<FunctionWorkspace*>(window.Workspace()));
+  qobject_cast<FunctionWorkspace*>(window.Workspace())->Exit();
 }
 
 QTEST_MAIN(FunctionWorkspaceTest)

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/main_menu.h"
+#include "support/work.h"
 #include "support/ranking_text.h"
 #include "app/main_window.h"
 #include "app/solve_bar.h"
@@ -93,8 +94,8 @@ class IntensityScaleTest : public QObject {
   void movingTheScrollBar();
   void opening();
   void pageAndLineSteps();
-  void runStoresAcceptedIntensities_data();
-  void runStoresAcceptedIntensities();
+  void runReturnsAcceptedIntensities_data();
+  void runReturnsAcceptedIntensities();
   void intensitySolveFromTheMenu_data();
   void intensitySolveFromTheMenu();
 };
@@ -251,22 +252,20 @@ void IntensityScaleTest::pageAndLineSteps() {
   QCOMPARE(bar->value(), 41);
 }
 
-void IntensityScaleTest::runStoresAcceptedIntensities_data() {
+void IntensityScaleTest::runReturnsAcceptedIntensities_data() {
   QTest::addColumn<bool>("hadIntensities");
   QTest::addColumn<bool>("accept");
-  QTest::addColumn<QList<float>>("expected");
-  QTest::addColumn<int>("scaleOn");
-  QTest::newRow("defaults, accepted") << false << true << QList<float>{0.9f, 0.7f, 0.1f} << 1;
-  QTest::newRow("defaults, cancelled") << false << false << QList<float>{0, 0, 0} << 0;
-  QTest::newRow("own intensities, accepted") << true << true << QList<float>{0.8f, 0.7f, 0.1f} << 1;
-  QTest::newRow("own intensities, cancelled") << true << false << QList<float>{0.8f, 0.4f, 0.2f} << 1;
+  QTest::addColumn<QList<float>>("expected");  // what was chosen, else what the problem still holds
+  QTest::newRow("defaults, accepted") << false << true << QList<float>{0.9f, 0.7f, 0.1f};
+  QTest::newRow("defaults, cancelled") << false << false << QList<float>{0, 0, 0};
+  QTest::newRow("own intensities, accepted") << true << true << QList<float>{0.8f, 0.7f, 0.1f};
+  QTest::newRow("own intensities, cancelled") << true << false << QList<float>{0.8f, 0.4f, 0.2f};
 }
 
-void IntensityScaleTest::runStoresAcceptedIntensities() {
+void IntensityScaleTest::runReturnsAcceptedIntensities() {
   QFETCH(bool, hadIntensities);
   QFETCH(bool, accept);
   QFETCH(QList<float>, expected);
-  QFETCH(int, scaleOn);
   Problem problem;
   MakeProblem(problem, "A | B | C");
   if (hadIntensities) {
@@ -284,13 +283,15 @@ void IntensityScaleTest::runStoresAcceptedIntensities() {
     Control<QScrollBar>(dialog, "utilityScrollBar")->setValue(90);
     Control<QPushButton>(dialog, accept ? "okButton" : "cancelButton")->click();
   });
-  QCOMPARE(RunIntensityScale(nullptr, problem), accept ? 1 : 0);
+  const std::optional<std::vector<float>> chosen = RunIntensityScale(nullptr, problem);
+  QCOMPARE(chosen.has_value(), accept);
   QCOMPARE(answerer.answered, QStringList{"Preference intensities between alternatives: "});
   QCOMPARE(shownAtOpening, QString(hadIntensities ? "0.80" : "0.90"));
+  // The problem itself is left alone: the caller takes the intensities in.
+  QCOMPARE(problem.ranking.intensitiesOn, hadIntensities ? 1 : 0);
   QList<float> stored;
-  for (int k = 0; k < 3; ++k) stored << problem.ranking.intensity[k];
+  for (int k = 0; k < 3; ++k) stored << (chosen ? (*chosen)[static_cast<size_t>(k)] : problem.ranking.intensity[k]);
   QVERIFY2(Near(stored, expected), qPrintable(Show(stored)));
-  QCOMPARE(problem.ranking.intensitiesOn, scaleOn);
 }
 
 void IntensityScaleTest::intensitySolveFromTheMenu_data() {
@@ -310,7 +311,7 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   QFETCH(int, solves);
   FakePlatform platform;
   MainWindow window;
-  Problem& problem = window.MyProblem;
+  Problem& problem = window.Document().problem();
   MakeProblem(problem, "A | B");
   problem.useIntensities = useScale;
   QList<float> solvedWith;
@@ -320,7 +321,7 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
     solvedWith = {solved.ranking.intensity.Row[0], solved.ranking.intensity.Row[1]};
     return SolveReport{};
   });
-  window.UpdateCheck();
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QAction* solve = window.Command(menu1::kSolve);
   QVERIFY(solve->isEnabled());
 
@@ -345,7 +346,10 @@ void IntensityScaleTest::intensitySolveFromTheMenu() {
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join(", ")));
   QCOMPARE(answerer.answered.size(), 1 + int(scaleShown) + solves);
   QCOMPARE(runs, solves);
-  QCOMPARE(problem.ranking.intensitiesOn, useScale && accept ? 1 : 0);
+  // The intensities go into the work with the model they were solved for:
+  // a run that is discarded leaves the ranking as it was.
+  QCOMPARE(problem.ranking.intensitiesOn, 0);
+  QVERIFY(!window.Document().Modified());
   if (useScale && accept) QVERIFY2(Near(solvedWith, {0.9f, 0.2f}), qPrintable(Show(solvedWith)));
 }
 

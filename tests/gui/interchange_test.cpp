@@ -20,11 +20,13 @@
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
 #include "files/csv_file.h"
+#include "files/problem_file.h"
 #include "files/xmcda_file.h"
 #include "functions/chart_export.h"
 #include "functions/workspace.h"
 #include "results/final_ranking_csv.h"
 #include "results/final_ranking_dialog.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/notices.h"
 #include "support/scripted_file_chooser.h"
@@ -53,6 +55,7 @@ class InterchangeTest : public QObject {
   void importReplacesTheProblem();
   void importAsksBeforeUnsavedChangesAreDropped();
   void exportWritesWhatTheProblemHolds();
+  void aWorkbookGoesOutAndComesBackThroughTheMenus();
   void anExportedModelComesBackFittedAtItsThreshold();
   void theFinalRankingSavesAsCsv();
   void theWorkspaceExportsItsFunctionsAndCharts_data();
@@ -73,8 +76,9 @@ void InterchangeTest::theFileMenuHoldsImportAndExport() {
   QStringList items;
   for (QAction* a : import->actions()) items << a->objectName();
   for (QAction* a : exporting->actions()) items << a->objectName();
-  QCOMPARE(items, (QStringList{interchange_menu::kImportCsv, interchange_menu::kImportXmcda,
-                               interchange_menu::kExportCsv, interchange_menu::kExportXmcda}));
+  QCOMPARE(items, (QStringList{interchange_menu::kImportCsv, interchange_menu::kImportText, interchange_menu::kImportXlsx,
+                               interchange_menu::kImportOds, interchange_menu::kImportXmcda, interchange_menu::kExportCsv,
+                               interchange_menu::kExportXlsx, interchange_menu::kExportXmcda}));
 }
 
 void InterchangeTest::importReplacesTheProblem_data() {
@@ -101,8 +105,8 @@ void InterchangeTest::importReplacesTheProblem() {
   QFETCH(int, ranked);
   QFETCH(bool, model);
   MainWindow window;
-  window.MyProblem.AppendCriterion("Mine");
-  window.MyProblem.AppendAlternative("Kept");
+  window.Document().problem().AppendCriterion("Mine");
+  window.Document().problem().AppendAlternative("Kept");
   std::string path = Example(file.toLatin1().constData());
   if (file == "bad") {
     path = Path("bad.csv");
@@ -117,11 +121,11 @@ void InterchangeTest::importReplacesTheProblem() {
   xmcda ? ImportXmcdaCommand(window) : ImportCsvCommand(window);
   QCOMPARE(chooser.offered, std::vector<std::string>{xmcda ? "open *.xml" : "open *.csv"});
   QCOMPARE(answerer.answered, DialogsOf({message}));
-  QCOMPARE(window.Ribbon->NoticeText(), NoticeOf({message}));
+  QCOMPARE(window.Ribbon().NoticeText(), NoticeOf({message}));
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
-  QCOMPARE(window.MyProblem.modelAccepted, model ? 1 : 0);
+  QCOMPARE(window.Document().problem().alternativeCount, alternatives);
+  QCOMPARE(window.Document().problem().ranking.entryCount, ranked);
+  QCOMPARE(window.Document().problem().modelAccepted, model ? 1 : 0);
   QCOMPARE(window.ItemEnabled(602), model);  // Final ranking
   QCOMPARE(window.ItemEnabled(507), ranked > 1);  // Solve
   QCOMPARE(window.FileName(), file == "bad" ? std::string() : path);
@@ -133,11 +137,11 @@ void InterchangeTest::importAsksBeforeUnsavedChangesAreDropped() {
   QVERIFY(window.Desk().Edits().RenameAlternative(0, "Old Town attic"));
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
-  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "Cancel");
+  answerer.Press("Question: The problem of flat.kor is not saved.", "cancelButton");
   ImportXmcdaCommand(window);
   QVERIFY(answerer.Pending().isEmpty());
   QVERIFY(chooser.offered.empty());
-  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Old Town attic"));
+  QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Old Town attic"));
 }
 
 void InterchangeTest::anExportedModelComesBackFittedAtItsThreshold() {
@@ -147,37 +151,44 @@ void InterchangeTest::anExportedModelComesBackFittedAtItsThreshold() {
   chooser.answers = {Example("flat.xml"), xml, xml};
   ModalAnswerer answerer;
   ImportXmcdaCommand(window);
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
-  QVERIFY(!window.model.hasThreshold);  // the example keeps no threshold
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
+  QVERIFY(!window.Document().Fit().hasThreshold);  // the example keeps no threshold
   // As a solve's automatic search would have fitted it.
-  window.model.status = ModelStatus::DefaultThreshold;
-  window.model.threshold = 0.0125f;
-  window.model.ideal = true;
+  window.Document().RecordModel("Fit", [](FittedModel& fit) {
+    fit.status = ModelStatus::DefaultThreshold;
+    fit.threshold = 0.0125f;
+    fit.ideal = true;
+  });
   ExportXmcdaCommand(window);
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem, ranking and model exported."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem, ranking and model exported."));
   MainWindow other;
-  other.solveOptions.mode = ThresholdMode::UserThreshold;  // the next solve's, not the file's model's
-  other.solveOptions.threshold = 0.3f;
+  SolveOptions next;  // the next solve's, not the file's model's
+  next.mode = ThresholdMode::UserThreshold;
+  next.threshold = 0.3f;
+  other.Document().SetOptions(next);
   ImportXmcdaCommand(other);
   QVERIFY(answerer.answered.isEmpty());
-  QCOMPARE(other.MyProblem.modelAccepted, 1);
-  QCOMPARE(other.model.threshold, 0.0125f);
-  QVERIFY(other.model.hasThreshold);
-  QVERIFY(other.model.ideal);
-  QVERIFY(!other.model.antiIdeal);
+  QCOMPARE(other.Document().problem().modelAccepted, 1);
+  QCOMPARE(other.Document().Fit().threshold, 0.0125f);
+  QVERIFY(other.Document().Fit().hasThreshold);
+  QVERIFY(other.Document().Fit().ideal);
+  QVERIFY(!other.Document().Fit().antiIdeal);
 }
 
 void InterchangeTest::exportWritesWhatTheProblemHolds() {
   MainWindow window;
-  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  // The problem alone: the XMCDA file holds no ranking then.
+  const std::string alone = ExampleAlone();
+  QVERIFY(window.OpenProblem(alone));
   const std::string csv = Path("flat.csv"), xml = Path("flat.xml");
   ScriptedFileChooser chooser;
   chooser.answers = {csv, xml};
   ModalAnswerer answerer;
   ExportCsvCommand(window);
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem exported."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem exported."));
   ExportXmcdaCommand(window);
-  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.csv"), "save " + Example("flat.xml")}));
+  const std::string stem = alone.substr(0, alone.size() - 4);
+  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + stem + ".csv", "save " + stem + ".xml"}));
   QVERIFY(answerer.answered.isEmpty());
   QCOMPARE(Content(csv), Content(Example("flat.csv")));
   Problem back;
@@ -186,8 +197,35 @@ void InterchangeTest::exportWritesWhatTheProblemHolds() {
   QCOMPARE(back.ranking.entryCount, 0);
 }
 
+// The Excel items of Export and Import, and a workbook opened as any file is
+// (dropped or recent), carry the problem through a workbook unchanged.
+void InterchangeTest::aWorkbookGoesOutAndComesBackThroughTheMenus() {
+  MainWindow window;
+  QVERIFY(window.OpenProblem(Example("flat.kor")));
+  const std::string workbook = Path("flat.xlsx");
+  ScriptedFileChooser chooser;
+  chooser.answers = {workbook, workbook};
+  ModalAnswerer answerer;
+  QAction* exportItem = window.findChild<QAction*>(interchange_menu::kExportXlsx);
+  QVERIFY(exportItem);
+  QCOMPARE(exportItem->text(), QString("Excel &workbook (.xlsx)..."));
+  exportItem->trigger();
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Problem exported."));
+  MainWindow other;
+  other.findChild<QAction*>(interchange_menu::kImportXlsx)->trigger();
+  QCOMPARE(chooser.offered, (std::vector<std::string>{"save " + Example("flat.xlsx"), "open *.xlsx"}));
+  QVERIFY(answerer.answered.isEmpty());
+  QCOMPARE(other.FileName(), workbook);
+  QVERIFY(SaveProblem(other.Document().problem(), Path("back.kor")));
+  QCOMPARE(Content(Path("back.kor")), Content(Example("flat.kor")));
+  MainWindow third;
+  QVERIFY(third.OpenAnyFile(workbook));
+  QCOMPARE(third.Document().problem().alternativeCount, 10);
+}
+
 void InterchangeTest::theFinalRankingSavesAsCsv() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
   const std::string target = Path("ranking.csv");
   ScriptedFileChooser chooser;
@@ -216,9 +254,10 @@ void InterchangeTest::theWorkspaceExportsItsFunctionsAndCharts() {
   QFETCH(int, format);
   QFETCH(bool, page);
   const auto kind = static_cast<ChartImageFormat>(format);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
-  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  auto* frame = OpenWorkspace(work, ModelStatus::Loaded, {}, Path("flat.kor"));
   frame->show();
   const char* extension = kind == ChartImageFormat::kSvg ? ".svg" : ".png";
   const std::string base = Path(QTest::currentDataTag()) + extension;
@@ -267,9 +306,10 @@ void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause_data() {
 void InterchangeTest::aChartThatCannotBeWrittenNamesTheFileAndTheCause() {
   QFETCH(bool, page);
   QFETCH(QString, refused);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(ImportXmcda(problem, {Example("flat.xml")}));
-  auto* frame = new FunctionWorkspace(&problem, Path("flat.kor"), ModelStatus::Loaded);
+  auto* frame = OpenWorkspace(work, ModelStatus::Loaded, {}, Path("flat.kor"));
   frame->show();
   ScriptedFileChooser chooser;
   chooser.answers = {Path("gone/charts.svg")};

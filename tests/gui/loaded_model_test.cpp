@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/main_menu.h"
@@ -14,6 +15,7 @@
 #include "functions/utility_chart.h"
 #include "functions/workspace.h"
 #include "results/final_ranking_dialog.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/notices.h"
 #include "support/on_screen.h"
@@ -29,7 +31,7 @@ void LoadFunction(MainWindow& window) {
   ModalAnswerer answerer;
   chooser.answers.push_back(kFunction);
   window.LoadF();
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Function and user's ranking loaded."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Function and user's ranking loaded."));
   QVERIFY(answerer.answered.isEmpty());
 }
 
@@ -48,14 +50,16 @@ class LoadedModelTest : public QObject {
 
 void LoadedModelTest::loadFunctionBringsSolveWithItsRanking() {
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  // The problem alone, without the ranking and the model saved beside the example.
+  QTemporaryDir folder;
+  QVERIFY(window.OpenProblem(CopyOfExample(folder.path(), "flat.kor")));
   QVERIFY(!window.ItemEnabled(menu1::kSolve));
   LoadFunction(window);
-  QCOMPARE(window.MyProblem.ranking.entryCount, 5);
+  QCOMPARE(window.Document().problem().ranking.entryCount, 5);
   QVERIFY(window.ItemEnabled(menu1::kSolve));
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
+  QCOMPARE(window.Document().Status(), ModelStatus::Loaded);
 }
 
 void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
@@ -66,9 +70,9 @@ void LoadedModelTest::cancelledSolveKeepsTheLoadedModel() {
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "cancelButton"); });
   window.StartSolve();
   QVERIFY(answerer.Pending().isEmpty());
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
   // So the workspace opens on a loaded model: its computed commands stay greyed.
-  QCOMPARE(window.FUNStatus, ModelStatus::Loaded);
+  QCOMPARE(window.Document().Status(), ModelStatus::Loaded);
 }
 
 // With KOR_SCREENSHOT_DIR set, the screen is saved as it shows right after the opening.
@@ -78,7 +82,7 @@ void LoadedModelTest::workspaceTakesTheScreenAndFillsIt() {
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
   window.ShowF();
-  auto* frame = qobject_cast<FunctionWorkspace*>(window.Md.data());
+  auto* frame = qobject_cast<FunctionWorkspace*>(window.Workspace());
   QVERIFY(frame);
   QVERIFY(QTest::qWaitForWindowExposed(frame));
   QTRY_COMPARE(frame->frameGeometry().size(), window.screen()->availableGeometry().size());
@@ -99,7 +103,7 @@ void LoadedModelTest::finalRankingShowsTheFit() {
   MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
   LoadFunction(window);
-  Problem& problem = window.MyProblem;
+  Problem& problem = window.Document().problem();
   const auto fitLine = [&problem] {
     FinalRankingDialog dialog(nullptr, &problem, 0, kExample);
     return dialog.findChild<QLabel*>("fitLine")->text();

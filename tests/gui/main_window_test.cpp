@@ -24,6 +24,8 @@
 #include "version.h"
 #include "desktop/gui_platform.h"
 #include "desktop/help.h"
+#include "desktop/program_settings.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
 
@@ -64,7 +66,7 @@ class MainWindowTest : public QObject {
   void initTestCase() {
     // Recent files and the window's place go to a settings file of the tests' own.
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
+    ProgramSettings().clear();
   }
   void anyFileOpensByItsKind_data();
   void anyFileOpensByItsKind();
@@ -78,10 +80,10 @@ class MainWindowTest : public QObject {
   void solveAndModelCommandsFollowTheProblem();
   void loadReplacesTheProblemAndShowsItsName_data();
   void loadReplacesTheProblemAndShowsItsName();
-  void loadPCImportsAndAlwaysUpdatesTheMenu_data();
-  void loadPCImportsAndAlwaysUpdatesTheMenu();
-  void saveAsksBeforeOverwriting_data();
-  void saveAsksBeforeOverwriting();
+  void loadPCImportsAndARefusedFileLeavesTheWork_data();
+  void loadPCImportsAndARefusedFileLeavesTheWork();
+  void saveAsAsksBeforeOverwriting_data();
+  void saveAsAsksBeforeOverwriting();
   void newAsksAndAlwaysClearsTheFileName_data();
   void newAsksAndAlwaysClearsTheFileName();
   void deleteRankingAsksAndInvalidatesTheModel_data();
@@ -164,8 +166,8 @@ void MainWindowTest::acceleratorsRunTheirCommands() {
 
 void MainWindowTest::everyCommandIsAvailableWithAModel() {
   MainWindow window;
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   for (int id : {menu1::kLoad, menu1::kLoadPC, menu1::kSave, menu1::kPrinter, menu1::kExit, menu1::kEdit, menu1::kNew,
                  menu1::kDefineRanking, menu1::kDeleteRanking, menu1::kLoadRanking, menu1::kSaveRanking,
                  menu1::kFunction, menu1::kFinalRanking, menu1::kLoadFunction, menu1::kHelp, menu1::kAbout})
@@ -186,37 +188,38 @@ void MainWindowTest::solveAndModelCommandsFollowTheProblem() {
   const QList<bool> none{false, false, false};
   QCOMPARE(state(), none);
 
-  chooser.answers.push_back(kExample);
+  chooser.answers.push_back(ExampleAlone());
   window.Load();
   QCOMPARE(state(), none);
 
-  SetRanking(window.MyProblem, {0}, {0});
-  window.UpdateCheck();
+  // The commands follow every step of the work, and every undo.
+  ProblemDocument& work = window.Document();
+  RankAsStep(work, {0}, {0});
   QCOMPARE(state(), none);  // one ranked alternative is not enough
-  SetRanking(window.MyProblem, {0, 3}, {0, 1});
-  window.UpdateCheck();
+  RankAsStep(work, {0, 3}, {0, 1});
   QCOMPARE(state(), (QList<bool>{true, false, false}));
   QVERIFY(window.Command(menu1::kSolve)->isEnabled());
-
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  AcceptAsStep(work);
+  QCOMPARE(state(), (QList<bool>{true, true, true}));
+  work.Stack().undo();
+  QCOMPARE(state(), (QList<bool>{true, false, false}));
+  work.Stack().redo();
   QCOMPARE(state(), (QList<bool>{true, true, true}));
 
   window.ClearRanking();
   QCOMPARE(answerer.answered, QStringList{"Question: Destroy ranking ?"});
-  QCOMPARE(window.MyProblem.modelAccepted, 0);
+  QCOMPARE(work.problem().modelAccepted, 0);
   QCOMPARE(state(), none);
   QVERIFY(!window.Command(menu1::kSolve)->isEnabled());
 
-  // Loading a problem drops the ranking and the model.
-  SetRanking(window.MyProblem, {1, 2, 4}, {0, 1, 0});
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  // Loading a problem drops the ranking and the model; the unsaved ranking is asked about first.
+  RankAsStep(work, {1, 2, 4}, {0, 1, 0});
+  AcceptAsStep(work);
   QCOMPARE(state(), (QList<bool>{true, true, true}));
-  // The deleted ranking is an unsaved change: Load asks first.
-  answerer.Press("Question: The problem has changed.\nSave the changes to flat.kor?", "&No");
-  chooser.answers.push_back(kExample);
+  answerer.Press("Question: The ranking and the model of flat.kor are not saved.", "discardButton");
+  chooser.answers.push_back(ExampleAlone());
   window.Load();
+  QCOMPARE(answerer.answered.size(), 2);
   QCOMPARE(state(), none);
 }
 
@@ -226,16 +229,20 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName_data() {
   QTest::addColumn<bool>("loaded");
   QTest::newRow("problem file") << "" << QStringList{} << true;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << false;
-  // A refused file says what failed and names the file.
-  QTest::newRow("not a problem file") << "hello" << QStringList{"Error!: Can't open the file\nbad.kor"} << false;
+  // A refused file says what failed, names the file (<path>: its whole path) and says why.
+  QTest::newRow("not a problem file")
+      << "hello" << QStringList{"Error!: Can't open the file\n<path>\nnot a KOR+ problem file (it does not begin with KOR*1.0)"}
+      << false;
   QTest::newRow("cut short in its alternatives")
-      << "cut" << QStringList{"Error!: Can't read the alternatives of the file\nbad.kor"} << false;
+      << "cut" << QStringList{"Error!: Can't read the alternatives of the file\n<path>\nalternative 10: the file ends inside the record"}
+      << false;
 }
 
 void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   QFETCH(QString, content);
   QFETCH(QStringList, messages);
   QFETCH(bool, loaded);
+  messages.replaceInStrings("<path>", Path("bad.kor"));
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   for (const QString& message : messages) answerer.Press(message, "OK");
@@ -257,24 +264,25 @@ void MainWindowTest::loadReplacesTheProblemAndShowsItsName() {
   window.Load();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.kor"});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.alternativeCount, loaded ? 10 : 0);
+  QCOMPARE(window.Document().problem().alternativeCount, loaded ? 10 : 0);
   QCOMPARE(window.FileName(), loaded ? kExample : std::string());
-  QCOMPARE(window.Ribbon->ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
+  QCOMPARE(window.Ribbon().ShownText(), loaded ? QString::fromStdString(kExample) : QString("noname.kor"));
 }
 
-void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu_data() {
+void MainWindowTest::loadPCImportsAndARefusedFileLeavesTheWork_data() {
   QTest::addColumn<QString>("file");  // "pc", "missing" or "cancel"
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<int>("alternatives");
   QTest::newRow("imported") << "pc" << QStringList{} << 2;
-  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\nnone.pc: No such file or directory"} << 10;
+  QTest::newRow("missing") << "missing" << QStringList{"Information: Unable to open the file\n<path>: No such file or directory"} << 10;
   QTest::newRow("cancelled") << "cancel" << QStringList{} << 10;
 }
 
-void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
+void MainWindowTest::loadPCImportsAndARefusedFileLeavesTheWork() {
   QFETCH(QString, file);
   QFETCH(QStringList, messages);
   QFETCH(int, alternatives);
+  messages.replaceInStrings("<path>", Path("none.pc"));
   const std::string path = Path("cars.pc").toStdString();
   std::ofstream(path) << "PROBLEM1\nPRICE COMFORT NB.MOR.LINEAIRES\n-3 2\nMAX 300 10\nMIN 100 0\n"
                          "Car A           210 7\nCar B           175 5\n";
@@ -288,19 +296,19 @@ void MainWindowTest::loadPCImportsAndAlwaysUpdatesTheMenu() {
   for (const QString& message : messages) answerer.Press(message, "OK");
   MainWindow window;
   window.SetSolveRunner([](const Problem&, const SolveOptions&, const SolveControl&) { return SolveReport{}; });
-  QVERIFY(window.OpenProblem(kExample));
-  SetRanking(window.MyProblem, {0, 1}, {0, 1});
-  window.UpdateCheck();
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  SetRanking(window.Document().problem(), {0, 1}, {0, 1});
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   window.LoadPC();
   QCOMPARE(chooser.offered, std::vector<std::string>{"open *.pc"});
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  QCOMPARE(window.FileName(), file == "pc" ? path : kExample);
-  // An import attempt drops the ranking, and the menu follows.
-  QCOMPARE(window.ItemEnabled(menu1::kSolve), file == "cancel");
+  QCOMPARE(window.Document().problem().alternativeCount, alternatives);
+  QCOMPARE(window.FileName(), file == "pc" ? path : ExampleAlone());
+  // An import drops the ranking, and the menu follows; a file refused leaves the work as it was.
+  QCOMPARE(window.ItemEnabled(menu1::kSolve), file != "pc");
 }
 
-void MainWindowTest::saveAsksBeforeOverwriting_data() {
+void MainWindowTest::saveAsAsksBeforeOverwriting_data() {
   QTest::addColumn<bool>("exists");
   QTest::addColumn<bool>("cancelled");
   QTest::addColumn<QString>("overwrite");  // the button pressed on the question
@@ -313,7 +321,7 @@ void MainWindowTest::saveAsksBeforeOverwriting_data() {
   QTest::newRow("cancelled") << false << true << "" << QStringList{} << false;
 }
 
-void MainWindowTest::saveAsksBeforeOverwriting() {
+void MainWindowTest::saveAsAsksBeforeOverwriting() {
   QFETCH(bool, exists);
   QFETCH(bool, cancelled);
   QFETCH(QString, overwrite);
@@ -326,7 +334,8 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  const std::string example = ExampleAlone();
+  QVERIFY(window.OpenProblem(example));
   if (cancelled) {
     chooser.answers.push_back(std::nullopt);
   } else {
@@ -336,19 +345,19 @@ void MainWindowTest::saveAsksBeforeOverwriting() {
     if (message.contains("%1")) message = message.arg(QFileInfo(target).fileName());
     answerer.Press(message, message.startsWith("Question") ? overwrite : QString("okButton"));
   }
-  window.Save();
+  window.SaveAs();
 
-  // Save proposes the problem's own file; No to the question goes back to the dialog.
-  std::vector<std::string> offered{"save " + kExample};
+  // Save As proposes the problem's own file; No to the question goes back to the dialog.
+  std::vector<std::string> offered{"save " + example};
   if (overwrite == "noButton") offered.push_back("save " + target.toStdString());
   QCOMPARE(chooser.offered, offered);
   QCOMPARE(answerer.answered, messages);
-  QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(kExample)), written);
+  QCOMPARE(Bytes(target) == Bytes(QString::fromStdString(example)), written);
   if (!written) QCOMPARE(Bytes(target), before);
-  QCOMPARE(window.FileName(), written ? target.toStdString() : kExample);
-  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(window.FileName()));
-  // The confirmation asks nothing: it shows in the status line.
-  QCOMPARE(window.Ribbon->NoticeText(), written ? QString("Problem saved.") : QString());
+  QCOMPARE(window.FileName(), written ? target.toStdString() : example);
+  QCOMPARE(window.Ribbon().ShownText(), QString::fromStdString(window.FileName()));
+  // The confirmation asks nothing: it shows in the status line, naming what was written.
+  QCOMPARE(window.Ribbon().NoticeText(), written ? "Saved " + QFileInfo(target).fileName() : QString());
 }
 
 void MainWindowTest::newAsksAndAlwaysClearsTheFileName_data() {
@@ -367,15 +376,16 @@ void MainWindowTest::newAsksAndAlwaysClearsTheFileName() {
   QVERIFY(window.OpenProblem(kExample));
   window.ClearProblem();
   QCOMPARE(answerer.answered, QStringList{"Question: Delete all data from memory?"});
-  QCOMPARE(window.MyProblem.alternativeCount, alternativesLeft);
+  QCOMPARE(window.Document().problem().alternativeCount, alternativesLeft);
   QCOMPARE(window.FileName(), std::string());
-  QCOMPARE(window.Ribbon->ShownText(), QString("noname.kor"));
+  QCOMPARE(window.Ribbon().ShownText(), QString("noname.kor"));
   // An empty problem is cleared without a question.
   MainWindow empty;
-  empty.ShowFileCaption("/data/CARS.KOR");
+  TakeAsWork(empty.Document(), ModelStatus::None, {}, "/data/CARS.KOR");
+  QCOMPARE(empty.Ribbon().ShownText(), QString("/data/CARS.KOR"));
   empty.ClearProblem();
   QCOMPARE(answerer.answered.size(), 1);
-  QCOMPARE(empty.Ribbon->ShownText(), QString("noname.kor"));
+  QCOMPARE(empty.Ribbon().ShownText(), QString("noname.kor"));
 }
 
 void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel_data() {
@@ -400,14 +410,14 @@ void MainWindowTest::deleteRankingAsksAndInvalidatesTheModel() {
   ModalAnswerer answerer;
   for (const QString& question : asked) answerer.Press(question, button);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
-  if (entries) SetRanking(window.MyProblem, {0, 1, 2}, {0, 1, 0});
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  if (entries) SetRanking(window.Document().problem(), {0, 1, 2}, {0, 1, 0});
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   window.ClearRanking();
   QCOMPARE(answerer.answered, asked);
-  QCOMPARE(window.MyProblem.ranking.entryCount, entriesLeft);
-  QCOMPARE(window.MyProblem.modelAccepted, funcOK);
+  QCOMPARE(window.Document().problem().ranking.entryCount, entriesLeft);
+  QCOMPARE(window.Document().problem().modelAccepted, funcOK);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), funcOK == 1);
 }
 
@@ -444,18 +454,18 @@ void MainWindowTest::openWorkspaceKeepsTheFocusUntilItCloses() {
   auto* workspace = new QWidget;
   workspace->setAttribute(Qt::WA_DeleteOnClose);
   window.AttachWorkspace(workspace);
-  QCOMPARE(window.MDIActive, 1);
+  QVERIFY(window.Workspace());
   QVERIFY(QTest::qWaitForWindowActive(workspace));
 
   window.activateWindow();
   QTRY_COMPARE(QApplication::activeWindow(), workspace);
-  QCOMPARE(window.MDIActive, 1);
+  QVERIFY(window.Workspace());
 
   workspace->close();  // Exit: the workspace deletes itself
-  QTRY_VERIFY(!window.Md);
+  QTRY_VERIFY(!window.Workspace());
   window.activateWindow();
   QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
-  QCOMPARE(window.MDIActive, 0);
+  QVERIFY(!window.Workspace());
 }
 
 void MainWindowTest::statusLineRunsAlongTheBottom() {
@@ -464,10 +474,10 @@ void MainWindowTest::statusLineRunsAlongTheBottom() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const QWidget* client = window.centralWidget();
-  QCOMPARE(window.Ribbon->geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
+  QCOMPARE(window.Ribbon().geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
   window.resize(500, 300);
   QCoreApplication::processEvents();
-  QCOMPARE(window.Ribbon->geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
+  QCOMPARE(window.Ribbon().geometry(), QRect(-1, client->height() - 19, client->width() + 2, 20));
   QCOMPARE(client->palette().color(QPalette::Window), QColor(128, 128, 128));
   QCOMPARE(window.windowTitle(), QString("KOR+ method[*]"));
 }
@@ -492,10 +502,12 @@ void MainWindowTest::anyFileOpensByItsKind_data() {
   QTest::addColumn<int>("ranked");
   QTest::addColumn<int>("model");
   QTest::addColumn<QString>("notice");
-  QTest::newRow("problem") << "flat.kor" << 10 << 0 << 0 << "";
+  // A problem file brings the ranking and the model saved beside it.
+  QTest::newRow("problem") << "flat.kor" << 10 << 5 << 1 << "Opened flat.kor with flat.r01 and flat.f01";
+  QTest::newRow("problem alone") << "alone/flat.kor" << 10 << 0 << 0 << "";
   QTest::newRow("PC problem") << "cars.pc" << 0 << 0 << 0 << "Problem imported.";
   QTest::newRow("CSV problem") << "flat.csv" << 10 << 0 << 0 << "Problem imported.";
-  QTest::newRow("XMCDA problem") << "flat.xml" << 10 << -1 << -1 << "Problem imported.";
+  QTest::newRow("XMCDA problem") << "flat.xml" << 10 << 5 << 1 << "Problem, ranking and model imported.";
   QTest::newRow("ranking, beside its problem") << "flat.r01" << 10 << 5 << 0 << "Ranking loaded";
   QTest::newRow("function, beside its problem") << "flat.f01" << 10 << 5 << 1 << "Function and user's ranking loaded.";
   QTest::newRow("function alone brings its problem") << "alone/flat.f01" << 10 << 5 << 1
@@ -509,10 +521,12 @@ void MainWindowTest::anyFileOpensByItsKind() {
   QFETCH(int, model);
   QFETCH(QString, notice);
   MainWindow window;
-  const bool alone = file.startsWith("alone/");
+  const bool alone = file.startsWith("alone/flat.f");
   const bool beside = alone || file.startsWith("flat.r") || file.startsWith("flat.f");
   std::string path = KOR_EXAMPLES_DIR "/" + file.toStdString();
-  if (alone) {
+  if (file == "alone/flat.kor") {
+    path = ExampleAlone();
+  } else if (alone) {
     // Copies in a folder of their own: the problem opens from beside the function.
     QDir(folder_.path()).mkpath("alone");
     QFile::copy(KOR_EXAMPLES_DIR "/flat.kor", Path("alone/flat.kor"));
@@ -522,18 +536,18 @@ void MainWindowTest::anyFileOpensByItsKind() {
     QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/flat.kor"));
   }
   QVERIFY(window.OpenAnyFile(path));
-  if (alternatives > 0) QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  if (alternatives == 0) QVERIFY(window.MyProblem.alternativeCount > 0);
-  if (ranked >= 0) QCOMPARE(window.MyProblem.ranking.entryCount, ranked);
-  if (model >= 0) QCOMPARE(window.MyProblem.modelAccepted, model);
-  QCOMPARE(window.Ribbon->NoticeText(), notice);
+  if (alternatives > 0) QCOMPARE(window.Document().problem().alternativeCount, alternatives);
+  if (alternatives == 0) QVERIFY(window.Document().problem().alternativeCount > 0);
+  if (ranked >= 0) QCOMPARE(window.Document().problem().ranking.entryCount, ranked);
+  if (model >= 0) QCOMPARE(window.Document().problem().modelAccepted, model);
+  QCOMPARE(window.Ribbon().NoticeText(), notice);
   // A problem becomes the window's file; a ranking or a function joins it.
-  QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : file), true);
+  QCOMPARE(QString::fromStdString(window.FileName()).endsWith(beside ? "flat.kor" : QFileInfo(file).fileName()), true);
   if (alone) QCOMPARE(QString::fromStdString(window.FileName()), Path("alone/flat.kor"));
 }
 
 void MainWindowTest::recentFilesKeepTheLastEightNewestFirst() {
-  QSettings().remove("recentFiles");
+  ProgramSettings().remove("recentFiles");
   MainWindow window;
   QStringList written;
   for (int i = 0; i < 10; ++i) {
@@ -567,10 +581,10 @@ void MainWindowTest::droppedFileOpens() {
   QVERIFY(enter.isAccepted());
   QDropEvent drop(QPointF(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &drop);
-  QTRY_COMPARE(window.MyProblem.alternativeCount, 10);
+  QTRY_COMPARE(window.Document().problem().alternativeCount, 10);
   // A file of no kind the program reads is refused at the door.
   auto* other = new QMimeData;
-  other->setUrls({QUrl::fromLocalFile(Path("notes.txt"))});
+  other->setUrls({QUrl::fromLocalFile(Path("notes.odt"))});
   QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, other, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&window, &refused);
   QVERIFY(!refused.isAccepted());
@@ -588,7 +602,7 @@ void MainWindowTest::saveAsAsksForAFile() {
   QCOMPARE(chooser.offered, std::vector<std::string>{"save " + std::string(KOR_EXAMPLES_DIR "/flat.kor")});
   QCOMPARE(Bytes(target), Bytes(KOR_EXAMPLES_DIR "/flat.kor"));
   QCOMPARE(QString::fromStdString(window.FileName()), target);
-  QCOMPARE(window.Ribbon->NoticeText(), QString("Problem saved."));
+  QCOMPARE(window.Ribbon().NoticeText(), QString("Saved copy.kor, copy.r01 and copy.f01"));
 }
 
 QTEST_MAIN(MainWindowTest)

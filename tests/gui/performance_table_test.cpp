@@ -29,6 +29,7 @@
 #include "app/ribbon.h"
 #include "files/function_file.h"
 #include "files/ranking_file.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 
 namespace {
@@ -63,18 +64,18 @@ struct ModelState {
   }
   bool SameBits(const ModelState& o) const {
     return names == o.names && utilities.size() == o.utilities.size() &&
-           std::memcmp(utilities.data(), o.utilities.data(), utilities.size() * sizeof(float)) == 0 &&
+           (utilities.empty() || std::memcmp(utilities.data(), o.utilities.data(), utilities.size() * sizeof(float)) == 0) &&
            std::memcmp(&kendall, &o.kendall, sizeof(float)) == 0 && funcOK == o.funcOK &&
            alternatives == o.alternatives && criteria == o.criteria;
   }
 };
 
 void LoadModel(MainWindow& window) {
-  QVERIFY(window.OpenProblem(kExample));
-  QVERIFY(LoadFunctionFile(window.MyProblem, kFunction));
-  window.MyProblem.criteriaInUse = window.MyProblem.BringCriteriaInUseForward();
-  window.MyProblem.modelAccepted = 1;
-  window.Desk().ModelChanged();
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  QVERIFY(LoadFunctionFile(window.Document().problem(), kFunction));
+  window.Document().problem().criteriaInUse = window.Document().problem().BringCriteriaInUseForward();
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::Loaded, {}, window.FileName());
 }
 
 QString Cell(PerformanceTableView* view, int row, int column) {
@@ -119,7 +120,7 @@ void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
   MainWindow window;
   PerformanceTableView* view = window.Desk().Table();
   QVERIFY(!view->isVisibleTo(&window));  // nothing to show before a problem
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   QVERIFY(view->isVisibleTo(&window));
   QCOMPARE(view->model()->rowCount(), 10);
   QCOMPARE(view->model()->columnCount(), 6 + 1);  // criteria, class
@@ -140,14 +141,13 @@ void PerformanceTableTest::showsValuesClassesUtilitiesAndRanks() {
   QCOMPARE(Cell(view, 9, model->ClassColumn()), QString("2"));
   QCOMPARE(Cell(view, 0, model->ClassColumn()), QString(""));
   for (int row = 0; row < 10; ++row) {
-    const float u = window.MyProblem.UtilityOf(row);
+    const float u = window.Document().problem().UtilityOf(row);
     QCOMPARE(Cell(view, row, model->UtilityColumn()), QString::asprintf("%.3f", double(u)));
     QVERIFY(model->index(row, model->RankColumn()).data().toInt() >= 1);
   }
 
   // A criterion out of use is greyed in its header and its cells.
-  window.MyProblem.criteria[1].Active = 0;
-  window.Desk().ModelChanged();
+  window.Document().Record("Out of use", [&window] { window.Document().problem().criteria[1].Active = 0; });
   const QColor greyed = model->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
   QVERIFY(greyed.isValid());
   QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), greyed);
@@ -186,12 +186,12 @@ void PerformanceTableTest::typedCellIsCheckedLikeTheValuesEditor() {
   QTest::keyClicks(editor, typed);
   QTest::keyClick(editor, Qt::Key_Return);
   Settle();
-  QCOMPARE(window.MyProblem.alternatives[0][0], stored);
+  QCOMPARE(window.Document().problem().alternatives[0][0], stored);
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY(answerer.unexpected.isEmpty());
   // A refused cell leaves the model valid and nothing to undo.
-  QCOMPARE(window.MyProblem.modelAccepted, message.isEmpty() ? 0 : 1);
-  QCOMPARE(window.Desk().Stack().count(), message.isEmpty() ? 1 : 0);
+  QCOMPARE(window.Document().problem().modelAccepted, message.isEmpty() ? 0 : 1);
+  QCOMPARE(window.Document().Stack().count(), message.isEmpty() ? 1 : 0);
   QCOMPARE(Cell(view, 0, 0), QString::asprintf("%.2f", double(stored)));
 }
 
@@ -236,7 +236,7 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
   LoadModel(window);
   Settle();
   PerformanceTableView* view = window.Desk().Table();
-  const float lastBefore = window.MyProblem.alternatives[9].Value[5];
+  const float lastBefore = window.Document().problem().alternatives[9].Value[5];
   ModalAnswerer answerer;
   if (!message.isEmpty()) answerer.Press(message, button);
   view->setCurrentIndex(ViewCell(view, row, column));
@@ -245,7 +245,7 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
   Settle();
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
-  const Problem& p = window.MyProblem;
+  const Problem& p = window.Document().problem();
   QCOMPARE(p.alternativeCount, alternatives);
   QCOMPARE(p.criterionCount, criteria);
   QCOMPARE(view->model()->rowCount(), alternatives);
@@ -258,17 +258,27 @@ void PerformanceTableTest::pasteTakesAWholeBlockOrNothing() {
     QCOMPARE(QString::fromStdString(p.alternatives[10].Name), QString("Alternative 11"));
     QCOMPARE(QString::fromStdString(p.criteria[7].CritName), QString("Criterion 8"));
   }
+  // The results stand first, then the criteria in their order: new criteria after the last one.
+  QStringList shown;
+  QHeaderView* header = view->horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual)
+    shown << view->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString().section('\n', 0, 0);
+  QStringList expected;
+  for (int c = 0; c < view->model()->columnCount(); ++c)
+    if (c >= criteria) expected << view->model()->headerData(c, Qt::Horizontal).toString().section('\n', 0, 0);
+  for (int c = 0; c < criteria; ++c) expected << QString::fromStdString(p.criteria[size_t(c)].CritName);
+  QCOMPARE(shown, expected);
   // Cells left out are said in the status line; nothing is said when none is.
   if (notice.isEmpty())
-    QVERIFY(!window.Ribbon->NoticeText().contains("left out"));
+    QVERIFY(!window.Ribbon().NoticeText().contains("left out"));
   else
-    QCOMPARE(window.Ribbon->NoticeText(), notice);
+    QCOMPARE(window.Ribbon().NoticeText(), notice);
   // A pasted block is one step, with the rows and columns it added: one undo gives it all back.
   const bool pasted = !message.startsWith("Error");
-  QCOMPARE(window.Desk().Stack().count(), pasted ? 1 : 0);
+  QCOMPARE(window.Document().Stack().count(), pasted ? 1 : 0);
   if (!pasted) QCOMPARE(p.alternatives[9].Value[5], lastBefore);
   if (pasted) {
-    window.Desk().Stack().undo();
+    window.Document().Stack().undo();
     Settle();
     QCOMPARE(p.alternativeCount, 10);
     QCOMPARE(p.criterionCount, 6);
@@ -322,13 +332,13 @@ void PerformanceTableTest::tabAndEnterStayInTheTable() {
   };
   view->setCurrentIndex(ViewCell(view, row, column));
   typeInto("42", key, modifiers);
-  QCOMPARE(window.MyProblem.alternatives[size_t(row)].Value[size_t(column)], 42.0f);
+  QCOMPARE(window.Document().problem().alternatives[size_t(row)].Value[size_t(column)], 42.0f);
   QCOMPARE(view->currentIndex(), ViewCell(view, nextRow, nextColumn));
   QVERIFY(view->hasFocus());
   // The next typing lands in the cell moved to.
   typeInto("7", Qt::Key_Tab, Qt::NoModifier);
-  QCOMPARE(window.MyProblem.alternatives[size_t(nextRow)].Value[size_t(nextColumn)], 7.0f);
-  QCOMPARE(window.Desk().Stack().count(), 2);
+  QCOMPARE(window.Document().problem().alternatives[size_t(nextRow)].Value[size_t(nextColumn)], 7.0f);
+  QCOMPARE(window.Document().Stack().count(), 2);
 }
 
 void PerformanceTableTest::sortedHeaderShowsItsWholeText() {
@@ -365,7 +375,7 @@ void PerformanceTableTest::copyGivesTheSelectionAsSpreadsheetText() {
   // What was copied pastes back unchanged, as a spreadsheet would take it.
   view->setCurrentIndex(ViewCell(view, 1, 0));
   view->PasteBlock(QApplication::clipboard()->text());
-  QCOMPARE(window.Desk().Stack().count(), 0);
+  QCOMPARE(window.Document().Stack().count(), 0);
 }
 
 void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog_data() {
@@ -423,13 +433,13 @@ void PerformanceTableTest::contextMenuEditsAskAndRefuseAsTheEditionDialog() {
   Settle();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY(answerer.unexpected.isEmpty());
-  QCOMPARE(window.MyProblem.alternativeCount, alternatives);
-  QCOMPARE(window.MyProblem.criterionCount, criteria);
-  QCOMPARE(QString::fromStdString(window.MyProblem.alternatives[2].Name), nameOfRow2);
+  QCOMPARE(window.Document().problem().alternativeCount, alternatives);
+  QCOMPARE(window.Document().problem().criterionCount, criteria);
+  QCOMPARE(QString::fromStdString(window.Document().problem().alternatives[2].Name), nameOfRow2);
   QCOMPARE(view->model()->rowCount(), alternatives);
   // Deleting or adding an alternative invalidates the model, as in the Edition dialog.
   const bool changedAlternatives = alternatives != 10 || criteria < 6;
-  QCOMPARE(window.MyProblem.modelAccepted, changedAlternatives ? 0 : 1);
+  QCOMPARE(window.Document().problem().modelAccepted, changedAlternatives ? 0 : 1);
 }
 
 void PerformanceTableTest::sortingIsAViewOnly() {
@@ -441,14 +451,14 @@ void PerformanceTableTest::sortingIsAViewOnly() {
   view->sortByColumn(model->RankColumn(), Qt::AscendingOrder);
   // The best ranked alternative now stands first; the problem keeps its order.
   QCOMPARE(view->model()->index(0, model->RankColumn()).data().toInt(), 1);
-  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Old Town loft"));
+  QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Old Town loft"));
   // Rents sort as numbers, not as texts ("560.00" < "1150.00").
   view->sortByColumn(0, Qt::AscendingOrder);
   QCOMPARE(view->model()->index(0, 0).data().toString(), QString("560.00"));
   QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QString("Campus room"));
   // An edit in the sorted view changes the alternative shown in that row.
   QVERIFY(view->model()->setData(view->model()->index(0, 1), "27"));
-  QCOMPARE(window.MyProblem.alternatives[7].Value[1], 27.0f);
+  QCOMPARE(window.Document().problem().alternatives[7].Value[1], 27.0f);
 }
 
 void PerformanceTableTest::rowsThatBreakTheReferenceAreMarked() {
@@ -458,10 +468,9 @@ void PerformanceTableTest::rowsThatBreakTheReferenceAreMarked() {
   PerformanceTableModel* model = window.Desk().Table()->TableModel();
   for (int row = 0; row < 10; ++row) QVERIFY(!model->BreaksReference(row));
   // Campus room now stands above Park view flat in the reference ranking.
-  ReferenceRanking& ranking = window.MyProblem.ranking;
-  std::swap(ranking.alternativeIndex[0], ranking.alternativeIndex[3]);
-  window.Desk().ModelChanged();
-  QVERIFY(model->BreaksReference(7));
+  ReferenceRanking& ranking = window.Document().problem().ranking;
+  window.Document().Record("Swap", [&ranking] { std::swap(ranking.alternativeIndex[0], ranking.alternativeIndex[3]); });
+  QTRY_VERIFY(model->BreaksReference(7));
   QVERIFY(model->BreaksReference(2));
   QVERIFY(!model->BreaksReference(0));  // not in the ranking
   QVERIFY(model->index(7, 0).data(Qt::BackgroundRole).isValid());
@@ -488,12 +497,12 @@ void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit_data() {
   QTest::newRow("added alternative") << Edit(
       [](MainWindow& w, ModalAnswerer&) { w.Desk().Edits().AddAlternative("Tower flat"); });
   QTest::newRow("criterion settings") << Edit([](MainWindow& w, ModalAnswerer&) {
-    w.Desk().Record("Edit problem", [&w] {
-      Criterion& c = w.MyProblem.criteria[4];
+    w.Document().Record("Edit problem", [&w] {
+      Criterion& c = w.Document().problem().criteria[4];
       c.Active = 0;
       c.SetBreaks(5);
       c.CrKind = 1;
-      w.MyProblem.modelAccepted = 0;
+      w.Document().problem().modelAccepted = 0;
     });
   });
   QTest::newRow("deleted alternative in the ranking") << Edit([](MainWindow& w, ModalAnswerer& answerer) {
@@ -510,35 +519,35 @@ void PerformanceTableTest::undoAndRedoRestoreTheModelBitForBit() {
   QFETCH(Edit, edit);
   MainWindow window;
   LoadModel(window);
-  const ModelState before = ModelState::Of(window.MyProblem);
+  const ModelState before = ModelState::Of(window.Document().problem());
   QVERIFY(before.kendall > 0);
   ModalAnswerer answerer;
   edit(window, answerer);
   Settle();
-  QUndoStack& stack = window.Desk().Stack();
+  QUndoStack& stack = window.Document().Stack();
   QCOMPARE(stack.count(), 1);
   QVERIFY(window.isWindowModified());
-  const ModelState after = ModelState::Of(window.MyProblem);
+  const ModelState after = ModelState::Of(window.Document().problem());
   QVERIFY(!after.SameBits(before));
   // Undo by the Edit menu's entry, redo by its key.
   QAction* undo = window.findChild<QAction*>("undo");
   QVERIFY(undo && undo->isEnabled());
   undo->trigger();
   Settle();
-  QVERIFY(ModelState::Of(window.MyProblem).SameBits(before));
+  QVERIFY(ModelState::Of(window.Document().problem()).SameBits(before));
   QVERIFY(!window.isWindowModified());
   QCOMPARE(window.Desk().Table()->model()->rowCount(), before.alternatives);
   window.findChild<QAction*>("redo")->trigger();
   Settle();
-  QVERIFY(ModelState::Of(window.MyProblem).SameBits(after));
+  QVERIFY(ModelState::Of(window.Document().problem()).SameBits(after));
   // Ten undos and redos in a row change nothing more.
   for (int i = 0; i < 10; ++i) {
     stack.undo();
     stack.redo();
   }
-  QVERIFY(ModelState::Of(window.MyProblem).SameBits(after));
+  QVERIFY(ModelState::Of(window.Document().problem()).SameBits(after));
   stack.undo();
-  QVERIFY(ModelState::Of(window.MyProblem).SameBits(before));
+  QVERIFY(ModelState::Of(window.Document().problem()).SameBits(before));
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
 }
 
@@ -550,11 +559,11 @@ void PerformanceTableTest::captionShowsTheFileAndTheUnsavedMark() {
   QVERIFY(!window.isWindowModified());
   window.Desk().Edits().RenameAlternative(0, "Old Town attic");
   QVERIFY(window.isWindowModified());
-  window.Desk().Stack().undo();
+  window.Document().Stack().undo();
   QVERIFY(!window.isWindowModified());
   // The status line shows the whole path in one form, whatever form was chosen.
   QVERIFY(window.OpenProblem(KOR_EXAMPLES_DIR "/../examples/./flat.kor"));
-  QCOMPARE(window.Ribbon->ShownText(), QString::fromStdString(kExample));
+  QCOMPARE(window.Ribbon().ShownText(), QString::fromStdString(kExample));
   QCOMPARE(window.windowTitle(), QString::fromUtf8("flat.kor[*] \u2014 KOR+ method"));
   // The Edit menu stands after the File menu.
   QCOMPARE(window.menuBar()->actions()[1]->text(), QString("&Edit"));
@@ -566,9 +575,8 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   window.resize(1100, 520);
   window.show();
   QVERIFY(window.OpenProblem(kExample));
-  QVERIFY(LoadRankingFile(window.MyProblem, kRanking));
-  window.Desk().ModelChanged();
-  window.UpdateCheck();
+  QVERIFY(LoadRankingFile(window.Document().problem(), kRanking));
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   ModalAnswerer answerer;
   answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
       .OnWidget("D_SOLVEBAR", [](QWidget* bar) { PressButton(bar, "solveButton"); })
@@ -581,7 +589,7 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   window.StartSolve();
   Settle();
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
   PerformanceTableModel* model = window.Desk().Table()->TableModel();
   QVERIFY(model->RankColumn() > 0);
   // flat.r01 ranks Park view flat (2) first, Garden (6) and Hillside flat (9) next, then Campus room (7).
@@ -589,7 +597,7 @@ void PerformanceTableTest::solveFromTheMenuFillsTheTable() {
   QVERIFY(rank(2) < rank(6) && rank(2) < rank(9));
   QVERIFY(rank(6) < rank(7) && rank(9) < rank(7));
   QCOMPARE(Cell(window.Desk().Table(), 2, model->UtilityColumn()),
-           QString::asprintf("%.3f", double(window.MyProblem.UtilityOf(2))));
+           QString::asprintf("%.3f", double(window.Document().problem().UtilityOf(2))));
   const QByteArray folder = qgetenv("KOR_SCREENSHOT_DIR");
   if (!folder.isEmpty()) window.grab().save(QString::fromLocal8Bit(folder) + "/main_window_solved.png");
 }

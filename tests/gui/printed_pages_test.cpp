@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "files/problem_file.h"
+#include "desktop/program_settings.h"
 #include "desktop/printer_dialog.h"
 #include "desktop/printer_port.h"
 #include "dialog_probes.h"
@@ -47,7 +48,7 @@ class PrintedPagesTest : public QObject {
  private slots:
   void initTestCase() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+    ProgramSettings()
         .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
     QDir::setCurrent(folder_.path());
   }

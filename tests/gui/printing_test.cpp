@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 
+#include "desktop/program_settings.h"
 #include "desktop/pdf_page_dialog.h"
 #include "desktop/print_errors.h"
 #include "desktop/printer_dialog.h"
@@ -540,7 +541,7 @@ void PrintingTest::pdfPrinterWritesTheChosenFile() {
   InFolder folder;
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+  ProgramSettings()
       .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
   FakePlatform platform;
   ScriptedFileChooser chooser;
@@ -611,7 +612,7 @@ void PrintingTest::qtPortRefusals() {
   InFolder folder;
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus").setValue(kPrinterSettingsKey, entry);
+  ProgramSettings().setValue(kPrinterSettingsKey, entry);
   const QString pdf = folder.Path(where.isEmpty() ? "ranking.pdf" : where + "/ranking.pdf");
   if (existing) {
     QFile file(pdf);
@@ -646,7 +647,7 @@ void PrintingTest::pageSetupHoldsForTheNextPrintouts() {
   const auto restore = qScopeGuard([previous] { InstallPrinterPort(previous); });
   QTemporaryDir config;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-  QSettings(QSettings::IniFormat, QSettings::UserScope, "KOR Plus", "korplus")
+  ProgramSettings()
       .setValue(kPrinterSettingsKey, kPdfPrinterEntry);
   ScriptedFileChooser chooser;
   const QString pdf = folder.Path("landscape.pdf");

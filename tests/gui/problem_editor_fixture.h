@@ -68,4 +68,3 @@ inline void ShowActive(QWidget* dialog) {
 
 // 38 letters and a two-byte letter: 39 characters but 40 bytes.
 inline const QString kLongName = QString(38, u'a') + QStringLiteral("é");
-inline const QString kLongNameCut = QString(38, u'a');

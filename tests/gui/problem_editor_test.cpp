@@ -2,7 +2,9 @@
 // the tab order and help of every dialog it opens, and the Edit command.
 #include <QtTest>
 
+#include "desktop/problem_document.h"
 #include "files/problem_file.h"
+#include "support/work.h"
 #include "problem_editor_fixture.h"
 
 class ProblemEditorTest : public QObject {
@@ -11,6 +13,7 @@ class ProblemEditorTest : public QObject {
  private slots:
   void addRefusesListedNames_data();
   void addRefusesListedNames();
+  void aNameFitsWhereTheFilesEncodingHoldsIt();
   void keyboardAddsAndDeletes();
   void tabOrderFollowsTheForm_data();
   void tabOrderFollowsTheForm();
@@ -31,18 +34,24 @@ void ProblemEditorTest::addRefusesListedNames_data() {
   QTest::addColumn<QStringList>("criteriaAfter");
   QTest::addColumn<QString>("fieldAfter");
   QTest::addColumn<int>("funcOkAfter");
+  QTest::addColumn<QString>("message");  // what the user is told; empty: nothing
 
   const QStringList alts{"Audi"}, crits{"PRICE"};
-  QTest::addRow("alternative listed in other case") << true << "audi" << alts << crits << "audi" << 1;
-  QTest::addRow("criterion listed in other case") << false << "Price" << alts << crits << "Price" << 1;
+  QTest::addRow("alternative listed in other case") << true << "audi" << alts << crits << "audi" << 1 << "";
+  QTest::addRow("criterion listed in other case") << false << "Price" << alts << crits << "Price" << 1 << "";
   QTest::addRow("new alternative invalidates the model")
-      << true << "BMW" << QStringList{"Audi", "BMW"} << crits << "" << 0;
+      << true << "BMW" << QStringList{"Audi", "BMW"} << crits << "" << 0 << "";
   QTest::addRow("new criterion listed as typed") << false << "Speed" << alts << QStringList{"PRICE", "Speed"} << ""
-                                                 << 1;
-  QTest::addRow("name of the other list") << false << "AUDI" << alts << QStringList{"PRICE", "AUDI"} << "" << 1;
-  QTest::addRow("empty name") << true << "" << alts << crits << "" << 1;
-  QTest::addRow("cut on a character boundary")
-      << true << kLongName << QStringList{"Audi", kLongNameCut} << crits << "" << 0;
+                                                 << 1 << "";
+  QTest::addRow("name of the other list") << false << "AUDI" << alts << QStringList{"PRICE", "AUDI"} << "" << 1 << "";
+  QTest::addRow("empty name") << true << "" << alts << crits << "" << 1 << "";
+  // A name is never cut: one that does not fit the file's field stays in the field, refused.
+  QTest::addRow("a name too long for its field")
+      << true << kLongName << alts << crits << kLongName << 1
+      << "The name \"" + kLongName + "\" takes 40 bytes, more than the 39 a file keeps";
+  QTest::addRow("a control that reorders text")
+      << true << QString::fromUtf8("A\u202Eevil") << alts << crits << QString::fromUtf8("A\u202Eevil") << 1
+      << QString::fromUtf8("The name \"A\u202Eevil\" holds a control character");
 }
 
 void ProblemEditorTest::addRefusesListedNames() {
@@ -64,8 +73,23 @@ void ProblemEditorTest::addRefusesListedNames() {
   QTEST(CriterionNames(problem), "criteriaAfter");
   QTEST(Control<QLineEdit>(&dialog, "nameEdit")->text(), "fieldAfter");
   QTEST(problem.modelAccepted, "funcOkAfter");
-  QVERIFY(platform.messages.empty());
+  QFETCH(QString, message);
+  QCOMPARE(platform.Texts(), message.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{message.toStdString()});
   for (int i = 0; i < problem.alternativeCount; ++i) QCOMPARE(problem.alternatives[i].CritNumber, problem.criterionCount);
+}
+
+void ProblemEditorTest::aNameFitsWhereTheFilesEncodingHoldsIt() {
+  // In a problem read from a Windows-1252 file, é takes one byte: 39 characters fit.
+  FakePlatform platform;
+  Problem problem;
+  Build(problem, {"PRICE"}, {"Audi"});
+  problem.nameEncoding = NameEncoding::kWindows1252;
+  ProblemEditor dialog(nullptr, problem);
+  ShowActive(&dialog);
+  TypeInto(Control(&dialog, "nameEdit"), kLongName);
+  Click(&dialog, "addButton");
+  QCOMPARE(AlternativeNames(problem), (QStringList{"Audi", kLongName}));
+  QVERIFY(platform.messages.empty());
 }
 
 void ProblemEditorTest::keyboardAddsAndDeletes() {
@@ -349,9 +373,9 @@ void ProblemEditorTest::problemBuiltInDialogsSurvivesSaveAndOpen() {
 void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   FakePlatform platform;
   MainWindow window;
-  Build(window.MyProblem, {"PRICE"}, {"Audi"});
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  Build(window.Document().problem(), {"PRICE"}, {"Audi"});
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QVERIFY(window.Command(menu1::kFunction)->isEnabled());
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QAction* edit = window.Command(menu1::kEdit);
@@ -366,9 +390,9 @@ void ProblemEditorTest::editCommandEditsTheWindowsProblem() {
   });
   edit->trigger();
   QVERIFY(opened);
-  QCOMPARE(AlternativeNames(window.MyProblem), (QStringList{"Audi", "BMW"}));
+  QCOMPARE(AlternativeNames(window.Document().problem()), (QStringList{"Audi", "BMW"}));
   // The new alternative invalidated the model, and the menu follows at once.
-  QCOMPARE(window.MyProblem.modelAccepted, 0);
+  QCOMPARE(window.Document().problem().modelAccepted, 0);
   QVERIFY(!window.ItemEnabled(menu1::kFunction));
   QVERIFY(!window.ItemEnabled(menu1::kFinalRanking));
 }

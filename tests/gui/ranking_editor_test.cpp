@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "support/work.h"
 #include "support/fake_platform.h"
 #include "app/main_menu.h"
 #include "support/ranking_text.h"
@@ -685,11 +686,11 @@ void RankingEditorTest::defineFromTheMainWindow() {
   QFETCH(bool, finalRanking);
   FakePlatform platform;
   MainWindow window;
-  Problem& problem = window.MyProblem;
+  Problem& problem = window.Document().problem();
   MakeProblem(problem, "ABC");
   SetRanking(problem, ranking);
   problem.modelAccepted = ranking.isEmpty() ? 0 : 1;
-  window.UpdateCheck();
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QAction* define = window.Command(menu1::kDefineRanking);
   QVERIFY(define->isEnabled());
   QCOMPARE(define->text(), QString("&Define        F5"));

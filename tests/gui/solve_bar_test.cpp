@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QtTest>
+#include <atomic>
 
 #include "app/solve_bar.h"
 #include "desktop/gui_platform.h"
@@ -94,11 +95,12 @@ class SolveBarTest : public QObject {
   void solveRunsOnceThenEndsOnItsResult();
   void resultOffersAcceptOnlyForAnAcceptedModel_data();
   void resultOffersAcceptOnlyForAnAcceptedModel();
-  void confirmationsGoToTheResultAreaQuestionsStayBoxes_data();
-  void confirmationsGoToTheResultAreaQuestionsStayBoxes();
+  void confirmationsAndTheAcceptanceQuestionGoToTheResultArea_data();
+  void confirmationsAndTheAcceptanceQuestionGoToTheResultArea();
   void cancelBeforeSolveClosesWithoutSolving();
-  void stopRequestDuringTheRunAsksTheMainWindow_data();
-  void stopRequestDuringTheRunAsksTheMainWindow();
+  void stopDuringTheRun_data();
+  void stopDuringTheRun();
+  void aResultThatArrivesWhileTheStopQuestionIsOpenIsKept();
   void helpOpensTheProgressPage();
 };
 
@@ -250,17 +252,17 @@ void SolveBarTest::resultOffersAcceptOnlyForAnAcceptedModel() {
 }
 
 // A confirmation that asks nothing shows in the result area (and as a box too
-// for those who keep the boxes); the acceptance question stays a box.
-void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes_data() {
+// for those who keep the boxes); the run's question whether to accept the
+// model is the dialog's own Accept model and Discard, at every size of problem.
+void SolveBarTest::confirmationsAndTheAcceptanceQuestionGoToTheResultArea_data() {
   QTest::addColumn<bool>("boxes");
   QTest::addColumn<QStringList>("boxesSeen");
   const QString fits = "Information: The function found fits your preferences!";
-  const QString question = "Question: The Kendall=0.800 .Do you accept the function?";
-  QTest::newRow("result area") << false << QStringList{question};
-  QTest::newRow("boxes kept") << true << QStringList{fits, question};
+  QTest::newRow("result area") << false << QStringList{};
+  QTest::newRow("boxes kept") << true << QStringList{fits};
 }
 
-void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes() {
+void SolveBarTest::confirmationsAndTheAcceptanceQuestionGoToTheResultArea() {
   QFETCH(bool, boxes);
   QFETCH(QStringList, boxesSeen);
   // The user's setting, as the dialog finds it when it opens; put back afterwards.
@@ -270,24 +272,28 @@ void SolveBarTest::confirmationsGoToTheResultAreaQuestionsStayBoxes() {
   SolveProgressDialog bar(nullptr, problem_, nullptr, SolveOptions{},
                           [&](const Problem&, const SolveOptions&, const SolveControl& control) {
     control.Message(kor::MessageKind::Information, "The function found fits your preferences!");
-    answer = control.Message(kor::MessageKind::Question, "The Kendall=0.800 .Do you accept the function?");
+    answer = control.Message(kor::MessageKind::Question,
+                             "The Kendall=0.800\n1 reference pair inverted\nDo you accept the function?");
     return ReportOf(SolveOutcome::Accepted, true);
   });
   QString resultShown;
+  bool acceptEnabled = false;
   ModalAnswerer answerer;
   answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); });
   if (boxes) answerer.Press(boxesSeen[0], "okButton");
-  answerer.Press(boxesSeen.last(), "yesButton")
-      .When("the result", ShowsResult, [&resultShown](QWidget* w) {
-        resultShown = w->findChild<QLabel*>("resultLabel")->text();
-        PressButton(w, "acceptButton");
-      });
+  answerer.When("the result", ShowsResult, [&](QWidget* w) {
+    resultShown = w->findChild<QLabel*>("resultLabel")->text();
+    acceptEnabled = w->findChild<QPushButton*>("acceptButton")->isEnabled();
+    PressButton(w, "acceptButton");
+  });
   QCOMPARE(bar.exec(), int(QDialog::Accepted));
   QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
   QCOMPARE(answerer.answered.mid(1, boxesSeen.size()), boxesSeen);
+  // No box asks: the run takes the question as answered, the user answers with the buttons.
   QCOMPARE(answer, 1);
-  QCOMPARE(resultShown, QString("The function found fits your preferences!"));
+  QVERIFY(acceptEnabled);
+  QCOMPARE(resultShown, QString("The function found fits your preferences!\nThe Kendall=0.800\n1 reference pair inverted"));
 }
 
 void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
@@ -305,51 +311,124 @@ void SolveBarTest::cancelBeforeSolveClosesWithoutSolving() {
   QVERIFY(answerer.Pending().isEmpty());
 }
 
-// The run polls like the solver does: a left click on the dialog while the run
-// is busy is a stop request, and the main window asks about it. Escape asks
-// the same instead of closing the dialog on the running solve.
-void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow_data() {
-  QTest::addColumn<bool>("escape");
-  QTest::newRow("left click") << false;
-  QTest::newRow("Escape") << true;
+// The run polls like the solver does: a left click on the dialog while the
+// run is busy asks the main window "Stop calculation?", and only a Yes stops
+// it. The Stop button and Escape stop it at once.
+void SolveBarTest::stopDuringTheRun_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("answer");  // to the question, when one is asked
+  QTest::addColumn<bool>("stopped");
+  QTest::newRow("left click, Yes") << "click" << "yesButton" << true;
+  QTest::newRow("left click, No") << "click" << "noButton" << false;
+  QTest::newRow("Stop button") << "stop" << "" << true;
+  QTest::newRow("Escape") << "escape" << "" << true;
 }
 
-void SolveBarTest::stopRequestDuringTheRunAsksTheMainWindow() {
-  QFETCH(bool, escape);
+void SolveBarTest::stopDuringTheRun() {
+  QFETCH(QString, how);
+  QFETCH(QString, answer);
+  QFETCH(bool, stopped);
   QWidget mainWindow;
   mainWindow.show();
-  int stops = 0;
+  std::atomic<bool> answered{false};
+  bool sawStop = false;
   QWidget* questionParent = nullptr;
+  bool stopShown = false, cancelShown = true;
   SolveProgressDialog* self = nullptr;
   SolveProgressDialog bar(nullptr, problem_, &mainWindow, SolveOptions{},
                           [&](const Problem&, const SolveOptions&, const SolveControl& control) {
-    // The run goes on on its own thread; a click on the dialog asks, and a Yes stops it.
-    QWidget* dialog = self;
-    if (escape)
-      QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    else
-      QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    // It runs until the stop comes, however long the machine takes to ask and answer.
-    while (!control.ShouldStop(false)) QThread::msleep(5);
-    ++stops;
-    return SolveReport{};
+    // The run goes on on its own thread while the dialog takes the request.
+    SolveProgressDialog* dialog = self;
+    // The requests are made on the window thread, as the user's input comes.
+    QMetaObject::invokeMethod(dialog, [&, dialog] {
+      stopShown = dialog->findChild<QPushButton*>("stopButton")->isVisible();
+      cancelShown = dialog->findChild<QPushButton*>("cancelButton")->isVisible();
+      if (how == "stop") dialog->findChild<QPushButton*>("stopButton")->click();
+      if (how == "escape")
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      if (how == "click")
+        QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    }, Qt::BlockingQueuedConnection);
+    // It runs until the stop comes, however long the machine takes to ask and
+    // answer, or a little after a No.
+    while (!sawStop) {
+      sawStop = control.ShouldStop(false);
+      if (answered && !sawStop) {
+        QThread::msleep(50);
+        sawStop = control.ShouldStop(false);
+        break;
+      }
+      QThread::msleep(5);
+    }
+    return ReportOf(sawStop ? SolveOutcome::Stopped : SolveOutcome::Accepted, !sawStop);
   });
   self = &bar;
   ModalAnswerer answerer;
+  answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); });
+  if (!answer.isEmpty())
+    answerer.When(
+        "the stop question", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
+        [&, answer](QWidget* w) {
+          questionParent = w->parentWidget();
+          PressButton(w, answer);
+          answered = true;
+        });
+  answerer.When("the result", ShowsResult, [](QWidget* w) { PressButton(w, "discardButton"); });
+  bar.exec();
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+  QCOMPARE(sawStop, stopped);
+  QCOMPARE(bar.Report().outcome == SolveOutcome::Stopped, stopped);
+  QCOMPARE(bar.windowTitle() == QString::fromLatin1(kStoppedCaption), stopped);
+  if (!answer.isEmpty()) QCOMPARE(questionParent, &mainWindow);
+  // While it runs, Stop takes the place of Cancel.
+  QVERIFY(stopShown);
+  QVERIFY(!cancelShown);
+  QVERIFY(!bar.findChild<QPushButton*>("stopButton")->isVisible());
+}
+
+// A run that ends while "Stop calculation?" is open keeps its result: the
+// question goes away, the result area says so, and the model can be accepted.
+void SolveBarTest::aResultThatArrivesWhileTheStopQuestionIsOpenIsKept() {
+  QWidget mainWindow;
+  mainWindow.show();
+  std::atomic<bool> questionUp{false};
+  SolveProgressDialog* self = nullptr;
+  SolveProgressDialog bar(nullptr, problem_, &mainWindow, SolveOptions{},
+                          [&](const Problem&, const SolveOptions&, const SolveControl& control) {
+    SolveProgressDialog* dialog = self;
+    QMetaObject::invokeMethod(dialog, [dialog] {
+      QCoreApplication::postEvent(dialog, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    }, Qt::QueuedConnection);
+    QElapsedTimer waited;
+    waited.start();
+    while (!questionUp && waited.elapsed() < 5000) QThread::msleep(5);
+    // The run ends on its own while the question waits for an answer.
+    return control.ShouldStop(false) ? SolveReport{} : ReportOf(SolveOutcome::Accepted, true);
+  });
+  self = &bar;
+  QString resultShown;
+  bool acceptEnabled = false;
+  ModalAnswerer answerer;
   answerer.OnWidget("SolveProgressDialog", [](QWidget* w) { PressButton(w, "solveButton"); })
       .When(
-          "the stop question", [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
-          [&questionParent](QWidget* w) {
-            questionParent = w->parentWidget();
-            PressButton(w, "yesButton");
-          })
-      .When("the result", ShowsResult, [](QWidget* w) { PressButton(w, "discardButton"); });
-  bar.exec();
-  QCOMPARE(stops, 1);
-  QCOMPARE(questionParent, &mainWindow);
-  QVERIFY(answerer.Pending().isEmpty());
-  QVERIFY(answerer.unexpected.isEmpty());
+          "the stop question, left open",
+          [](QWidget* w) { return DescribeModal(w) == "Question: Stop calculation?"; },
+          [&questionUp](QWidget*) { questionUp = true; })
+      .When("the result", ShowsResult, [&](QWidget* w) {
+        resultShown = w->findChild<QLabel*>("resultLabel")->text();
+        acceptEnabled = w->findChild<QPushButton*>("acceptButton")->isEnabled();
+        PressButton(w, "acceptButton");
+      });
+  QCOMPARE(bar.exec(), int(QDialog::Accepted));
+  QVERIFY2(answerer.Pending().isEmpty(), qPrintable(answerer.Pending().join("; ")));
+  QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
+  QCOMPARE(bar.Report().outcome, SolveOutcome::Accepted);
+  QVERIFY(acceptEnabled);
+  QVERIFY2(resultShown.contains(QString::fromLatin1(kEndedWhileAsked)), qPrintable(resultShown));
+  QVERIFY(!QApplication::activeModalWidget());
 }
 
 void SolveBarTest::helpOpensTheProgressPage() {

@@ -20,6 +20,7 @@
 #include "desktop/gui_platform.h"
 #include "model/problem_snapshot.h"
 #include "solver/solve_session.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 
 namespace {
@@ -83,9 +84,9 @@ class SolveCommandTest : public QObject {
 
 void SolveCommandTest::solveFillsTheRowsAndEndsWithTheResult() {
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
-  RankFive(window.MyProblem);
-  window.UpdateCheck();
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  RankFive(window.Document().problem());
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QAction* solve = window.Command(menu1::kSolve);
   QVERIFY(solve->isEnabled());
 
@@ -124,8 +125,8 @@ void SolveCommandTest::solveFillsTheRowsAndEndsWithTheResult() {
   QVERIFY(rows[3].toInt(&isNumber) > 0 && isNumber);
   QCOMPARE(rows[4], QString("Pass 2"));  // the search ended after the first pass
   QCOMPARE(rows[5], QString());
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
-  QCOMPARE(window.FUNStatus, ModelStatus::DefaultThreshold);
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
+  QCOMPARE(window.Document().Status(), ModelStatus::DefaultThreshold);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 }
@@ -150,7 +151,7 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   QFETCH(QString, choice);
   QFETCH(bool, stored);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  QVERIFY(window.OpenProblem(ExampleAlone()));
   ModalAnswerer answerer;
   const auto solveAndThen = [&](const std::function<void(QWidget*)>& choose) {
     answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
@@ -160,17 +161,17 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   };
   if (hadModel) {
     // A model of another ranking, accepted: the second solve's would replace it.
-    RankFour(window.MyProblem);
-    window.UpdateCheck();
+    RankFour(window.Document().problem());
+    TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
     solveAndThen([](QWidget* bar) { PressButton(bar, "acceptButton"); });
-    QCOMPARE(window.MyProblem.modelAccepted, 1);
+    QCOMPARE(window.Document().problem().modelAccepted, 1);
   }
-  RankFive(window.MyProblem);
-  window.UpdateCheck();
+  RankFive(window.Document().problem());
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   // The check before every solve finds the criteria's value ranges; after it the choice alone decides.
-  QVERIFY(CheckSolvable(window.MyProblem));
-  const ProblemSnapshot before = ProblemSnapshot::Of(window.MyProblem);
-  const ModelStatus statusBefore = window.FUNStatus;
+  QVERIFY(CheckSolvable(window.Document().problem()));
+  const ProblemSnapshot before = ProblemSnapshot::Of(window.Document().problem());
+  const ModelStatus statusBefore = window.Document().Status();
   if (choice == "cancelButton") {
     // Cancel before the run: nothing was solved, so nothing changes.
     answerer.OnWidget("SolveOptionsDialog", [](QWidget* options) { PressButton(options, "okButton"); })
@@ -189,9 +190,9 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   QVERIFY2(answerer.unexpected.isEmpty(), qPrintable(answerer.unexpected.join("; ")));
 
   const bool hasModel = stored || hadModel;
-  QCOMPARE(window.MyProblem.modelAccepted, hasModel ? 1 : 0);
-  QCOMPARE(ProblemSnapshot::Of(window.MyProblem) == before, !stored);
-  if (!stored) QCOMPARE(window.FUNStatus, statusBefore);
+  QCOMPARE(window.Document().problem().modelAccepted, hasModel ? 1 : 0);
+  QCOMPARE(ProblemSnapshot::Of(window.Document().problem()) == before, !stored);
+  if (!stored) QCOMPARE(window.Document().Status(), statusBefore);
   QCOMPARE(window.ItemEnabled(menu1::kFunction), hasModel);
   QCOMPARE(window.ItemEnabled(menu1::kFinalRanking), hasModel);
   PerformanceTableModel* table = window.Desk().Table()->TableModel();
@@ -199,8 +200,8 @@ void SolveCommandTest::acceptStoresTheModelDiscardKeepsThePrevious() {
   QCOMPARE(table->UtilityColumn() > 0, hasModel);
   if (stored) {
     // The model fits the ranking it was solved for, and the Rank column follows it.
-    window.MyProblem.ComputeUtilities();
-    QCOMPARE(window.MyProblem.ranking.Kendall(), 1.0f);
+    window.Document().problem().ComputeUtilities();
+    QCOMPARE(window.Document().problem().ranking.Kendall(), 1.0f);
     const auto rank = [&](int row) { return table->index(row, table->RankColumn()).data().toInt(); };
     QVERIFY(rank(2) < rank(6) && rank(6) < rank(0) && rank(0) < rank(3) && rank(3) < rank(7));
   }
@@ -210,10 +211,10 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   MainWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  QVERIFY(window.OpenProblem(kExample));
-  RankFive(window.MyProblem);
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  RankFive(window.Document().problem());
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   // The solve runs on its own thread: it goes on until the click's question is answered.
   window.SetSolveRunner(UntilStopped);
 
@@ -250,10 +251,10 @@ void SolveCommandTest::leftClickAnsweredYesStopsTheSolve() {
   QVERIFY(!acceptOffered);
   QCOMPARE(questionParent, &window);
   // The stopped run offered nothing: the model accepted before it stays.
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
   QVERIFY(window.ItemEnabled(menu1::kFunction));
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
-  QCOMPARE(window.MyProblem.ranking.entryCount, 5);
+  QCOMPARE(window.Document().problem().ranking.entryCount, 5);
 }
 
 void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions_data() {
@@ -269,11 +270,11 @@ void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions() {
   QFETCH(int, criteriaInUse);
   QFETCH(QStringList, dialogs);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
-  for (int j = criteriaInUse; j < window.MyProblem.criterionCount; ++j) window.MyProblem.criteria[j].Active = 0;
-  RankFive(window.MyProblem);
-  window.MyProblem.modelAccepted = 1;
-  window.UpdateCheck();
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  for (int j = criteriaInUse; j < window.Document().problem().criterionCount; ++j) window.Document().problem().criteria[j].Active = 0;
+  RankFive(window.Document().problem());
+  window.Document().problem().modelAccepted = 1;
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QStringList seen;
   ModalAnswerer answerer;
   answerer.When(
@@ -289,7 +290,7 @@ void SolveCommandTest::noSolveAfterAFailedCheckOrCancelledOptions() {
   window.StartSolve();
   QCOMPARE(seen, dialogs);
   QVERIFY(answerer.unexpected.isEmpty());
-  QCOMPARE(window.MyProblem.modelAccepted, 1);
+  QCOMPARE(window.Document().problem().modelAccepted, 1);
   QVERIFY(window.ItemEnabled(menu1::kFinalRanking));
 }
 
@@ -298,9 +299,9 @@ void SolveCommandTest::windowRepaintsAndMovesWhileTheSolveRuns() {
   window.resize(800, 600);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  QVERIFY(window.OpenProblem(kExample));
-  RankFive(window.MyProblem);
-  window.UpdateCheck();
+  QVERIFY(window.OpenProblem(ExampleAlone()));
+  RankFive(window.Document().problem());
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   window.SetSolveRunner(UntilStopped);
   PaintCounter counter;
   window.Desk().Table()->viewport()->installEventFilter(&counter);
@@ -346,7 +347,7 @@ void SolveCommandTest::windowRepaintsAndMovesWhileTheSolveRuns() {
   QVERIFY2(paintsDuringRun > 0, "the table did not repaint while the solve ran");
   QVERIFY(placeDuringRun != before);
   QVERIFY(runningWhenAsked);
-  QCOMPARE(window.MyProblem.modelAccepted, 0);
+  QCOMPARE(window.Document().problem().modelAccepted, 0);
 }
 
 QTEST_MAIN(SolveCommandTest)

@@ -16,6 +16,7 @@
 #include "dialog_driving.h"
 #include "dialog_probes.h"
 #include "model/problem.h"
+#include "support/work.h"
 #include "support/fake_platform.h"
 
 Q_DECLARE_METATYPE(SolveMode)
@@ -51,8 +52,8 @@ class SolveOptionsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void okWritesOptionsAndReopeningShowsThem_data();
-  void okWritesOptionsAndReopeningShowsThem();
+  void okReturnsTheOptionsAndReopeningShowsThem_data();
+  void okReturnsTheOptionsAndReopeningShowsThem();
   void thresholdList_data();
   void thresholdList();
   void tabOrderFollowsTheForm_data();
@@ -67,45 +68,45 @@ class SolveOptionsTest : public QObject {
   void helpButtonsOpenTheirPage();
 };
 
-void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem_data() {
+void SolveOptionsTest::okReturnsTheOptionsAndReopeningShowsThem_data() {
   QTest::addColumn<bool>("average");
   QTest::addColumn<QString>("radio");
   QTest::addColumn<bool>("concave");
   QTest::addColumn<bool>("ideal");
   QTest::addColumn<bool>("antiIdeal");
   QTest::addColumn<bool>("beep");
-  QTest::addColumn<int>("useScaleBefore");
+  QTest::addColumn<bool>("intensitiesBefore");  // the last solve was from the intensities
   QTest::addColumn<SolveMode>("status");
 
-  QTest::addRow("everything on, intensities") << true << "intensitiesButton" << true << true << true << true << 0 << SolveMode::DefaultThreshold;
-  QTest::addRow("everything off, default threshold") << false << "defaultThresholdButton" << false << false << false << false << 1 << SolveMode::DefaultThreshold;
-  QTest::addRow("some on, default threshold") << true << "defaultThresholdButton" << false << true << false << true << 0 << SolveMode::DefaultThreshold;
-  QTest::addRow("user threshold clears intensities") << true << "userThresholdButton" << true << false << true << false << 1 << SolveMode::UserThreshold;
+  QTest::addRow("everything on, intensities") << true << "intensitiesButton" << true << true << true << true << false << SolveMode::DefaultThreshold;
+  QTest::addRow("everything off, default threshold") << false << "defaultThresholdButton" << false << false << false << false << true << SolveMode::DefaultThreshold;
+  QTest::addRow("some on, default threshold") << true << "defaultThresholdButton" << false << true << false << true << false << SolveMode::DefaultThreshold;
+  QTest::addRow("user threshold clears intensities") << true << "userThresholdButton" << true << false << true << false << true << SolveMode::UserThreshold;
 }
 
-void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
+void SolveOptionsTest::okReturnsTheOptionsAndReopeningShowsThem() {
   QFETCH(bool, average);
   QFETCH(QString, radio);
   QFETCH(bool, concave);
   QFETCH(bool, ideal);
   QFETCH(bool, antiIdeal);
   QFETCH(bool, beep);
-  QFETCH(int, useScaleBefore);
+  QFETCH(bool, intensitiesBefore);
   FakePlatform platform;
   Problem problem;
   RankInClasses(problem, 4);
-  problem.useIntensities = useScaleBefore;
-  SolveOptions options;
-  options.sound = options.concave = options.ideal = options.antiIdeal = !beep;
-  options.threshold = -1;
+  SolveOptions before;
+  before.sound = before.concave = before.ideal = before.antiIdeal = !beep;
+  before.threshold = -1;
+  before.mode = intensitiesBefore ? ThresholdMode::Intensities : ThresholdMode::Automatic;
 
-  auto status = SolveMode{-1};
+  std::optional<SolveChoice> choice;
   {
-    SolveOptionsDialog dialog(nullptr, problem, &options, &status);
+    SolveOptionsDialog dialog(nullptr, problem, before);
     QVERIFY(!IsChecked(&dialog, "averageFunctionBox"));
     QVERIFY(!IsChecked(&dialog, "userThresholdButton"));
-    QCOMPARE(IsChecked(&dialog, "intensitiesButton"), useScaleBefore == 1);
-    QCOMPARE(IsChecked(&dialog, "defaultThresholdButton"), useScaleBefore == 0);
+    QCOMPARE(IsChecked(&dialog, "intensitiesButton"), intensitiesBefore);
+    QCOMPARE(IsChecked(&dialog, "defaultThresholdButton"), !intensitiesBefore);
     Check(&dialog, "averageFunctionBox", average);
     Check(&dialog, radio, true);
     Check(&dialog, "concaveBox", concave);
@@ -118,17 +119,22 @@ void SolveOptionsTest::okWritesOptionsAndReopeningShowsThem() {
                          [](ThresholdDialog& advanced) { Control<QPushButton>(&advanced, "okButton")->click(); });
     Control<QPushButton>(&dialog, "okButton")->click();
     QVERIFY(!dialog.isVisible());
+    choice = dialog.Choice();
   }
-  QTEST(status, "status");
+  QVERIFY(choice);
+  QTEST(choice->mode, "status");
+  const SolveOptions& options = choice->options;
   if (radio == "userThresholdButton") QCOMPARE(options.threshold, 0.25f);
   QCOMPARE(options.compensation, average);
-  QCOMPARE(problem.useIntensities, int(radio == "intensitiesButton"));
+  QCOMPARE(options.mode == ThresholdMode::Intensities, radio == "intensitiesButton");
   QCOMPARE(options.concave, concave);
   QCOMPARE(options.ideal, ideal);
   QCOMPARE(options.antiIdeal, antiIdeal);
   QCOMPARE(options.sound, beep);
+  // The dialog writes nothing into the problem.
+  QCOMPARE(problem.useIntensities, 0);
 
-  SolveOptionsDialog again(nullptr, problem, &options, &status);
+  SolveOptionsDialog again(nullptr, problem, options);
   QVERIFY(!IsChecked(&again, "averageFunctionBox"));
   QVERIFY(!IsChecked(&again, "userThresholdButton"));
   QCOMPARE(IsChecked(&again, "intensitiesButton"), radio == "intensitiesButton");
@@ -178,8 +184,10 @@ void SolveOptionsTest::thresholdList() {
     combo->setCurrentIndex(pick);
     Control<QPushButton>(&advanced, "okButton")->click();
   });
-  SolveOptions choice;
-  const SolveMode status = RunSolveOptions(nullptr, problem, choice);
+  const std::optional<SolveChoice> chosen = RunSolveOptions(nullptr, problem, {});
+  QVERIFY(chosen);
+  const SolveMode status = chosen->mode;
+  const SolveOptions& choice = chosen->options;
 
   QTEST(entries.value(0), "first");
   QCOMPARE(entries.size(), count);
@@ -212,15 +220,11 @@ void SolveOptionsTest::tabOrderFollowsTheForm() {
   QFETCH(QStringList, order);
   FakePlatform platform;
   Problem problem;
-  SolveMode status = SolveMode::NoSolve;
-  int stat = 0;
-  float value = 0;
-  SolveOptions options;
   std::unique_ptr<QDialog> shown;
   if (threshold)
-    shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f, &stat, &value);
+    shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f);
   else
-    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &options, &status);
+    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, SolveOptions{});
   shown->show();
   QVERIFY(QTest::qWaitForWindowActive(shown.get()));
   Control(shown.get(), order.first())->setFocus();
@@ -270,20 +274,21 @@ void SolveOptionsTest::pathsWithoutSolve() {
       advancedOpened = true;
       Control<QPushButton>(&advanced, "cancelButton")->click();
     });
-  SolveOptions choice;
-  choice.threshold = 0.5f;
-  const SolveMode status = RunSolveOptions(nullptr, problem, choice);
+  SolveOptions before;
+  before.threshold = 0.5f;
+  const std::optional<SolveChoice> chosen = RunSolveOptions(nullptr, problem, before);
 
-  QCOMPARE(status, SolveMode::NoSolve);
-  QVERIFY(choice.mode != ThresholdMode::UserThreshold);
-  QCOMPARE(choice.threshold, 0.5f);
+  // A cancelled dialog returns nothing; Ok without a threshold returns the
+  // options, written all the same, and no solve.
+  QCOMPARE(chosen.has_value(), optionsWritten);
   QCOMPARE(advancedOpened, path == "cancel advanced");
-  const bool written = optionsWritten;
-  QCOMPARE(choice.concave, written);
-  QCOMPARE(choice.compensation, written);
-  QCOMPARE(choice.ideal, written);
-  QCOMPARE(choice.antiIdeal, written);
-  QCOMPARE(choice.sound, written);
+  if (chosen) {
+    QCOMPARE(chosen->mode, SolveMode::NoSolve);
+    const SolveOptions& choice = chosen->options;
+    QVERIFY(choice.mode != ThresholdMode::UserThreshold);
+    QCOMPARE(choice.threshold, 0.5f);
+    QVERIFY(choice.concave && choice.compensation && choice.ideal && choice.antiIdeal && choice.sound);
+  }
   QCOMPARE(problem.useIntensities, 0);
   if (message.isEmpty()) {
     QVERIFY(platform.messages.empty());
@@ -311,7 +316,7 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   FakePlatform platform;
   MainWindow window;
   // Enough for the solve command's check: three alternatives told apart by two criteria.
-  Problem& problem = window.MyProblem;
+  Problem& problem = window.Document().problem();
   for (const char* name : {"PRICE", "SPEED"}) QVERIFY(problem.AppendCriterion(name));
   for (const char* name : {"Audi", "BMW", "Citroen"}) QVERIFY(problem.AppendAlternative(name));
   for (int i = 0; i < 3; ++i) {
@@ -328,7 +333,7 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
     threshold = userThreshold ? options.threshold : 0.0f;
     return SolveReport{};
   });
-  window.UpdateCheck();
+  TakeAsWork(window.Document(), ModelStatus::DefaultThreshold, {}, window.FileName());
   QAction* solve = window.Command(menu1::kSolve);
   QVERIFY(solve->isEnabled());
   ModalAnswerer answerer;
@@ -352,7 +357,8 @@ void SolveOptionsTest::solveCommandPassesTheChoiceOn() {
   QTEST(runs, "runs");
   QTEST(userThreshold, "userThreshold");
   QTEST(threshold, "threshold");
-  QVERIFY(window.solveOptions.ideal);
+  // The options stand for the next solve, whether this one ran or not.
+  QVERIFY(window.Document().Options().ideal);
 }
 
 void SolveOptionsTest::morePartChoosesTheEngine_data() {
@@ -374,8 +380,7 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   RankInClasses(problem, 3);
   SolveOptions options;
   options.engine = static_cast<EngineKind>(before);
-  SolveMode status = SolveMode::NoSolve;
-  SolveOptionsDialog dialog(nullptr, problem, &options, &status);
+  SolveOptionsDialog dialog(nullptr, problem, options);
   dialog.show();
   auto* more = dialog.findChild<QPushButton*>("moreButton");
   auto* box = dialog.findChild<QWidget*>("moreBox");
@@ -392,7 +397,8 @@ void SolveOptionsTest::morePartChoosesTheEngine() {
   QCOMPARE(more->text(), QStringLiteral("<< &Less"));
   engine->setCurrentIndex(chosen);
   Control<QPushButton>(&dialog, ok ? "okButton" : "cancelButton")->click();
-  QCOMPARE(int(options.engine), ok ? chosen : before);
+  QCOMPARE(dialog.Choice().has_value(), ok);
+  if (ok) QCOMPARE(int(dialog.Choice()->options.engine), chosen);
   more->click();
   QVERIFY(!box->isVisible());
   QCOMPARE(more->text(), QStringLiteral("&More >>"));
@@ -413,22 +419,21 @@ void SolveOptionsTest::helpButtonsOpenTheirPage() {
   QFETCH(QString, button);
   FakePlatform platform;
   Problem problem;
-  SolveMode status = SolveMode::NoSolve;
-  int stat = 0;
-  float value = 0;
-  SolveOptions options;
   std::unique_ptr<QDialog> shown;
   if (threshold)
-    shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f, &stat, &value);
+    shown = std::make_unique<ThresholdDialog>(nullptr, 0.5f);
   else
-    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, &options, &status);
+    shown = std::make_unique<SolveOptionsDialog>(nullptr, problem, SolveOptions{});
   Control<QPushButton>(shown.get(), button)->click();
   auto* help = shown->findChild<HelpWindow*>();
   QVERIFY(help);
   QTEST(help->Browser()->source().toString(), "page");
   QTEST(help->Browser()->documentTitle(), "title");
-  QCOMPARE(status, SolveMode::NoSolve);
-  QCOMPARE(stat, 0);
+  // Help chooses nothing.
+  if (threshold)
+    QVERIFY(!static_cast<ThresholdDialog*>(shown.get())->Threshold());
+  else
+    QVERIFY(!static_cast<SolveOptionsDialog*>(shown.get())->Choice());
 }
 
 QTEST_MAIN(SolveOptionsTest)

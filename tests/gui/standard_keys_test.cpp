@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "files/problem_file.h"
 #include "app/main_window.h"
+#include "app/ribbon.h"
 #include "app/problem_desk.h"
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
@@ -19,6 +21,7 @@
 #include "functions/workspace.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
+#include "support/work.h"
 
 namespace {
 
@@ -56,8 +59,9 @@ void StandardKeysTest::mainWindowKeys_data() {
   QTest::addColumn<QKeySequence>("keys");
   QTest::addColumn<QString>("effect");
   QTest::newRow("Ctrl+O loads") << QKeySequence("Ctrl+O") << "open *.kor";
-  QTest::newRow("Ctrl+S saves") << QKeySequence("Ctrl+S") << "save " + QString::fromStdString(kExample);
-  QTest::newRow("Ctrl+Shift+S saves as") << QKeySequence("Ctrl+Shift+S") << "save " + QString::fromStdString(kExample);
+  // A problem with its own file saves in place: no dialog, the status line says what was written.
+  QTest::newRow("Ctrl+S saves") << QKeySequence("Ctrl+S") << "Saved flat.kor, flat.r01 and flat.f01";
+  QTest::newRow("Ctrl+Shift+S saves as") << QKeySequence("Ctrl+Shift+S") << "save <copy>";
   QTest::newRow("Ctrl+N starts anew") << QKeySequence("Ctrl+N") << "Question: Delete all data from memory?";
 }
 
@@ -65,7 +69,11 @@ void StandardKeysTest::mainWindowKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
   MainWindow window;
-  QVERIFY(window.OpenProblem(kExample));
+  QTemporaryDir folder;
+  const std::string copy = CopyOfExample(folder.path(), "flat.kor", {"flat.r01", "flat.f01"});
+  effect.replace("<copy>", QString::fromStdString(copy));
+  QVERIFY(window.OpenProblem(copy));
+  window.Ribbon().ShowNotice(QString(), 0);
   ScriptedFileChooser chooser;
   chooser.answers.push_back(std::nullopt);  // each file dialog is cancelled
   ModalAnswerer answerer;
@@ -75,7 +83,9 @@ void StandardKeysTest::mainWindowKeys() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QTest::keySequence(&window, keys);
   QCoreApplication::processEvents();
-  QCOMPARE(EffectsOf(chooser, answerer, &window, kHelpIndex), QStringList{effect});
+  QStringList effects = EffectsOf(chooser, answerer, &window, kHelpIndex);
+  if (!window.Ribbon().NoticeText().isEmpty()) effects << window.Ribbon().NoticeText();
+  QCOMPARE(effects, QStringList{effect});
   QVERIFY(answerer.unexpected.isEmpty());
 }
 
@@ -90,11 +100,12 @@ void StandardKeysTest::workspaceKeys_data() {
 void StandardKeysTest::workspaceKeys() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, effect);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   QVERIFY(LoadProblem(problem, kExample));
   QVERIFY(LoadFunctionFile(problem, kFunction));
   AdoptLoadedModel(problem);
-  auto* frame = new FunctionWorkspace(&problem, kExample, ModelStatus::DefaultThreshold);
+  auto* frame = OpenWorkspace(work, ModelStatus::DefaultThreshold, {}, kExample);
   frame->show();
   frame->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(frame));
@@ -140,9 +151,7 @@ struct ModalCloser {
 void StandardKeysTest::noKeyIsAmbiguousInTheMainWindow() {
   MainWindow window;
   QVERIFY(window.OpenProblem(kExample));
-  QVERIFY(LoadFunctionFile(window.MyProblem, kFunction));
-  AdoptLoadedModel(window.MyProblem);
-  window.UpdateCheck();
+  QVERIFY(window.LoadFunctionFile(kFunction));
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -187,9 +196,9 @@ void StandardKeysTest::redoKeysRedo() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QVERIFY(window.Desk().Edits().RenameAlternative(0, "Loft"));
   QTest::keySequence(&window, QKeySequence::Undo);
-  QVERIFY(window.MyProblem.alternatives[0].Name != "Loft");
+  QVERIFY(window.Document().problem().alternatives[0].Name != "Loft");
   QTest::keySequence(&window, keys);
-  QCOMPARE(window.MyProblem.alternatives[0].Name, std::string("Loft"));
+  QCOMPARE(window.Document().problem().alternatives[0].Name, std::string("Loft"));
 }
 
 void StandardKeysTest::toolBarNamesTheKeys() {

@@ -1,6 +1,7 @@
-// The question before unsaved changes are dropped: Load, Load (*.PC), New and
-// Exit each ask it once the problem has been edited, and each answer does what
-// it says: Yes saves first, No drops the changes, Cancel leaves everything as it was.
+// The question before unsaved work is dropped: Load, Load (*.PC), New and Exit
+// each ask it once the problem has been edited, naming what is unsaved, and
+// each answer does what it says: Save writes the work in place first, Discard
+// drops the changes, Cancel leaves everything as it was.
 #include <QUndoStack>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "app/problem_edits.h"
 #include "desktop/gui_platform.h"
 #include "model/problem.h"
+#include "support/work.h"
 #include "support/modal_answerer.h"
 #include "support/scripted_file_chooser.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 const QString kExample = KOR_EXAMPLES_DIR "/flat.kor";
 const QString kPcExample = KOR_EXAMPLES_DIR "/cars.pc";
-const QString kQuestion = "Question: The problem has changed.\nSave the changes to flat.kor?";
+const QString kQuestion = "Question: The problem of flat.kor is not saved.";
 const std::string kEdited = "Old Town attic";
 
 // The name of the first alternative as the problem file holds it now.
@@ -44,7 +46,7 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("answer");
   for (const char* command : {"Load", "LoadPC", "New", "Exit"}) {
-    for (const char* answer : {"&Yes", "&No", "Cancel"})
+    for (const char* answer : {"saveButton", "discardButton", "cancelButton"})
       QTest::addRow("%s, %s", command, answer) << command << answer;
   }
 }
@@ -64,11 +66,8 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   ScriptedFileChooser chooser;
   ModalAnswerer answerer;
   answerer.Press(kQuestion, answer);
-  const bool save = answer == "&Yes", goOn = answer != "Cancel";
-  if (save) {
-    chooser.answers.push_back(path.toStdString());
-    answerer.Press("Question: flat.kor already exists. Overwrite it?", "yesButton");
-  }
+  // Save writes the named problem in place: no file dialog, no overwrite question.
+  const bool save = answer == "saveButton", goOn = answer != "cancelButton";
   if (goOn && command == "Load") chooser.answers.push_back(kExample.toStdString());
   if (goOn && command == "LoadPC") chooser.answers.push_back(kPcExample.toStdString());
   if (goOn && command == "New") answerer.Press("Question: Delete all data from memory?", "&Yes");
@@ -86,10 +85,10 @@ void UnsavedChangesTest::askedBeforeTheProblemIsReplaced() {
   if (command == "Exit") QCOMPARE(closed, goOn);
   if (!goOn) {
     // Cancel: the edited problem stays, still marked as changed.
-    QCOMPARE(window.MyProblem.alternatives[0].Name, kEdited);
+    QCOMPARE(window.Document().problem().alternatives[0].Name, kEdited);
     QVERIFY(window.isWindowModified());
   } else if (command != "Exit") {
-    QVERIFY(window.MyProblem.alternativeCount == 0 || window.MyProblem.alternatives[0].Name != kEdited);
+    QVERIFY(window.Document().problem().alternativeCount == 0 || window.Document().problem().alternatives[0].Name != kEdited);
     QVERIFY(!window.isWindowModified());
   }
 }
@@ -103,7 +102,7 @@ void UnsavedChangesTest::noQuestionWithoutChanges() {
   window.Load();
   // An edit undone is no change either: Exit asks nothing and closes.
   window.Desk().Edits().RenameAlternative(0, "Loft");
-  window.Desk().Stack().undo();
+  window.Document().Stack().undo();
   QVERIFY(window.close());
   QVERIFY(answerer.answered.isEmpty());
   QVERIFY(answerer.unexpected.isEmpty());

@@ -5,6 +5,7 @@
 #include <QToolTip>
 #include <cstring>
 
+#include "support/work.h"
 #include "support/recording_printer.h"
 #include "workspace_fixture.h"
 
@@ -64,7 +65,8 @@ void UtilityChartTest::chartGeometry() {
   QCOMPARE(GetYForUt(0.5f, 0.7f, g.YSize), 123);
   QCOMPARE(GetYForUt(0.5f, 0.0f, g.YSize), 0);
   // A zero utility is lifted off the axis; breakpoint 0 stands right of the vertical axis.
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"G", 1, {0, 0, 0.5f}}}, {{10}}, {});
   QCOMPARE(PointOfBreak(problem.criteria[0], g, 0, 0.0f, 0.5f), QPoint(31, 266));
   QCOMPARE(PointOfBreak(problem.criteria[0], g, 1, 0.0f, 0.5f), QPoint(30 + 169, 266));
@@ -114,7 +116,8 @@ void UtilityChartTest::utilityAxisLabels_data() {
 // 0 standing on the axis's level; none reaches into the drawing.
 void UtilityChartTest::utilityAxisLabels() {
   QFETCH(QSize, client);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"G", 1, {0, 0.25f, 0.7f}}}, {{10}}, {});
   const ChartGeometry g = ScreenGeometry(client);
   const ChartStyle style = ScreenChartStyle(client);
@@ -161,9 +164,10 @@ void UtilityChartTest::keysSelectABreakpoint() {
   QFETCH(int, chart);
   QFETCH(QString, keys);
   QFETCH(int, selected);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   UtilityChart& c = *w.frame->Chart(chart);
   QTest::keyClick(&c, Qt::Key_Right);
   QCOMPARE(c.ButDown, 0);  // not in modification mode: the keys do nothing
@@ -199,9 +203,10 @@ void UtilityChartTest::keysStepLikeTheButtons() {
   QFETCH(int, presses);
   QFETCH(bool, up);
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   CrossingModel(problem);
-  Workspace w(problem);
+  Workspace w(work);
   const float start = problem.criteria[1].utilities[1];
   const float startKendall = (problem.ComputeUtilities(), problem.ranking.Kendall());
   struct Outcome {
@@ -247,10 +252,11 @@ void UtilityChartTest::keysStepLikeTheButtons() {
 // A handle's tooltip names its breakpoint's value and utility; with the
 // sensitivity display on, a zone mark's gives the bound it marks.
 void UtilityChartTest::tooltipsNameHandlesAndZones() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
   problem.criteria[1].CritUnit = "km";
-  Workspace w(problem);
+  Workspace w(work);
   UtilityChart& chart = *w.frame->Chart(1);
   const auto tipAt = [&chart](const QPoint& p) { return chart.TipAt(p); };
   QCOMPARE(tipAt(PointOf(chart, 2)), QString("Breakpoint 2: 6.67 km, U = 0.400"));
@@ -271,7 +277,8 @@ void UtilityChartTest::tooltipsNameHandlesAndZones() {
 }
 
 void UtilityChartTest::costCriterionRunsRightToLeft() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"Cost", 0, {0, 0.1f, 0.2f, 0.4f}}}, {{10}}, {});
   Criterion& c = problem.criteria[0];
   for (int i = 0; i < 4; ++i) c.breakpoints[i] = 40.0f - 10.0f * static_cast<float>(i);
@@ -297,7 +304,8 @@ void UtilityChartTest::labelsAreCutToTheirRoom_data() {
 void UtilityChartTest::labelsAreCutToTheirRoom() {
   QFETCH(int, chars);
   QFETCH(QStringList, labels);
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   MakeModel(problem, {{"G", 1, {0, 1}}}, {{10}}, {});
   problem.criteria[0].breakpoints[0] = 1234.5678f;
   problem.criteria[0].breakpoints[1] = 2345.6789f;
@@ -308,9 +316,10 @@ void UtilityChartTest::labelsAreCutToTheirRoom() {
 }
 
 void UtilityChartTest::clicksOpenAndCloseAnEdit() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   UtilityChart& chart = *w.frame->Chart(1);
   const QPoint p = PointOf(chart, 2);
   chart.WMLButtonDown(p.x(), p.y());
@@ -345,9 +354,10 @@ void UtilityChartTest::clicksOpenAndCloseAnEdit() {
 }
 
 void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   UtilityChart& chart = *w.frame->Chart(2);
   // A double click away from the breakpoints switches modification mode on for this chart, and off again.
   QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(chart.width() / 2, 10));
@@ -368,9 +378,10 @@ void UtilityChartTest::mouseSelectsTheChartAndItsBreakpoints() {
 
 void UtilityChartTest::panelStepsTheBreakpointAndShowsIt() {
   FakePlatform platform;
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.OpenEdit(1, 2);
   UtilityChart& chart = *w.frame->Chart(1);
   QVERIFY(chart.Button);
@@ -389,9 +400,10 @@ void UtilityChartTest::panelStepsTheBreakpointAndShowsIt() {
 }
 
 void UtilityChartTest::rangeSearchJumpsThroughTheValueDialog() {
-  Problem problem;
+  ProblemDocument work;
+  Problem& problem = work.problem();
   ThreeCriteria(problem);
-  Workspace w(problem);
+  Workspace w(work);
   w.OpenEdit(1, 2);
   UtilityChart& chart = *w.frame->Chart(1);
   Press(chart.Button, "minMaxButton");

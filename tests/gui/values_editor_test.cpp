@@ -151,7 +151,9 @@ void ValuesEditorTest::renameRule_data() {
   QTest::addRow("its own name counts as listed") << "AUDI" << "changeButton" << 0 << "Such alternative already exists!"
                                                  << QStringList{"Audi", "BMW"};
   QTest::addRow("an empty name when none is listed") << "" << "changeButton" << 1 << "" << QStringList{"", "BMW"};
-  QTest::addRow("cut on a character boundary") << kLongName << "changeButton" << 1 << "" << QStringList{kLongNameCut, "BMW"};
+  QTest::addRow("a name too long for its field is refused") << kLongName << "changeButton" << 0
+                                                            << "The name \"" + kLongName + "\" takes 40 bytes, more than the 39 a file keeps"
+                                                            << QStringList{"Audi", "BMW"};
   QTest::addRow("cancel") << "Citroen" << "cancelButton" << 0 << "" << QStringList{"Audi", "BMW"};
 }
 
@@ -173,7 +175,9 @@ void ValuesEditorTest::renameRule() {
   TypeInto(Control(&dialog, "nameEdit"), typed);
   Click(&dialog, button);
 
-  QVERIFY(!dialog.isVisible());
+  // A name that does not fit is refused and the dialog stays for another.
+  const bool refused = message.startsWith("The name ");
+  QCOMPARE(dialog.isVisible(), refused);
   QTEST(changed, "changed");
   QCOMPARE(QString::fromStdString(audi.Name), list.first());
   QStringList lines;
@@ -183,7 +187,7 @@ void ValuesEditorTest::renameRule() {
     QVERIFY(platform.messages.empty());
   } else {
     QCOMPARE(platform.Texts(), std::vector<std::string>{message.toStdString()});
-    QCOMPARE(platform.messages[0].kind, kor::MessageKind::SystemInfo);
+    QCOMPARE(platform.messages[0].kind, refused ? kor::MessageKind::SystemError : kor::MessageKind::SystemInfo);
   }
   if (changed == 1) QCOMPARE(alternatives.currentRow(), 0);
 }

@@ -29,6 +29,7 @@
 #include "support/fake_platform.h"
 #include "support/on_screen.h"
 #include "support/scripted_file_chooser.h"
+#include "support/work.h"
 
 struct criteria {
   const char* name;
@@ -102,14 +103,13 @@ inline FittedModel CompensatedModel(bool compensation) {
 // A workspace on screen, its charts of a known client size.
 struct Workspace {
   // compensation: the solve options' compensation setting the model was fitted with.
-  explicit Workspace(Problem& problem, ModelStatus status = ModelStatus::DefaultThreshold, bool compensation = false)
-      : frame(new FunctionWorkspace(&problem, "", status, nullptr, CompensatedModel(compensation))) {
+  explicit Workspace(ProblemDocument& document, ModelStatus status = ModelStatus::DefaultThreshold,
+                     bool compensation = false)
+      : frame(OpenWorkspace(document, status, CompensatedModel(compensation))) {
     if (!ShowOnScreen(frame, QSize(900, 700))) QTest::qFail("the workspace never came on the screen", __FILE__, __LINE__);
   }
   ~Workspace() {
     if (frame) {
-      // What a test changed need not be saved: Exit asks nothing.
-      frame->FunctionSteps().setClean();
       frame->Exit();
       DeliverDeferredDeletes();
     }

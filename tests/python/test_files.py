@@ -102,7 +102,7 @@ def test_a_refused_ranking_file_leaves_the_ranking_as_it_was(tmp_path, flat):
     with pytest.raises(korplus.FileError) as refused:
         korplus.read_ranking(flat, bad)
     assert flat.ranking == before
-    assert (refused.value.file, refused.value.cause) == (str(bad), "Bad file format")
+    assert (refused.value.file, refused.value.cause) == (str(bad), "not a ranking file")
     assert str(refused.value) == cli_error_text("solve", EXAMPLES / "flat.kor", "--ranking", bad)
 
 

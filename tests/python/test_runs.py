@@ -49,10 +49,14 @@ def test_what_a_progress_callback_raises_stops_the_solve_and_is_raised(large, ra
 
     with pytest.raises(raised) as stopped:
         korplus.solve(large, progress=stop_at_first_iterations)
-    # The core stopped in the row where the callback raised; nothing more was reported.
+    # The core stopped in the row where the callback raised or, when that row's
+    # LP had been solved beside the others already, in the next one shown;
+    # nothing more was reported.
     last = seen[-1]
     assert last.iteration > 0 and last.stage == "pass"
-    assert stopped.value.__notes__ == [f"korplus: the solve stopped in pass {last.step}"]
+    [note] = stopped.value.__notes__
+    assert note.startswith("korplus: the solve stopped in pass ")
+    assert int(note.rsplit(" ", 1)[1]) in (last.step, last.step + 1)
     assert korplus.solve(large).to_dict() == korplus.solve(large).to_dict()
 
 

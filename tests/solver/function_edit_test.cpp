@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "model/problem.h"
@@ -13,7 +15,7 @@ namespace {
 // A model of gain criteria on the scale [0, 10] with equally spaced breakpoints
 // and the given utilities, alternatives (one row of evaluations each) and a
 // ranking (classes from the most preferred).
-void MakeModel(WorkingProblem& problem, const std::vector<std::vector<float>>& utilities,
+void MakeModel(Problem& problem, const std::vector<std::vector<float>>& utilities,
                const std::vector<std::vector<float>>& alternatives, const std::vector<std::vector<int>>& classes) {
   std::vector<CritSpec> specs;
   for (const auto& u : utilities) specs.push_back({1, static_cast<int>(u.size())});
@@ -36,7 +38,7 @@ void MakeModel(WorkingProblem& problem, const std::vector<std::vector<float>>& u
 std::vector<float> UtilitiesOf(const Criterion& c) { return std::vector<float>(c.utilities.begin(), c.utilities.begin() + c.Breaks); }
 
 // Reference utilities set directly, as the test of acceptability reads them.
-void SetReferenceUtilities(WorkingProblem& problem, const std::vector<float>& uty) {
+void SetReferenceUtilities(Problem& problem, const std::vector<float>& uty) {
   problem.ranking.Allocate(static_cast<int>(uty.size()));
   for (size_t k = 0; k < uty.size(); ++k) problem.ranking.utility[static_cast<int>(k)] = uty[k];
 }
@@ -52,7 +54,7 @@ std::ostream& operator<<(std::ostream& os, const AllowedCase& c) { return os << 
 class Allowed : public ::testing::TestWithParam<AllowedCase> {};
 
 TEST_P(Allowed, TestsTheBoundsOnlyWhileTheReferenceIsExactlyOne) {
-  WorkingProblem problem;
+  Problem problem;
   SetReferenceUtilities(problem, GetParam().uty);
   EXPECT_EQ(AllowedFunction(problem, GetParam().bounds), GetParam().expected);
 }
@@ -87,7 +89,7 @@ std::ostream& operator<<(std::ostream& os, const MoveMaxCase& c) { return os << 
 class MaxMove : public ::testing::TestWithParam<MoveMaxCase> {};
 
 TEST_P(MaxMove, KeepsTheFunctionMonotonicAndTheMaximumInsideZeroOne) {
-  WorkingProblem problem;
+  Problem problem;
   MakeModel(problem, {GetParam().before}, {{10}}, {});
   std::vector<float> saved;
   EXPECT_EQ(MoveMax(problem.criteria[0], GetParam().dir, GetParam().d, &saved), GetParam().expected);
@@ -108,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A on the inner breakpoint of criterion 0, B best on criterion 1: A above B
 // exactly while the inner utility u stays above 0.4. Ranking A > B.
-void InnerPointModel(WorkingProblem& problem, float u) {
+void InnerPointModel(Problem& problem, float u) {
   MakeModel(problem, {{0, u, 0.6f}, {0, 0.4f}}, {{5, 0}, {0, 10}}, {{0}, {1}});
 }
 
 TEST(Function, StepsMoveOnePixelOfTheGapUntilTheNeighbourIsReached) {
-  WorkingProblem problem;
+  Problem problem;
   MakeModel(problem, {{0, 0.1f, 0.2f, 0.4f}}, {{10}, {0}}, {{0}, {1}});
   FunctionBounds bounds{0, 0, 1, 1};
   const float pixelsPerUtility = 250;  // the gap 0.2 ... 0.4 is 50 pixels high
@@ -135,7 +137,7 @@ TEST(Function, StepsMoveOnePixelOfTheGapUntilTheNeighbourIsReached) {
 }
 
 TEST(Function, StepsDoNothingAtTheNeighbourOrWithoutAPixel) {
-  WorkingProblem problem;
+  Problem problem;
   MakeModel(problem, {{0, 0.2f, 0.2f, 0.4f}}, {{10}, {0}}, {{0}, {1}});
   FunctionBounds bounds;
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kUp, 10).moved, 0);  // neighbour has the same utility
@@ -145,7 +147,7 @@ TEST(Function, StepsDoNothingAtTheNeighbourOrWithoutAPixel) {
 }
 
 TEST(Function, AStepThatLowersTheCoefficientWarnsOnceAndLowersTheReference) {
-  WorkingProblem problem;
+  Problem problem;
   InnerPointModel(problem, 0.42f);
   FunctionBounds bounds{0, 0, 1, CurrentKendall(problem)};
   ASSERT_EQ(bounds.ActKK, 1.0f);
@@ -163,7 +165,7 @@ TEST(Function, AStepThatLowersTheCoefficientWarnsOnceAndLowersTheReference) {
 }
 
 TEST(Function, AStepPastTheUpperBoundWarnsAlthoughTheCoefficientStays) {
-  WorkingProblem problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds{0, 0, 0.5f, 1};
   EXPECT_EQ(StepBreakpoint(problem, bounds, 0, 1, kUp, 3).warned, 0);  // 0.5: at the bound
@@ -173,7 +175,7 @@ TEST(Function, AStepPastTheUpperBoundWarnsAlthoughTheCoefficientStays) {
 }
 
 TEST(Function, RangeSearchReachesAFreeNeighbourExactly) {
-  WorkingProblem problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds;
   float value = -1;
@@ -183,7 +185,7 @@ TEST(Function, RangeSearchReachesAFreeNeighbourExactly) {
 }
 
 TEST(Function, RangeSearchStopsWhereTheCoefficientWouldChange) {
-  WorkingProblem problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds;
   float value = -1;
@@ -198,7 +200,7 @@ TEST(Function, RangeSearchStopsWhereTheCoefficientWouldChange) {
 }
 
 TEST(Function, RangeSearchWithLessThanAPixelOfRoomFindsNothing) {
-  WorkingProblem problem;
+  Problem problem;
   InnerPointModel(problem, 0.45f);
   FunctionBounds bounds;
   float value = -1;
@@ -222,7 +224,7 @@ TEST(Function, RangeSearchEndsOnGapsWithoutMeasure) {
       {"a gap that is not a number", {0, 0.45f, std::numeric_limits<float>::quiet_NaN()}, 37},
   };
   for (const EndlessGapCase& c : cases) {
-    WorkingProblem problem;
+    Problem problem;
     MakeModel(problem, {c.utilities, {0, 0.4f}}, {{5, 0}, {0, 10}}, {{0}, {1}});
     float value = -1;
     EXPECT_EQ(FindRange(problem, FunctionBounds{}, 0, 1, kUp, c.pix, value), 0) << c.what;
@@ -232,7 +234,7 @@ TEST(Function, RangeSearchEndsOnGapsWithoutMeasure) {
 }
 
 // A best and B worst on every criterion: no transfer changes the ranking.
-void FreeModel(WorkingProblem& problem, const std::vector<float>& maxima) {
+void FreeModel(Problem& problem, const std::vector<float>& maxima) {
   std::vector<std::vector<float>> utilities;
   for (float m : maxima) utilities.push_back({0, m});
   MakeModel(problem, utilities, {std::vector<float>(maxima.size(), 10), std::vector<float>(maxima.size(), 0)},
@@ -240,12 +242,12 @@ void FreeModel(WorkingProblem& problem, const std::vector<float>& maxima) {
 }
 
 // A best on criterion 0, B on criterion 1, ranking A > B.
-void OpposedModel(WorkingProblem& problem, float m0, float m1) {
+void OpposedModel(Problem& problem, float m0, float m1) {
   MakeModel(problem, {{0, m0}, {0, m1}}, {{10, 0}, {0, 10}}, {{0}, {1}});
 }
 
 TEST(Function, TransferSearchTakesTheWholeRoomWhenItKeepsTheCoefficient) {
-  WorkingProblem problem;
+  Problem problem;
   FreeModel(problem, {0.5f, 0.3f, 0.2f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   const MaximumTransfer up = SearchTransfers(problem, bounds, 0, kUp, 3);
@@ -256,7 +258,7 @@ TEST(Function, TransferSearchTakesTheWholeRoomWhenItKeepsTheCoefficient) {
 }
 
 TEST(Function, TransferSearchBisectsToTheLastPassingAmount) {
-  WorkingProblem problem;
+  Problem problem;
   OpposedModel(problem, 0.6f, 0.4f);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   const MaximumTransfer down = SearchTransfers(problem, bounds, 0, kDown, 2);
@@ -270,7 +272,7 @@ TEST(Function, TransferSearchBisectsToTheLastPassingAmount) {
 }
 
 TEST(Function, TransferSearchOffersNothingBelowOneHundredth) {
-  WorkingProblem problem;
+  Problem problem;
   FreeModel(problem, {0.995f, 0.005f});
   const FunctionBounds bounds{0, 0, 1, 1};
   EXPECT_EQ(SearchTransfers(problem, bounds, 0, kUp, 2).Count(), 0);  // the other has 0.005 to give
@@ -288,7 +290,7 @@ std::ostream& operator<<(std::ostream& os, const FixedCase& c) { return os << c.
 class FixedTransfer : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedTransfer, OffersOnlyCriteriaThatKeepTheCoefficient) {
-  WorkingProblem problem;
+  Problem problem;
   OpposedModel(problem, GetParam().m0, GetParam().m1);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(FixedTransferCandidates(problem, bounds, GetParam().crit, GetParam().dir), GetParam().expected);
@@ -303,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Function, FixedTransfer,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Function, AveragingHalvesATransferThatWouldEmptyTheGiver) {
-  WorkingProblem problem;
+  Problem problem;
   FreeModel(problem, {0.005f, 0.6f, 0.395f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 0, 3), 1);
@@ -313,7 +315,7 @@ TEST(Function, AveragingHalvesATransferThatWouldEmptyTheGiver) {
 }
 
 TEST(Function, AveragingGivesWeightOnlyAsFarAsTheRankingAllows) {
-  WorkingProblem problem;
+  Problem problem;
   OpposedModel(problem, 0.995f, 0.005f);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 1, 2), 1);
@@ -325,7 +327,7 @@ TEST(Function, AveragingGivesWeightOnlyAsFarAsTheRankingAllows) {
 }
 
 TEST(Function, AveragingWithoutRoomChangesNothing) {
-  WorkingProblem problem;
+  Problem problem;
   FreeModel(problem, {0.005f, 0.995f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   EXPECT_EQ(AverageCriterion(problem, bounds, 1, 2), 0);  // no room above 0.995
@@ -334,7 +336,7 @@ TEST(Function, AveragingWithoutRoomChangesNothing) {
 }
 
 TEST(Function, ZonesEndOnAnEndlessRoom) {
-  WorkingProblem problem;
+  Problem problem;
   // Criterion 0 has endless room to rise and criterion 1 endless room to fall.
   const float inf = std::numeric_limits<float>::infinity();
   FreeModel(problem, {-inf, inf});
@@ -345,7 +347,7 @@ TEST(Function, ZonesEndOnAnEndlessRoom) {
 }
 
 TEST(Function, ZonesOfTwoFreeCriteriaSpanTheWholeScale) {
-  WorkingProblem problem;
+  Problem problem;
   FreeModel(problem, {0.3f, 0.7f});
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   std::vector<float> maxZone, minZone;
@@ -356,7 +358,7 @@ TEST(Function, ZonesOfTwoFreeCriteriaSpanTheWholeScale) {
 }
 
 TEST(Function, ZonesStayZeroWhereNoTransferPasses) {
-  WorkingProblem problem;
+  Problem problem;
   OpposedModel(problem, 0.505f, 0.495f);
   const FunctionBounds bounds{0.001f, 0, 1, 1};
   std::vector<float> maxZone, minZone;
@@ -365,6 +367,49 @@ TEST(Function, ZonesStayZeroWhereNoTransferPasses) {
   EXPECT_EQ(minZone[0], 0.0f);
   EXPECT_GT(maxZone[0], 0.4f);  // A may gain nearly all of B's weight
   EXPECT_EQ(maxZone[0], minZone[1]);
+}
+
+// Random models of three to five criteria, the ranking in classes of three in
+// the order of the model's own utilities (so that transfers can pass): the zones found side by
+// side are, bit for bit, the zones found in turn, and the functions are left as they were.
+TEST(Function, ZonesSideBySideAreTheZonesInTurn) {
+  std::mt19937 random(41);
+  std::uniform_real_distribution<float> share(0.0f, 1.0f);
+  int nonZero = 0;
+  for (int round = 0; round < 12; ++round) {
+    const int criteria = 3 + round % 3, alternatives = 12 + 6 * round;
+    std::vector<std::vector<float>> utilities(static_cast<size_t>(criteria));
+    for (auto& u : utilities) {
+      u = {0.0f};
+      for (int t = 1; t < 3; ++t) u.push_back(u.back() + share(random) / criteria);
+    }
+    std::vector<std::vector<float>> values(static_cast<size_t>(alternatives));
+    for (auto& row : values)
+      for (int j = 0; j < criteria; ++j) row.push_back(10.0f * share(random));
+    Problem problem;
+    MakeModel(problem, utilities, values, {});
+    std::vector<std::pair<float, int>> byUtility;
+    for (int a = 0; a < alternatives; ++a) byUtility.push_back({problem.UtilityOf(a), a});
+    std::sort(byUtility.rbegin(), byUtility.rend());
+    // Classes of three: ties the model breaks leave room to move.
+    std::vector<std::vector<int>> classes;
+    for (size_t k = 0; k < byUtility.size(); ++k) {
+      if (k % 3 == 0) classes.emplace_back();
+      classes.back().push_back(byUtility[k].second);
+    }
+    SetRanking(problem, classes);
+    problem.ComputeUtilities();
+    const FunctionBounds bounds{0.0f, 0, 1, CurrentKendall(problem)};
+    const std::vector<uint32_t> before = FunctionBits(problem);
+    std::vector<float> maxInTurn, minInTurn, maxSide, minSide;
+    CalcZones(problem, bounds, criteria, maxInTurn, minInTurn, 1);
+    CalcZones(problem, bounds, criteria, maxSide, minSide, 4);
+    EXPECT_EQ(maxSide, maxInTurn) << "round " << round;
+    EXPECT_EQ(minSide, minInTurn) << "round " << round;
+    EXPECT_EQ(FunctionBits(problem), before) << "round " << round;
+    for (float z : maxInTurn) nonZero += z > 0.0f;
+  }
+  EXPECT_GT(nonZero, 6);
 }
 
 struct JumpCase {

@@ -6,10 +6,11 @@
 
 #include "bench/generated_problem.h"
 #include "solver/lp_runner.h"
+#include "solver/simplex.h"
+#include "solver/solver_fixtures.h"
 #include "solver/postoptimality.h"
 #include "solver/solve_memory.h"
 #include "solver/solve_session.h"
-#include "solver/working_problem.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -129,29 +130,28 @@ TEST(PostOptimalityStart, WarmFromThePassReachesTheColdOptimumSooner) {
   FakePlatform fake;
   for (bool concave : {false, true}) {
     SCOPED_TRACE(concave ? "concave" : "free");
-    WorkingProblem problem;
+    Problem problem;
     GenerateProblem(problem, 120, 120, 5);
-    problem.concaveFunctions = concave;
-    problem.criteriaInUse = problem.BringCriteriaInUseForward();
-    problem.PlaceAllBreakpoints();
-    problem.threshold = 0.01f;
-    ASSERT_TRUE(problem.FormRankingLp());
-    auto pass = OpenLp(problem.Lp, EngineKind::Library);
+    const RankingFormulation formulation = FormulationOf(problem, concave);
+    const FormedLp passLp = formulation.PassLp({0.01f, false});
+    ASSERT_TRUE(passLp.Formed());
+    auto pass = OpenLp(passLp.lp, EngineKind::Library);
     const LpResult solved = pass->Solve({});
     ASSERT_EQ(solved.status, LpStatus::Optimal);
     const LpBasis passBasis = pass->FinalBasis();
-    ASSERT_EQ(passBasis.basicColumns.size(), static_cast<size_t>(problem.Lp.cols));
+    ASSERT_EQ(passBasis.basicColumns.size(), static_cast<size_t>(passLp.lp.cols));
     double errors = 0.0;
-    for (int j = problem.firstErrorColumn; j < problem.firstErrorColumn + 2 * problem.alternativesInUse; ++j)
-      errors += solved.x[j];
-    ASSERT_TRUE(problem.FormPostOptimalityLp(static_cast<float>(errors), 0.001f));
+    for (int k = 0; k < passLp.layout.alternatives; ++k)
+      errors += solved.x[passLp.layout.ErrorColumn(k, 1)] + solved.x[passLp.layout.ErrorColumn(k, 0)];
+    const FormedLp post = formulation.PostOptimalityLp({0.01f, false}, static_cast<float>(errors), 0.001f);
+    ASSERT_TRUE(post.Formed());
+    const int n = post.layout.alternatives, C = post.lp.rows - 3 * n - 1, V = post.lp.cols - 2 * n - 2 - C;
 
     LpRunner runner;
-    runner.SetAside({passBasis, solved.x});
-    StartFirstPostoptLp(runner, problem.Lp, problem.alternativesInUse, problem.firstErrorColumn);
+    runner.StartFrom(PostOptimalityStart(passBasis, solved.x, n, V, C, post.layout.firstErrorColumn));
     Tableau tableau;
-    const LpRun warm = runner.Solve(problem.Lp, EngineKind::Library, {}, &tableau);
-    const LpResult cold = OpenLp(problem.Lp, EngineKind::Library)->Solve({});
+    const LpRun warm = runner.Solve(post.lp, EngineKind::Library, {}, &tableau);
+    const LpResult cold = OpenLp(post.lp, EngineKind::Library)->Solve({});
     ASSERT_EQ(warm.status, LpStatus::Optimal);
     ASSERT_EQ(cold.status, LpStatus::Optimal);
     EXPECT_NEAR(runner.Objective(), cold.objective, 1e-9 * std::max(1.0, std::fabs(cold.objective)));

@@ -46,7 +46,7 @@ TEST_P(NumericalReproducer, EndsWithANormalisedModelOrAMessage) {
   const Reproducer& r = GetParam();
   FakePlatform fake;
   fake.defaultAnswer = 1;
-  WorkingProblem problem;
+  SolvableProblem problem;
   MakeProblem(problem, r.criteria, r.alternatives);
   SetRanking(problem, r.ranking);
   problem.useIdeal = r.ideal;

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "solver/dense_reference.h"
+#include "solver/lp_jobs.h"
+#include "solver/ranking_solve.h"
+#include "solver/simplex.h"
 #include "solver/solve_driver.h"
+#include "solver/working_problem.h"
 #include "solve_support.h"
 #include "solver/solver_fixtures.h"
 #include "support/fake_platform.h"
@@ -17,7 +22,7 @@ using kor::MessageKind;
 
 // a0 and a1 are evaluated alike, so no function can put a0 strictly before a1;
 // a2 before a4 is easy to reproduce.
-void FiveAlternatives(WorkingProblem& problem) {
+void FiveAlternatives(Problem& problem) {
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{5, 5}, {5, 5}, {1, 9}, {9, 1}, {2, 2}});
 }
 const std::vector<std::vector<int>> kImpossible = {{0}, {1}, {2}};
@@ -28,6 +33,14 @@ std::vector<std::string> NextSteps(const FakePlatform& fake) {
   for (const auto& p : fake.progress)
     if (p.rfind("NextStep", 0) == 0) steps.push_back(p);
   return steps;
+}
+
+// The working problem of a run on problem with the options its test fields hold.
+SolveOptions AutomaticOptions(bool ideal, bool antiIdeal) {
+  SolveOptions options;
+  options.ideal = ideal;
+  options.antiIdeal = antiIdeal;
+  return options;
 }
 
 // 1 when the run's function was accepted, as modelAccepted says.
@@ -78,19 +91,18 @@ class SearchRun : public ::testing::TestWithParam<SearchRunCase> {};
 TEST_P(SearchRun, TriesEveryThresholdThenThePostOptimalityTolerances) {
   const SearchRunCase& c = GetParam();
   FakePlatform fake;
-  WorkingProblem problem;
+  Problem original;
+  FiveAlternatives(original);
+  SetRanking(original, kImpossible);
+  WorkingProblem work(original, AutomaticOptions(c.ide, c.anti));
   const SolveControl control = PlatformSolveControl();
-  problem.SetControl(&control);
-  FiveAlternatives(problem);
-  SetRanking(problem, kImpossible);
-  problem.useIdeal = c.ide;
-  problem.useAntiIdeal = c.anti;
-  EXPECT_EQ(problem.SolveAutomatic(), 0);
+  work.SetControl(&control);
+  EXPECT_EQ(work.SolveAutomatic(), 0);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_TRUE(Has(fake.progress, "PrepPost"));
   // The ranking is back to its own three entries.
-  EXPECT_EQ(problem.ranking.entryCount, 3);
-  EXPECT_EQ(problem.alternativesInUse, 3);
+  EXPECT_EQ(work.problem.ranking.entryCount, 3);
+  EXPECT_EQ(work.problem.alternativesInUse, 3);
   EXPECT_EQ(fake.waitDepth, 0);
 }
 
@@ -117,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(SolveDriver, SearchRun,
 
 TEST(SolveDriver, AFunctionThatFitsAtOnceEndsTheSearch) {
   FakePlatform fake;
-  WorkingProblem problem;
+  SolvableProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   int bar = 0;
@@ -171,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchChoiceCase{"TieWithEqualCountsKeepsTheFirst", {0.6f, 0.8f, 0.7f, 0.8f}, {2, 2, 2, 2}, 1},
                       SearchChoiceCase{"FewerCriteriaNeverWin", {0.6f, 0.8f, 0.8f, 0.8f}, {2, 3, 1, 2}, 1},
                       SearchChoiceCase{"OneStopsTheScanButNotTheTieBreak", {1.0f, 0.9f, 1.0f}, {1, 3, 2}, 2},
-                      SearchChoiceCase{"OnlySlotZero", {0.4f}, {0}, 0}),
+                      SearchChoiceCase{"OnlySlotZero", {0.4f}, {0}, 0},
+                      // Coefficients within the tie tolerance are equal: rounding alone does not win.
+                      SearchChoiceCase{"RoundingDoesNotWin", {0.8f, 0.8000005f, 0.7f}, {3, 2, 2}, 0},
+                      SearchChoiceCase{"WithinTheToleranceMoreCriteriaWin", {0.8f, 0.8000005f}, {2, 3}, 1},
+                      SearchChoiceCase{"BeyondTheToleranceTheGreaterWins", {0.8f, 0.800003f}, {3, 2}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Five entries in four classes, utilities with one pair reversed and one tie broken.
@@ -204,9 +220,10 @@ TEST_P(AutomaticVerdict, AcceptsByTheCoefficient) {
   const VerdictCase& c = GetParam();
   FakePlatform fake;
   fake.answers = {c.answer};
-  WorkingProblem problem;
-  problem.useIntensities = c.usescale;
-  problem.beepAtEnd = 1;
+  SolveOptions options;
+  options.mode = c.usescale ? ThresholdMode::Intensities : ThresholdMode::Automatic;
+  options.sound = true;
+  WorkingProblem problem(Problem{}, options);
   int bar = 0;
   const SolveControl control = PlatformSolveControl(&bar, &bar);
   problem.SetControl(&control);
@@ -254,7 +271,7 @@ TEST_P(ModeVerdict, ReportsTheModesResult) {
   FakePlatform fake;
   fake.answers = {c.answer};
   int bar = 0;
-  WorkingProblem problem;
+  WorkingProblem problem(Problem{}, {});
   const SolveControl control = PlatformSolveControl(&bar, &bar);
   problem.SetControl(&control);
   const int result = c.intensity ? IntensityVerdict(problem, c.a, c.kendall, c.error)
@@ -302,7 +319,7 @@ class GlobalCheck : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(GlobalCheck, NeedsTwoAlternativesAndTwoCriteriaInUse) {
   const CheckCase& c = GetParam();
   FakePlatform fake;
-  WorkingProblem problem;
+  Problem problem;
   MakeProblem(problem, c.criteria, c.alternatives);
   EXPECT_EQ(CheckSolvable(problem, PlatformSolveControl()) ? 1 : 0, c.result);
   EXPECT_EQ(fake.Texts(), c.texts);
@@ -323,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolveDriver, TooFewAlternativesAreToldOnceByTheCheckAndSolveNothing) {
   FakePlatform fake;
-  WorkingProblem problem;
+  Problem problem;
   MakeProblem(problem, {{1, 2}, {1, 2}}, {{1, 2}});
   int bar = 0;
   const SolveControl control = PlatformSolveControl(&bar, &bar);
@@ -337,15 +354,17 @@ TEST(SolveDriver, TooFewAlternativesAreToldOnceByTheCheckAndSolveNothing) {
 
 TEST(SolveDriver, UnusableEntriesLeaveTheRankingBeforeSolving) {
   FakePlatform fake;
-  WorkingProblem problem;
-  const SolveControl control = PlatformSolveControl();
-  problem.SetControl(&control);
-  FiveAlternatives(problem);
-  SetRanking(problem, {{2}, {0, 3}, {4}});
+  Problem original;
+  FiveAlternatives(original);
+  SetRanking(original, {{2}, {0, 3}, {4}});
   // a2 and a3 lie outside the use range of the first criterion.
-  problem.criteria[0].SetMinInUse(1.5f);
-  problem.criteria[0].SetMaxInUse(8.0f);
-  EXPECT_EQ(problem.CleanRanking(), 1);
+  original.criteria[0].SetMinInUse(1.5f);
+  original.criteria[0].SetMaxInUse(8.0f);
+  WorkingProblem work(original, {});
+  const SolveControl control = PlatformSolveControl();
+  work.SetControl(&control);
+  Problem& problem = work.problem;
+  EXPECT_EQ(work.CleanRanking(), 1);
   EXPECT_EQ(fake.Texts(), (std::vector<std::string>{"I must delete (2) not used alternatives in ranking."}));
   ASSERT_EQ(problem.ranking.entryCount, 2);
   EXPECT_EQ(problem.ranking.alternativeIndex[0], 0);
@@ -367,7 +386,7 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
   int firstPollOfPassTwo = 0;
   {
     PollWatch watch;
-    WorkingProblem problem;
+    SolvableProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kImpossible);
     problem.useIdeal = problem.useAntiIdeal = 1;
@@ -378,7 +397,7 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
   FakePlatform fake;
   fake.clickAtPoll = firstPollOfPassTwo;
   fake.answers = {1};
-  WorkingProblem problem;
+  SolvableProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   problem.useIdeal = problem.useAntiIdeal = 1;
@@ -396,17 +415,18 @@ TEST(SolveDriver, AStopDuringTheSecondPassEndsTheRunWithoutAVerdict) {
 
 TEST(SolveDriver, WithoutItsFunctionSetTheSearchSolvesNothing) {
   FakePlatform fake;
-  WorkingProblem problem;
-  FiveAlternatives(problem);
-  SetRanking(problem, kImpossible);
+  Problem original;
+  FiveAlternatives(original);
+  SetRanking(original, kImpossible);
+  WorkingProblem work(original, {});
   // No criterion in use: the set has no layout to be produced with.
-  problem.criteriaInUse = 0;
+  work.problem.criteriaInUse = 0;
   float K = -5, delta = -5, F = -5;
-  EXPECT_EQ(problem.FindFirstFunction(K, delta, F), 0);
+  EXPECT_EQ(work.FindFirstFunction(K, delta, F), 0);
   EXPECT_EQ(fake.polls, 0);
   EXPECT_TRUE(fake.progress.empty());
   EXPECT_EQ(K, -5);
-  EXPECT_EQ(problem.Lp.cols, 0);
+  EXPECT_EQ(work.last, nullptr);
 }
 
 struct UserRunCase {
@@ -424,7 +444,7 @@ class UserThresholdRun : public ::testing::TestWithParam<UserRunCase> {};
 TEST_P(UserThresholdRun, SolvesWithTheGivenThreshold) {
   const UserRunCase& c = GetParam();
   FakePlatform fake;
-  WorkingProblem problem;
+  SolvableProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, c.ranking);
   CheckSolvable(problem);
@@ -453,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(SolveRun, UserThresholdRun,
 TEST(SolveRun, ModesThatKeepTheRankingRefuseAnEntryWithoutItsAlternative) {
   for (int intensities : {0, 1}) {
     FakePlatform fake;
-    WorkingProblem problem;
+    SolvableProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kReproducible);
     // An alternative deleted after ranking leaves its entry behind, beyond the last alternative.
@@ -489,7 +509,7 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
   for (const Row& r : rows) {
     FakePlatform fake;
     fake.answers = {r.answer};
-    WorkingProblem problem;
+    SolvableProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, {{r.better}, {4}});
     problem.ranking.intensity[0] = r.high;
@@ -505,17 +525,19 @@ TEST(SolveRun, IntensitiesAskForTheirDifferences) {
 
 TEST(SolveRun, IntensityModeBeforeAnyThresholdSearchAsksForTheStartingThreshold) {
   FakePlatform fake;
-  WorkingProblem problem;
-  FiveAlternatives(problem);
-  SetRanking(problem, kReproducible);
+  Problem original;
+  FiveAlternatives(original);
+  SetRanking(original, kReproducible);
+  CheckSolvable(original);
   // No confirmed intensities: the preference row asks for the threshold itself.
-  problem.useIntensities = 1;
-  CheckSolvable(problem);
+  SolveOptions options;
+  options.mode = ThresholdMode::Intensities;
+  WorkingProblem work(original, options);
   float E = -1, K = -1;
-  ASSERT_EQ(problem.SolveWithIntensities(E, K), 1);
-  EXPECT_EQ(problem.threshold, 0.1f);
-  problem.ComputeUtilities();
-  EXPECT_FLOAT_EQ(problem.ranking.utility[0] - problem.ranking.utility[1], 0.1f);
+  ASSERT_EQ(work.SolveWithIntensities(E, K), 1);
+  EXPECT_EQ(work.ChosenThreshold(), 0.1f);
+  work.ComputeUtilities();
+  EXPECT_FLOAT_EQ(work.problem.ranking.utility[0] - work.problem.ranking.utility[1], 0.1f);
   EXPECT_EQ(K, 1.0f);
   EXPECT_EQ(E, 0.0f);
 }
@@ -529,13 +551,19 @@ TEST(SkippingPivot, MatchesTheDenseReferenceOnWholeSolves) {
     float delta[2];
     for (int dense = 0; dense < 2; ++dense) {
       FakePlatform fake;
-      WorkingProblem problem;
+      SolvableProblem problem;
       std::mt19937 problemRandom(seed);
       RandomProblem(problemRandom, problem, 14, 4);
       problem.concaveFunctions = round % 2;
       problem.useIdeal = round % 3 == 0;
-      if (dense) UseDenseReference(problem.tableau);
-      SolveAndStore(problem, nullptr, nullptr, {});
+      problem.engineKind = EngineKind::Tableau;
+      RunMode mode;
+      if (dense)
+        mode.opener = [](EngineKind engine, const LpData& lp, Tableau* tableau) {
+          if (tableau) UseDenseReference(*tableau);
+          return LpRunner::OpenEngine(engine, lp, tableau);
+        };
+      SolveAndStore(problem, nullptr, nullptr, mode);
       bits[dense] = FunctionBits(problem);
       progress[dense] = fake.progress;
       texts[dense] = fake.Texts();
@@ -562,7 +590,7 @@ TEST(SolveRun, TheUserThresholdModeAlwaysEndsWithAVerdict) {
   for (int round = 0; round < 300; ++round) {
     FakePlatform fake;
     fake.defaultAnswer = 1;
-    WorkingProblem problem;
+    SolvableProblem problem;
     RandomProblem(random, problem, 4 + round % 9, 2 + round % 3);
     if (!CheckSolvable(problem) || !problem.CleanRanking()) continue;
     RunMode options;
@@ -583,19 +611,29 @@ TEST(SolveRun, TheUserThresholdModeAlwaysEndsWithAVerdict) {
 
 namespace {
 
+// Solves the pass LP of work's problem at threshold and takes its function.
+int SolvePass(WorkingProblem& work, float threshold) {
+  LpJobs jobs(1);
+  jobs.Add(PassLpWork(work.Formulation(), work.ParametersAt(threshold), work.setup));
+  const int solved = work.ShowLp(jobs, 0);
+  if (solved == 1 && work.TakeSolution()) work.ComputeUtilities();
+  return solved;
+}
+
 // The problem solved with the threshold search's first threshold, as the
-// function the post-optimality analysis starts from; returns its sum of errors.
-float SolvedStart(WorkingProblem& problem, const std::vector<std::vector<int>>& ranking) {
-  FiveAlternatives(problem);
-  SetRanking(problem, ranking);
-  CheckSolvable(problem);
-  problem.PlaceAllBreakpoints();
-  problem.threshold = 0.1f;
-  EXPECT_EQ(problem.FormRankingLp(), 1);
-  EXPECT_EQ(problem.SolveLp(), 1);
-  problem.TakeSolution(problem.firstSurplusColumn);
-  problem.ComputeUtilities();
-  return problem.lpRunner.GoalValue();
+// function the post-optimality analysis starts from, and where it came from.
+std::unique_ptr<WorkingProblem> SolvedStart(const std::vector<std::vector<int>>& ranking,
+                                            WorkingProblem::PostoptStart& start, const SolveControl& control) {
+  Problem original;
+  FiveAlternatives(original);
+  SetRanking(original, ranking);
+  CheckSolvable(original);
+  auto work = std::make_unique<WorkingProblem>(original, SolveOptions{});
+  work->SetControl(&control);
+  work->problem.PlaceAllBreakpoints();
+  EXPECT_EQ(SolvePass(*work, 0.1f), 1);
+  start = {work->Formulation(), work->ParametersAt(0.1f), work->last};
+  return work;
 }
 
 struct PostoptCase {
@@ -613,13 +651,13 @@ class PostoptAnalysis : public ::testing::TestWithParam<PostoptCase> {};
 TEST_P(PostoptAnalysis, RunsItsPassesUntilAFunctionFits) {
   const PostoptCase& c = GetParam();
   FakePlatform fake;
-  WorkingProblem problem;
+  WorkingProblem::PostoptStart start;
   const SolveControl control = PlatformSolveControl();
-  problem.SetControl(&control);
-  const float F = SolvedStart(problem, c.ranking);
+  const auto work = SolvedStart(c.ranking, start, control);
+  const float F = work->GoalValue();
   fake.progress.clear();
   float Kend = -5, fNewError = -5;
-  EXPECT_EQ(problem.RunPostOptimality(F, c.startKendall, Kend, fNewError), 1);
+  EXPECT_EQ(work->RunPostOptimality(start, F, c.startKendall, Kend, fNewError), 1);
   EXPECT_EQ(NextSteps(fake), c.steps);
   EXPECT_EQ(Kend == 1.0f, c.reachesOne) << Kend;
   EXPECT_GE(Kend, c.startKendall);
@@ -645,14 +683,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolveDriver, PostoptimalityWithoutItsSlotsFindsNothing) {
   FakePlatform fake;
-  WorkingProblem problem;
-  const float F = SolvedStart(problem, kImpossible);
+  WorkingProblem::PostoptStart start;
+  const SolveControl control = PlatformSolveControl();
+  const auto work = SolvedStart(kImpossible, start, control);
+  Problem& problem = work->problem;
+  const float F = work->GoalValue();
   const std::vector<uint32_t> before = FunctionBits(problem);
   fake.progress.clear();
   // No criterion in use: the set of functions has no layout to be produced with.
   problem.criteriaInUse = 0;
   float Kend = -5, fNewError = -5;
-  EXPECT_EQ(problem.RunPostOptimality(F, 0.5f, Kend, fNewError), 1);
+  EXPECT_EQ(work->RunPostOptimality(start, F, 0.5f, Kend, fNewError), 1);
   EXPECT_EQ(Kend, -5);
   EXPECT_EQ(fNewError, -5);
   EXPECT_TRUE(NextSteps(fake).empty());
@@ -673,24 +714,32 @@ class StepCount : public FakePlatform {
 
 TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   StepCount fake;
-  WorkingProblem problem;
-  const SolveControl control = PlatformSolveControl();
-  problem.SetControl(&control);
+  Problem original;
   // Two criteria, five alternatives in three classes: a smaller threshold fits better.
-  MakeProblem(problem, {{0, 2}, {1, 5}}, {{2, 3.5f}, {9.5f, 10}, {5, 0.5f}, {6, 4}, {8, 3.5f}});
-  SetRanking(problem, {{2, 3}, {0, 1}, {4}});
-  ASSERT_TRUE(CheckSolvable(problem));
-  ASSERT_EQ(problem.CleanRanking(), 1);
-  problem.PlaceAllBreakpoints();
+  MakeProblem(original, {{0, 2}, {1, 5}}, {{2, 3.5f}, {9.5f, 10}, {5, 0.5f}, {6, 4}, {8, 3.5f}});
+  SetRanking(original, {{2, 3}, {0, 1}, {4}});
+  ASSERT_TRUE(CheckSolvable(original));
   // The LPs of passes 2 and 4 are corrupted at every pivot: their solutions fail
-  // the check, and the tableau is the one engine asked for.
-  problem.engineKind = EngineKind::Tableau;
-  problem.tableau.PivotHook = [&fake](Tableau& p) {
-    p.TRTransformAll();
-    if (fake.steps == 2 || fake.steps == 4) p.RightV[p.CenR] += 1.0;
+  // the check, and the tableau is the one engine asked for. The passes are
+  // solved in turn, each while its row is open.
+  SolveOptions options;
+  options.engine = EngineKind::Tableau;
+  WorkingProblem work(original, options);
+  const SolveControl control = PlatformSolveControl();
+  work.SetControl(&control);
+  Problem& problem = work.problem;
+  ASSERT_EQ(work.CleanRanking(), 1);
+  problem.PlaceAllBreakpoints();
+  work.SetThreads(1);
+  work.setup.opener = [&fake](EngineKind engine, const LpData& lp, Tableau* tableau) {
+    tableau->PivotHook = [&fake](Tableau& p) {
+      p.TRTransformAll();
+      if (fake.steps == 2 || fake.steps == 4) p.RightV[p.CenR] += 1.0;
+    };
+    return LpRunner::OpenEngine(engine, lp, tableau);
   };
   float K = -5, delta = -5, F = -5;
-  ASSERT_EQ(problem.FindFirstFunction(K, delta, F), 1);
+  ASSERT_EQ(work.FindFirstFunction(K, delta, F), 1);
   float t[kSearchSteps];
   SearchThresholds(3, 0, t);
   // Two functions were stored, from passes 1 and 3; the second is the better one
@@ -701,17 +750,99 @@ TEST(SolveDriver, WhenPassTwoFailsPassThreeTakesSlotOneWithItsOwnThreshold) {
   EXPECT_EQ(kendalls, (std::vector<std::string>{"DispKendall 0.100", "DispKendall 0.500"}));
   EXPECT_FLOAT_EQ(K, 0.5f);
   EXPECT_EQ(delta, t[2]);
-  EXPECT_EQ(problem.threshold, t[2]);
+  EXPECT_EQ(work.ChosenThreshold(), t[2]);
   EXPECT_GT(F, 0.0f);
   // The function in the criteria is pass 3's: solving with its threshold again gives it back.
   const std::vector<uint32_t> chosen = FunctionBits(problem);
-  problem.tableau.PivotHook = nullptr;
-  problem.threshold = t[2];
-  ASSERT_EQ(problem.FormRankingLp(), 1);
-  ASSERT_EQ(problem.SolveLp(), 1);
-  ASSERT_EQ(problem.TakeSolution(problem.firstSurplusColumn), 1);
+  work.setup.opener = nullptr;
+  ASSERT_EQ(SolvePass(work, t[2]), 1);
   EXPECT_EQ(FunctionBits(problem), chosen);
-  EXPECT_EQ(problem.lpRunner.GoalValue(), F);
+  EXPECT_EQ(work.GoalValue(), F);
+}
+
+}  // namespace
+
+namespace {
+
+// An engine's session whose solutions carry, as another engine's rounding
+// might, 1e-9 where they hold a weight of 0 (the last weight giving it back).
+class LastDigitsSession : public LpSession {
+ public:
+  LastDigitsSession(std::unique_ptr<LpSession> inner, const LpData& lp) : inner_(std::move(inner)) {
+    // The weights are the columns of the row that sums them to 1.
+    for (int i = lp.rows - 1; i >= 0 && weights_.empty(); --i) {
+      if (lp.rhs[i] != 1.0) continue;
+      std::vector<int> columns;
+      bool ones = true;
+      for (const LpEntry& e : lp.entries)
+        if (e.row == i) {
+          columns.push_back(e.col);
+          ones = ones && e.value == 1.0;
+        }
+      if (ones) weights_ = columns;
+    }
+  }
+  LpResult Solve(const LpProgress& progress) override {
+    LpResult r = inner_->Solve(progress);
+    if (r.status != LpStatus::Optimal || weights_.empty()) return r;
+    int largest = weights_[0];
+    for (int j : weights_)
+      if (r.x[j] > r.x[largest]) largest = j;
+    for (int j : weights_)
+      if (r.x[j] == 0.0) {
+        r.x[j] = 1e-9;
+        r.x[largest] -= 1e-9;
+      }
+    return r;
+  }
+  void SetRhs(int row, double value) override { inner_->SetRhs(row, value); }
+  void SetCost(const std::vector<double>& cost) override { inner_->SetCost(cost); }
+  EngineKind Kind() const override { return inner_->Kind(); }
+  LpBasis FinalBasis() const override { return inner_->FinalBasis(); }
+  void StartFrom(const LpBasis& basis) override { inner_->StartFrom(basis); }
+
+ private:
+  std::unique_ptr<LpSession> inner_;
+  std::vector<int> weights_;
+};
+
+// Passes whose coefficients tie are told apart by their criteria of non-zero
+// weight: a weight an engine leaves at 1e-9 is one the other leaves at 0, and
+// the pass chosen must not follow it. On random problems whose passes tie,
+// each engine chooses the same pass with and without those last digits.
+TEST(SolveDriver, TiedPassesAreChosenAlikeWhateverTheLastDigitsOfTheWeights) {
+  std::mt19937 random(13);
+  int tied = 0;
+  for (int round = 0; round < 400; ++round) {
+    Problem problem;
+    RandomProblem(random, problem, 4 + round % 10, 2 + round % 3);
+    if (!CheckSolvable(problem)) continue;
+    for (EngineKind engine : {EngineKind::Tableau, EngineKind::Library}) {
+      float chosen[2] = {0, 0};
+      bool ties = false;
+      for (int digits = 0; digits < 2; ++digits) {
+        SolveOptions options;
+        options.engine = engine;
+        options.jobs = 1;
+        SolveControl control;
+        control.message = [](kor::MessageKind, const std::string&) { return 0; };
+        SolveSession session(problem, options, control);
+        if (digits)
+          session.OpenEnginesWith([](EngineKind kind, const LpData& lp, Tableau* tableau) {
+            return std::make_unique<LastDigitsSession>(LpRunner::OpenEngine(kind, lp, tableau), lp);
+          });
+        const SolveReport report = session.Run();
+        chosen[digits] = report.threshold;
+        for (size_t a = 0; a < report.passes.size(); ++a)
+          for (size_t b = a + 1; b < report.passes.size(); ++b)
+            ties = ties || (report.passes[a].hasKendall && report.passes[b].hasKendall &&
+                            report.passes[a].kendall == report.passes[b].kendall);
+      }
+      tied += ties;
+      EXPECT_EQ(chosen[1], chosen[0]) << "round " << round << " engine " << EngineName(engine);
+    }
+  }
+  EXPECT_GT(tied, 50);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr const char* kFits = "The function found fits your ranking ";
 constexpr const char* kUnreliable = "The problem could not be solved reliably";
 
 // a2 before a4 is easy to reproduce; a0 before a1 before a2 is not, they are evaluated alike.
-void FiveAlternatives(WorkingProblem& problem) {
+void FiveAlternatives(SolvableProblem& problem) {
   MakeProblem(problem, {{1, 3}, {1, 3}}, {{5, 5}, {5, 5}, {1, 9}, {9, 1}, {2, 2}});
 }
 const std::vector<std::vector<int>> kReproducible = {{2}, {4}};
@@ -65,7 +65,7 @@ class Fallback : public ::testing::TestWithParam<FallbackCase> {};
 TEST_P(Fallback, TakesTheOtherEngineWhenASolutionFailsItsCheck) {
   const FallbackCase& c = GetParam();
   FakePlatform fake;
-  WorkingProblem problem;
+  SolvableProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kReproducible);
   problem.engineKind = c.option;
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LpRunner, AnUnreliablePostOptimalityLpEndsTheRunWithoutAModel) {
   FakePlatform fake;
-  WorkingProblem problem;
+  SolvableProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   // Only the post-optimality LPs (their objective is the largest error alone) go wrong.
@@ -136,7 +136,7 @@ TEST(LpRunner, AnUnreliablePostOptimalityLpEndsTheRunWithoutAModel) {
 // Every row of the automatic mode, as the progress display shows it.
 TEST(SolveReport, HasARowPerPassAndPerPostOptimalityLp) {
   FakePlatform fake;
-  WorkingProblem problem;
+  SolvableProblem problem;
   FiveAlternatives(problem);
   SetRanking(problem, kImpossible);
   const SolveReport report = SolveAndStore(problem, nullptr, nullptr, {});
@@ -198,7 +198,7 @@ TEST(SolveReport, RowsOfTheUserThresholdAndIntensityModesAndOfAStop) {
     FakePlatform fake;
     fake.clickAtPoll = r.clickAt;
     fake.answers = {1};
-    WorkingProblem problem;
+    SolvableProblem problem;
     FiveAlternatives(problem);
     SetRanking(problem, kImpossible);
     problem.useIntensities = r.intensities;
@@ -226,7 +226,7 @@ TEST(SolveReport, RowsOfTheUserThresholdAndIntensityModesAndOfAStop) {
 }
 
 // A random problem of 6 to 10 alternatives on 3 criteria.
-void SmallRandomProblem(unsigned seed, WorkingProblem& problem) {
+void SmallRandomProblem(unsigned seed, SolvableProblem& problem) {
   std::mt19937 random(seed);
   RandomProblem(random, problem, 6 + static_cast<int>(seed % 5), 3);
 }
@@ -237,7 +237,7 @@ TEST(SolveReport, TheErrorIsThatOfTheFunctionChosen) {
   int postoptChosen = 0, errorMoved = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     FakePlatform fake;
-    WorkingProblem problem;
+    SolvableProblem problem;
     SmallRandomProblem(seed, problem);
     const SolveReport report = SolveAndStore(problem, nullptr, nullptr, {});
     if (!report.chosen) continue;
@@ -275,7 +275,7 @@ TEST(SolveReport, WarmReSolvesFindTheColdOptima) {
   int compared = 0;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     FakePlatform fake;
-    WorkingProblem problem;
+    SolvableProblem problem;
     SmallRandomProblem(seed, problem);
     problem.engineKind = EngineKind::Library;
     std::vector<std::pair<std::string, LpData>> lps;

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "solver/working_problem.h"
+#include "model/problem.h"
 #include "solver/dense_reference.h"
+#include "solver/formulation.h"
 #include "solver/simplex.h"
 #include "solver/solve_control.h"
 #include "support/fake_platform.h"
@@ -155,16 +156,23 @@ inline void SetRanking(Problem& problem, const std::vector<std::vector<int>>& cl
   }
 }
 
-// Row row of the LP formed last, every column written out.
-inline std::vector<float> RowOf(WorkingProblem& problem, int row) {
-  std::vector<float> dense(static_cast<size_t>(problem.Lp.cols), 0.0f);
-  for (const LpEntry& e : problem.Lp.entries)
+// Row row of lp, every column written out.
+inline std::vector<float> RowOf(const LpData& lp, int row) {
+  std::vector<float> dense(static_cast<size_t>(lp.cols), 0.0f);
+  for (const LpEntry& e : lp.entries)
     if (e.row == row) dense[e.col] = static_cast<float>(e.value);
   return dense;
 }
 
-inline std::vector<float> GoalOf(WorkingProblem& problem) {
-  return std::vector<float>(problem.Lp.cost.begin(), problem.Lp.cost.end());
+inline std::vector<float> GoalOf(const LpData& lp) { return std::vector<float>(lp.cost.begin(), lp.cost.end()); }
+
+// The formulation of problem's ranking as a solve forms it: the criteria in
+// use first, the breakpoints following the found ranges.
+inline RankingFormulation FormulationOf(Problem& problem, bool concave = false) {
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  problem.PlaceAllBreakpoints();
+  std::vector<Alternative> none;  // read when the formulation is made, not kept
+  return RankingFormulation(problem, none, concave);
 }
 
 // Three alternatives on a gain criterion with 2 breakpoints and one with 3,

@@ -55,7 +55,7 @@ Options OptionsOf(int k) {
 // Evaluations on a coarse grid, so that alternatives share values and
 // breakpoints, ranked by a hidden additive model, with noise in every second
 // problem so that some rankings cannot be reproduced, in classes of random sizes.
-void RandomProblem(std::mt19937& random, WorkingProblem& problem, bool noisy) {
+void RandomProblem(std::mt19937& random, SolvableProblem& problem, bool noisy) {
   std::uniform_int_distribution<int> criteria(2, 4), alternatives(4, 12), breaks(2, 5), kind(0, 1), value(0, 20),
       classBreak(0, 2);
   std::uniform_real_distribution<float> weight(0.1f, 1.0f), noise(-20.0f, 20.0f);
@@ -146,7 +146,7 @@ SolveCheckFigures CheckRandomSolves(int count, unsigned seed, const std::functio
     const Options o = OptionsOf(k);
     CheckPlatform platform;
     const long faultsBefore = IndexFaultCount();
-    WorkingProblem problem;
+    SolvableProblem problem;
     RandomProblem(random, problem, (k / 72) % 2 == 1);
     if (!CheckSolvable(problem) || !problem.CleanRanking()) continue;
     ++figures.problems;

@@ -1,12 +1,25 @@
 #pragma once
-// A solve run on a working problem as the desktop program and korplus-cli
-// run one: a session with the options the problem's working fields hold, and
-// the model it found stored back into the problem (adopted when accepted),
-// with the threshold it was fitted at.
+// A solve run on a problem as the desktop program and korplus-cli run one: a
+// session with the options the problem's test fields hold, and the model it
+// found stored back into the problem (adopted when accepted), with the
+// threshold it was fitted at.
+#include "model/problem.h"
 #include "solver/fitted_model.h"
 #include "solver/solve_session.h"
-#include "solver/working_problem.h"
 #include "support/fake_platform.h"
+
+// A problem with the solve options beside it, as the solve options dialog
+// keeps them beside the document's problem. Intensities are asked as the
+// ranking files ask them, by Problem::useIntensities.
+struct SolvableProblem : Problem {
+  int concaveFunctions = 0;
+  int useIdeal = 0;
+  int useAntiIdeal = 0;
+  int beepAtEnd = 0;
+  EngineKind engineKind = EngineKind::Auto;
+  int jobs = 0;         // the machine's cores unless a test asks otherwise
+  float threshold = 0;  // for intensities, the one rows without a usable intensity ask
+};
 
 // The mode of a run beside the problem's own options.
 struct RunMode {
@@ -16,13 +29,14 @@ struct RunMode {
   LpRunner::Opener opener;  // when set, opens the engines' sessions
 };
 
-inline SolveOptions OptionsOf(const WorkingProblem& problem, const RunMode& mode = {}) {
+inline SolveOptions OptionsOf(const SolvableProblem& problem, const RunMode& mode = {}) {
   SolveOptions options;
   options.concave = problem.concaveFunctions != 0;
   options.ideal = problem.useIdeal != 0;
   options.antiIdeal = problem.useAntiIdeal != 0;
   options.sound = problem.beepAtEnd != 0;
   options.engine = problem.engineKind;
+  options.jobs = problem.jobs;
   if (problem.useIntensities) {
     options.mode = ThresholdMode::Intensities;
     options.threshold = problem.threshold;
@@ -34,7 +48,7 @@ inline SolveOptions OptionsOf(const WorkingProblem& problem, const RunMode& mode
 }
 
 // mainWindow owns the stop question, bar the messages and the progress.
-inline SolveReport SolveAndStore(WorkingProblem& problem, kor::Owner mainWindow, kor::Owner bar,
+inline SolveReport SolveAndStore(SolvableProblem& problem, kor::Owner mainWindow, kor::Owner bar,
                                  const RunMode& mode = {}) {
   SolveControl control = PlatformSolveControl(bar, bar, mainWindow);
   control.lpWatcher = mode.lpWatcher;

@@ -1,6 +1,7 @@
 # An XMCDA workflow step: the example folder (XMCDA 2, one element per file)
 # gives the value functions, the final ranking's utilities and ranks, the
-# analyses' results and messages.xml, every result naming the input's ids.
+# analyses' results and messages.xml, every result naming the input's ids and
+# written in the version of the input unless told otherwise.
 # The example's ids renamed, to see that the results refer to the input's own.
 mkdir in
 for file in "$KOR_EXAMPLES"/xmcda-run/in/*.xml; do
@@ -11,11 +12,17 @@ for file in messages valueFunctions utilities ranks weightRanges necessaryPrefer
   [ -s "out/$file.xml" ] || fail "no out/$file.xml"
 done
 whole out/messages.xml
-ok='<status>ok</status>'
-[[ $text =~ $ok ]] || fail "the status is not ok"
+[[ $text =~ status:\ ok ]] || fail "the status is not ok"
+for file in out/*.xml; do
+  grep -q 'xmlns:xmcda="http://www.decision-deck.org/2012/XMCDA-2.2.1"' "$file" || fail "$file is not XMCDA 2 as its input"
+done
+run 0 xmcda-run --input in --output three --xmcda-version 3
+whole three/messages.xml
+[[ $text =~ \<status\>ok\</status\> ]] || fail "the status is not ok in XMCDA 3"
+grep -q 'XMCDA-3.1.1' three/valueFunctions.xml || fail "--xmcda-version 3 is not obeyed"
 # The final ranks, "id rank" per line: every flat once, and the model keeps the
 # reference ranking flat3 > flat7 = flat10 > flat8 > flat4.
-tr -d ' \n' < out/ranks.xml | grep -o '<alternativeID>[^<]*</alternativeID><values><value><integer>[0-9]*' |
+tr -d ' \n' < out/ranks.xml | grep -oE '<alternativeID>[^<]*</alternativeID>(<values>)?<value><integer>[0-9]*' |
   sed 's/<alternativeID>\([^<]*\)<.*<integer>/\1 /' > ranks.txt
 [ "$(cut -d' ' -f1 ranks.txt | sort | tr '\n' ' ')" = "flat1 flat10 flat2 flat3 flat4 flat5 flat6 flat7 flat8 flat9 " ] ||
   fail "the ranks do not name each flat once by its id: $(cat ranks.txt)"
@@ -32,7 +39,7 @@ expect_stdout 'Rent +EUR/month +cost 4 breakpoints +in use'
 mkdir unranked
 cp "$KOR_EXAMPLES/xmcda-run/in/alternatives.xml" "$KOR_EXAMPLES/xmcda-run/in/criteria.xml" \
    "$KOR_EXAMPLES/xmcda-run/in/performanceTable.xml" unranked/
-run 0 xmcda-run --input unranked --output refused --xmcda-version 2
+run 0 xmcda-run --input unranked --output refused
 whole refused/messages.xml
 [[ $text =~ status:\ error ]] || fail "the status is not error"
 reason='<errorMessage>[^<]*<text>Error!: The files hold no reference ranking'
