@@ -197,8 +197,13 @@ AcceptabilityReport SampleAcceptability(const AnalysisProblem& p, const Analysis
   for (int a = 0; a < n; ++a) cells += worst[a] - best[a] + 1;
   const long long bandBytes = 8 * cells + 32LL * n;
   const long long nominal = NominalBandBytes(n);
-  if (report.memory.available > 0 && report.memory.needed - nominal + bandBytes > report.memory.available) {
-    report.memory.needed += bandBytes - nominal;
+  // Against a limit of its own the whole is weighed; against what the machine
+  // has, the bands are weighed against what is left of it now.
+  const long long left = AnalysisMemoryBudget(control);
+  const long long whole = report.memory.needed - nominal + bandBytes;
+  const bool bandsFit = left <= 0 || (control.memoryLimit > 0 ? whole <= left : bandBytes <= left);
+  if (!bandsFit) {
+    report.memory.needed = whole;
     report.memory.fits = static_cast<int>(std::max<long long>(
         2, static_cast<long long>(n * std::sqrt(static_cast<double>(report.memory.available) / report.memory.needed))));
     report.status = AnalysisStatus::Refused;

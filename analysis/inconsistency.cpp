@@ -26,6 +26,16 @@
 // have: its big-M row d_s·w + M_s·y_s >= r_s over the LP relaxation lets
 // every y_s fall to a fraction of its deficit, which is what leaves a search
 // unproven for hours.
+//
+// Before the program: the statements no model keeps alone, and the shortest
+// runs of consecutive statements no model keeps together, cheap along the
+// chain of the ranking and disjoint enough to bound the sets from below at
+// once. A cover of the conflicts that fails is repaired into a set to give
+// up, so that the set shown when the time runs out is the smallest found,
+// with what the search proved every set must give up beside it. Where the
+// conflicts are many and large (rankings with many indifferences no model
+// keeps), every cover of them is much smaller than the smallest set: then
+// the time runs out first, and the report says so.
 
 namespace {
 

@@ -46,7 +46,8 @@ class ModelSampler {
   ModelSampler(const AnalysisProblem& problem, const CompatibleSummary& set, const AnalysisControl& control);
   ~ModelSampler();
 
-  // Sets the polytope up: its equalities, its centre, its rounding.
+  // Sets the polytope up: over the weights its equalities, centre and
+  // rounding; over the weights and errors the least-error basis.
   AnalysisStatus Prepare();
   // Draws `samples` models in all over the chains, on up to control.threads threads.
   // The visitor of a chain is called on one thread at a time.

@@ -142,6 +142,34 @@ TEST_P(MemoryTest, WhatWouldNotFitIsRefusedWithTheCountThatFitsAndTheRestRuns) {
 INSTANTIATE_TEST_SUITE_P(Cases, MemoryTest, ::testing::ValuesIn(kMemoryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// 3000 alternatives that three ranked ones leave free to move: their ranks
+// spread over hundreds of places each, wider than the estimate's nominal
+// bands. Within 8 MB, which the estimate fits into, the bands are found too
+// wide once the sample knows them, and the sample is refused, not run out of.
+TEST(AnalysisRun, BandsWiderThanTheMemoryAreRefusedOnceTheSampleKnowsThem) {
+  FakePlatform platform;
+  SolvableProblem problem;
+  std::mt19937 random(5);
+  std::vector<std::vector<float>> values(3000);
+  for (auto& row : values) row = {std::uniform_real_distribution<float>(0, 10)(random),
+                                  std::uniform_real_distribution<float>(0, 10)(random)};
+  MakeProblem(problem, {{1, 3}, {1, 3}}, values);
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = 0.05f;
+  SetRanking(problem, {{0}, {1}, {2}});
+  const AnalysisProblem snapshot = WithBestModel(problem);
+  AnalysisControl control;
+  control.memoryLimit = 8 << 20;
+  ASSERT_TRUE(EstimateAnalysisMemory(AnalysisKind::Acceptability, snapshot, control).Fits());
+  const AcceptabilityReport sample = SampleAcceptability(snapshot, control, false);
+  EXPECT_EQ(sample.status, AnalysisStatus::Refused);
+  EXPECT_GT(sample.memory.needed, control.memoryLimit);
+  EXPECT_GT(sample.memory.fits, 0);
+  EXPECT_LT(sample.memory.fits, 3000);
+  EXPECT_TRUE(sample.ranks.empty());
+}
+
 // Two of six alternatives ranked: the others are suggested, each with the
 // entropy of its row of rank acceptability, the largest first, within the
 // ranks its extreme ranks allow.
