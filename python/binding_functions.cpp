@@ -248,9 +248,16 @@ std::set<std::string> AnalysesOf(const py::object& only) {
 
 std::shared_ptr<ExplanationHandle> Explain(const ProblemHandle& h, std::shared_ptr<ModelHandle> model, int samples,
                                            const py::object& seed, const py::object& only, const py::object& timeLimit,
-                                           const py::object& progress, double margin, double discrimination) {
+                                           const py::object& progress, double margin, double discrimination,
+                                           const py::object& suggest) {
   ScriptExplainOptions options;
   options.run = AnalysesOf(only);
+  if (!suggest.is_none()) {
+    if (!py::isinstance<py::int_>(suggest) || py::isinstance<py::bool_>(suggest))
+      throw py::type_error("suggest must be an int or None");
+    if (suggest < py::int_(1) || suggest > py::int_(1000000)) throw py::value_error("suggest must lie in 1 ... 1000000");
+    options.suggest = suggest.cast<int>();
+  }
   if (samples < 1 || samples > 10000000) throw py::value_error("samples must lie in 1 ... 10000000");
   options.samples = samples;
   if (!seed.is_none()) {
@@ -276,7 +283,6 @@ std::shared_ptr<ExplanationHandle> Explain(const ProblemHandle& h, std::shared_p
   auto explanation = std::make_shared<ExplanationHandle>();
   explanation->problem = CopyOfProblem(*model->problem);
   Explanation& e = explanation->explanation;
-  e.run = options.run;
   e.accepted = model->accepted;
   e.thresholdSource = model->thresholdSource;
   if (model->fitted.options.mode == ThresholdMode::Intensities) e.thresholdSource = "intensities, else " + e.thresholdSource;
@@ -351,7 +357,7 @@ time_limit (seconds) stopped, raises korplus.SolveError.)");
   module.def("explain", &Explain, py::arg("problem"), py::arg("model") = py::none(), py::arg("samples") = kDefaultSamples,
              py::arg("seed") = py::none(), py::arg("only") = py::none(), py::arg("time_limit") = py::none(),
              py::arg("progress") = py::none(), py::kw_only(), py::arg("margin") = kDefaultMargin,
-             py::arg("discrimination") = kDefaultDiscrimination,
+             py::arg("discrimination") = kDefaultDiscrimination, py::arg("suggest") = py::none(),
              R"(Explains a model over the models compatible with it (those whose sum of errors,
 in the LP the model was fitted with, stays within margin of the best) and
 returns a korplus.Explanation.
@@ -363,7 +369,9 @@ of statements to give up; the pairs the model breaks; the weight ranges; the
 necessary and possible preference; each alternative's extreme ranks; its rank
 acceptability and the pairwise winning shares over samples compatible models
 drawn by hit-and-run, the same for the same seed (None: the default seed, 1);
-and a representative model. only names some of the analyses: "disagreements",
+and a representative model; with suggest=N the N unranked alternatives whose
+place the compatible models agree on least (the entropy of their rank
+acceptability, the sample drawn for them). only names some of the analyses: "disagreements",
 "resolutions", "weights", "preferences", "ranks", "acceptability",
 "representative" (a list, or one string separated by commas). time_limit bounds
 the search for statements to give up (2 s by default); the extreme ranks take
