@@ -119,7 +119,8 @@ double PositiveSeconds(const py::object& given, double none, const char* what) {
 }
 
 ScriptSolveOptions SolveOptionsOf(const py::object& threshold, bool concave, bool ideal, bool antiIdeal,
-                                  const py::object& intensities, const std::string& engine, const py::object& timeLimit) {
+                                  const py::object& intensities, const std::string& engine, const py::object& timeLimit,
+                                  const py::object& jobs) {
   ScriptSolveOptions options;
   if (!threshold.is_none()) options.threshold = static_cast<float>(threshold.cast<double>());
   options.concave = concave;
@@ -134,6 +135,10 @@ ScriptSolveOptions SolveOptionsOf(const py::object& threshold, bool concave, boo
   }
   options.engine = EngineOf(engine);
   options.timeLimit = PositiveSeconds(timeLimit, 0.0, "time_limit");
+  if (!jobs.is_none()) {
+    options.jobs = jobs.cast<int>();
+    if (options.jobs < 0) throw py::value_error("jobs must be 0 (one per core) or more");
+  }
   return options;
 }
 
@@ -217,8 +222,9 @@ std::shared_ptr<ModelHandle> SolveIn(ScriptRun& run, const ProblemHandle& h, con
 
 std::shared_ptr<ModelHandle> Solve(const ProblemHandle& h, const py::object& threshold, bool concave, bool ideal,
                                    bool antiIdeal, const py::object& intensities, const std::string& engine,
-                                   const py::object& timeLimit, const py::object& progress) {
-  const ScriptSolveOptions script = SolveOptionsOf(threshold, concave, ideal, antiIdeal, intensities, engine, timeLimit);
+                                   const py::object& timeLimit, const py::object& progress, const py::object& jobs) {
+  const ScriptSolveOptions script =
+      SolveOptionsOf(threshold, concave, ideal, antiIdeal, intensities, engine, timeLimit, jobs);
   ScriptRun run(progress);
   return SolveIn(run, h, script);
 }
@@ -337,6 +343,7 @@ write raises korplus.FileError and leaves the previous file as it was.)");
   module.def("solve", &Solve, py::arg("problem"), py::arg("threshold") = py::none(), py::arg("concave") = false,
              py::arg("ideal") = false, py::arg("anti_ideal") = false, py::arg("intensities") = false,
              py::arg("engine") = "auto", py::arg("time_limit") = py::none(), py::arg("progress") = py::none(),
+             py::kw_only(), py::arg("jobs") = py::none(),
              R"(Finds a utility model that reproduces problem's reference ranking as closely
 as possible, and returns it as a Model; problem stays as it was.
 
@@ -347,7 +354,9 @@ looks for concave utilities; ideal and anti_ideal add the ideal and the
 anti-ideal alternative to the ranking while solving. engine chooses the LP
 engine: "auto" (by the LP's size), "tableau" or "library". Every question of
 the run is answered Yes: the model offered is accepted (Model.accepted is False
-only when no function could be offered).
+only when no function could be offered). jobs solves up to that many of the
+run's LPs at once (None or 0: one per core; 1: one after the other); the model
+and every figure are the same for every count.
 
 progress, when given, is called with a korplus.Progress at every pass and
 post-optimality LP and as the iterations go. The GIL is released while the

@@ -188,6 +188,8 @@ def solve(
     engine: str = "auto",
     time_limit: Optional[float] = None,
     progress: Optional[ProgressCallback] = None,
+    *,
+    jobs: Optional[int] = None,
 ) -> Model: ...
 def explain(
     problem: Problem,
