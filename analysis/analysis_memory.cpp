@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/acceptability.h"
 #include "analysis/model_sampler.h"
 #include "analysis/parallel.h"
 #include "solver/lp_engine.h"
@@ -45,7 +46,7 @@ long long Need(AnalysisKind kind, const Size& s, const AnalysisControl& control)
       const long long rows = s.alternatives * (s.increments + 2) * 24 + s.alternatives * 200;
       return Square(s.alternatives) * 18 + threads * 4 * (lp + rows) + s.alternatives * 64;
     }
-    // Every chain counts the ranks and the pairs of its own models.
+    // The sampler, the models it keeps and their ranks' counts.
     case AnalysisKind::Acceptability: {
       const int chains = std::max(1, control.chains);
       AnalysisProblem shape;
@@ -53,8 +54,10 @@ long long Need(AnalysisKind kind, const Size& s, const AnalysisControl& control)
       shape.entries.resize(static_cast<size_t>(s.entries));
       shape.statements.resize(static_cast<size_t>(std::max<long long>(0, s.entries - 1)));
       const long long sampler = ModelSampler::MemoryNeeded(shape, true, chains, control.samples);
-      return sampler + (chains + 1) * (2 * Square(s.alternatives) * 8 + s.alternatives * 24);
+      return sampler + SampleCountingBytes(s.alternatives, std::max(1, control.samples), s.increments, chains);
     }
+    // The table of every pair, besides the pairs whose ranks meet (counted once the ranks are known).
+    case AnalysisKind::Winning: return Square(s.alternatives) * 8 + s.alternatives * 16;
     case AnalysisKind::Representative: return 3 * lp;
   }
   return 0;
@@ -62,7 +65,8 @@ long long Need(AnalysisKind kind, const Size& s, const AnalysisControl& control)
 
 // Whether the need grows with the alternatives rather than with the ranked entries.
 bool GrowsWithAlternatives(AnalysisKind kind) {
-  return kind == AnalysisKind::Preferences || kind == AnalysisKind::Ranks || kind == AnalysisKind::Acceptability;
+  return kind == AnalysisKind::Preferences || kind == AnalysisKind::Ranks || kind == AnalysisKind::Acceptability ||
+         kind == AnalysisKind::Winning;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ enum class AnalysisKind {
   Preferences,
   Ranks,
   Acceptability,
+  Winning,  // the pairwise winning the sample counts, a square table of its own
   Representative,
 };
 

@@ -155,7 +155,7 @@ AnalysisReport AnalysisRun::Run(const std::function<void(const AnalysisProgress&
             outcome.status = report.ranks.status;
             break;
           case AnalysisStep::Acceptability:
-            report.acceptability = SampleAcceptability(p, control);
+            report.acceptability = SampleAcceptability(p, control, choice_.Has(AnalysisStep::Acceptability));
             outcome.status = report.acceptability.status;
             if (outcome.status == AnalysisStatus::Done && choice_.suggestions > 0)
               report.suggestions = SuggestNextToRank(p, report.acceptability,

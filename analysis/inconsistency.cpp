@@ -26,6 +26,16 @@
 // have: its big-M row d_s·w + M_s·y_s >= r_s over the LP relaxation lets
 // every y_s fall to a fraction of its deficit, which is what leaves a search
 // unproven for hours.
+//
+// Before the program: the statements no model keeps alone, and the shortest
+// runs of consecutive statements no model keeps together, cheap along the
+// chain of the ranking and disjoint enough to bound the sets from below at
+// once. A cover of the conflicts that fails is repaired into a set to give
+// up, so that the set shown when the time runs out is the smallest found,
+// with what the search proved every set must give up beside it. Where the
+// conflicts are many and large (rankings with many indifferences no model
+// keeps), every cover of them is much smaller than the smallest set: then
+// the time runs out first, and the report says so.
 
 namespace {
 
@@ -53,6 +63,11 @@ class ResolutionSearch {
     if (excluded_ == 0 && incumbent_.empty() && !Incumbent(incumbent_)) return MipStatus::Failed;
     for (;;) {
       if (control_.Cancelled()) return MipStatus::Cancelled;
+      // A set at hand no larger than what every set must give up is a smallest.
+      if (excluded_ == 0 && !incumbent_.empty() && lowerBound_ >= static_cast<int>(incumbent_.size())) {
+        set = incumbent_;
+        return MipStatus::Optimal;
+      }
       const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
       if (left <= 0) {
         if (excluded_ > 0 || incumbent_.empty()) return MipStatus::Unfinished;
@@ -65,8 +80,13 @@ class ResolutionSearch {
         dropped = GreedyCover();
       } else {
         const MipResult r = SolveMip(cover_, left, control_);
-        if (r.status == MipStatus::Feasible || r.status == MipStatus::Unfinished) continue;  // the deadline, above
+        if (r.status == MipStatus::Feasible || r.status == MipStatus::Unfinished) {
+          // What the branch and cut proved before the deadline still bounds the first set.
+          if (excluded_ == 0) Bound(r.bound);
+          continue;  // the deadline, above
+        }
         if (r.status != MipStatus::Optimal) return r.status;
+        if (excluded_ == 0) Bound(r.objective);
         // No smaller set than one at hand: it is a smallest.
         if (excluded_ == 0 && !incumbent_.empty() && r.objective >= static_cast<double>(incumbent_.size()) - 0.5) {
           set = incumbent_;
@@ -84,8 +104,16 @@ class ResolutionSearch {
       if (keeps < 0) return MipStatus::Failed;
       if (keeps && !greedy) return MipStatus::Optimal;
       if (keeps) {
+        // A cover of the conflicts learnt that keeps the rest: a set to give
+        // up, the one to show if it is smaller than the first guess.
+        if (excluded_ == 0 && set.size() < incumbent_.size()) incumbent_ = set;
         greedy = false;
         continue;
+      }
+      if (excluded_ == 0) {
+        std::vector<int> repaired;
+        if (!Repair(dropped, repaired)) return control_.Cancelled() ? MipStatus::Cancelled : MipStatus::Failed;
+        if (repaired.size() < incumbent_.size()) incumbent_ = repaired;
       }
       // Conflicts among what the set keeps, each left out for the next,
       // until the rest holds together: each a row of the program.
@@ -108,14 +136,35 @@ class ResolutionSearch {
   }
 
   // The statements of the user that no model keeps at all: conflicts of one.
-  // False when not even the others (the extremes' statements) hold together.
-  bool Start() {
+  // Then the runs of consecutive statements that no model keeps together,
+  // each the shortest from its first statement, until the deadline: conflicts
+  // too (not always minimal ones), which the chain of the ranking makes
+  // cheap to find, two LPs a statement, and which bound the smallest set
+  // from below at once. helps is false when not even the others (the extremes'
+  // statements) hold together.
+  AnalysisStatus Start(std::chrono::steady_clock::time_point deadline, bool& helps) {
+    helps = false;
     const int keeps = Keeps({});
-    if (keeps <= 0) return false;
-    for (size_t s = 0; s < binary_.size(); ++s)
-      if (binary_[s] >= 0 && Keeps({static_cast<int>(s)}) == 0) cover_.columnLower[binary_[s]] = 1.0;
-    return true;
+    if (keeps < 0) return AnalysisStatus::Failed;
+    if (keeps == 0) return AnalysisStatus::Done;
+    helps = true;
+    for (size_t s = 0; s < binary_.size(); ++s) {
+      if (binary_[s] < 0) continue;
+      if (control_.Cancelled()) return AnalysisStatus::Cancelled;
+      const int alone = Keeps({static_cast<int>(s)});
+      if (alone < 0) return AnalysisStatus::Failed;
+      if (alone == 0) {
+        cover_.columnLower[binary_[s]] = 1.0;
+        ++forced_;
+      }
+    }
+    Bound(forced_);
+    if (!LearnRuns(deadline)) return AnalysisStatus::Failed;
+    return control_.Cancelled() ? AnalysisStatus::Cancelled : AnalysisStatus::Done;
   }
+
+  // No set to give up is smaller than this, as far as the search proved.
+  int LowerBound() const { return lowerBound_; }
 
   // No later set contains all of this one's statements.
   void Exclude(const std::vector<int>& set) {
@@ -166,6 +215,62 @@ class ResolutionSearch {
     return KeepsStatements(p_, w, dropped, discrimination_) ? 1 : 0;
   }
 
+  void Bound(double bound) {
+    lowerBound_ = std::max(lowerBound_, static_cast<int>(std::ceil(bound - 1e-6)));
+  }
+
+  // The droppable statements of [first, last] (statements forced out left out).
+  std::vector<int> Run(int first, int last) const {
+    std::vector<int> run;
+    for (int s = first; s <= last; ++s)
+      if (binary_[s] >= 0 && cover_.columnLower[binary_[s]] < 0.5) run.push_back(s);
+    return run;
+  }
+
+  // The shortest runs that conflict, by two pointers: the run ending at the
+  // first statement that breaks [first, ...] is the shortest from first, and
+  // it starts no run of later first statements that ends earlier. Each is a
+  // row of the program; their own smallest cover (by the last statements,
+  // as intervals take it) bounds the sets from below, those found before
+  // the time ran out as well.
+  bool LearnRuns(std::chrono::steady_clock::time_point deadline) {
+    const int n = static_cast<int>(p_.statements.size());
+    const auto until = std::chrono::steady_clock::now() + (deadline - std::chrono::steady_clock::now()) / 4;
+    std::vector<std::pair<int, int>> runs;
+    bool late = false;
+    for (int first = 0, last = 0; first < n && !late; ++first) {
+      last = std::max(last, first);
+      for (; last < n; ++last) {
+        late = control_.Cancelled() || std::chrono::steady_clock::now() > until;
+        if (late) break;
+        const std::vector<int> run = Run(first, last);
+        if (run.empty()) continue;
+        const int keeps = Keeps(run);
+        if (keeps < 0) return false;
+        if (!keeps) break;
+      }
+      if (late || last == n) break;
+      // A shorter run from a later start ends where this one ends: this one holds it.
+      if (!runs.empty() && runs.back().second == last) runs.back().first = first;
+      else runs.push_back({first, last});
+    }
+    int cover = 0, reach = -1;
+    for (const auto& [first, last] : runs) {
+      const std::vector<int> run = Run(first, last);
+      if (run.empty()) continue;
+      Terms terms;
+      for (int s : run) terms.push_back({binary_[s], 1.0});
+      cover_.AddRow(terms, 1.0, kMipInfinity);
+      conflicts_.push_back(run);
+      if (first > reach) {
+        ++cover;
+        reach = last;
+      }
+    }
+    Bound(forced_ + cover);
+    return true;
+  }
+
   // The elastic LP: d_s·w + v_s - surplus_s = r_s for a strict statement,
   // d_s·w + v+_s - v-_s = 0 for an indifference; the normalisation and the
   // concavity rows as they stand.
@@ -211,12 +316,19 @@ class ResolutionSearch {
     elastic_ = OpenLp(lp_, control_.engine == EngineKind::Tableau ? ChooseEngine(lp_) : EngineKind::Library);
   }
 
-  // A set to give up: the statement the elastic LP misses most, one after
-  // another, until the rest holds together; then each given back that the
-  // rest still keeps. False when an LP failed.
+  // A set to give up from the statements no model keeps on their own: the
+  // statement the elastic LP misses most, one after another, until the rest
+  // holds together; then each given back that the rest still keeps. False
+  // when an LP failed.
   bool Incumbent(std::vector<int>& set) {
     std::vector<bool> out(p_.statements.size(), false);
     for (size_t s = 0; s < binary_.size(); ++s) out[s] = binary_[s] >= 0 && cover_.columnLower[binary_[s]] > 0.5;
+    return Repair(std::move(out), set);
+  }
+
+  // The same from `out`: a cover of the conflicts learnt that does not yet
+  // keep the rest is made one, often smaller than the first guess.
+  bool Repair(std::vector<bool> out, std::vector<int>& set) {
     auto kept = [&] {
       std::vector<int> k;
       for (size_t s = 0; s < out.size(); ++s)
@@ -320,6 +432,8 @@ class ResolutionSearch {
   std::vector<std::vector<int>> conflicts_;  // learnt, each ascending
   std::vector<int> incumbent_;               // the first set to give up found, not proven the smallest
   int excluded_ = 0;                         // sets cut off
+  int forced_ = 0;                           // statements no model keeps on their own
+  int lowerBound_ = 0;                       // the first set has at least this many statements
   bool failed_ = false;
   long long lpsSolved_ = 0;
   LpData lp_;
@@ -364,8 +478,14 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(std::max(0.0, control.timeLimit)));
   ResolutionSearch search(p, std::max(0.0, control.discrimination), control);
+  bool helps = false;
+  const AnalysisStatus started = search.Start(deadline, helps);
+  if (started != AnalysisStatus::Done) {
+    report.status = started;
+    return report;
+  }
   // Not even the statements that cannot go hold together: nothing to give up helps.
-  if (!search.Start()) return report;
+  if (!helps) return report;
   for (int found = 0; found < maxSets;) {
     control.Report(found, maxSets);
     std::vector<int> set;
@@ -377,11 +497,13 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
     if (next == MipStatus::Infeasible) break;  // no set is left
     if (next == MipStatus::Unfinished) {
       report.proven = false;
+      if (found == 0) report.lowerBound = search.LowerBound();
       break;
     }
     if (next == MipStatus::Feasible) {
       report.sets.push_back(set);
       report.proven = false;
+      report.lowerBound = std::min(search.LowerBound(), static_cast<int>(set.size()));
       break;
     }
     if (next != MipStatus::Optimal) {
@@ -389,6 +511,7 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
       return report;
     }
     report.sets.push_back(set);
+    if (found == 0) report.lowerBound = static_cast<int>(set.size());
     ++found;
     search.Exclude(set);
   }

@@ -19,6 +19,10 @@ struct ResolutionReport {
   // False when the time ran out first: the last set found may then not be a
   // smallest one, and smaller ones may have been missed.
   bool proven = true;
+  // No set to give up has fewer statements than this: the first set's own
+  // size when it is proven, else what the search proved before the time ran
+  // out (0 when it proved nothing).
+  int lowerBound = 0;
   AnalysisMemory memory;
 };
 

@@ -9,19 +9,29 @@
 #include "analysis/chain_diagnostics.h"
 #include "analysis/dense_algebra.h"
 #include "analysis/parallel.h"
+#include "analysis/ranking_lp.h"
+#include "analysis/vertex_frame.h"
 #include "solver/lp_engine.h"
 
-// Over the increments and errors x = (w, e) the uniform law is what the
-// compatible set asks for. Its errors come in pairs, e+ and e- of each entry,
-// that the statements see only through their difference δ = e+ - e-, and the
-// bound on the errors only through their sum σ >= |δ|. Given (w, δ), the sums
-// range over {σ_k >= |δ_k|, Σ σ_k <= bound}, a simplex of volume
-// ∝ (bound - Σ|δ_k|)^n for n entries; so over (w, δ) the law has the density
-// ∝ (bound - Σ|δ_k|)^n, and the walk runs there, every chord drawn from that
-// density exactly: half the dimensions, and none of the thin simplex of the
-// sums. When the bound leaves no room (a margin of 0), the compatible models
-// are the optimal face of the ranking LP, a polytope of (w, e) again, and the
-// walk is uniform over it.
+// Two walks, one for each space.
+//
+// Over the increments w alone, the models form a polytope that is no thinner
+// than its statements make it: its equalities are eliminated, its coordinates
+// rounded by the covariance of short walks from its Chebyshev centre, and
+// coordinate hit-and-run runs in the rounded coordinates.
+//
+// Over the increments and errors x = (w, e), the compatible models are those
+// whose sum of errors stays within a narrow margin of the least one: a small
+// neighbourhood of the optimum of the ranking LP, where dozens of faces (the
+// increments and errors at 0) meet. A walk along any direction oblique to
+// those faces is cut short by whichever lies nearest, and stalls however the
+// coordinates are rounded. So the walk runs in the coordinates of the
+// optimal basis instead (vertex_frame.h): each nonbasic column moves alone,
+// bounded by its own 0 and by the basic columns it moves, the bound on the
+// errors among them; near the optimum that polytope is nearly the simplex
+// the reduced costs cut from the corner, on which coordinate moves mix within
+// a few sweeps. The map from those coordinates to x is affine, so the walk is
+// uniform over the models in either.
 
 const char* SampleSpaceText(SampleSpace space) {
   return space == SampleSpace::Weights ? "weights" : "weights and errors";
@@ -32,8 +42,7 @@ namespace {
 // A least sum of errors this small is none: the ranking is reproduced.
 constexpr double kZeroError = 1e-9;
 // An inequality that no compatible model keeps by more than this (its normal
-// and the coordinates scaled to 1) holds as an equality: a margin of 0 leaves
-// the bound on the errors this close.
+// and the coordinates scaled to 1) holds as an equality.
 constexpr double kTightSlack = 1e-6;
 // A row whose normal lies this close to the equalities' span is constant on the polytope.
 constexpr double kFlatRow = 1e-9;
@@ -53,8 +62,18 @@ constexpr double kRoundingWork = 2e10;
 constexpr int kWatchedIncrements = 256;
 // Up to this many coordinates the sampler scales each by its range, an LP per end.
 constexpr int kRangedCoordinates = 128;
+// The rounded walk over the increments keeps one model every dimensions / 4
+// sweeps (a chord along a rounded coordinate moves it about as far as one
+// along a random direction, and hit-and-run forgets its start after some
+// dimensions of sweeps), as long as each chain's walk stays within this many
+// row operations (a second or two on one core).
+constexpr int kDimensionsPerSweep = 4;
+constexpr double kDrawWork = 4e9;
+// The walk in a basis's coordinates computes its basic values afresh after
+// this many sweeps, against the drift of its updates.
+constexpr int kRefreshSweeps = 8;
 
-enum class RowKind { Statement, Normalisation, Concavity, ErrorBound, NonNegative };
+enum class RowKind { Statement, Normalisation, Concavity, NonNegative };
 
 // g · x <= rhs (an inequality) or g · x = rhs (an equality).
 struct Row {
@@ -100,9 +119,13 @@ uint64_t Mix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// The statement's row V(upper) - V(lower) over (w, e), the errors written as
-// the ranking LP writes them when the space has them.
-Row StatementRow(const AnalysisProblem& p, int s, bool errors) {
+// The random stream of chain `chain` under seed.
+std::mt19937_64 ChainRandom(unsigned long long seed, int chain) {
+  return std::mt19937_64(Mix(seed * 0x100000001B3ULL + static_cast<uint64_t>(chain) + 1));
+}
+
+// The statement's row V(upper) - V(lower) over w.
+Row StatementRow(const AnalysisProblem& p, int s) {
   const AnalysisStatement& st = p.statements[s];
   Row r;
   r.kind = RowKind::Statement;
@@ -111,23 +134,16 @@ Row StatementRow(const AnalysisProblem& p, int s, bool errors) {
   const auto& lower = p.entries[st.upper + 1].coef;
   for (int t = 0; t < p.increments; ++t)
     if (upper[t] != lower[t]) r.Push(t, upper[t] - lower[t]);
-  if (errors) {
-    const int e = p.increments;
-    r.Push(e + 2 * st.upper, 1.0);
-    r.Push(e + 2 * st.upper + 1, -1.0);
-    r.Push(e + 2 * (st.upper + 1), -1.0);
-    r.Push(e + 2 * (st.upper + 1) + 1, 1.0);
-  }
   return r;
 }
 
-// The compatible polytope over x = (w, e), or over w alone.
-System BuildSystem(const AnalysisProblem& p, bool errors, double bound) {
+// The models that reproduce every statement, over w.
+System BuildSystem(const AnalysisProblem& p) {
   System s;
-  s.dims = p.increments + (errors ? 2 * static_cast<int>(p.entries.size()) : 0);
+  s.dims = p.increments;
   for (size_t k = 0; k < p.statements.size(); ++k) {
     const AnalysisStatement& st = p.statements[k];
-    Row r = StatementRow(p, static_cast<int>(k), errors);
+    Row r = StatementRow(p, static_cast<int>(k));
     if (st.relation == Relation::Indifferent) {
       s.equalities.push_back(std::move(r));
     } else if (st.exact) {
@@ -153,13 +169,6 @@ System BuildSystem(const AnalysisProblem& p, bool errors, double bound) {
         r.Push(c.firstIncrement + t + 1, 1.0);
         s.inequalities.push_back(std::move(r));
       }
-  if (errors) {
-    Row sum;
-    sum.kind = RowKind::ErrorBound;
-    for (int k = p.increments; k < s.dims; ++k) sum.Push(k, 1.0);
-    sum.rhs = bound;
-    s.inequalities.push_back(std::move(sum));
-  }
   for (int k = 0; k < s.dims; ++k) {
     Row r;
     r.kind = RowKind::NonNegative;
@@ -385,62 +394,42 @@ bool HoldTouched(System& s, const std::vector<double>& point) {
   return held;
 }
 
-// A row over (w, e) as a row over (w, δ): each entry's pair of errors by
-// their difference (the rows see e+ and e- with opposite signs).
-Row ToDifferences(const Row& r, int increments) {
-  Row out;
-  out.kind = r.kind;
-  out.ref = r.ref;
-  out.rhs = r.rhs;
-  std::vector<std::pair<int, double>> terms;
-  for (size_t k = 0; k < r.index.size(); ++k) {
-    const int i = r.index[k];
-    if (i < increments) {
-      out.Push(i, r.value[k]);
-      continue;
-    }
-    const int entry = (i - increments) / 2;
-    const double half = (i - increments) % 2 == 0 ? 0.5 * r.value[k] : -0.5 * r.value[k];
-    auto it = std::find_if(terms.begin(), terms.end(), [&](const auto& t) { return t.first == increments + entry; });
-    if (it == terms.end())
-      terms.push_back({increments + entry, half});
-    else
-      it->second += half;
-  }
-  for (const auto& [i, v] : terms)
-    if (v != 0.0) out.Push(i, v);
-  return out;
-}
-
 }  // namespace
 
 struct ModelSampler::Polytope {
   int increments = 0;
   int free = 0;  // the polytope's own dimension
-  // Over the rounded coordinates y: the loose rows M · y <= slack, the
-  // increments w = wCentre + W · y and, with differences of errors, the
-  // differences δ = dCentre + Dl · y, the density ∝ (bound - Σ|δ|)^power.
-  ColumnMatrix M, W, Dl;
-  std::vector<double> slack, wCentre, dCentre;
-  double bound = 0, power = 0;
-  std::vector<double> columnNorm;         // of M's columns
+  // Over w, rounded: the loose rows M · y <= slack over the rounded
+  // coordinates y, the increments w = wCentre + W · y.
+  ColumnMatrix M, W;
+  std::vector<double> slack, wCentre;
+  std::vector<double> columnNorm;  // of M's columns
+  // Over (w, e): the coordinates of the optimal basis, and the optimum.
+  VertexFrame frame;
+  std::vector<double> vertex;
   std::vector<std::vector<int>> watched;  // the increments of each quantity the diagnostics watch
-  // Where each chain starts: the rounding's walks, each begun at the
-  // Chebyshev centre, where they ended; and the random state they left.
+  // Where each chain starts, and the random state it starts with.
   std::vector<std::vector<double>> starts;
   std::vector<std::mt19937_64> randoms;
 };
 
 namespace {
 
-// Coordinate hit-and-run over a prepared polytope: the chord along one
-// rounded coordinate, a point of it drawn from the density.
-template <class Polytope>
-class Walker {
+// One chain's walk, in whichever coordinates its space takes.
+class ChainWalk {
  public:
-  Walker(const Polytope& poly, uint64_t seed)
-      : P_(poly), random_(seed), s_(poly.slack), w_(poly.wCentre), delta_(poly.dCentre), y_(poly.free, 0.0),
-        coordinate_(0, std::max(0, poly.free - 1)), negligible_(std::exp(-60.0 / (poly.power + 1))) {}
+  virtual ~ChainWalk() = default;
+  virtual void Step() = 0;
+  // The model where the walk stands.
+  virtual const std::vector<double>& Increments() = 0;
+};
+
+// Coordinate hit-and-run over the rounded polytope of the increments: the
+// chord along one rounded coordinate, a uniform point of it.
+class Walker : public ChainWalk {
+ public:
+  explicit Walker(const ModelSampler::Polytope& poly)
+      : P_(poly), s_(poly.slack), w_(poly.wCentre), y_(poly.free, 0.0), coordinate_(0, std::max(0, poly.free - 1)) {}
 
   // The walk goes on from y, in the polytope's present coordinates.
   void MoveTo(std::vector<double> y) {
@@ -450,7 +439,7 @@ class Walker {
   // The random state goes on with the walk.
   std::mt19937_64& Random() { return random_; }
 
-  void Step() {
+  void Step() override {
     const int d = static_cast<int>(y_.size());
     if (d == 0) return;
     const int j = coordinate_(random_);
@@ -465,18 +454,13 @@ class Walker {
         low = std::max(low, std::max(0.0, s_[i]) / r);
     }
     if (++steps_ % (8 * d) == 0) Refresh();
-    if (P_.power > 0) {
-      // The density's support bounds the chord as well.
-      if (!ChordOfSupport(j, low, high)) return;
-    }
     if (!(high > low) || !std::isfinite(low) || !std::isfinite(high)) return;
-    const double t = P_.power > 0 ? FromDensity(j, low, high)
-                                  : std::uniform_real_distribution<double>(low, high)(random_);
+    const double t = std::uniform_real_distribution<double>(low, high)(random_);
     if (!std::isfinite(t)) return;
     Move(j, t);
   }
 
-  const std::vector<double>& Increments() const { return w_; }
+  const std::vector<double>& Increments() override { return w_; }
   const std::vector<double>& Position() const { return y_; }
 
  private:
@@ -486,134 +470,12 @@ class Walker {
     for (int i = 0; i < P_.M.rows; ++i) s_[i] -= t * rate[i];
     const double* move = P_.W.Column(j);
     for (int k = 0; k < P_.W.rows; ++k) w_[k] += t * move[k];
-    if (P_.Dl.rows) {
-      const double* along = P_.Dl.Column(j);
-      for (int k = 0; k < P_.Dl.rows; ++k) delta_[k] += t * along[k];
-    }
   }
 
-  // Σ|δ_k + t·u_k| <= bound, within [low, high] already: a line and a
-  // convex set meet in an interval; both its ends are found by bisection
-  // only when infinite ends leave nothing else to go by.
-  bool ChordOfSupport(int j, double& low, double& high) {
-    const double* u = P_.Dl.Column(j);
-    double rate = 0;
-    for (int k = 0; k < P_.Dl.rows; ++k) rate += std::fabs(u[k]);
-    if (!(rate > 0)) return true;
-    double used = 0;
-    for (double v : delta_) used += std::fabs(v);
-    // |δ + t·u|_1 <= |δ|_1 + |t|·|u|_1, and >= |t|·|u|_1 - |δ|_1.
-    const double reach = (P_.bound + used) / rate;
-    low = std::max(low, -reach);
-    high = std::min(high, reach);
-    return high > low;
-  }
-
-  // A point of the chord [low, high] from the density ∝ g(t)^power, where
-  // g(t) = bound - Σ|δ_k + t·u_k| is concave and piecewise linear, its
-  // pieces between the kinks -δ_k/u_k: each piece by its mass, then the
-  // point within it by inverting its distribution.
-  double FromDensity(int j, double low, double high) {
-    const double* u = P_.Dl.Column(j);
-    const double n = P_.power;
-    kinks_.clear();
-    double g = P_.bound, slope = 0;
-    for (int k = 0; k < P_.Dl.rows; ++k) {
-      const double a = delta_[k] + low * u[k];
-      g -= std::fabs(a);
-      if (u[k] == 0.0) continue;
-      const double side = a > 0 ? 1.0 : a < 0 ? -1.0 : (u[k] > 0 ? 1.0 : -1.0);
-      slope -= side * u[k];
-      const double kink = -delta_[k] / u[k];
-      if (kink > low && kink < high) kinks_.push_back({kink, 2.0 * std::fabs(u[k])});
-    }
-    std::sort(kinks_.begin(), kinks_.end());
-    // The pieces' ends and values, and the largest value: a piece whose ends
-    // lie below negligible_ times it weighs less than e^-60 of the peak's
-    // neighbourhood, and is left out without its logarithms.
-    ends_.clear();
-    double t0 = low, g0 = g, peak = g;
-    for (size_t k = 0; k <= kinks_.size(); ++k) {
-      const double t1 = k < kinks_.size() ? kinks_[k].first : high;
-      const double g1 = g0 + slope * (t1 - t0);
-      ends_.push_back({t0, t1, g0, g1, slope});
-      peak = std::max(peak, g1);
-      if (k < kinks_.size()) slope -= kinks_[k].second;
-      t0 = t1;
-      g0 = g1;
-    }
-    if (!(peak > 0)) return std::nan("");
-    const double floor = peak * negligible_;
-    pieces_.clear();
-    double best = -HUGE_VAL;
-    for (const End& e : ends_) {
-      if (std::max(e.g0, e.g1) < floor) continue;
-      Piece piece = Clipped(e.t0, e.t1, e.g0, e.g1, e.slope, n);
-      best = std::max(best, piece.logMass);
-      pieces_.push_back(piece);
-    }
-    if (pieces_.empty() || !std::isfinite(best)) return std::nan("");
-    double total = 0;
-    for (Piece& piece : pieces_) total += piece.weight = std::exp(piece.logMass - best);
-    double pick = std::uniform_real_distribution<double>(0.0, total)(random_);
-    const Piece* chosen = &pieces_.back();
-    for (const Piece& piece : pieces_) {
-      if (piece.weight <= 0) continue;
-      chosen = &piece;
-      if ((pick -= piece.weight) <= 0) break;
-    }
-    const Piece& p = *chosen;
-    const double v = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
-    if (p.flat) return p.t0 + v * (p.t1 - p.t0);
-    // g from its distribution on [small, big]: (g^(n+1) - small^(n+1)) / (big^(n+1) - small^(n+1)).
-    const double big = std::max(p.g0, p.g1), small = std::min(p.g0, p.g1);
-    const double ratio = std::pow(small / big, n + 1);
-    const double gt = big * std::pow(ratio + v * (1.0 - ratio), 1.0 / (n + 1));
-    return std::clamp(p.t0 + (gt - p.g0) / p.slope, p.t0, p.t1);
-  }
-
-  struct Piece {
-    double t0 = 0, t1 = 0, g0 = 0, g1 = 0, slope = 0;
-    double logMass = -HUGE_VAL, weight = 0;
-    bool flat = false;
-  };
-  struct End {
-    double t0, t1, g0, g1, slope;
-  };
-
-  // The piece [t0, t1] where g > 0, and the log of ∫ g^n over it.
-  static Piece Clipped(double t0, double t1, double g0, double g1, double slope, double n) {
-    Piece p;
-    if (!(t1 > t0) || (g0 <= 0 && g1 <= 0)) return p;
-    if (g0 < 0) {
-      t0 += -g0 / slope;
-      g0 = 0;
-    } else if (g1 < 0) {
-      t1 -= g1 / slope;
-      g1 = 0;
-    }
-    p.t0 = t0;
-    p.t1 = t1;
-    p.g0 = g0;
-    p.g1 = g1;
-    p.slope = slope;
-    const double big = std::max(g0, g1), small = std::min(g0, g1);
-    if (!(t1 > t0) || !(big > 0)) return p;
-    if (big - small <= 1e-12 * big) {
-      p.flat = true;
-      p.logMass = n * std::log(big) + std::log(t1 - t0);
-    } else {
-      const double ratio = std::pow(small / big, n + 1);
-      p.logMass = (n + 1) * std::log(big) + std::log1p(-ratio) - std::log((n + 1) * std::fabs(slope));
-    }
-    return p;
-  }
-
-  // The slacks, increments and differences again from the position, against drift.
+  // The slacks and increments again from the position, against drift.
   void Refresh() {
     s_ = P_.slack;
     w_ = P_.wCentre;
-    delta_ = P_.dCentre;
     for (size_t j = 0; j < y_.size(); ++j) {
       const double v = y_[j];
       if (v == 0.0) continue;
@@ -621,23 +483,59 @@ class Walker {
       for (int i = 0; i < P_.M.rows; ++i) s_[i] -= v * rate[i];
       const double* move = P_.W.Column(static_cast<int>(j));
       for (int k = 0; k < P_.W.rows; ++k) w_[k] += v * move[k];
-      if (P_.Dl.rows) {
-        const double* along = P_.Dl.Column(static_cast<int>(j));
-        for (int k = 0; k < P_.Dl.rows; ++k) delta_[k] += v * along[k];
-      }
     }
   }
 
-  const Polytope& P_;
+  const ModelSampler::Polytope& P_;
   std::mt19937_64 random_;
-  std::vector<double> s_, w_, delta_, y_;
+  std::vector<double> s_, w_, y_;
   std::uniform_int_distribution<int> coordinate_;
-  std::vector<std::pair<double, double>> kinks_;  // where, and by how much the slope falls
-  std::vector<End> ends_;
-  std::vector<Piece> pieces_;
-  // (g / peak)^(power + 1) below e^-60 for g below this times the peak.
-  double negligible_ = 0;
   long long steps_ = 0;
+};
+
+// Coordinate hit-and-run in the coordinates of a basis: a nonbasic column,
+// its chord between its own 0 and the first basic column it would take
+// below 0, a uniform point of it.
+class FrameWalker : public ChainWalk {
+ public:
+  FrameWalker(const ModelSampler::Polytope& poly, std::vector<double> x, std::mt19937_64 random)
+      : F_(poly.frame), x_(std::move(x)), w_(poly.increments), random_(random),
+        coordinate_(0, std::max(0, static_cast<int>(poly.frame.nonbasic.size()) - 1)),
+        refresh_(static_cast<long long>(kRefreshSweeps) * std::max<size_t>(1, poly.frame.nonbasic.size())) {
+    F_.Complete(x_);
+  }
+
+  void Step() override {
+    if (F_.nonbasic.empty()) return;
+    const int j = coordinate_(random_);
+    const int col = F_.nonbasic[j];
+    double low = -x_[col], high = HUGE_VAL;
+    for (const VertexFrame::Rate& r : F_.rates[j]) {
+      const double left = std::max(0.0, x_[F_.basic[r.row]]);
+      if (r.rate > 0)
+        high = std::min(high, left / r.rate);
+      else
+        low = std::max(low, left / r.rate);
+    }
+    if (++steps_ % refresh_ == 0) F_.Complete(x_);
+    if (!(high > low) || !std::isfinite(low) || !std::isfinite(high)) return;
+    const double t = std::uniform_real_distribution<double>(low, high)(random_);
+    if (!std::isfinite(t)) return;
+    x_[col] = std::max(0.0, x_[col] + t);
+    for (const VertexFrame::Rate& r : F_.rates[j]) x_[F_.basic[r.row]] -= t * r.rate;
+  }
+
+  const std::vector<double>& Increments() override {
+    std::copy(x_.begin(), x_.begin() + static_cast<long>(w_.size()), w_.begin());
+    return w_;
+  }
+
+ private:
+  const VertexFrame& F_;
+  std::vector<double> x_, w_;
+  std::mt19937_64 random_;
+  std::uniform_int_distribution<int> coordinate_;
+  long long refresh_, steps_ = 0;
 };
 
 // The rows over y (x̃ = centre + basis · y) of the loose inequalities that
@@ -693,128 +591,100 @@ ModelSampler::~ModelSampler() = default;
 long long ModelSampler::MemoryNeeded(const AnalysisProblem& p, bool errors, int chains, long long samples) {
   const long long inc = p.increments;
   const long long entries = static_cast<long long>(p.entries.size());
-  const long long dims = inc + (errors ? 2 * entries : 0);
-  const long long rows = static_cast<long long>(p.statements.size()) + dims + inc + 2;
+  const long long statements = static_cast<long long>(p.statements.size());
   const long long watched = std::min<long long>(inc, kWatchedIncrements);
+  const long long series = 8 * samples * watched;
+  if (errors) {
+    // The bounded ranking LP, its optimum, and the frame of its basis; a point per chain.
+    const long long rows = statements + inc + 2, cols = inc + statements + 2 * entries + inc + 1;
+    const long long lp = EstimateLpMemory(rows, cols, statements * (inc + 5) + 4 * entries + 2 * inc, EngineKind::Library);
+    return lp + VertexFrameMemory(rows, cols) + 8 * chains * (cols + inc) + series;
+  }
+  const long long rows = statements + inc + 2;
   // The bases, the rows over them and their rounding, and each chain's state.
-  const long long dense = 2 * dims * dims + rows * dims + 3 * dims * dims + 2 * inc * dims + entries * dims;
-  const long long lp = EstimateLpMemory(2 * rows + 1, dims + 3 * rows + 1, rows * (inc + 8) + 3 * rows,
+  const long long dense = 5 * inc * inc + 2 * rows * inc;
+  const long long lp = EstimateLpMemory(2 * rows + 1, inc + 3 * rows + 1, rows * (inc + 8) + 3 * rows,
                                         EngineKind::Library);
-  const long long series = samples * watched;
-  return 8 * (dense + series + chains * (rows + 2 * dims + inc + 3 * entries)) + lp + rows * (inc + 8) * 16;
+  return 8 * (dense + chains * (rows + 3 * inc)) + series + lp + rows * (inc + 8) * 16;
 }
 
 AnalysisStatus ModelSampler::Prepare() {
   auto poly = std::make_unique<Polytope>();
-  const bool errors = space_ == SampleSpace::WeightsAndErrors;
-  const int inc = p_.increments;
+  poly->increments = p_.increments;
+  const AnalysisStatus prepared =
+      space_ == SampleSpace::WeightsAndErrors ? PrepareFrame(*poly) : PrepareWeights(*poly);
+  if (prepared != AnalysisStatus::Done) return prepared;
+  // The quantities the diagnostics watch: each increment, or each criterion's weight.
+  if (p_.increments <= kWatchedIncrements) {
+    for (int t = 0; t < p_.increments; ++t) poly->watched.push_back({t});
+  } else {
+    for (const auto& c : p_.criteria) {
+      std::vector<int> own;
+      for (int t = 0; t < c.increments; ++t) own.push_back(c.firstIncrement + t);
+      poly->watched.push_back(own);
+    }
+  }
+  polytope_ = std::move(poly);
+  return AnalysisStatus::Done;
+}
+
+AnalysisStatus ModelSampler::PrepareFrame(Polytope& poly) {
   const int entries = static_cast<int>(p_.entries.size());
-  const double bound = std::max(set_.bound, 0.0);
-  poly->increments = inc;
-  System s = BuildSystem(p_, errors, bound);
-  // Coordinates scaled to comparable ranges: each by its range over the
-  // polytope when they are few, else the errors by the bound.
+  RankingLpOptions bounded;
+  bounded.boundErrors = true;
+  bounded.errorBound = std::max(set_.bound, 0.0);
+  const RankingLp lp = BuildRankingLp(p_, bounded);
+  if (control_.Cancelled()) return AnalysisStatus::Cancelled;
+  if (LeastErrorSum(lp, entries, control_.engine, &poly.vertex) < 0) return AnalysisStatus::Failed;
+  if (control_.Cancelled()) return AnalysisStatus::Cancelled;
+  if (!BuildVertexFrame(lp.lp, poly.vertex, poly.frame)) return AnalysisStatus::Failed;
+  poly.free = static_cast<int>(poly.frame.nonbasic.size());
+  for (int c = 0; c < chains_; ++c) {
+    poly.starts.push_back(poly.vertex);
+    poly.randoms.push_back(ChainRandom(control_.seed, c));
+  }
+  return AnalysisStatus::Done;
+}
+
+AnalysisStatus ModelSampler::PrepareWeights(Polytope& poly) {
+  const int inc = p_.increments;
+  System s = BuildSystem(p_);
+  // Coordinates scaled to comparable ranges, each by its range over the polytope when they are few.
   std::vector<double> scale(s.dims, 1.0);
   if (s.dims <= kRangedCoordinates) {
     const AnalysisStatus ranged = CoordinateRanges(s, control_, scale);
     if (ranged != AnalysisStatus::Done) return ranged;
   }
-  // The errors share one scale, so that a pair's difference stays one: the
-  // room the bound leaves above the least sum, the width of what is thin.
-  const double room = bound - std::max(0.0, set_.bestError);
-  for (int k = inc; k < s.dims; ++k) scale[k] = room > kTightSlack ? room : bound > 0 ? bound : 1.0;
   if (!Scale(s, scale)) return AnalysisStatus::Failed;
   if (control_.Cancelled()) return AnalysisStatus::Cancelled;
   if (const AnalysisStatus found = FindTight(s, control_); found != AnalysisStatus::Done) return found;
-  bool boundHeld = false;
-  for (size_t i = 0; i < s.inequalities.size(); ++i)
-    boundHeld = boundHeld || (s.tight[i] && s.inequalities[i].kind == RowKind::ErrorBound);
-  const bool differences = errors && !boundHeld;
-
-  // The walk's own coordinates: x̃ itself, or (w̃, δ̃) with δ̃ = ẽ+ - ẽ- per entry.
-  System walk;
-  if (!differences) {
-    walk = s;
-  } else {
-    walk.dims = inc + entries;
-    for (const Row& r : s.equalities) walk.equalities.push_back(ToDifferences(r, inc));
-    for (size_t i = 0; i < s.inequalities.size(); ++i) {
-      const Row& r = s.inequalities[i];
-      if (r.kind == RowKind::ErrorBound || (r.kind == RowKind::NonNegative && r.ref >= inc)) continue;
-      walk.inequalities.push_back(ToDifferences(r, inc));
-      walk.tight.push_back(s.tight[i]);
-    }
-  }
 
   // The directions of the polytope and its Chebyshev centre within them. A
   // centre of no radius shows rows that were loose by rounding alone: those
   // it touches are held too, and the centre sought again.
   SubspaceBases bases;
-  std::vector<double> centre;  // in the walk's coordinates
+  std::vector<double> centre;
   for (int attempt = 0;; ++attempt) {
     if (control_.Cancelled()) return AnalysisStatus::Cancelled;
-    bases = Directions(walk);
+    bases = Directions(s);
     double radius = 0;
-    if (!differences) {
-      std::vector<double> reach(walk.inequalities.size());
-      for (size_t i = 0; i < reach.size(); ++i) reach[i] = walk.tight[i] ? 0.0 : Reach(walk.inequalities[i], bases);
-      const AnalysisStatus centred = ChebyshevCentre(walk, reach, {}, control_, centre, radius);
-      if (centred != AnalysisStatus::Done) return centred;
-    } else {
-      // Over x̃ = (w̃, ẽ), the ball measured in (w̃, δ̃); the sum of the
-      // errors kept halfway between the least and the bound, within the
-      // density's support.
-      System lpSystem;
-      lpSystem.dims = s.dims;
-      lpSystem.equalities = s.equalities;
-      std::vector<double> reach;
-      size_t w = 0;
-      for (size_t i = 0; i < s.inequalities.size(); ++i) {
-        const Row& r = s.inequalities[i];
-        if (r.kind == RowKind::ErrorBound || (r.kind == RowKind::NonNegative && r.ref >= inc)) continue;
-        lpSystem.inequalities.push_back(r);
-        lpSystem.tight.push_back(walk.tight[w]);
-        const Row& own = walk.inequalities[w++];
-        reach.push_back(walk.tight[w - 1] ? 0.0 : Reach(own, bases));
-        lpSystem.inequalities.back().rhs = own.rhs;
-      }
-      Row sum;
-      sum.kind = RowKind::ErrorBound;
-      for (int k = inc; k < s.dims; ++k) sum.Push(k, scale[k]);
-      sum.rhs = 0.5 * (std::max(0.0, set_.bestError) + bound);
-      std::vector<double> x;
-      const AnalysisStatus centred = ChebyshevCentre(lpSystem, reach, {sum}, control_, x, radius);
-      if (centred != AnalysisStatus::Done) return centred;
-      centre.assign(walk.dims, 0.0);
-      for (int t = 0; t < inc; ++t) centre[t] = x[t];
-      for (int k = 0; k < entries; ++k) centre[inc + k] = x[inc + 2 * k] - x[inc + 2 * k + 1];
-    }
+    std::vector<double> reach(s.inequalities.size());
+    for (size_t i = 0; i < reach.size(); ++i) reach[i] = s.tight[i] ? 0.0 : Reach(s.inequalities[i], bases);
+    const AnalysisStatus centred = ChebyshevCentre(s, reach, {}, control_, centre, radius);
+    if (centred != AnalysisStatus::Done) return centred;
     if (bases.complement.cols == 0 || radius > kNoRadius) break;
-    if (!HoldTouched(walk, centre) || attempt > static_cast<int>(walk.inequalities.size()))
-      return AnalysisStatus::Failed;
+    if (!HoldTouched(s, centre) || attempt > static_cast<int>(s.inequalities.size())) return AnalysisStatus::Failed;
   }
   const int d = bases.complement.cols;
-  poly->free = d;
-  LooseRows(walk, bases.complement, centre, poly->M, poly->slack);
-  poly->W = ColumnMatrix(inc, d);
-  poly->wCentre.resize(inc);
+  poly.free = d;
+  LooseRows(s, bases.complement, centre, poly.M, poly.slack);
+  poly.W = ColumnMatrix(inc, d);
+  poly.wCentre.resize(inc);
   for (int t = 0; t < inc; ++t) {
-    poly->wCentre[t] = scale[t] * centre[t];
-    for (int j = 0; j < d; ++j) poly->W(t, j) = scale[t] * bases.complement(t, j);
+    poly.wCentre[t] = scale[t] * centre[t];
+    for (int j = 0; j < d; ++j) poly.W(t, j) = scale[t] * bases.complement(t, j);
   }
-  if (differences) {
-    // The errors' scale is the bound's for every coordinate, both of a pair alike.
-    const double unit = scale[inc];
-    poly->Dl = ColumnMatrix(entries, d);
-    poly->dCentre.resize(entries);
-    for (int k = 0; k < entries; ++k) {
-      poly->dCentre[k] = unit * centre[inc + k];
-      for (int j = 0; j < d; ++j) poly->Dl(k, j) = unit * bases.complement(inc + k, j);
-    }
-    poly->bound = bound;
-    poly->power = entries;
-  }
-  ColumnNorms(poly->M, poly->columnNorm);
+  ColumnNorms(poly.M, poly.columnNorm);
 
   // Rounding: walks from the centre, one per chain, their covariance made
   // the identity, round after round until their spread is about even in
@@ -823,13 +693,11 @@ AnalysisStatus ModelSampler::Prepare() {
   const int walkers = chains_;
   std::vector<std::vector<double>> positions(walkers, std::vector<double>(d, 0.0));
   std::vector<std::mt19937_64> randoms;
-  for (int w = 0; w < walkers; ++w)
-    randoms.emplace_back(Mix(control_.seed * 0x100000001B3ULL + static_cast<uint64_t>(w) + 1));
+  for (int w = 0; w < walkers; ++w) randoms.push_back(ChainRandom(control_.seed, w));
   const int collections = std::max(400, 8 * d) / walkers + 1;
-  // What a step costs: its rows, and the density's kinks sorted.
-  const double stepCost = poly->M.rows + (poly->power > 0 ? entries * (2.0 + std::log2(entries + 1.0)) : 0.0);
+  const double stepCost = poly.M.rows;
   double spent = 0;
-  for (int round = 0; d > 0 && round < kRoundingRounds; ++round) {
+  for (int round = 0; d > 1 && round < kRoundingRounds; ++round) {
     // Each round walks twice as far as the one before: what was too long to
     // be seen by one shows in the next, as long as the work allows.
     const long long gap = std::max(1LL, static_cast<long long>(d / 2) << round);
@@ -839,7 +707,7 @@ AnalysisStatus ModelSampler::Prepare() {
     if (control_.Cancelled()) return AnalysisStatus::Cancelled;
     std::vector<ColumnMatrix> points(walkers, ColumnMatrix(d, collections));
     ParallelFor(walkers, control_.threads, [&](int w) {
-      Walker<Polytope> walk(*poly, 0);
+      Walker walk(poly);
       walk.Random() = randoms[w];
       walk.MoveTo(positions[w]);
       if (round == 0)
@@ -851,7 +719,6 @@ AnalysisStatus ModelSampler::Prepare() {
       positions[w] = walk.Position();
       randoms[w] = walk.Random();
     });
-    if (d == 1) break;
     const int count = walkers * collections;
     std::vector<double> mean(d, 0.0);
     for (const auto& chain : points)
@@ -877,29 +744,29 @@ AnalysisStatus ModelSampler::Prepare() {
       least = std::min(least, lower(j, j));
       most = std::max(most, lower(j, j));
     }
-    poly->M = Multiply(poly->M, lower, control_.threads);
-    poly->W = Multiply(poly->W, lower, control_.threads);
-    if (poly->Dl.rows) poly->Dl = Multiply(poly->Dl, lower, control_.threads);
-    ColumnNorms(poly->M, poly->columnNorm);
+    Transform(poly, lower);
     // The walks' positions in the new coordinates: y = L · y'.
     for (auto& y : positions) SolveLower(lower, y);
     if (most <= kRoundEnough * least) break;
   }
-  poly->starts = std::move(positions);
-  poly->randoms = std::move(randoms);
-
-  // The quantities the diagnostics watch: each increment, or each criterion's weight.
-  if (inc <= kWatchedIncrements) {
-    for (int t = 0; t < inc; ++t) poly->watched.push_back({t});
-  } else {
-    for (const auto& c : p_.criteria) {
-      std::vector<int> own;
-      for (int t = 0; t < c.increments; ++t) own.push_back(c.firstIncrement + t);
-      poly->watched.push_back(own);
-    }
-  }
-  polytope_ = std::move(poly);
+  poly.starts = std::move(positions);
+  poly.randoms = std::move(randoms);
   return AnalysisStatus::Done;
+}
+
+int ModelSampler::SweepsPerModel(const Polytope& poly, int samples) const {
+  if (space_ == SampleSpace::WeightsAndErrors || poly.free == 0) return 1;
+  const double perChain = std::max(1.0, static_cast<double>(samples) / chains_);
+  const double sweepWork = static_cast<double>(poly.free) * std::max(1, poly.M.rows);
+  const double affordable = kDrawWork / (perChain * sweepWork);
+  const int wanted = (poly.free + kDimensionsPerSweep - 1) / kDimensionsPerSweep;
+  return std::max(1, std::min(wanted, static_cast<int>(std::min(affordable, 1e6))));
+}
+
+void ModelSampler::Transform(Polytope& poly, const ColumnMatrix& lower) const {
+  poly.M = Multiply(poly.M, lower, control_.threads);
+  poly.W = Multiply(poly.W, lower, control_.threads);
+  ColumnNorms(poly.M, poly.columnNorm);
 }
 
 AnalysisStatus ModelSampler::Draw(int samples, const SampleVisitor& visit, SamplingSummary& summary) {
@@ -918,16 +785,22 @@ AnalysisStatus ModelSampler::Draw(int samples, const SampleVisitor& visit, Sampl
   const int watched = static_cast<int>(poly.watched.size());
   // series[chain][quantity][sample]
   std::vector<std::vector<std::vector<double>>> series(chains_, std::vector<std::vector<double>>(watched));
-  const int sweep = std::max(1, poly.free);
+  const long long sweep = static_cast<long long>(std::max(1, poly.free)) * SweepsPerModel(poly, samples);
   ParallelFor(chains_, control_.threads, [&](int chain) {
     const int quota = samples / chains_ + (chain < samples % chains_ ? 1 : 0);
     for (auto& s : series[chain]) s.reserve(quota);
-    Walker<Polytope> walk(poly, 0);
-    walk.Random() = poly.randoms[chain];
-    walk.MoveTo(poly.starts[chain]);
+    std::unique_ptr<ChainWalk> walk;
+    if (space_ == SampleSpace::WeightsAndErrors) {
+      walk = std::make_unique<FrameWalker>(poly, poly.starts[chain], poly.randoms[chain]);
+    } else {
+      auto rounded = std::make_unique<Walker>(poly);
+      rounded->Random() = poly.randoms[chain];
+      rounded->MoveTo(poly.starts[chain]);
+      walk = std::move(rounded);
+    }
     for (long long k = 0; k < static_cast<long long>(kBurnInSweeps) * sweep; ++k) {
       if (k % 4096 == 0 && (control_.Cancelled() || std::chrono::steady_clock::now() > deadline)) break;
-      walk.Step();
+      walk->Step();
     }
     for (int n = 0; n < quota; ++n) {
       if (cancelled.load(std::memory_order_relaxed) || timedOut.load(std::memory_order_relaxed)) return;
@@ -939,8 +812,8 @@ AnalysisStatus ModelSampler::Draw(int samples, const SampleVisitor& visit, Sampl
         timedOut = true;
         return;
       }
-      for (int s = 0; s < sweep; ++s) walk.Step();
-      const std::vector<double>& w = walk.Increments();
+      for (long long s = 0; s < sweep; ++s) walk->Step();
+      const std::vector<double>& w = walk->Increments();
       visit(chain, w);
       for (int q = 0; q < watched; ++q) {
         double v = 0;

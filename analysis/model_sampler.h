@@ -4,20 +4,16 @@
 // When some model reproduces every statement at the threshold (the least sum
 // of errors is 0), the sample is drawn from those models: the polytope of the
 // increments w >= 0 alone, their sum 1, every strict statement kept by its
-// threshold, every indifference and exact intensity as an equality. Otherwise
-// from the polytope of the increments and the entries' errors whose sum stays
-// within the compatible bound, the statements written with the errors as the
-// ranking LP writes them.
-//
-// The equalities, and the inequalities the whole polytope holds tight, are
-// eliminated through an orthonormal basis of their null space; the walk
-// starts from the Chebyshev centre of what is left, after the coordinates
-// were rounded (scaled by their ranges, then transformed by the covariance of
-// short walks until it is near the identity) so that thin directions do not
-// stall it. Each chain then runs coordinate hit-and-run: a coordinate of the
-// rounded space, the chord of the polytope along it, a uniform point of the
-// chord. The chains burn in, keep one point a sweep, and are compared by
-// split R-hat and their effective sample size.
+// threshold, every indifference and exact intensity as an equality; its
+// equalities and the inequalities it holds tight eliminated through an
+// orthonormal basis of their null space, its coordinates rounded, and the
+// walk started from its centre. Otherwise from the polytope of the increments
+// and the entries' errors whose sum stays within the compatible bound, the
+// statements written with the errors as the ranking LP writes them, walked in
+// the coordinates of the LP's optimal basis. Each chain runs coordinate
+// hit-and-run: a coordinate, the chord of the polytope along it, a uniform
+// point of the chord. The chains burn in, keep one point a sweep, and are
+// compared by split R-hat and their effective sample size.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +21,7 @@
 #include "analysis/analysis_control.h"
 #include "analysis/analysis_problem.h"
 #include "analysis/compatible_models.h"
+#include "analysis/dense_algebra.h"
 
 enum class SampleSpace { Weights, WeightsAndErrors };
 // "weights", "weights and errors".
@@ -49,7 +46,8 @@ class ModelSampler {
   ModelSampler(const AnalysisProblem& problem, const CompatibleSummary& set, const AnalysisControl& control);
   ~ModelSampler();
 
-  // Sets the polytope up: its equalities, its centre, its rounding.
+  // Sets the polytope up: over the weights its equalities, centre and
+  // rounding; over the weights and errors the least-error basis.
   AnalysisStatus Prepare();
   // Draws `samples` models in all over the chains, on up to control.threads threads.
   // The visitor of a chain is called on one thread at a time.
@@ -58,13 +56,21 @@ class ModelSampler {
   SampleSpace Space() const { return space_; }
   int Chains() const { return chains_; }
 
+  // What Prepare sets up (defined with the walks).
+  struct Polytope;
+
   // The bytes the sampler takes for a problem of this size, the visitor's own aside.
   static long long MemoryNeeded(const AnalysisProblem& problem, bool errors, int chains, long long samples);
   // The space the compatible set calls for.
   static SampleSpace SpaceFor(const CompatibleSummary& set);
 
  private:
-  struct Polytope;
+  AnalysisStatus PrepareWeights(Polytope& poly);
+  AnalysisStatus PrepareFrame(Polytope& poly);
+  // The sweeps between two models kept.
+  int SweepsPerModel(const Polytope& poly, int samples) const;
+  // The rounded coordinates y' of y = lower · y'.
+  void Transform(Polytope& poly, const ColumnMatrix& lower) const;
 
   const AnalysisProblem& p_;
   CompatibleSummary set_;

@@ -4,11 +4,15 @@
 // The figures to keep: the whole at 300 under 10 s; the extreme ranks at 300
 // under 5 s; 10,000 samples at 300 under 5 s, with the sample's effective size
 // and R-hat beside them; the statements to give up proven at 60 within the
-// default 2 s and at 150 within 20 s (BM_ResolutionsWithin20s).
+// default 2 s and at 150 within 20 s (BM_ResolutionsWithin20s); explain at
+// 20,000 alternatives with 200 ranked under 30 s within 1 GB, its peak memory
+// beside it (BM_ExplainTwentyThousandWithin1GB, run alone for that figure).
 // KOR_BENCH_SAMPLES and KOR_BENCH_TIME change the sample's count and the time limit.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "analysis/acceptability.h"
@@ -52,6 +56,15 @@ void Check(benchmark::State& state, AnalysisStatus status) {
   if (status != AnalysisStatus::Done) state.SkipWithError("the analysis failed");
 }
 
+// How many sets, whether proven, the first set's size and what every set must give up at least.
+void ResolutionCounters(benchmark::State& state, const ResolutionReport& report, const AnalysisProblem& p) {
+  state.counters["sets"] = static_cast<double>(report.sets.size());
+  state.counters["proven"] = report.proven;
+  state.counters["first"] = report.sets.empty() ? 0.0 : static_cast<double>(report.sets[0].size());
+  state.counters["at_least"] = report.lowerBound;
+  state.counters["statements"] = static_cast<double>(p.statements.size());
+}
+
 void BM_Consistency(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
@@ -67,16 +80,13 @@ void BM_Consistency(benchmark::State& state) {
 void BM_Resolutions(benchmark::State& state) {
   Problem problem;
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
-  int sets = 0, proven = 0;
   const AnalysisControl control = BenchControl();
+  ResolutionReport report;
   for (auto _ : state) {
-    const ResolutionReport report = ResolveInconsistency(snapshot, control);
+    report = ResolveInconsistency(snapshot, control);
     Check(state, report.status);
-    sets = static_cast<int>(report.sets.size());
-    proven = report.proven;
   }
-  state.counters["sets"] = sets;
-  state.counters["proven"] = proven;
+  ResolutionCounters(state, report, snapshot);
 }
 
 void BM_WeightRanges(benchmark::State& state) {
@@ -128,7 +138,7 @@ void BM_Acceptability(benchmark::State& state) {
   for (auto _ : state) {
     report = SampleAcceptability(snapshot, control);
     Check(state, report.status);
-    benchmark::DoNotOptimize(report.rankShares.data());
+    benchmark::DoNotOptimize(report.ranks.data());
   }
   state.counters["samples"] = report.samples;
   state.counters["ess"] = report.sampling.effectiveSamples;
@@ -152,15 +162,12 @@ void BM_ResolutionsWithin20s(benchmark::State& state) {
   const AnalysisProblem snapshot = Analysed(problem, static_cast<int>(state.range(0)));
   AnalysisControl control = BenchControl();
   control.timeLimit = 20.0;
-  int sets = 0, proven = 0;
+  ResolutionReport report;
   for (auto _ : state) {
-    const ResolutionReport report = ResolveInconsistency(snapshot, control);
+    report = ResolveInconsistency(snapshot, control);
     Check(state, report.status);
-    sets = static_cast<int>(report.sets.size());
-    proven = report.proven;
   }
-  state.counters["sets"] = sets;
-  state.counters["proven"] = proven;
+  ResolutionCounters(state, report, snapshot);
 }
 
 // Everything explain runs, in its order, with five alternatives to rank next.
@@ -180,6 +187,51 @@ void BM_WholeExplain(benchmark::State& state) {
   state.counters["ranks_proven"] = report.ranks.proven;
 }
 
+// The peak of the resident memory since the last Reset, in MB (Linux; 0 elsewhere).
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// explain on 20,000 alternatives with 200 ranked, every analysis asked for,
+// five to rank next, within 1 GB: the pairwise analyses are refused with the
+// size they can take, the rank acceptability and the suggestions answered.
+void BM_ExplainTwentyThousandWithin1GB(benchmark::State& state) {
+  Problem problem;
+  GenerateProblem(problem, 20000, 200, BenchSeed(20000));
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.criteriaInUse = problem.BringCriteriaInUseForward();
+  SolveOptions options;
+  options.mode = ThresholdMode::UserThreshold;
+  options.threshold = 0.01f;
+  const FittedModel model = ModelOfProblem(problem, options, ModelStatus::Loaded);
+  AnalysisProblem snapshot;
+  TakeAnalysisProblem(problem, model, snapshot);
+  if (!AdoptModel(problem, snapshot, SolveWithout(snapshot, {}))) std::abort();
+  TakeAnalysisProblem(problem, model, snapshot);
+  AnalysisChoice choice = AnalysisChoice::All();
+  choice.suggestions = 5;
+  AnalysisControl control = BenchControl();
+  control.memoryLimit = 1LL << 30;
+  AnalysisReport report;
+  ResetPeakResident();
+  for (auto _ : state) report = AnalysisRun(snapshot, choice, control).Run();
+  int refused = 0;
+  for (const AnalysisStepOutcome& o : report.steps) refused += o.status == AnalysisStatus::Refused;
+  state.counters["refused"] = refused;
+  state.counters["acceptability"] = report.StepDone(AnalysisStep::Acceptability);
+  state.counters["winning_refused"] = report.acceptability.winningStatus == AnalysisStatus::Refused;
+  state.counters["suggestions"] = static_cast<double>(report.suggestions.size());
+  state.counters["ess"] = report.acceptability.sampling.effectiveSamples;
+  state.counters["rhat"] = report.acceptability.sampling.maxRhat;
+  state.counters["peak_mb"] = PeakResidentMb();
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : {20, 60, 150, 300}) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -194,6 +246,7 @@ BENCHMARK(BM_ExtremeRanks)->Apply(Sizes);
 BENCHMARK(BM_Acceptability)->Apply(Sizes);
 BENCHMARK(BM_Representative)->Apply(Sizes);
 BENCHMARK(BM_WholeExplain)->Apply(Sizes);
+BENCHMARK(BM_ExplainTwentyThousandWithin1GB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

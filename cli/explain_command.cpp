@@ -19,10 +19,9 @@
 #include "cli/solve_arguments.h"
 #include "files/xmcda_file.h"
 #include "model/problem.h"
+#include "report/explain_json.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The analyses --only may name, in the order they run.
 const std::vector<AnalysisStep> kChoosable = {AnalysisStep::Disagreements, AnalysisStep::Resolutions,
@@ -50,22 +49,8 @@ struct Explanation {
   bool Runs(AnalysisStep step) const { return report.Ran(step); }
 };
 
-const char* RelationText(Relation r) { return r == Relation::Preferred ? ">" : "="; }
-
 const std::string& EntryName(const Explanation& e, int entry) { return e.report.snapshot.entries[entry].name; }
 const std::string& AlternativeName(const Explanation& e, int a) { return e.report.snapshot.alternatives[a].name; }
-
-// The criteria's utilities at their breakpoints for the increments x.
-std::vector<std::vector<double>> UtilitiesOf(const AnalysisProblem& p, const std::vector<double>& x) {
-  std::vector<std::vector<double>> out;
-  for (const auto& c : p.criteria) {
-    std::vector<double> u{0.0};
-    for (int t = 0; t < c.increments; ++t)
-      u.push_back(u.back() + (c.firstIncrement + t < static_cast<int>(x.size()) ? x[c.firstIncrement + t] : 0.0));
-    out.push_back(u);
-  }
-  return out;
-}
 
 template <class Visit>
 void ForEachPair(const PreferenceReport& r, bool necessary, Visit visit) {
@@ -81,34 +66,11 @@ std::string Extremes(const CompatibleSummary& c) {
   return "";
 }
 
-const char* StatusText(AnalysisStatus status) {
-  switch (status) {
-    case AnalysisStatus::Done: return "done";
-    case AnalysisStatus::Failed: return "failed";
-    case AnalysisStatus::Cancelled: return "cancelled";
-    case AnalysisStatus::Refused: return "refused";
-  }
-  return "";
-}
-
-// Why a step that ran shows nothing: empty when it is done.
-std::string StepTrouble(const AnalysisStepOutcome& o) {
-  switch (o.status) {
-    case AnalysisStatus::Done: return "";
-    case AnalysisStatus::Refused: return "not run for lack of memory: " + NotEnoughMemoryForAnalysisText(o.memory);
-    case AnalysisStatus::Cancelled: return "cancelled";
-    case AnalysisStatus::Failed: return o.outOfMemory ? "it ran out of memory" : "an LP of it could not be solved";
-  }
-  return "";
-}
-
-double Megabytes(long long bytes) { return static_cast<double>(bytes) / 1048576.0; }
-
 // The step's trouble on its own line, or false to go on with its figures.
 bool PrintTrouble(const Explanation& e, AnalysisStep step, const char* title) {
   const AnalysisStepOutcome* o = e.report.Outcome(step);
   if (!o || o->status == AnalysisStatus::Done) return false;
-  std::printf("%s: %s\n", title, StepTrouble(*o).c_str());
+  std::printf("%s: %s\n", title, StepTroubleText(*o).c_str());
   return true;
 }
 
@@ -141,8 +103,14 @@ void PrintConsistency(const Explanation& e) {
 void PrintResolutions(const Explanation& e) {
   if (PrintTrouble(e, AnalysisStep::Resolutions, "Resolutions")) return;
   const ResolutionReport& r = e.report.resolutions;
-  std::printf("Resolutions: %zu%s\n", r.sets.size(),
-              r.proven ? "" : " (the time ran out: the last may not be a smallest set)");
+  if (r.proven)
+    std::printf("Resolutions: %zu\n", r.sets.size());
+  else if (r.lowerBound > 0)
+    std::printf("Resolutions: %zu (the time ran out: the last may not be a smallest set; none gives up fewer than %d "
+                "statements)\n",
+                r.sets.size(), r.lowerBound);
+  else
+    std::printf("Resolutions: %zu (the time ran out: the last may not be a smallest set)\n", r.sets.size());
   for (size_t k = 0; k < r.sets.size(); ++k) {
     std::printf("  %zu. drop", k + 1);
     const char* separator = " ";
@@ -168,14 +136,17 @@ void PrintAcceptability(const Explanation& e) {
               s.timedOut ? "; the time limit ended it early" : "",
               !(s.maxRhat <= kRhatWarning) ? "; the chains disagree: the shares are not to be trusted" : "");
   if (e.report.choice.Has(AnalysisStep::Acceptability)) {
-    std::printf("Rank acceptability (shares of rank 1, 2, ...):\n");
+    std::printf("Rank acceptability (from the best rank each reached, the shares of it and of the ranks after):\n");
     for (int i = 0; i < a.alternatives; ++i) {
-      std::printf("  %-24s", AlternativeName(e, i).c_str());
-      for (int r = 0; r < a.alternatives; ++r) std::printf(" %.3f", a.RankShare(i, r));
+      const RankBand& band = a.ranks[i];
+      std::printf("  %-24s from %d:", AlternativeName(e, i).c_str(), band.Best());
+      for (double share : band.shares) std::printf(" %.3f", share);
       std::printf("\n");
     }
     std::printf("Pairwise winning (share of the models placing the first before the second, a tie counting half):\n");
-    if (a.alternatives > kPrintedMatrixLimit)
+    if (!a.HasWinning())
+      std::printf("  %s\n", WinningTroubleText(a).c_str());
+    else if (a.alternatives > kPrintedMatrixLimit)
       std::printf("  %d alternatives: see --json\n", a.alternatives);
     else
       for (int i = 0; i < a.alternatives; ++i)
@@ -240,156 +211,10 @@ void PrintHuman(const Explanation& e) {
   }
 }
 
-Json Float(double v) { return JsonFloat(static_cast<float>(v)); }
-// A figure that may be unknown (NaN): null then.
-Json MaybeFloat(double v) { return std::isfinite(v) ? Float(v) : Json(nullptr); }
-
-Json Statement(const Explanation& e, int s) {
-  const AnalysisStatement& st = e.report.snapshot.statements[s];
-  return {{"first", EntryName(e, st.upper)}, {"second", EntryName(e, st.upper + 1)},
-          {"relation", RelationText(st.relation)}};
-}
-
-// The criteria of the snapshot with the model x, as solve --json prints a model.
-Json ModelJson(const Explanation& e, const Problem& problem, const std::vector<double>& x) {
-  Json criteria = Json::array();
-  const auto utilities = UtilitiesOf(e.report.snapshot, x);
-  for (size_t i = 0; i < utilities.size() && static_cast<int>(i) < problem.criteriaInUse; ++i) {
-    const Criterion& c = problem.criteria[i];
-    Json entry;
-    entry["name"] = c.name;
-    entry["unit"] = c.unit;
-    entry["kind"] = c.direction == 1 ? "gain" : "cost";
-    Json breaks = Json::array(), u = Json::array();
-    for (int t = 0; t < c.Breaks && t < static_cast<int>(utilities[i].size()); ++t) {
-      breaks.push_back(JsonFloat(c.breakpoints.elements[t]));
-      u.push_back(Float(utilities[i][t]));
-    }
-    entry["breakpoints"] = breaks;
-    entry["utilities"] = u;
-    criteria.push_back(entry);
-  }
-  return criteria;
-}
-
-Json AnalysesJson(const AnalysisReport& r) {
-  Json out = Json::object();
-  for (const AnalysisStepOutcome& o : r.steps) {
-    Json step = {{"status", StatusText(o.status)}, {"memory_mb", Float(Megabytes(o.memory.needed))}};
-    if (o.status != AnalysisStatus::Done) step["reason"] = StepTrouble(o);
-    if (o.status == AnalysisStatus::Refused) {
-      step["available_mb"] = Float(Megabytes(o.memory.available));
-      step[o.memory.rankedFits ? "ranked_alternatives_that_fit" : "alternatives_that_fit"] = o.memory.fits;
-    }
-    out[AnalysisStepName(o.step)] = step;
-  }
-  return out;
-}
-
 void PrintJson(const Explanation& e, const Problem& problem) {
-  const AnalysisReport& r = e.report;
-  Json out;
-  const CompatibleSummary& c = r.compatible;
-  out["model"] = {{"found", e.modelFound}, {"accepted", e.accepted}};
-  out["compatible"] = {{"threshold", Float(c.threshold)},   {"threshold_source", e.thresholdSource},
-                       {"ideal", c.ideal},                  {"anti_ideal", c.antiIdeal},
-                       {"margin", Float(c.margin)},         {"best_error", Float(c.bestError)},
-                       {"current_error", c.currentError >= 0 ? Float(c.currentError) : Json(nullptr)},
-                       {"bound", Float(c.bound)},           {"current_inside", e.modelFound && c.currentInside}};
-  out["analyses"] = AnalysesJson(r);
-  Json consistency = {{"epsilon", r.consistency.epsilon ? Float(*r.consistency.epsilon) : Json(nullptr)},
-                      {"consistent", r.consistency.consistent}};
-  if (!r.consistency.epsilon && r.StepDone(AnalysisStep::Consistency))
-    consistency["reason"] = NoEpsilonReasonText(r.consistency.reason);
-  out["consistency"] = consistency;
-  if (r.StepDone(AnalysisStep::Disagreements)) {
-    Json disagreements = Json::array();
-    for (const Disagreement& d : r.disagreements)
-      disagreements.push_back({{"first", EntryName(e, d.first)},
-                               {"second", EntryName(e, d.second)},
-                               {"relation", RelationText(d.relation)},
-                               {"kind", DisagreementKindText(d.kind)},
-                               {"utility_first", Float(d.utilityFirst)},
-                               {"utility_second", Float(d.utilitySecond)},
-                               {"gap", Float(d.gap)}});
-    out["disagreements"] = disagreements;
-  }
-  if (r.StepDone(AnalysisStep::Resolutions)) {
-    Json resolutions = Json::array();
-    for (const auto& set : r.resolutions.sets) {
-      Json dropped = Json::array();
-      for (int s : set) dropped.push_back(Statement(e, s));
-      resolutions.push_back(dropped);
-    }
-    out["resolutions"] = resolutions;
-    out["resolutions_proven"] = r.resolutions.proven;
-  }
-  if (r.StepDone(AnalysisStep::Weights)) {
-    Json ranges = Json::array();
-    for (const WeightRange& w : r.weights.ranges)
-      ranges.push_back(
-          {{"criterion", w.name}, {"min", Float(w.min)}, {"max", Float(w.max)}, {"current", Float(w.current)}});
-    out["weight_ranges"] = ranges;
-    Json average = Json::array();
-    const auto utilities = UtilitiesOf(r.snapshot, r.weights.average);
-    for (size_t i = 0; i < utilities.size(); ++i) {
-      Json u = Json::array();
-      for (double v : utilities[i]) u.push_back(Float(v));
-      average.push_back({{"criterion", r.snapshot.criteria[i].name}, {"utilities", u}});
-    }
-    out["average_model"] = average;
-  }
-  if (r.choice.Has(AnalysisStep::Preferences) && r.StepDone(AnalysisStep::Preferences))
-    for (bool necessary : {true, false}) {
-      Json pairs = Json::array();
-      ForEachPair(r.preferences, necessary,
-                  [&](int a, int b) { pairs.push_back({AlternativeName(e, a), AlternativeName(e, b)}); });
-      out[necessary ? "necessary" : "possible"] = pairs;
-    }
-  if (r.StepDone(AnalysisStep::Ranks)) {
-    Json ranks = Json::array();
-    for (const ExtremeRank& k : r.ranks.ranks)
-      ranks.push_back({{"alternative", AlternativeName(e, k.alternative)}, {"best", k.best}, {"worst", k.worst}});
-    out["extreme_ranks"] = ranks;
-    out["extreme_ranks_proven"] = r.ranks.proven;
-  }
-  if (r.StepDone(AnalysisStep::Acceptability)) {
-    const AcceptabilityReport& a = r.acceptability;
-    const SamplingSummary& s = a.sampling;
-    out["sampling"] = {{"space", SampleSpaceText(s.space)},
-                       {"chains", s.chains},
-                       {"samples", a.samples},
-                       {"effective_samples", MaybeFloat(s.effectiveSamples)},
-                       {"max_rhat", MaybeFloat(s.maxRhat)},
-                       {"dimensions", s.dimensions},
-                       {"timed_out", s.timedOut}};
-    if (r.choice.Has(AnalysisStep::Acceptability)) {
-      Json shares = Json::array(), winning = Json::array();
-      for (int i = 0; i < a.alternatives; ++i) {
-        Json row = Json::array();
-        for (int k = 0; k < a.alternatives; ++k) row.push_back(Float(a.RankShare(i, k)));
-        shares.push_back({{"alternative", AlternativeName(e, i)}, {"shares", row}});
-        for (int j = 0; j < a.alternatives; ++j)
-          if (i != j)
-            winning.push_back(
-                {{"first", AlternativeName(e, i)}, {"second", AlternativeName(e, j)}, {"share", Float(a.Winning(i, j))}});
-      }
-      out["samples"] = a.samples;
-      out["rank_acceptability"] = shares;
-      out["pairwise_winning"] = winning;
-    }
-    if (r.choice.suggestions > 0) {
-      Json suggestions = Json::array();
-      for (const Suggestion& g : r.suggestions)
-        suggestions.push_back({{"alternative", AlternativeName(e, g.alternative)},
-                               {"best", g.best},
-                               {"worst", g.worst},
-                               {"entropy", Float(g.entropy)}});
-      out["suggestions"] = suggestions;
-    }
-  }
-  if (r.StepDone(AnalysisStep::Representative)) out["representative"] = ModelJson(e, problem, r.representative.model);
-  std::printf("%s\n", out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+  const nlohmann::ordered_json out =
+      ExplainJson(e.report, ExplainedModel{e.thresholdSource, e.modelFound, e.accepted}, problem);
+  std::printf("%s\n", out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
 }
 
 // The model to explain: the function file's, fitted as the solve options of
@@ -482,7 +307,11 @@ int Explain(const ExplainArguments& args, CliPlatform& platform) {
     std::fprintf(stderr, "korplus-cli explain: the LP of the compatible models could not be solved\n");
   for (const AnalysisStepOutcome& o : e.report.steps)
     if (o.status != AnalysisStatus::Done)
-      std::fprintf(stderr, "korplus-cli explain: %s: %s\n", AnalysisStepName(o.step), StepTrouble(o).c_str());
+      std::fprintf(stderr, "korplus-cli explain: %s: %s\n", AnalysisStepName(o.step), StepTroubleText(o).c_str());
+  const AcceptabilityReport& sample = e.report.acceptability;
+  const bool pairsMissing = e.report.StepDone(AnalysisStep::Acceptability) && sample.winningAsked && !sample.HasWinning();
+  if (pairsMissing)
+    std::fprintf(stderr, "korplus-cli explain: pairwise winning: %s\n", WinningTroubleText(sample).c_str());
   if (e.report.Ran(AnalysisStep::Resolutions) && e.report.StepDone(AnalysisStep::Resolutions) &&
       !e.report.resolutions.proven)
     std::fprintf(stderr, "korplus-cli explain: the search for statements to give up ran out of time; "
@@ -495,7 +324,8 @@ int Explain(const ExplainArguments& args, CliPlatform& platform) {
     PrintJson(e, problem);
   else
     PrintHuman(e);
-  return e.accepted && e.modelFound && e.report.compatibleKnown && e.report.AllDone() ? kExitOk : kExitFailed;
+  return e.accepted && e.modelFound && e.report.compatibleKnown && e.report.AllDone() && !pairsMissing ? kExitOk
+                                                                                                    : kExitFailed;
 }
 
 // A real number that is finite and at least 0 (NaN and the infinities are refused).

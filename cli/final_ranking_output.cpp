@@ -11,12 +11,6 @@
 #include "files/xmcda_file.h"
 #include "port/messages.h"
 
-nlohmann::ordered_json JsonFloat(float value) {
-  if (!std::isfinite(value)) return nullptr;
-  // The double nearest the shortest text prints as that text again.
-  return std::strtod(FloatText(value).c_str(), nullptr);
-}
-
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines) {
   std::printf("Final ranking:\n");
   for (const FinalRankingLine& line : lines) std::printf("%s\n", line.text.c_str());

@@ -11,11 +11,9 @@
 #include "files/number_text.h"
 #include "files/xmcda_file.h"
 #include "model/final_ranking.h"
+#include "report/json_number.h"
 
 struct CliMessage;
-
-// A float as JSON shows it: the shortest decimal; null for NaN and infinities.
-nlohmann::ordered_json JsonFloat(float value);
 
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines);
 // The entries of "ranking": rank, name, utility, reference.

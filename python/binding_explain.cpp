@@ -9,8 +9,9 @@ namespace {
 
 // The shares of a sampled n x n table, as the report's JSON rounds them.
 py::object ShareTable(const ExplanationHandle& h, bool winning) {
-  if (!h.explanation.Runs("acceptability")) return py::none();
-  const AcceptabilityReport& a = h.explanation.acceptability;
+  if (!h.explanation.Shows(AnalysisStep::Acceptability)) return py::none();
+  const AcceptabilityReport& a = h.explanation.report.acceptability;
+  if (winning && !a.HasWinning()) return py::none();
   const py::ssize_t n = a.alternatives;
   py::array_t<double> table({n, n});
   auto view = table.mutable_unchecked<2>();
@@ -36,7 +37,10 @@ margin of the best.
 Its attributes are the keys of explain --json (to_dict() gives them all as one
 dict); an analysis that was not run (see explain's only) leaves its own None.
 rank_acceptability and pairwise_winning are n x n arrays over the
-alternatives in use, in the order of alternatives.)");
+alternatives in use, in the order of alternatives; the dict's
+rank_acceptability gives each alternative's shares from the first rank it
+reached (first_rank) on. pairwise_winning is None when its table did not fit
+into memory (see analyses["pairwise_winning"]).)");
   struct Key {
     const char* name;
     const char* doc;
@@ -56,6 +60,8 @@ alternatives in use, in the order of alternatives.)");
       {"resolutions", "Up to five smallest sets of statements whose removal makes the ranking\n"
                       "consistent, each a list of first, second, relation; [] when it is consistent."},
       {"resolutions_proven", "False when the time limit stopped the search for resolutions first."},
+      {"resolutions_lower_bound", "The fewest statements any set to give up holds, as far as the search proved it\n"
+                                  "(the first set's own size when proven)."},
       {"weight_ranges", "Per criterion its weight's min, max and current value over the compatible models."},
       {"average_model", "The average of the models at the ends of the weight ranges: criterion, utilities."},
       {"necessary", "The pairs [a, b] where a is at least as good as b in every compatible model."},
@@ -66,6 +72,9 @@ alternatives in use, in the order of alternatives.)");
       {"sampling", "How the sample was drawn: space (\"weights\" or \"weights and errors\"), chains,\n"
                    "samples, effective_samples, max_rhat (above 1.05 the chains disagree),\n"
                    "dimensions, timed_out."},
+      {"suggestions", "With suggest=N, the N unranked alternatives whose place the compatible models\n"
+                      "agree on least, the least agreed first: alternative, best, worst (the ranks it\n"
+                      "can take) and entropy (of its rank acceptability, in bits)."},
       {"representative", "A representative model, as solve --json lists a model's criteria."},
   };
   for (const Key& key : keys)
@@ -74,20 +83,21 @@ alternatives in use, in the order of alternatives.)");
           "alternatives",
           [](const ExplanationHandle& h) {
             py::list names;
-            for (const AnalysisAlternative& a : h.explanation.snapshot.alternatives) names.append(Text(a.name));
+            for (const AnalysisAlternative& a : h.explanation.report.snapshot.alternatives) names.append(Text(a.name));
             return names;
           },
           "The alternatives in use: the rows and columns of rank_acceptability and pairwise_winning.")
       .def_property_readonly("rank_acceptability", [](const ExplanationHandle& h) { return ShareTable(h, false); },
                              "Row a, column r: the share of the sampled models placing alternative a at rank r + 1.")
       .def_property_readonly("pairwise_winning", [](const ExplanationHandle& h) { return ShareTable(h, true); },
-                             "Row a, column b: the share of the sampled models placing a before b (0 where a is b).")
+                             "Row a, column b: the share of the sampled models placing a before b (0 where a is b);\n"
+                             "None when the table of every pair did not fit.")
       .def_property_readonly("messages", [](const ExplanationHandle& h) { return ToPython(MessagesJson(h.explanation.messages)); },
                              "What the analyses said, each a dict of caption, text and answer.")
       .def("to_dict", [](const ExplanationHandle& h) { return ToPython(h.json); },
            "Every field with the keys of explain --json.")
       .def("__repr__", [](const ExplanationHandle& h) {
-        return "<korplus.Explanation: " + std::to_string(h.explanation.snapshot.alternatives.size()) + " alternatives, " +
-               (h.explanation.consistency.consistent ? "consistent" : "inconsistent") + ">";
+        return "<korplus.Explanation: " + std::to_string(h.explanation.report.snapshot.alternatives.size()) + " alternatives, " +
+               (h.explanation.report.consistency.consistent ? "consistent" : "inconsistent") + ">";
       });
 }

@@ -119,7 +119,8 @@ double PositiveSeconds(const py::object& given, double none, const char* what) {
 }
 
 ScriptSolveOptions SolveOptionsOf(const py::object& threshold, bool concave, bool ideal, bool antiIdeal,
-                                  const py::object& intensities, const std::string& engine, const py::object& timeLimit) {
+                                  const py::object& intensities, const std::string& engine, const py::object& timeLimit,
+                                  const py::object& jobs) {
   ScriptSolveOptions options;
   if (!threshold.is_none()) options.threshold = static_cast<float>(threshold.cast<double>());
   options.concave = concave;
@@ -134,6 +135,10 @@ ScriptSolveOptions SolveOptionsOf(const py::object& threshold, bool concave, boo
   }
   options.engine = EngineOf(engine);
   options.timeLimit = PositiveSeconds(timeLimit, 0.0, "time_limit");
+  if (!jobs.is_none()) {
+    options.jobs = jobs.cast<int>();
+    if (options.jobs < 0) throw py::value_error("jobs must be 0 (one per core) or more");
+  }
   return options;
 }
 
@@ -217,8 +222,9 @@ std::shared_ptr<ModelHandle> SolveIn(ScriptRun& run, const ProblemHandle& h, con
 
 std::shared_ptr<ModelHandle> Solve(const ProblemHandle& h, const py::object& threshold, bool concave, bool ideal,
                                    bool antiIdeal, const py::object& intensities, const std::string& engine,
-                                   const py::object& timeLimit, const py::object& progress) {
-  const ScriptSolveOptions script = SolveOptionsOf(threshold, concave, ideal, antiIdeal, intensities, engine, timeLimit);
+                                   const py::object& timeLimit, const py::object& progress, const py::object& jobs) {
+  const ScriptSolveOptions script =
+      SolveOptionsOf(threshold, concave, ideal, antiIdeal, intensities, engine, timeLimit, jobs);
   ScriptRun run(progress);
   return SolveIn(run, h, script);
 }
@@ -248,9 +254,16 @@ std::set<std::string> AnalysesOf(const py::object& only) {
 
 std::shared_ptr<ExplanationHandle> Explain(const ProblemHandle& h, std::shared_ptr<ModelHandle> model, int samples,
                                            const py::object& seed, const py::object& only, const py::object& timeLimit,
-                                           const py::object& progress, double margin, double discrimination) {
+                                           const py::object& progress, double margin, double discrimination,
+                                           const py::object& suggest) {
   ScriptExplainOptions options;
   options.run = AnalysesOf(only);
+  if (!suggest.is_none()) {
+    if (!py::isinstance<py::int_>(suggest) || py::isinstance<py::bool_>(suggest))
+      throw py::type_error("suggest must be an int or None");
+    if (suggest < py::int_(1) || suggest > py::int_(1000000)) throw py::value_error("suggest must lie in 1 ... 1000000");
+    options.suggest = suggest.cast<int>();
+  }
   if (samples < 1 || samples > 10000000) throw py::value_error("samples must lie in 1 ... 10000000");
   options.samples = samples;
   if (!seed.is_none()) {
@@ -276,7 +289,6 @@ std::shared_ptr<ExplanationHandle> Explain(const ProblemHandle& h, std::shared_p
   auto explanation = std::make_shared<ExplanationHandle>();
   explanation->problem = CopyOfProblem(*model->problem);
   Explanation& e = explanation->explanation;
-  e.run = options.run;
   e.accepted = model->accepted;
   e.thresholdSource = model->thresholdSource;
   if (model->fitted.options.mode == ThresholdMode::Intensities) e.thresholdSource = "intensities, else " + e.thresholdSource;
@@ -331,6 +343,7 @@ write raises korplus.FileError and leaves the previous file as it was.)");
   module.def("solve", &Solve, py::arg("problem"), py::arg("threshold") = py::none(), py::arg("concave") = false,
              py::arg("ideal") = false, py::arg("anti_ideal") = false, py::arg("intensities") = false,
              py::arg("engine") = "auto", py::arg("time_limit") = py::none(), py::arg("progress") = py::none(),
+             py::kw_only(), py::arg("jobs") = py::none(),
              R"(Finds a utility model that reproduces problem's reference ranking as closely
 as possible, and returns it as a Model; problem stays as it was.
 
@@ -341,7 +354,9 @@ looks for concave utilities; ideal and anti_ideal add the ideal and the
 anti-ideal alternative to the ranking while solving. engine chooses the LP
 engine: "auto" (by the LP's size), "tableau" or "library". Every question of
 the run is answered Yes: the model offered is accepted (Model.accepted is False
-only when no function could be offered).
+only when no function could be offered). jobs solves up to that many of the
+run's LPs at once (None or 0: one per core; 1: one after the other); the model
+and every figure are the same for every count.
 
 progress, when given, is called with a korplus.Progress at every pass and
 post-optimality LP and as the iterations go. The GIL is released while the
@@ -351,7 +366,7 @@ time_limit (seconds) stopped, raises korplus.SolveError.)");
   module.def("explain", &Explain, py::arg("problem"), py::arg("model") = py::none(), py::arg("samples") = kDefaultSamples,
              py::arg("seed") = py::none(), py::arg("only") = py::none(), py::arg("time_limit") = py::none(),
              py::arg("progress") = py::none(), py::kw_only(), py::arg("margin") = kDefaultMargin,
-             py::arg("discrimination") = kDefaultDiscrimination,
+             py::arg("discrimination") = kDefaultDiscrimination, py::arg("suggest") = py::none(),
              R"(Explains a model over the models compatible with it (those whose sum of errors,
 in the LP the model was fitted with, stays within margin of the best) and
 returns a korplus.Explanation.
@@ -363,7 +378,9 @@ of statements to give up; the pairs the model breaks; the weight ranges; the
 necessary and possible preference; each alternative's extreme ranks; its rank
 acceptability and the pairwise winning shares over samples compatible models
 drawn by hit-and-run, the same for the same seed (None: the default seed, 1);
-and a representative model. only names some of the analyses: "disagreements",
+and a representative model; with suggest=N the N unranked alternatives whose
+place the compatible models agree on least (the entropy of their rank
+acceptability, the sample drawn for them). only names some of the analyses: "disagreements",
 "resolutions", "weights", "preferences", "ranks", "acceptability",
 "representative" (a list, or one string separated by commas). time_limit bounds
 the search for statements to give up (2 s by default); the extreme ranks take

@@ -19,17 +19,6 @@ const char* ExplainOutcomeText(ExplainOutcome outcome) {
   return "";
 }
 
-std::vector<std::vector<double>> UtilitiesOf(const AnalysisProblem& p, const std::vector<double>& x) {
-  std::vector<std::vector<double>> out;
-  for (const auto& c : p.criteria) {
-    std::vector<double> u{0.0};
-    for (int t = 0; t < c.increments; ++t)
-      u.push_back(u.back() + (c.firstIncrement + t < static_cast<int>(x.size()) ? x[c.firstIncrement + t] : 0.0));
-    out.push_back(u);
-  }
-  return out;
-}
-
 ExplainOutcome RunScriptExplain(Problem& problem, const FittedModel& model, const ScriptExplainOptions& options,
                                 Explanation& e) {
   AnalysisProblem snapshot;
@@ -44,30 +33,21 @@ ExplainOutcome RunScriptExplain(Problem& problem, const FittedModel& model, cons
   // The analyses keep to the library engine unless the script names one.
   if (options.engine != EngineKind::Auto) control.engine = options.engine;
   AnalysisChoice choice;
-  for (const std::string& name : e.run) {
+  for (const std::string& name : options.run) {
     AnalysisStep step;
     if (AnalysisStepNamed(name, step)) choice.steps.push_back(step);
   }
+  choice.suggestions = options.suggest;
   // Without an accepted model, whether the ranking can hold at all and what
   // to give up is what matters, as explain has it.
   if (!e.accepted && !choice.Has(AnalysisStep::Resolutions)) choice.steps.push_back(AnalysisStep::Resolutions);
   e.reached = "compatible models";
   // The one run of the analyses, as explain and the Analysis window take it.
-  AnalysisReport report = AnalysisRun(std::move(snapshot), choice, control).Run([&](const AnalysisProgress& where) {
+  e.report = AnalysisRun(std::move(snapshot), choice, control).Run([&](const AnalysisProgress& where) {
     e.reached = AnalysisStepName(where.step);
     if (options.progress) options.progress(e.reached, where.done, where.total);
   });
-  e.snapshot = std::move(report.snapshot);
-  e.compatible = report.compatible;
-  e.consistency = report.consistency;
-  e.disagreements = std::move(report.disagreements);
-  e.resolutions = std::move(report.resolutions);
-  e.weights = std::move(report.weights);
-  e.preferences = std::move(report.preferences);
-  e.ranks = std::move(report.ranks);
-  e.acceptability = std::move(report.acceptability);
-  e.representative = std::move(report.representative);
-  e.steps = report.steps;
+  const AnalysisReport& report = e.report;
   if (report.cancelled || (options.cancel && options.cancel->load())) return ExplainOutcome::Cancelled;
   return report.compatibleKnown && report.AllDone() ? ExplainOutcome::Done : ExplainOutcome::Failed;
 }

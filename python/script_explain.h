@@ -11,14 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/acceptability.h"
 #include "analysis/analysis_run.h"
-#include "analysis/consistency.h"
-#include "analysis/disagreements.h"
-#include "analysis/extreme_ranks.h"
-#include "analysis/fitting_models.h"
-#include "analysis/inconsistency.h"
-#include "analysis/representative.h"
 #include "python/script_messages.h"
 
 class Problem;
@@ -28,6 +21,7 @@ const std::vector<std::string>& AnalysisNames();
 
 struct ScriptExplainOptions {
   std::set<std::string> run;  // the analyses to run (names of AnalysisNames())
+  int suggest = 0;            // the unranked alternatives to suggest ranking next
   double margin = kDefaultMargin;
   double discrimination = kDefaultDiscrimination;
   double timeLimit = kDefaultTimeLimit;
@@ -39,24 +33,15 @@ struct ScriptExplainOptions {
   std::function<void(const std::string& analysis, int done, int total)> progress;
 };
 
+// The one run's report, with where its model came from and what it said.
 struct Explanation {
-  AnalysisProblem snapshot;
-  std::set<std::string> run;
+  AnalysisReport report;
   std::string thresholdSource;  // how the threshold of the model's LP was found
-  CompatibleSummary compatible;
-  ConsistencyReport consistency;
-  std::vector<Disagreement> disagreements;
-  ResolutionReport resolutions;
-  WeightReport weights;
-  PreferenceReport preferences;
-  ExtremeRankReport ranks;
-  AcceptabilityReport acceptability;
-  RepresentativeReport representative;
+  bool accepted = true;         // the model was accepted (set by the caller)
   std::vector<ScriptMessage> messages;
   std::string reached;  // the analysis under way when the run ended
-  bool accepted = true;                      // the model was accepted (set by the caller)
-  std::vector<AnalysisStepOutcome> steps;    // every analysis that ran, as the run ended it
-  bool Runs(const char* name) const { return run.count(name) != 0; }
+  // The analysis was asked for and done.
+  bool Shows(AnalysisStep step) const { return report.choice.Has(step) && report.StepDone(step); }
 };
 
 enum class ExplainOutcome {
@@ -66,13 +51,11 @@ enum class ExplainOutcome {
   Cancelled,   // the cancel flag was set
 };
 
-// Analyses model, which problem holds (ProblemWithModel), into e (its run
-// and thresholdSource set by the caller).
+// Analyses model, which problem holds (ProblemWithModel), into e (its
+// thresholdSource and accepted set by the caller).
 ExplainOutcome RunScriptExplain(Problem& problem, const FittedModel& model, const ScriptExplainOptions& options,
                                 Explanation& e);
 
 // The words korplus-cli uses for an explanation that did not come about.
 const char* ExplainOutcomeText(ExplainOutcome outcome);
 
-// The criteria's utilities at their breakpoints for the increments x.
-std::vector<std::vector<double>> UtilitiesOf(const AnalysisProblem& p, const std::vector<double>& x);

@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "python/script_explain.h"
+#include "report/explain_json.h"
+#include "report/json_number.h"
 #include "python/script_messages.h"
 #include "solver/solve_report.h"
 
 class Problem;
 
 using Json = nlohmann::ordered_json;
-
-// A float as the JSON shows it: the double nearest its shortest decimal; null
-// for NaN and infinities.
-Json JsonFloat(float value);
 
 // "messages": caption, text, answer ("yes", "no" or null).
 Json MessagesJson(const std::vector<ScriptMessage>& messages);
@@ -30,5 +28,5 @@ Json FinalRankingJson(Problem& problem);
 Json SolveJson(const std::string& mode, const SolveReport& report, const std::vector<ScriptMessage>& messages,
                Problem& problem);
 
-// explain --json, over the problem the explanation was taken from.
+// explain --json, over the problem the explanation was taken from (the one writer explain prints with).
 Json ExplainJson(const Explanation& e, const Problem& problem);

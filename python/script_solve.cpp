@@ -24,6 +24,7 @@ std::optional<std::string> PrepareSolve(Problem& problem, bool hasIntensities, c
   options.ideal = script.ideal;
   options.antiIdeal = script.antiIdeal;
   options.engine = script.engine;
+  options.jobs = script.jobs;
   if (script.rankingIntensities || script.intensities) {
     problem.ranking.intensitiesOn = 1;
     problem.useIntensities = 1;

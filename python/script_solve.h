@@ -28,6 +28,7 @@ struct ScriptSolveOptions {
   std::optional<std::vector<float>> intensities;  // with these intensities, one per class from the best
   EngineKind engine = EngineKind::Auto;
   double timeLimit = 0;  // seconds; 0 for none
+  int jobs = 0;          // LPs solved at once: 0 one per core, 1 one after the other
 };
 
 // Puts the options into problem (a copy of the script's, whose ranking says

@@ -119,7 +119,7 @@ AnalysisTable PreferencesTable(const AnalysisReport& report) {
 AnalysisTable RanksTable(const AnalysisReport& report) {
   AnalysisTable table;
   const AcceptabilityReport& s = report.acceptability;
-  const bool sampled = s.status == AnalysisStatus::Done;
+  const bool sampled = s.status == AnalysisStatus::Done && s.alternatives <= kLargestShareTable;
   table.header = {QStringLiteral("Alternative"), QStringLiteral("Best rank"), QStringLiteral("Worst rank")};
   for (int k = 0; sampled && k < s.alternatives; ++k) table.header << QStringLiteral("Rank %1").arg(k + 1);
   const auto& alternatives = report.snapshot.alternatives;
@@ -142,7 +142,7 @@ AnalysisTable RanksTable(const AnalysisReport& report) {
 AnalysisTable WinningTable(const AnalysisReport& report) {
   AnalysisTable table;
   const AcceptabilityReport& s = report.acceptability;
-  if (s.status != AnalysisStatus::Done) return table;
+  if (s.status != AnalysisStatus::Done || !s.HasWinning() || s.alternatives > kLargestShareTable) return table;
   table.header = NamesRow(report);
   const auto& alternatives = report.snapshot.alternatives;
   for (int a = 0; a < s.alternatives; ++a) {

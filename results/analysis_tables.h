@@ -24,6 +24,11 @@ struct AnalysisTable {
   int firstNumberColumn = 1;  // cells from this column on are numbers, aligned right
 };
 
+// The sample's shares are tabled, one cell per alternative and rank or pair,
+// up to this many alternatives; beyond, the tables would take more memory than
+// the report itself, and the pictures and korplus-cli explain --json show them.
+inline constexpr int kLargestShareTable = 1000;
+
 // Set, Ranked better, Stated, Ranked worse: one row per statement of each set to give up (tag: the set).
 AnalysisTable ResolutionsTable(const AnalysisReport& report);
 // One row per pair the model breaks, the largest gap first (tag: the disagreement).

@@ -459,8 +459,12 @@ void AnalysisWindow::FillRanks() {
     for (const ExtremeRank& e : r.ranks) rows.push_back({names[e.alternative], e.best, e.worst});
   ui_->rankChart->SetRows(rows);
   tables_[kRanksTab]->SetTable(RanksTable(report));
-  if (a.status == AnalysisStatus::Done)
-    ui_->acceptabilityMap->SetShares(names, a.alternatives, a.rankShares, [names](int row, int rank, double share) {
+  // A map of every rank of every alternative is drawn up to this many cells.
+  constexpr long long kLargestMap = 4000000;
+  const bool mapped =
+      a.status == AnalysisStatus::Done && static_cast<long long>(a.alternatives) * a.alternatives <= kLargestMap;
+  if (mapped)
+    ui_->acceptabilityMap->SetShares(names, a.alternatives, a.RankShareTable(), [names](int row, int rank, double share) {
       return QStringLiteral("%1 at rank %2: %3 of the sampled models").arg(names[row]).arg(rank + 1).arg(Share(share));
     });
   else
@@ -472,10 +476,14 @@ void AnalysisWindow::FillRanks() {
                      : Unfinished(static_cast<int>(AnalysisStep::Ranks), QStringLiteral("The extreme ranks"));
   if (r.status == AnalysisStatus::Done && !r.proven)
     note += QStringLiteral(" The time ran out: some bars may reach further.");
-  if (a.status == AnalysisStatus::Done)
+  if (mapped)
     note += QStringLiteral(" Below, the share of %1 sampled compatible models that place each alternative at each "
                            "rank (tied alternatives share their ranks); hover a cell for its share.")
                 .arg(a.samples);
+  else if (a.status == AnalysisStatus::Done)
+    note += QStringLiteral(" The shares of %1 alternatives at each rank are too many to draw: korplus-cli explain "
+                           "--json lists them.")
+                .arg(a.alternatives);
   ui_->ranksNote->setText(note);
 }
 
@@ -484,7 +492,7 @@ void AnalysisWindow::FillWinning() {
   const AcceptabilityReport& a = report.acceptability;
   QStringList names;
   for (const auto& alt : report.snapshot.alternatives) names << Text(alt.name);
-  if (a.status == AnalysisStatus::Done)
+  if (a.status == AnalysisStatus::Done && a.HasWinning())
     ui_->winningMatrix->SetShares(names, a.alternatives, a.winning, [names](int row, int column, double share) {
       return row == column ? QString()
                            : QStringLiteral("%1 before %2 in %3 of the sampled models")
@@ -494,7 +502,7 @@ void AnalysisWindow::FillWinning() {
     ui_->winningMatrix->SetShares({}, 0, {}, {});
   tables_[kWinningTab]->SetTable(WinningTable(report));
   ui_->winningNote->setText(
-      a.status == AnalysisStatus::Done
+      a.status == AnalysisStatus::Done && a.HasWinning()
           ? QStringLiteral("The share of %1 sampled compatible models that place the row's alternative before the "
                            "column's, a tie counting half to each; columns are numbered as the rows. Pick a cell to "
                            "select its alternatives.")

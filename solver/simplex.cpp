@@ -29,8 +29,8 @@ int Tableau::NewProblem(int R, int C) {
   ok = BaseVector.Produce(R + 1) && ok;
   ok = IndxRow.Produce(C) && ok;
   ok = Goal.Produce(C) && ok;
-  VarNumber = OldVarNumber = C;
-  ConstrNumber = R;
+  columnCount = problemColumnCount = C;
+  rowCount = R;
   return ok;
 }
 
@@ -41,16 +41,16 @@ void Tableau::KillProblem() {
   IndxRow.Kill();
   RightV.Kill();
   Goal.Kill();
-  TmpGoal.Kill();
+  savedGoal.Kill();
   BaseVector.Kill();
-  VarNumber = ConstrNumber = 0;
+  columnCount = rowCount = 0;
   firstPhase_ = 0;
   indexRowFresh_ = 0;
   breakingCycle_ = 0;
 }
 
 int Tableau::SetRight(int i, double v) {
-  if (i >= ConstrNumber) return 0;
+  if (i >= rowCount) return 0;
   RightV[i] = v;
   return 1;
 }
@@ -65,7 +65,7 @@ std::vector<double> Tableau::Solution(int columns) const {
   std::vector<double> x(static_cast<size_t>(std::max(columns, 0)), 0.0);
   // The first row that holds a column in its basis gives its value.
   std::vector<char> seen(x.size(), 0);
-  for (int i = 0; i < ConstrNumber && i < BaseVector.count; ++i) {
+  for (int i = 0; i < rowCount && i < BaseVector.count; ++i) {
     const int b = BaseVector.elements[i];
     if (b >= 0 && b < columns && !seen[b]) {
       x[b] = RightV.elements[i];
@@ -86,7 +86,7 @@ double Tableau::GoalValue() {
 float Tableau::TakeGoalValue() { return static_cast<float>(GoalValue()); }
 
 int Tableau::UnitColumnOf(int i, int rows) {
-  for (int j = 0; j < VarNumber; ++j) {
+  for (int j = 0; j < columnCount; ++j) {
     if (X.Ar[i].elements[j] != 1.0) continue;
     int unit = 1;
     for (int k = 0; unit && k < rows; ++k)
@@ -96,18 +96,18 @@ int Tableau::UnitColumnOf(int i, int rows) {
   return -1;
 }
 
-int Tableau::CheckVector(int i) { return UnitColumnOf(i, ConstrNumber); }
+int Tableau::CheckVector(int i) { return UnitColumnOf(i, rowCount); }
 
 bool Tableau::IsUnitColumnOf(int i, int j) {
-  if (j < 0 || j >= VarNumber || X.Ar[i].elements[j] != 1.0) return false;
-  for (int k = 0; k < ConstrNumber; ++k)
+  if (j < 0 || j >= columnCount || X.Ar[i].elements[j] != 1.0) return false;
+  for (int k = 0; k < rowCount; ++k)
     if (k != i && X.Ar[k].elements[j] != 0.0) return false;
   return true;
 }
 
 int Tableau::ArtifNumber() {
   int missing = 0;
-  for (int i = 0; i < ConstrNumber; ++i) {
+  for (int i = 0; i < rowCount; ++i) {
     BaseVector[i] = CheckVector(i);
     if (BaseVector[i] < 0) ++missing;
   }
@@ -116,12 +116,12 @@ int Tableau::ArtifNumber() {
 
 int Tableau::TABExpandProblem(int A) {
   (void)A;  // the spare row can take unit columns away, so the rows are counted again
-  if (!TmpGoal.Produce(VarNumber)) return 0;
-  for (int j = 0; j < VarNumber; ++j) TmpGoal.elements[j] = Goal.elements[j];
+  if (!savedGoal.Produce(columnCount)) return 0;
+  for (int j = 0; j < columnCount; ++j) savedGoal.elements[j] = Goal.elements[j];
 
-  const int spare = ConstrNumber;
+  const int spare = rowCount;
   double* spareRow = X.Ar[spare].elements;
-  for (int j = 0; j < VarNumber; ++j) spareRow[j] = Goal.elements[j] != 0.0 ? -Goal.elements[j] : 0.0;
+  for (int j = 0; j < columnCount; ++j) spareRow[j] = Goal.elements[j] != 0.0 ? -Goal.elements[j] : 0.0;
 
   // A column whose cost now shows in the spare row is no unit column any more:
   // the spare row counts among the rows a unit column must be 0 in.
@@ -132,50 +132,50 @@ int Tableau::TABExpandProblem(int A) {
     added += needsColumn[i];
   }
 
-  const int wide = VarNumber + added;
+  const int wide = columnCount + added;
   if (!Goal.Resize(wide) || !IndxRow.Resize(wide) || !X.ResizeRows(wide) || !TmpX.ResizeRows(wide)) return 0;
-  for (int j = 0; j < wide; ++j) Goal.elements[j] = (j >= VarNumber && j <= wide - 2) ? 1.0 : 0.0;
-  int column = VarNumber;
+  for (int j = 0; j < wide; ++j) Goal.elements[j] = (j >= columnCount && j <= wide - 2) ? 1.0 : 0.0;
+  int column = columnCount;
   for (int i = 0; i <= spare; ++i)
     if (needsColumn[i]) X.Ar[i].elements[column++] = 1.0;
 
   RightV[spare] = 0.0;
-  OldVarNumber = VarNumber;
-  VarNumber = wide;
+  problemColumnCount = columnCount;
+  columnCount = wide;
   BaseVector[spare] = -1;
-  ConstrNumber += 1;
+  rowCount += 1;
   return 1;
 }
 
 void Tableau::ProduceIndexRow() {
   double* index = IndxRow.elements;
-  for (int j = 0; j < VarNumber; ++j) index[j] = 0.0;
-  for (int i = 0; i < ConstrNumber; ++i) {
+  for (int j = 0; j < columnCount; ++j) index[j] = 0.0;
+  for (int i = 0; i < rowCount; ++i) {
     const double cb = CB.elements[i];
     const double* row = X.Ar[i].elements;
-    for (int j = 0; j < VarNumber; ++j) index[j] += row[j] * cb;
+    for (int j = 0; j < columnCount; ++j) index[j] += row[j] * cb;
   }
-  for (int j = 0; j < VarNumber; ++j) index[j] -= Goal.elements[j];
+  for (int j = 0; j < columnCount; ++j) index[j] -= Goal.elements[j];
   indexRowFresh_ = 1;
 }
 
 int Tableau::IniFirstIteration() {
   int found = 1;
-  for (int i = 0; i < ConstrNumber; ++i) {
+  for (int i = 0; i < rowCount; ++i) {
     BaseVector[i] = CheckVector(i);
     if (BaseVector[i] < 0) found = 0;
   }
   if (!found) return 0;
-  for (int i = 0; i < ConstrNumber; ++i) CB[i] = Goal[BaseVector[i]];
+  for (int i = 0; i < rowCount; ++i) CB[i] = Goal[BaseVector[i]];
   ProduceIndexRow();
   return 1;
 }
 
 int Tableau::ArtiInBase() {
-  const int spare = ConstrNumber - 1;
-  const int z = VarNumber - 1;
-  for (int i = 0; i < ConstrNumber; ++i) {
-    if (BaseVector[i] < OldVarNumber) continue;
+  const int spare = rowCount - 1;
+  const int z = columnCount - 1;
+  for (int i = 0; i < rowCount; ++i) {
+    if (BaseVector[i] < problemColumnCount) continue;
     if (i == spare && BaseVector[i] == z) continue;
     return 1;
   }
@@ -186,7 +186,7 @@ int Tableau::LeavingRow(int c, double& soundness) {
   // Pass 1: the largest step that keeps every row within the feasibility
   // tolerance of 0, over the coefficients that can be pivots. In the first
   // phase the spare row keeps its basic variable z.
-  const int candidates = firstPhase_ ? ConstrNumber - 1 : ConstrNumber;
+  const int candidates = firstPhase_ ? rowCount - 1 : rowCount;
   const double tol = pivotTolerance_;
   double thetaMax = kRatioBound;
   double columnMax = 0.0;
@@ -229,7 +229,7 @@ int Tableau::NextCentral() {
   const double* index = IndxRow.elements;
   double best = kOptimalityTolerance;
   int column = -1;
-  for (int j = 0; j < VarNumber; ++j)
+  for (int j = 0; j < columnCount; ++j)
     if (index[j] > best) {
       best = index[j];
       column = j;
@@ -244,7 +244,7 @@ int Tableau::NextCentral() {
     // Its pivot is tiny beside its column: the other columns that qualify, in
     // the order of the rule, until one has a sound pivot; else the soundest.
     std::vector<int> others;
-    for (int j = 0; j < VarNumber; ++j)
+    for (int j = 0; j < columnCount; ++j)
       if (j != column && index[j] > kOptimalityTolerance) others.push_back(j);
     if (!breakingCycle_)
       std::stable_sort(others.begin(), others.end(), [index](int a, int b) { return index[a] > index[b]; });
@@ -268,7 +268,7 @@ void Tableau::StartCycleWatch() {
   breakingCycle_ = careful_;
   degenerateRun_ = 0;
   basisHash_ = 0;
-  for (int i = 0; i < ConstrNumber; ++i) basisHash_ ^= MixColumn(BaseVector.elements[i]);
+  for (int i = 0; i < rowCount; ++i) basisHash_ ^= MixColumn(BaseVector.elements[i]);
   degenerateBases_.clear();
   degenerateBases_.insert(basisHash_);
 }
@@ -285,7 +285,7 @@ void Tableau::NoteBasis(int leaving, bool degenerate) {
   }
   ++degenerateRun_;
   if (breakingCycle_) return;
-  if (degenerateBases_.insert(basisHash_).second && degenerateRun_ <= StallLimit(ConstrNumber)) return;
+  if (degenerateBases_.insert(basisHash_).second && degenerateRun_ <= StallLimit(rowCount)) return;
   // The basis came back, or the run stalls: from here the smallest subscripts
   // choose, until the solution moves.
   breakingCycle_ = 1;
@@ -295,7 +295,7 @@ void Tableau::NormalisePivotRow() {
   double* pivotRow = X.Ar[CenR].elements;
   const double r = 1.0 / pivotRow[CenC];
   // Zeros stay +0 whatever the sign of the pivot.
-  for (int j = 0; j < VarNumber; ++j)
+  for (int j = 0; j < columnCount; ++j)
     if (pivotRow[j] != 0.0) pivotRow[j] *= r;
   RightV.elements[CenR] *= r;
   if (RightV.elements[CenR] < kZeroTolerance) RightV.elements[CenR] = 0.0;
@@ -306,9 +306,9 @@ void Tableau::ChangeEl(int i, int j) {
 }
 
 void Tableau::RestoreX() {
-  for (int i = 0; i < ConstrNumber; ++i) {
+  for (int i = 0; i < rowCount; ++i) {
     if (i == CenR) continue;
-    for (int j = 0; j < VarNumber; ++j)
+    for (int j = 0; j < columnCount; ++j)
       if (j != CenC) X.Ar[i].elements[j] = TmpX.Ar[i].elements[j];
   }
 }
@@ -317,7 +317,7 @@ void Tableau::UpdateRight(int i) {
   double& b = RightV.elements[i];
   b -= X.Ar[i].elements[CenC] * RightV.elements[CenR];
   // The spare row of the first phase holds the objective's value, of any sign.
-  if (firstPhase_ && i == ConstrNumber - 1) return;
+  if (firstPhase_ && i == rowCount - 1) return;
   // The ratio test lets a row fall at most the feasibility tolerance below 0.
   if (b < kZeroTolerance) b = 0.0;
 }
@@ -328,9 +328,9 @@ void Tableau::TRTransformAll() {
 
   rows_.clear();
   cols_.clear();
-  for (int i = 0; i < ConstrNumber; ++i)
+  for (int i = 0; i < rowCount; ++i)
     if (i != CenR && X.Ar[i].elements[CenC] != 0.0) rows_.push_back(i);
-  for (int j = 0; j < VarNumber; ++j)
+  for (int j = 0; j < columnCount; ++j)
     if (j != CenC && pivotRow[j] != 0.0) cols_.push_back(j);
 
   const int* cols = cols_.data();
@@ -344,7 +344,7 @@ void Tableau::TRTransformAll() {
     }
     UpdateRight(i);
   }
-  for (int i = 0; i < ConstrNumber; ++i) X.Ar[i].elements[CenC] = 0.0;
+  for (int i = 0; i < rowCount; ++i) X.Ar[i].elements[CenC] = 0.0;
   X.Ar[CenR].elements[CenC] = 1.0;
 
   UpDateBaseCB();
@@ -376,25 +376,25 @@ void Tableau::UpDateBaseCB() {
 }
 
 int Tableau::BackToNormal() {
-  if (!Goal.Resize(OldVarNumber)) return 0;
-  for (int j = 0; j < OldVarNumber; ++j) Goal.elements[j] = TmpGoal[j];
-  TmpGoal.Kill();
+  if (!Goal.Resize(problemColumnCount)) return 0;
+  for (int j = 0; j < problemColumnCount; ++j) Goal.elements[j] = savedGoal[j];
+  savedGoal.Kill();
 
-  const int spare = ConstrNumber - 1;
-  if (!IndxRow.Resize(OldVarNumber)) return 0;
+  const int spare = rowCount - 1;
+  if (!IndxRow.Resize(problemColumnCount)) return 0;
   // After the pivots of the first phase the spare row holds the true objective's index row.
-  for (int j = 0; j < OldVarNumber; ++j) IndxRow.elements[j] = X.Ar[spare].elements[j];
+  for (int j = 0; j < problemColumnCount; ++j) IndxRow.elements[j] = X.Ar[spare].elements[j];
   X.Ar[spare].Zero();
-  if (!X.ResizeRows(OldVarNumber) || !TmpX.ResizeRows(OldVarNumber)) return 0;
-  VarNumber = OldVarNumber;
-  ConstrNumber -= 1;
+  if (!X.ResizeRows(problemColumnCount) || !TmpX.ResizeRows(problemColumnCount)) return 0;
+  columnCount = problemColumnCount;
+  rowCount -= 1;
   // The basis the first phase ended with stays: the spare row's index row is
   // that basis's. Two equal unit columns (increments that only the
   // normalisation row holds) would otherwise let the first one take the place
   // of the basic one, with a cost the index row does not know.
-  for (int i = 0; i < ConstrNumber; ++i)
+  for (int i = 0; i < rowCount; ++i)
     if (!IsUnitColumnOf(i, BaseVector[i])) BaseVector[i] = CheckVector(i);
-  for (int i = 0; i < ConstrNumber; ++i) CB[i] = BaseVector[i] < 0 ? 0.0 : Goal[BaseVector[i]];
+  for (int i = 0; i < rowCount; ++i) CB[i] = BaseVector[i] < 0 ? 0.0 : Goal[BaseVector[i]];
   indexRowFresh_ = 0;
   return 1;
 }
@@ -413,7 +413,7 @@ int Tableau::PollForStop(bool first) {
 }
 
 void Tableau::ClampRight() {
-  for (int i = 0; i < ConstrNumber; ++i)
+  for (int i = 0; i < rowCount; ++i)
     if (RightV.elements[i] < kZeroTolerance) RightV.elements[i] = 0.0;
 }
 
@@ -435,18 +435,18 @@ int Tableau::Step() {
 }
 
 void Tableau::DriveOutArtificials() {
-  const int spare = ConstrNumber - 1;
+  const int spare = rowCount - 1;
   for (int i = 0; i < spare; ++i) {
-    if (BaseVector[i] < OldVarNumber) continue;
+    if (BaseVector[i] < problemColumnCount) continue;
     // An artificial variable above 0 means the problem has no feasible point.
     if (RightV.elements[i] > kFeasibilityTolerance) return;
   }
   for (int i = 0; i < spare && !stopped_; ++i) {
-    if (BaseVector[i] < OldVarNumber) continue;
+    if (BaseVector[i] < problemColumnCount) continue;
     const double* row = X.Ar[i].elements;
     int column = -1;
     double largest = pivotTolerance_;
-    for (int j = 0; j < OldVarNumber; ++j)
+    for (int j = 0; j < problemColumnCount; ++j)
       if (std::fabs(row[j]) > largest) {
         largest = std::fabs(row[j]);
         column = j;
@@ -464,7 +464,7 @@ int Tableau::Attempt() {
   capped_ = 0;
   attemptPivots_ = 0;
   const int A = ArtifNumber();
-  pivotCap_ = PivotCap(ConstrNumber, VarNumber);
+  pivotCap_ = PivotCap(rowCount, columnCount);
   ClampRight();
 
   int result = 0;
@@ -492,14 +492,14 @@ int Tableau::Attempt() {
 }
 
 void Tableau::KeepGivenLp() {
-  given_.rows = ConstrNumber;
-  given_.cols = VarNumber;
-  given_.row.assign(static_cast<size_t>(ConstrNumber), {});
-  given_.rhs.assign(RightV.elements, RightV.elements + ConstrNumber);
-  given_.goal.assign(Goal.elements, Goal.elements + VarNumber);
-  for (int i = 0; i < ConstrNumber; ++i) {
+  given_.rows = rowCount;
+  given_.cols = columnCount;
+  given_.row.assign(static_cast<size_t>(rowCount), {});
+  given_.rhs.assign(RightV.elements, RightV.elements + rowCount);
+  given_.goal.assign(Goal.elements, Goal.elements + columnCount);
+  for (int i = 0; i < rowCount; ++i) {
     const double* row = X.Ar[i].elements;
-    for (int j = 0; j < VarNumber; ++j)
+    for (int j = 0; j < columnCount; ++j)
       if (row[j] != 0.0) given_.row[i].push_back({j, row[j]});
   }
 }

@@ -46,16 +46,16 @@ inline constexpr double kCheckTolerance = 1.0e-7;
 
 class Tableau {
  public:
-  CheckedMatrix<double> X;     // the tableau: ConstrNumber + 1 rows (the last one spare) of VarNumber coefficients
+  CheckedMatrix<double> X;     // the tableau: rowCount + 1 rows (the last one spare) of columnCount coefficients
   CheckedMatrix<double> TmpX;  // work copy of the same dimensions
-  int VarNumber = 0;
-  int ConstrNumber = 0;
-  int OldVarNumber = 0;
+  int columnCount = 0;
+  int rowCount = 0;
+  int problemColumnCount = 0;
   CheckedArray<double> CB;
   CheckedArray<double> IndxRow;
   CheckedArray<double> RightV;
   CheckedArray<double> Goal;
-  CheckedArray<double> TmpGoal;
+  CheckedArray<double> savedGoal;
   CheckedArray<int> BaseVector;
   int CenC = 0;
   int CenR = 0;

@@ -33,7 +33,7 @@ class TableauSession : public LpSession {
     if (result.status != LpStatus::Optimal) return result;
     // A basic variable has its row's right-hand side; the others are 0.
     result.x.assign(static_cast<size_t>(lp_.cols), 0.0);
-    for (int i = 0; i < pl_->ConstrNumber; ++i) {
+    for (int i = 0; i < pl_->rowCount; ++i) {
       const int b = pl_->BaseVector.elements[i];
       if (b >= 0 && b < lp_.cols) result.x[b] = pl_->RightV.elements[i];
     }
@@ -61,7 +61,7 @@ class TableauSession : public LpSession {
   void KeepBasis() {
     final_.basicColumns.assign(static_cast<size_t>(lp_.cols), false);
     final_.basicRows.assign(static_cast<size_t>(lp_.rows), false);
-    for (int i = 0; i < lp_.rows && i < pl_->ConstrNumber; ++i) {
+    for (int i = 0; i < lp_.rows && i < pl_->rowCount; ++i) {
       const int b = pl_->BaseVector.elements[i];
       if (b >= 0 && b < lp_.cols && !final_.basicColumns[b])
         final_.basicColumns[b] = true;

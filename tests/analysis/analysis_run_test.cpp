@@ -66,14 +66,34 @@ TEST_P(RunChoiceTest, RunsTheStepsTheChoiceNeedsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, RunChoiceTest, ::testing::ValuesIn(kChoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// 120 alternatives: the sample's n x n counts of every chain need some
-// megabytes, the consistency next to nothing. With 1 MB to take, the sample
-// is refused with the count of alternatives that would fit, and the rest runs.
-TEST(AnalysisRun, AnAnalysisThatWouldNotFitIsRefusedAndTheOthersRun) {
+struct MemoryCase {
+  const char* name;
+  int alternatives;
+  long long limit;             // bytes an analysis may take
+  AnalysisKind refused;        // what does not fit
+  AnalysisStatus sample;       // how the sample ends
+};
+
+std::ostream& operator<<(std::ostream& os, const MemoryCase& c) { return os << c.name; }
+
+// Alternatives on two criteria, three of them ranked. The sample keeps its
+// models and counts each alternative's ranks over those it reaches: with 1 MB
+// to take, 400 alternatives' counts do not fit. The pairwise winning is a
+// table of every pair: 600 alternatives' is refused within 2 MB while their
+// rank acceptability is done.
+const MemoryCase kMemoryCases[] = {
+    {"the_sample", 400, 1 << 20, AnalysisKind::Acceptability, AnalysisStatus::Refused},
+    {"the_pairwise_winning", 600, 2 << 20, AnalysisKind::Winning, AnalysisStatus::Done},
+};
+
+class MemoryTest : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(MemoryTest, WhatWouldNotFitIsRefusedWithTheCountThatFitsAndTheRestRuns) {
   FakePlatform platform;
   SolvableProblem problem;
+  const MemoryCase& c = GetParam();
   std::mt19937 random(5);
-  std::vector<std::vector<float>> values(120);
+  std::vector<std::vector<float>> values(c.alternatives);
   for (auto& row : values) row = {std::uniform_real_distribution<float>(0, 10)(random),
                                   std::uniform_real_distribution<float>(0, 10)(random)};
   MakeProblem(problem, {{1, 3}, {1, 3}}, values);
@@ -82,28 +102,72 @@ TEST(AnalysisRun, AnAnalysisThatWouldNotFitIsRefusedAndTheOthersRun) {
   problem.threshold = 0.05f;
   SetRanking(problem, {{0}, {1}, {2}});
   AnalysisControl control;
-  control.memoryLimit = 1 << 20;
+  control.memoryLimit = c.limit;
   const AnalysisChoice choice{{AnalysisStep::Weights, AnalysisStep::Acceptability}, 0};
   const AnalysisReport r = AnalysisRun(WithBestModel(problem), choice, control).Run();
   const AnalysisStepOutcome* sample = r.Outcome(AnalysisStep::Acceptability);
   ASSERT_NE(sample, nullptr);
-  EXPECT_EQ(sample->status, AnalysisStatus::Refused);
-  EXPECT_GT(sample->memory.needed, control.memoryLimit);
-  EXPECT_EQ(sample->memory.available, control.memoryLimit);
-  EXPECT_FALSE(sample->memory.rankedFits);
-  EXPECT_GT(sample->memory.fits, 0);
-  EXPECT_LT(sample->memory.fits, 120);
-  EXPECT_TRUE(r.acceptability.rankShares.empty());
+  EXPECT_EQ(sample->status, c.sample);
   EXPECT_TRUE(r.StepDone(AnalysisStep::Consistency));
   EXPECT_TRUE(r.StepDone(AnalysisStep::Weights));
-  EXPECT_FALSE(r.AllDone());
+  const AcceptabilityReport& a = r.acceptability;
+  const AnalysisMemory& memory = c.refused == AnalysisKind::Winning ? a.winningMemory : sample->memory;
+  if (c.refused == AnalysisKind::Winning) {
+    EXPECT_EQ(a.winningStatus, AnalysisStatus::Refused);
+    EXPECT_TRUE(a.winning.empty());
+    ASSERT_EQ(a.ranks.size(), static_cast<size_t>(c.alternatives));
+    for (int rank = 0; rank < c.alternatives; ++rank) {
+      double column = 0;
+      for (int alt = 0; alt < c.alternatives; ++alt) column += a.RankShare(alt, rank);
+      EXPECT_NEAR(column, 1.0, 1e-9) << rank;
+    }
+  } else {
+    EXPECT_TRUE(a.ranks.empty());
+    EXPECT_FALSE(r.AllDone());
+  }
+  EXPECT_GT(memory.needed, control.memoryLimit);
+  EXPECT_EQ(memory.available, control.memoryLimit);
+  EXPECT_FALSE(memory.rankedFits);
+  EXPECT_GT(memory.fits, 0);
+  EXPECT_LT(memory.fits, c.alternatives);
   // What fits is what the estimate takes at that size.
   AnalysisProblem fewer = r.snapshot;
-  fewer.alternatives.resize(sample->memory.fits);
-  EXPECT_LE(EstimateAnalysisMemory(AnalysisKind::Acceptability, fewer, control).needed, control.memoryLimit);
-  fewer.alternatives.resize(sample->memory.fits + 1);
+  fewer.alternatives.resize(memory.fits);
+  EXPECT_LE(EstimateAnalysisMemory(c.refused, fewer, control).needed, control.memoryLimit);
+  fewer.alternatives.resize(memory.fits + 1);
   fewer.alternatives.back() = r.snapshot.alternatives.back();
-  EXPECT_GT(EstimateAnalysisMemory(AnalysisKind::Acceptability, fewer, control).needed, control.memoryLimit);
+  EXPECT_GT(EstimateAnalysisMemory(c.refused, fewer, control).needed, control.memoryLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryTest, ::testing::ValuesIn(kMemoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 3000 alternatives that three ranked ones leave free to move: their ranks
+// spread over hundreds of places each, wider than the estimate's nominal
+// bands. Within 8 MB, which the estimate fits into, the bands are found too
+// wide once the sample knows them, and the sample is refused, not run out of.
+TEST(AnalysisRun, BandsWiderThanTheMemoryAreRefusedOnceTheSampleKnowsThem) {
+  FakePlatform platform;
+  SolvableProblem problem;
+  std::mt19937 random(5);
+  std::vector<std::vector<float>> values(3000);
+  for (auto& row : values) row = {std::uniform_real_distribution<float>(0, 10)(random),
+                                  std::uniform_real_distribution<float>(0, 10)(random)};
+  MakeProblem(problem, {{1, 3}, {1, 3}}, values);
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = 0.05f;
+  SetRanking(problem, {{0}, {1}, {2}});
+  const AnalysisProblem snapshot = WithBestModel(problem);
+  AnalysisControl control;
+  control.memoryLimit = 8 << 20;
+  ASSERT_TRUE(EstimateAnalysisMemory(AnalysisKind::Acceptability, snapshot, control).Fits());
+  const AcceptabilityReport sample = SampleAcceptability(snapshot, control, false);
+  EXPECT_EQ(sample.status, AnalysisStatus::Refused);
+  EXPECT_GT(sample.memory.needed, control.memoryLimit);
+  EXPECT_GT(sample.memory.fits, 0);
+  EXPECT_LT(sample.memory.fits, 3000);
+  EXPECT_TRUE(sample.ranks.empty());
 }
 
 // Two of six alternatives ranked: the others are suggested, each with the

@@ -136,6 +136,8 @@ TEST_P(ResolutionTest, FindsTheSmallestSetsInOrder) {
   const ResolutionReport report = ResolveInconsistency(snapshot);
   ASSERT_EQ(report.status, AnalysisStatus::Done);
   EXPECT_EQ(report.sets, GetParam().sets);
+  EXPECT_TRUE(report.proven);
+  EXPECT_EQ(report.lowerBound, GetParam().sets.empty() ? 0 : static_cast<int>(GetParam().sets[0].size()));
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -174,6 +176,7 @@ TEST(Resolution, ASearchOutOfTimeSaysItProvedNothing) {
   EXPECT_EQ(report.status, AnalysisStatus::Done);
   EXPECT_FALSE(report.proven);
   ASSERT_EQ(report.sets.size(), 1u);
+  EXPECT_LE(report.lowerBound, static_cast<int>(report.sets[0].size()));
   std::vector<bool> dropped(snapshot.statements.size(), false);
   for (int s : report.sets[0]) dropped[s] = true;
   const std::vector<double> model = SolveWithout(snapshot, dropped);

@@ -194,6 +194,7 @@ void CheckResolutions(const AnalysisProblem& p, const Oracle& oracle, const Anal
   }
   ASSERT_FALSE(report.sets.empty());
   EXPECT_EQ(static_cast<int>(report.sets[0].size()), smallest);
+  EXPECT_EQ(report.lowerBound, smallest);
   size_t ofSmallest = 0;
   for (size_t k = 0; k < report.sets.size(); ++k) {
     EXPECT_TRUE(oracle.Consistent(Dropping(p, report.sets[k]), control.discrimination)) << k;
@@ -350,7 +351,7 @@ TEST(RobustAnalyses, TheSampleIsTheSameForTheSameSeed) {
   const AcceptabilityReport first = SampleAcceptability(snapshot, control);
   const AcceptabilityReport again = SampleAcceptability(snapshot, control);
   ASSERT_EQ(first.status, AnalysisStatus::Done);
-  EXPECT_EQ(first.rankShares, again.rankShares);
+  EXPECT_EQ(first.RankShareTable(), again.RankShareTable());
   EXPECT_EQ(first.winning, again.winning);
   control.seed = 2;
   EXPECT_NE(SampleAcceptability(snapshot, control).winning, first.winning);

@@ -17,6 +17,7 @@
 #include "analysis/compatible_models.h"
 #include "analysis/model_sampler.h"
 #include "analysis_fixtures.h"
+#include "bench/generated_problem.h"
 #include "fake_platform.h"
 
 namespace {
@@ -257,8 +258,8 @@ Comparison Compare(const AcceptabilityReport& sample, const std::vector<double>&
     c.worst = std::max(c.worst, variance > 0 ? difference / std::sqrt(variance) : HUGE_VAL);
     ++c.compared;
   };
-  for (size_t i = 0; i < ranks.size(); ++i) check(sample.rankShares[i], ranks[i]);
   const int n = sample.alternatives;
+  for (size_t i = 0; i < ranks.size(); ++i) check(sample.RankShare(static_cast<int>(i) / n, static_cast<int>(i) % n), ranks[i]);
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b)
       if (a != b) check(sample.Winning(a, b), winning[a * n + b]);
@@ -321,6 +322,29 @@ TEST(Sampler, SharesMatchExactRejectionSamplingOnSmallProblems) {
   EXPECT_GE(problems, 30);
   EXPECT_GE(withErrors, 8);
   EXPECT_GE(withTies, 8);
+}
+
+// A generated ranking of 150 alternatives on 8 criteria that no model comes
+// near (the least sum of errors is about 12) with the default margin of
+// 0.001: the compatible models crowd within a sliver around the least-error
+// model, where some twenty increments and most errors sit close to 0. The
+// chains must forget their start there and agree.
+TEST(Sampler, ChainsAgreeWhereTheModelsCrowdAroundTheLeastError) {
+  FakePlatform platform;
+  SolvableProblem problem;
+  GenerateProblem(problem, 150, 150, BenchSeed(150));
+  problem.FindValueRanges();
+  problem.PlaceAllBreakpoints();
+  problem.threshold = 0.01f;
+  const AnalysisProblem snapshot = WithBestModel(problem);
+  AnalysisControl control;
+  const AcceptabilityReport sample = SampleAcceptability(snapshot, control);
+  ASSERT_EQ(sample.status, AnalysisStatus::Done);
+  ASSERT_EQ(sample.sampling.space, SampleSpace::WeightsAndErrors);
+  EXPECT_GT(sample.compatible.bestError, 1.0);
+  EXPECT_EQ(sample.samples, control.samples);
+  EXPECT_LE(sample.sampling.maxRhat, kRhatWarning);
+  EXPECT_GE(sample.sampling.effectiveSamples, 0.05 * control.samples);
 }
 
 // The area of the convex polygon (vertices in order) and its part where a·p + b > 0.

@@ -32,7 +32,7 @@ TEST(Criterion, DefaultsAndBreakpointCountBelowTwoIgnored) {
   EXPECT_EQ(c.Breaks, 5);
 }
 
-struct AlfaCase {
+struct BreakpointCase {
   int kind;
   float minValue, maxValue;
   int maxInUse;
@@ -41,10 +41,10 @@ struct AlfaCase {
   std::vector<float> breakpoints;
 };
 
-class PlaceBreakpoints : public testing::TestWithParam<AlfaCase> {};
+class PlaceBreakpoints : public testing::TestWithParam<BreakpointCase> {};
 
 TEST_P(PlaceBreakpoints, PlacesBreakpointsFromWorstToBestAndZeroesUtilities) {
-  const AlfaCase& p = GetParam();
+  const BreakpointCase& p = GetParam();
   Criterion c;
   c.SetDirection(p.kind);
   c.SetMinVal(p.minValue);
@@ -57,12 +57,12 @@ TEST_P(PlaceBreakpoints, PlacesBreakpointsFromWorstToBestAndZeroesUtilities) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceBreakpoints,
-                         testing::Values(AlfaCase{1, 10, 40, 0, 0, 4, {10, 20, 30, 40}},
-                                         AlfaCase{0, 10, 40, 0, 0, 4, {40, 30, 20, 10}},
-                                         AlfaCase{0, 0, 1, 0, 0, 3, {1, 0.5f, 0}},
-                                         AlfaCase{1, 10, 40, 1, 30, 3, {10, 20, 30}},
+                         testing::Values(BreakpointCase{1, 10, 40, 0, 0, 4, {10, 20, 30, 40}},
+                                         BreakpointCase{0, 10, 40, 0, 0, 4, {40, 30, 20, 10}},
+                                         BreakpointCase{0, 0, 1, 0, 0, 3, {1, 0.5f, 0}},
+                                         BreakpointCase{1, 10, 40, 1, 30, 3, {10, 20, 30}},
                                          // inner breakpoints accumulate: 0.1 added twice is not 0.2f * 1
-                                         AlfaCase{1, 0, 0.3f, 0, 0, 4,
+                                         BreakpointCase{1, 0, 0.3f, 0, 0, 4,
                                                   {0, 0.1f, static_cast<float>(0.1f + 0.1f), 0.3f}}));
 
 TEST(Criterion, AllowValueOnlyLooksAtTheUseBounds) {

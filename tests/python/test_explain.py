@@ -47,6 +47,9 @@ CASES = [
     pytest.param(refused_flat, dict(samples=300, only="disagreements,resolutions,representative"),
                  [FLAT_KOR, "--order", " > ".join(REFUSED), "--samples", "300",
                   "--only", "disagreements,resolutions,representative"], id="refused"),
+    pytest.param(flat_with_function, dict(seed=5, samples=800, only=["weights"], suggest=3),
+                 [FLAT_KOR, "--function", EXAMPLES / "flat.f01", "--seed", "5", "--samples", "800", "--only", "weights",
+                  "--suggest", "3"], id="suggest"),
     pytest.param(refused_flat, dict(only=["resolutions"], discrimination=0.05),
                  [FLAT_KOR, "--order", " > ".join(REFUSED), "--only", "resolutions", "--discrimination", "0.05"],
                  id="inconsistent"),
@@ -77,7 +80,9 @@ def test_the_sampled_tables_are_n_by_n_arrays_of_the_report():
     acceptability, winning = explanation.rank_acceptability, explanation.pairwise_winning
     assert acceptability.shape == winning.shape == (n, n)
     for row, entry in zip(acceptability, report["rank_acceptability"]):
-        assert row.tolist() == entry["shares"]
+        first, shares = entry["first_rank"] - 1, entry["shares"]
+        assert row[first:first + len(shares)].tolist() == shares
+        assert not row[:first].any() and not row[first + len(shares):].any()
     names = explanation.alternatives
     for entry in report["pairwise_winning"]:
         assert winning[names.index(entry["first"]), names.index(entry["second"])] == entry["share"]

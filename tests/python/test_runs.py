@@ -5,6 +5,7 @@ import os
 import signal
 import sys
 import threading
+import time
 
 import pytest
 
@@ -90,36 +91,44 @@ class Seen(Exception):
 
 
 def test_other_threads_run_while_the_core_works(large):
-    # With a long switch interval a thread that holds the GIL keeps it that
-    # long: had the solve held it, the spinner would stand still from one
-    # callback to the next; the solve lets it go, so the spinner runs on.
-    spins = [0]
+    # With a switch interval longer than the test, no thread is made to give
+    # the GIL away: the spinner gets it only when the solving thread lets it
+    # go, and gives it back at every sleep. It counts only while the solve is
+    # inside the core, between two of its callbacks; had the solve held the
+    # GIL there, the count would stay 0.
+    in_core = [False]
+    spins_in_core = [0]
     running = threading.Event()
     running.set()
 
     def spin():
         while running.is_set():
-            spins[0] += 1
+            if in_core[0]:
+                spins_in_core[0] += 1
+            time.sleep(0.0001)
 
-    counts = []
+    callbacks = [0]
 
     def watch(progress):
-        counts.append(spins[0])
-        if len(counts) == 2:
+        in_core[0] = False
+        callbacks[0] += 1
+        if spins_in_core[0] > 0 or callbacks[0] == 500:
             raise Seen
+        in_core[0] = True
 
     interval = sys.getswitchinterval()
-    sys.setswitchinterval(0.5)
+    sys.setswitchinterval(1000.0)
     spinner = threading.Thread(target=spin)
     spinner.start()
     try:
         with pytest.raises(Seen):
-            korplus.solve(large, progress=watch)
+            korplus.solve(large, progress=watch, jobs=1)
     finally:
+        in_core[0] = False
         sys.setswitchinterval(interval)
         running.clear()
         spinner.join()
-    assert counts[1] > counts[0]
+    assert spins_in_core[0] > 0
 
 
 def test_a_solve_stopped_by_its_time_limit_says_so(large):

@@ -16,7 +16,9 @@ FLAT = ["solve", EXAMPLES / "flat.kor", "--ranking", EXAMPLES / "flat.r01", "--y
     (dict(intensities=[0.9, 0.6, 0.3, 0.1]), ["--intensities", "0.9,0.6,0.3,0.1"]),
     (dict(engine="library"), ["--engine", "library"]),
     (dict(engine="tableau", ideal=True), ["--engine", "tableau", "--ideal"]),
-], ids=["auto", "threshold", "concave-extremes", "intensities", "library", "tableau-ideal"])
+    (dict(jobs=1), ["--jobs", "1"]),
+    (dict(jobs=3, concave=True), ["--jobs", "3", "--concave"]),
+], ids=["auto", "threshold", "concave-extremes", "intensities", "library", "tableau-ideal", "jobs-1", "jobs-3"])
 def test_the_flat_solve_is_the_cli_json_field_for_field(flat, options, arguments):
     model = korplus.solve(flat, **options)
     assert model.to_dict() == cli_json(*FLAT, *arguments)
@@ -85,6 +87,7 @@ def test_a_problem_the_check_refuses_raises_the_check_message():
     (dict(intensities=True), "intensities: the ranking holds no preference intensities"),
     (dict(intensities=[0.5]), "intensities: 1 value for 4 classes of the ranking"),
     (dict(time_limit=0), "time_limit must be a positive number of seconds"),
+    (dict(jobs=-1), "jobs must be 0 (one per core) or more"),
 ])
 def test_options_that_cannot_be_solved_with_are_refused(flat, options, words):
     with pytest.raises(ValueError) as refused:

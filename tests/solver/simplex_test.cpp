@@ -71,8 +71,8 @@ TEST_P(SmallLp, ReachesItsKnownSolutionInItsPivots) {
     EXPECT_FLOAT_EQ(pl.TakeGoalValue(), c.objective);
     EXPECT_EQ(pl.NeededSecondAttempt(), 0);
     // The first phase leaves the problem as it was given: no artificial column, no spare row in use.
-    EXPECT_EQ(pl.VarNumber, static_cast<int>(c.c.size()));
-    EXPECT_EQ(pl.ConstrNumber, static_cast<int>(c.a.size()));
+    EXPECT_EQ(pl.columnCount, static_cast<int>(c.c.size()));
+    EXPECT_EQ(pl.rowCount, static_cast<int>(c.a.size()));
   }
 }
 

@@ -54,8 +54,8 @@ inline std::vector<uint64_t> Snapshot(Tableau& pl) {
       bits.push_back(u);
     }
   };
-  bits.push_back(static_cast<uint64_t>(pl.VarNumber));
-  bits.push_back(static_cast<uint64_t>(pl.ConstrNumber));
+  bits.push_back(static_cast<uint64_t>(pl.columnCount));
+  bits.push_back(static_cast<uint64_t>(pl.rowCount));
   for (int i = 0; i < pl.X.Rows; ++i) add(pl.X.Ar[i].elements, pl.X.Ar[i].count);
   add(pl.RightV.elements, pl.RightV.count);
   add(pl.CB.elements, pl.CB.count);

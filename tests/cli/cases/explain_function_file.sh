@@ -12,12 +12,15 @@ expect_json GET compatible.ideal OFF
 expect_json TYPE compatible.best_error NUMBER
 expect_json TYPE compatible.current_error NUMBER
 expect_json GET compatible.margin 0.001
-# Every alternative gets its ranks, a share per rank and a share against every other.
+# Every alternative gets its ranks, a share per rank it reached from the first
+# of them, and a share against every other.
 expect_json LENGTH extreme_ranks 10
 expect_json TYPE extreme_ranks.0.best NUMBER
 expect_json LENGTH rank_acceptability 10
-expect_json LENGTH rank_acceptability.0.shares 10
+expect_json TYPE rank_acceptability.0.first_rank NUMBER
+expect_json TYPE rank_acceptability.0.shares ARRAY
 expect_json LENGTH pairwise_winning 90
+expect_json GET analyses.pairwise_winning.status done
 expect_json GET samples 10000
 expect_json LENGTH representative 6
 expect_json LENGTH representative.2.utilities 3

@@ -54,8 +54,9 @@ run 0 explain "$FLAT" --order "$FITS" --suggest 2
 expect_stdout "Rank next \(the models agree least on their place\):"$'\n'"  [A-Za-z ]+ ranks [0-9]+ to [0-9]+    entropy [0-9.]+ bits" \
   "Sampling: 10000 models over the weights \([0-9]+ dimensions\), 4 chains; effective sample size [0-9]+, largest R-hat 1\.0"
 
-# Ten thousand squared pairs do not fit into 400 MB: the analyses of pairs are
-# refused at once with the size they can take, and the rest is reported.
+# Five thousand squared pairs do not fit into 400 MB: the analyses of pairs are
+# refused with the size they can take, and the rest is reported: the rank
+# acceptability too, its counts kept over the ranks each alternative reaches.
 # A sanitized build reserves far more address space than such a limit allows:
 # there this part cannot run.
 if [[ "$(ldd "$KOR_CLI")" != *libasan* ]]; then
@@ -66,9 +67,15 @@ if [[ "$(ldd "$KOR_CLI")" != *libasan* ]]; then
     > stdout.txt 2> stderr.txt) || code=$?
   [ "$code" -eq 1 ] || fail "explain under the memory limit exited with $code"
   expect_stderr "preferences: not run for lack of memory: it needs about [0-9]+ MB, and [0-9]+ MB can be had: it can take about [0-9]+ alternatives"
+  expect_stderr "pairwise winning: not counted for lack of memory: it needs about [0-9]+ MB, and [0-9]+ MB can be had: it can take about [0-9]+ alternatives"
   expect_json GET analyses.preferences.status refused
-  expect_json GET analyses.acceptability.status refused
+  expect_json GET analyses.ranks.status refused
   expect_json TYPE analyses.preferences.alternatives_that_fit NUMBER
+  expect_json GET analyses.acceptability.status done
+  expect_json LENGTH rank_acceptability 5000
+  expect_json GET analyses.pairwise_winning.status refused
+  expect_json TYPE analyses.pairwise_winning.alternatives_that_fit NUMBER
+  reject_output '"pairwise_winning": \['
   expect_json GET analyses.weights.status done
   expect_json LENGTH weight_ranges 3
 fi
