@@ -235,9 +235,14 @@ int HitBreakpoint(const Criterion& criterion, const ChartGeometry& g, int x, int
 }
 
 std::string CutLabel(const std::string& text, int maxChars) {
-  if (maxChars < 0) maxChars = 0;
-  if (static_cast<int>(text.size()) <= maxChars) return text;
-  std::string head = text.substr(0, static_cast<size_t>(maxChars));
+  // Only decimals are cut: a label that lost a digit of its whole part would
+  // show another number (1200 read as 120), so the whole part stays even
+  // where it passes the room.
+  const size_t point = text.find('.');
+  const size_t whole = point == std::string::npos ? text.size() : point;
+  const size_t keep = std::max(whole, static_cast<size_t>(std::max(maxChars, 0)));
+  if (text.size() <= keep) return text;
+  std::string head = text.substr(0, keep);
   if (!head.empty() && head.back() == '.') head.pop_back();
   return head;
 }

@@ -94,8 +94,8 @@ int YOfUtility(const ChartGeometry& g, float u);
 
 // The breakpoint a click at (x, y) hits: 1 with B, or 0.
 int HitBreakpoint(const Criterion& criterion, const ChartGeometry& g, int x, int y, int& B);
-// A breakpoint's value cut to maxChars characters; a cut text that ends with
-// its decimal point loses the point too.
+// A breakpoint's value cut to maxChars characters, decimals only (its whole
+// part stays whole); a cut text that ends with its decimal point loses the point too.
 std::string CutLabel(const std::string& text, int maxChars);
 // The breakpoints' value labels, left to right, as they fit in labelRoom
 // pixels each with digits digitWidth pixels wide.

@@ -385,6 +385,7 @@ void UtilityChartTest::labelsAreCutToTheirRoom_data() {
   QTest::newRow("room for 6") << 6 << QStringList{"1234.5", "2345.6"};
   QTest::newRow("room for 5: the point goes") << 5 << QStringList{"1234", "2345"};
   QTest::newRow("room for all") << 7 << QStringList{"1234.57", "2345.68"};
+  QTest::newRow("room for 3: the whole part stays") << 3 << QStringList{"1234", "2345"};
 }
 
 void UtilityChartTest::labelsAreCutToTheirRoom() {
