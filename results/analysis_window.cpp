@@ -173,7 +173,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent, Problem& problem, const FittedMo
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
   }
-  resize(940, 660);
+  // Tall enough that the tables under the pictures show rows of their own.
+  resize(980, 900);
   FitToScreen(this);
 }
 
