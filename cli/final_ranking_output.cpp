@@ -16,17 +16,6 @@ void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines) {
   for (const FinalRankingLine& line : lines) std::printf("%s\n", line.text.c_str());
 }
 
-nlohmann::ordered_json FinalRankingJsonArray(const std::vector<FinalRankingLine>& lines) {
-  nlohmann::ordered_json ranking = nlohmann::ordered_json::array();
-  for (const FinalRankingLine& line : lines) {
-    ranking.push_back({{"rank", line.rank},
-                       {"name", line.name},
-                       {"utility", JsonFloat(line.utility)},
-                       {"reference", line.reference}});
-  }
-  return ranking;
-}
-
 nlohmann::ordered_json MessagesJson(const std::vector<CliMessage>& messages) {
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const CliMessage& m : messages) {

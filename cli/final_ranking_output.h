@@ -12,12 +12,11 @@
 #include "files/xmcda_file.h"
 #include "model/final_ranking.h"
 #include "report/json_number.h"
+#include "report/solve_json.h"
 
 struct CliMessage;
 
 void PrintFinalRankingText(const std::vector<FinalRankingLine>& lines);
-// The entries of "ranking": rank, name, utility, reference.
-nlohmann::ordered_json FinalRankingJsonArray(const std::vector<FinalRankingLine>& lines);
 // The entries of "messages": caption, text, answer ("yes", "no" or null).
 nlohmann::ordered_json MessagesJson(const std::vector<CliMessage>& messages);
 // The JSON as printed, indented by two.

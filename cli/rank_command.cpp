@@ -56,7 +56,7 @@ int Rank(const RankOptions& options, CliPlatform& platform) {
   if (options.json) {
     nlohmann::ordered_json out;
     out["messages"] = MessagesJson(platform.messages);
-    out["ranking"] = FinalRankingJsonArray(lines);
+    out["ranking"] = FinalRankingJson(lines);
     std::printf("%s\n", JsonText(out).c_str());
   } else if (ranked) {
     PrintFinalRankingText(lines);

@@ -23,6 +23,7 @@
 #include "files/ranking_file.h"
 #include "model/problem.h"
 #include "port/messages.h"
+#include "report/solve_json.h"
 #include "solver/lp_engine.h"
 #include "solver/solve_report.h"
 
@@ -39,7 +40,6 @@ struct SolveArguments : SolveOptionArguments {
 
 using Json = nlohmann::ordered_json;
 
-Json OptionalFloat(bool has, float v) { return has ? JsonFloat(v) : Json(nullptr); }
 
 // "Rent [EUR/month, cost]", or "Rent [cost]" without a unit.
 std::string CriterionHeading(const Criterion& c) {
@@ -90,75 +90,8 @@ void PrintHuman(Problem& problem, const CliPlatform& platform, const RunResult& 
   PrintFinalRankingText(ComputeFinalRanking(problem));
 }
 
-Json JsonRow(const SolveStepReport& row, bool pass) {
-  Json entry;
-  if (pass) {
-    entry["pass"] = row.number;
-    entry["threshold"] = row.threshold < 0 ? Json(nullptr) : JsonFloat(row.threshold);
-  } else {
-    entry["tolerance"] = JsonFloat(row.threshold);
-  }
-  entry["kendall"] = OptionalFloat(row.hasKendall, row.kendall);
-  entry["iterations"] = row.iterations;
-  entry["objective"] = OptionalFloat(row.hasObjective, row.objective);
-  entry["engine"] = row.solved ? Json(EngineName(row.engine)) : Json(nullptr);
-  // In full, to be compared with what another solver finds for the LP written by --write-lp.
-  entry["lp_objective"] = row.solved ? Json(row.lpObjective) : Json(nullptr);
-  return entry;
-}
-
-const char* OutcomeName(SolveOutcome outcome) {
-  switch (outcome) {
-    case SolveOutcome::Accepted:
-      return "accepted";
-    case SolveOutcome::Rejected:
-      return "rejected";
-    case SolveOutcome::Stopped:
-      return "stopped";
-    case SolveOutcome::Failed:
-      break;
-  }
-  return "failed";
-}
-
 void PrintJson(Problem& problem, const CliPlatform& platform, const RunResult& result) {
-  const SolveReport& report = result.report;
-  Json out;
-  out["mode"] = result.mode;
-  Json passes = Json::array(), postopt = Json::array();
-  for (const auto& row : report.passes) passes.push_back(JsonRow(row, true));
-  for (const auto& row : report.postopt) postopt.push_back(JsonRow(row, false));
-  out["passes"] = passes;
-  out["postopt"] = postopt;
-  out["messages"] = MessagesJson(platform.messages);
-  out["accepted"] = result.Accepted();
-  out["outcome"] = OutcomeName(report.outcome);
-  out["kendall"] = OptionalFloat(report.chosen, report.kendall);
-  out["threshold"] = OptionalFloat(report.chosen && report.hasThreshold, report.threshold);
-  out["error"] = OptionalFloat(report.chosen, report.error);
-  Json engines = Json::array();
-  for (EngineKind kind : report.engines) engines.push_back(EngineName(kind));
-  out["engines"] = engines;
-  Json criteria = Json::array(), ranking = Json::array();
-  if (report.model) {
-    for (const FittedFunction& f : report.model->functions) {
-      const Criterion& c = problem.criteria[f.criterion];
-      Json entry;
-      entry["name"] = c.name;
-      entry["unit"] = c.unit;
-      entry["kind"] = c.direction == 1 ? "gain" : "cost";
-      Json breaks = Json::array(), utilities = Json::array();
-      for (float b : f.breakpoints) breaks.push_back(JsonFloat(b));
-      for (float u : f.utilities) utilities.push_back(JsonFloat(u));
-      entry["breakpoints"] = breaks;
-      entry["utilities"] = utilities;
-      criteria.push_back(entry);
-    }
-    ranking = FinalRankingJsonArray(ComputeFinalRanking(problem));
-  }
-  out["criteria"] = criteria;
-  out["ranking"] = ranking;
-  std::printf("%s\n", JsonText(out).c_str());
+  std::printf("%s\n", JsonText(SolveJson(result.mode, result.report, MessagesJson(platform.messages), problem)).c_str());
 }
 
 // The files asked for after the run; their messages go to standard error. The

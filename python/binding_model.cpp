@@ -31,8 +31,8 @@ Json ModelReport(ModelHandle& m) {
   out["threshold"] = m.fitted.hasThreshold ? JsonFloat(m.fitted.threshold) : Json(nullptr);
   out["error"] = nullptr;
   out["engines"] = Json::array();
-  out["criteria"] = ModelJson(m.fitted, *m.problem);
-  out["ranking"] = FinalRankingJson(*m.problem);
+  out["criteria"] = ModelCriteriaJson(m.fitted, *m.problem);
+  out["ranking"] = FinalRankingJson(ComputeFinalRanking(*m.problem));
   return out;
 }
 

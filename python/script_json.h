@@ -1,7 +1,6 @@
 #pragma once
-// The reports of a solve and of an explanation as korplus-cli's --json prints
-// them, key for key, so that a script sees the very same fields. Every float
-// is the shortest decimal that reads back as the same 32-bit float.
+// The reports of a solve and of an explanation through the writers
+// korplus-cli's --json prints with, so that a script sees the very same fields.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "python/script_explain.h"
 #include "report/explain_json.h"
 #include "report/json_number.h"
+#include "report/solve_json.h"
 #include "python/script_messages.h"
 #include "solver/solve_report.h"
 
@@ -18,12 +18,6 @@ using Json = nlohmann::ordered_json;
 
 // "messages": caption, text, answer ("yes", "no" or null).
 Json MessagesJson(const std::vector<ScriptMessage>& messages);
-// "criteria": name, unit, kind, breakpoints, utilities of each function of
-// model, the criteria of problem as the model's positions name them.
-Json ModelJson(const FittedModel& model, const Problem& problem);
-// "ranking": rank, name, utility, reference, of the final ranking of problem.
-Json FinalRankingJson(Problem& problem);
-
 // solve --json: the run's report over problem, which holds its model.
 Json SolveJson(const std::string& mode, const SolveReport& report, const std::vector<ScriptMessage>& messages,
                Problem& problem);
