@@ -76,7 +76,7 @@ SolveProgressDialog::SolveProgressDialog(QWidget* parent, const Problem& problem
   ui_->setupUi(this);
   connect(ui_->solveButton, &QPushButton::clicked, this, &SolveProgressDialog::Start);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &SolveProgressDialog::Cancel);
-  connect(ui_->helpButton, &QPushButton::clicked, this, &SolveProgressDialog::MyHelp);
+  connect(ui_->helpButton, &QPushButton::clicked, this, &SolveProgressDialog::ShowSolveHelp);
   connect(ui_->acceptButton, &QPushButton::clicked, this, &SolveProgressDialog::AcceptModel);
   connect(ui_->discardButton, &QPushButton::clicked, this, &SolveProgressDialog::Discard);
   connect(ui_->stopButton, &QPushButton::clicked, this, &SolveProgressDialog::Stop);
@@ -279,7 +279,7 @@ void SolveProgressDialog::AskToStop() {
 
 void SolveProgressDialog::Cancel() { reject(); }
 
-void SolveProgressDialog::MyHelp() { ShowHelp(this, kHelpContextSolve); }
+void SolveProgressDialog::ShowSolveHelp() { ShowHelp(this, kHelpContextSolve); }
 
 void SolveProgressDialog::CalcID() {
   if (iStep <= kLastPassRow) {

@@ -52,7 +52,7 @@ class SolveProgressDialog : public QDialog, public SolveProgress {
   void Cancel();
   // While the run is under way: stops it, as a Yes to "Stop calculation?" does.
   void Stop();
-  void MyHelp();
+  void ShowSolveHelp();
   // Closes the dialog as Accepted when the run found a model to accept: the
   // caller stores Report()'s model. Discard closes it as Rejected, and the
   // problem keeps the model it had.
