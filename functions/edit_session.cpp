@@ -587,6 +587,8 @@ void FunctionEditSession::Restored() {
   // The functions put back are judged from where they are, as when an edit opens.
   ResetKendallReference();
   FunctionsMoved();
+  // What the status line said of the step undone or redone no longer holds.
+  emit told(QString());
 }
 
 void FunctionEditSession::Tell(const QString& text) {

@@ -106,6 +106,7 @@ void BreakpointDragTest::dragInTheOverviewIsOneStep() {
   const float kendall = Kendall(problem);
   QCOMPARE(kendall < startKendall, inverts);
   QCOMPARE(platform.beeps, inverts ? 1 : 0);
+  QCOMPARE(w.frame->statusBar()->currentMessage().isEmpty(), !inverts);
   QCOMPARE(w.frame->Session().KendallReference(), inverts ? kendall : startKendall);
   // The dragged breakpoint stays selected, the inspector showing it.
   QVERIFY(w.frame->Session().Selected(1, 1));
@@ -121,6 +122,8 @@ void BreakpointDragTest::dragInTheOverviewIsOneStep() {
   // The functions put back are judged from where they are: the reference is their coefficient again.
   QCOMPARE(w.frame->Session().KendallReference(), startKendall);
   QCOMPARE(TextOf(w.frame->Inspector(), "kendallValue"), QString::asprintf("%.3f", startKendall));
+  // What the status line said of the drag went with it.
+  QCOMPARE(w.frame->statusBar()->currentMessage(), QString());
 }
 
 // While the mouse holds a breakpoint, the utilities it can take keeping
