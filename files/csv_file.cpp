@@ -18,6 +18,7 @@
 #include "files/ranking_file.h"
 #include "files/table_rows.h"
 #include "model/final_ranking.h"
+#include "model/name_text.h"
 #include "model/problem.h"
 #include "port/message_text.h"
 
@@ -93,7 +94,7 @@ class LineSource {
         binary_ = true;
         return false;
       }
-      if (utf16_) AppendCode(line, static_cast<uint32_t>(code));
+      if (utf16_) AppendUtf8(line, static_cast<uint32_t>(code));
       else line += static_cast<char>(code);
       if (line.size() > read_cap::kCsvLine) {
         tooLong_ = true;
@@ -121,23 +122,6 @@ class LineSource {
     const int32_t low = NextUnit();
     if (low < 0xDC00 || low > 0xDFFF) return 0xFFFD;
     return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-  }
-  static void AppendCode(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
 
   std::FILE* file_;

@@ -8,6 +8,7 @@
 // character of its own and encodes back to itself: a file read and saved
 // unchanged gets back the bytes it had.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ enum class NameEncoding {
 const char* EncodingName(NameEncoding encoding);
 
 bool IsValidUtf8(const std::string& bytes);
+// Appends the UTF-8 bytes of the code point code to out.
+void AppendUtf8(std::string& out, std::uint32_t code);
 
 // The encoding of a file whose texts are these bytes: Windows-1252 as soon as
 // one of them is not valid UTF-8.
