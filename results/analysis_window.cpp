@@ -616,6 +616,12 @@ QString AnalysisWindow::TabTitle(int tab) const {
   return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
 }
 
+// The file a tab's table or chart is first offered under: its title, "and" for "&".
+QString AnalysisWindow::ProposedFileName(int tab, const char* extension) const {
+  return TabTitle(tab).replace(QStringLiteral("&"), QStringLiteral("and")) + QLatin1Char('.') +
+         QLatin1String(extension);
+}
+
 QSize AnalysisWindow::ChartImageSize(int tab) const {
   const std::vector<const AnalysisPicture*> pictures = TabPictures(tab);
   if (pictures.empty()) return {};
@@ -660,8 +666,9 @@ bool AnalysisWindow::SaveChart(int tab, const QString& path, std::optional<Image
 }
 
 void AnalysisWindow::SaveTableAsCsv() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the table as CSV"), QString(),
-                                                    QStringLiteral("CSV files (*.csv)"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save the table as CSV"),
+                                   ProposedFileName(ui_->tabs->currentIndex(), "csv"), QStringLiteral("CSV files (*.csv)"));
   if (!path.isEmpty()) SaveTableCsv(ui_->tabs->currentIndex(), path);
 }
 
@@ -669,8 +676,9 @@ void AnalysisWindow::ExportChart() {
   const int tab = ui_->tabs->currentIndex();
   if (!TabChart(tab)) return;
   QString filter;
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export the chart"), QString(),
-                                              QStringLiteral("SVG pictures (*.svg);;PNG pictures (*.png)"), &filter);
+  QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Export the chart"), ProposedFileName(tab, "svg"),
+                                   QStringLiteral("SVG pictures (*.svg);;PNG pictures (*.png)"), &filter);
   if (path.isEmpty()) return;
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
                    (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && filter.contains(QStringLiteral("svg")));

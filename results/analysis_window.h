@@ -91,6 +91,7 @@ class AnalysisWindow : public QDialog {
   void ShowProgress(int permille, const QString& stage);
   std::vector<const AnalysisPicture*> TabPictures(int tab) const;
   QString TabTitle(int tab) const;
+  QString ProposedFileName(int tab, const char* extension) const;
   void FillDisagreements();
   void FillResolutions();
   void FillWeights();
