@@ -22,10 +22,10 @@ constexpr int kHelpContext = 1001;
 ProblemEditor::ProblemEditor(QWidget* parent, Problem& problem)
     : QDialog(parent), ui_(std::make_unique<Ui::ProblemEditorForm>()), problem_(&problem) {
   ui_->setupUi(this);
-  LBCrit = ui_->criterionList;
-  LBAlt = ui_->alternativeList;
+  criterionList_ = ui_->criterionList;
+  alternativeList_ = ui_->alternativeList;
   ui_->alternativesButton->setChecked(true);
-  for (QListWidget* list : {LBAlt, LBCrit}) list->installEventFilter(this);
+  for (QListWidget* list : {alternativeList_, criterionList_}) list->installEventFilter(this);
   FillLists();
 
   connect(ui_->addButton, &QPushButton::clicked, this, &ProblemEditor::Add);
@@ -36,59 +36,59 @@ ProblemEditor::ProblemEditor(QWidget* parent, Problem& problem)
   connect(ui_->nameEdit, &QLineEdit::returnPressed, this, &ProblemEditor::Add);
   connect(ui_->alternativesButton, &QRadioButton::clicked, this, [this] { ActivateAlternatives(true); });
   connect(ui_->criteriaButton, &QRadioButton::clicked, this, [this] { ActivateCriteria(true); });
-  connect(LBAlt, &QListWidget::itemPressed, this, [this] { ActivateAlternatives(false); });
-  connect(LBCrit, &QListWidget::itemPressed, this, [this] { ActivateCriteria(false); });
-  connect(LBAlt, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { OpenAlternative(LBAlt->row(item)); });
-  connect(LBCrit, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { OpenCriterion(LBCrit->row(item)); });
+  connect(alternativeList_, &QListWidget::itemPressed, this, [this] { ActivateAlternatives(false); });
+  connect(criterionList_, &QListWidget::itemPressed, this, [this] { ActivateCriteria(false); });
+  connect(alternativeList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenAlternative(alternativeList_->row(item)); });
+  connect(criterionList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenCriterion(criterionList_->row(item)); });
 }
 
 ProblemEditor::~ProblemEditor() {
-  for (QListWidget* list : {LBAlt, LBCrit}) list->removeEventFilter(this);
+  for (QListWidget* list : {alternativeList_, criterionList_}) list->removeEventFilter(this);
 }
 
 // Names show as typed; a criterion out of use is greyed, as in the table.
 QListWidgetItem* ProblemEditor::CriterionItem(int criterion) const {
   auto* item = new QListWidgetItem(ListedCriterionName(*problem_, criterion));
   if (!problem_->criteria[static_cast<size_t>(criterion)].Active)
-    item->setForeground(LBCrit->palette().color(QPalette::Disabled, QPalette::Text));
+    item->setForeground(criterionList_->palette().color(QPalette::Disabled, QPalette::Text));
   return item;
 }
 
 void ProblemEditor::FillLists() {
-  LBCrit->clear();
-  for (int j = 0; j < problem_->criterionCount; ++j) LBCrit->addItem(CriterionItem(j));
+  criterionList_->clear();
+  for (int j = 0; j < problem_->criterionCount; ++j) criterionList_->addItem(CriterionItem(j));
   LastCrit = 0;
-  LBAlt->clear();
-  for (int i = 0; i < problem_->alternativeCount; ++i) LBAlt->addItem(shown_name(problem_->alternatives[i].Name));
+  alternativeList_->clear();
+  for (int i = 0; i < problem_->alternativeCount; ++i) alternativeList_->addItem(shown_name(problem_->alternatives[i].Name));
   LastAlt = 0;
-  LBCrit->clearSelection();
-  LBAlt->clearSelection();
+  criterionList_->clearSelection();
+  alternativeList_->clearSelection();
 }
 
-QListWidget* ProblemEditor::ActiveList() const { return AltActive ? LBAlt : LBCrit; }
+QListWidget* ProblemEditor::ActiveList() const { return AltActive ? alternativeList_ : criterionList_; }
 
 void ProblemEditor::ActivateCriteria(bool moveFocus) {
   if (AltActive) {
-    LastAlt = selected_row(LBAlt);
-    LBAlt->clearSelection();
-    select_row(LBCrit, LastCrit);
+    LastAlt = selected_row(alternativeList_);
+    alternativeList_->clearSelection();
+    select_row(criterionList_, LastCrit);
     AltActive = 0;
     ui_->criteriaButton->setChecked(true);
   }
-  if (moveFocus) LBCrit->setFocus();
+  if (moveFocus) criterionList_->setFocus();
 }
 
 void ProblemEditor::ActivateAlternatives(bool moveFocus) {
   if (!AltActive) {
-    LastCrit = selected_row(LBCrit);
-    LBCrit->clearSelection();
-    select_row(LBAlt, LastAlt);
+    LastCrit = selected_row(criterionList_);
+    criterionList_->clearSelection();
+    select_row(alternativeList_, LastAlt);
     AltActive = 1;
     ui_->alternativesButton->setChecked(true);
   }
-  if (moveFocus) LBAlt->setFocus();
+  if (moveFocus) alternativeList_->setFocus();
 }
 
 void ProblemEditor::Add() {
@@ -97,10 +97,10 @@ void ProblemEditor::Add() {
   const QString shown = shown_name(name);
   if (AltActive) {
     if (!AddAlternativeNamed(*problem_, name)) return;
-    LBAlt->addItem(shown);
+    alternativeList_->addItem(shown);
   } else {
     if (!AddCriterionNamed(*problem_, name)) return;
-    LBCrit->addItem(shown);
+    criterionList_->addItem(shown);
   }
   ui_->nameEdit->clear();
 }
@@ -134,7 +134,7 @@ void ProblemEditor::OpenAlternative(int row) {
     ShowError(OwnerOf(this), "No criteria defined!");
     return;
   }
-  ValuesEditor editor(this, *problem_, row, LBAlt);
+  ValuesEditor editor(this, *problem_, row, alternativeList_);
   editor.exec();
 }
 
@@ -146,15 +146,15 @@ void ProblemEditor::OpenCriterion(int row) {
     dialog.exec();
   }
   if (!changed) return;
-  LBCrit->insertItem(row, CriterionItem(row));
-  delete LBCrit->takeItem(row + 1);
-  select_row(LBCrit, row);
+  criterionList_->insertItem(row, CriterionItem(row));
+  delete criterionList_->takeItem(row + 1);
+  select_row(criterionList_, row);
 }
 
 bool ProblemEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == LBAlt || watched == LBCrit) {
+  if (watched == alternativeList_ || watched == criterionList_) {
     if (event->type() == QEvent::FocusIn) {
-      if (watched == LBAlt)
+      if (watched == alternativeList_)
         ActivateAlternatives(false);
       else
         ActivateCriteria(false);

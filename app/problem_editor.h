@@ -37,8 +37,8 @@ class ProblemEditor : public QDialog {
   QListWidget* ActiveList() const;
 
   std::unique_ptr<Ui::ProblemEditorForm> ui_;
-  QListWidget* LBCrit;
-  QListWidget* LBAlt;
+  QListWidget* criterionList_;
+  QListWidget* alternativeList_;
   int AltActive = 1;
   int LastAlt = 0;
   int LastCrit = 0;

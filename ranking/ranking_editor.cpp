@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "desktop/help.h"
 #include "desktop/screen_fit.h"
@@ -40,26 +42,26 @@ RankingEditor::RankingEditor(QWidget* parent, Problem* global, ReferenceRanking*
     : QDialog(parent), ui_(std::make_unique<Ui::RankingEditor>()), problem_(global), ranking_(ranking) {
   ui_->setupUi(this);
   FitToScreen(this);
-  LBAlt = ui_->unrankedList;
-  LBRank = ui_->rankingList;
+  unrankedList_ = ui_->unrankedList;
+  rankedList_ = ui_->rankingList;
 
   connect(ui_->insertButton, &QPushButton::clicked, this, &RankingEditor::Insert);
   connect(ui_->removeButton, &QPushButton::clicked, this, &RankingEditor::Delete);
   connect(ui_->okButton, &QPushButton::clicked, this, &RankingEditor::Done);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &RankingEditor::Cancel);
   connect(ui_->helpButton, &QPushButton::clicked, this, &RankingEditor::Help);
-  connect(LBRank, &QListWidget::currentRowChanged, this, &RankingEditor::UpdateComboSection);
+  connect(rankedList_, &QListWidget::currentRowChanged, this, &RankingEditor::UpdateComboSection);
   connect(ui_->upperRelationCombo, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref1);
   connect(ui_->lowerRelationCombo, &QComboBox::currentIndexChanged, this, &RankingEditor::Pref2);
-  connect(LBAlt, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { InsertAt(LBAlt->row(item), LBRank->currentRow(), 1); });
+  connect(unrankedList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { InsertAt(unrankedList_->row(item), rankedList_->currentRow(), 1); });
   connect(ui_->rankingList, &RankingListWidget::dropRequested, this, &RankingEditor::DropOnRanking);
   connect(ui_->unrankedList, &RankingListWidget::dropRequested, this,
           [this](QListWidget* source, int sourceRow, int, bool) { DropOnUnranked(source, sourceRow); });
   // Enter in a list moves its selected line, Delete takes one out of the
   // ranking: neither reaches the dialog's default button.
-  LBAlt->installEventFilter(this);
-  LBRank->installEventFilter(this);
+  unrankedList_->installEventFilter(this);
+  rankedList_->installEventFilter(this);
 
   for (QComboBox* combo : {ui_->upperRelationCombo, ui_->lowerRelationCombo}) {
     const QSignalBlocker quiet(combo);
@@ -85,12 +87,19 @@ bool RankingEditor::Tied(int pos) const {
 void RankingEditor::AddLines() {
   const std::vector<int> classes = ClassNumbers(draft.classFlag.elements, draft.rankedCount);
   for (int k = 0; k < draft.rankedCount; ++k)
-    ShowClassLine(new QListWidgetItem(LBRank), classes[static_cast<size_t>(k)], Tied(k), NameAt(k), palette());
+    ShowClassLine(new QListWidgetItem(rankedList_), classes[static_cast<size_t>(k)], Tied(k), NameAt(k), palette());
 }
 
 void RankingEditor::TakeRanking() {
   const int alternatives = problem_->alternativeCount;
-  auto isRanked = [this](int a) { return !ranking_->LacksAlternative(a); };
+  // Marked once from the ranking's entries: asking the ranking for every
+  // alternative in turn scans it once per alternative.
+  std::vector<char> inRanking(static_cast<size_t>(std::max(alternatives, 0)), 0);
+  for (int k = 0; k < ranking_->entryCount; ++k) {
+    const int a = ranking_->alternativeIndex[k];
+    if (a >= 0 && a < alternatives) inRanking[static_cast<size_t>(a)] = 1;
+  }
+  auto isRanked = [&inRanking](int a) { return inRanking[static_cast<size_t>(a)] != 0; };
   int ranked = 0, unranked = 0;
   for (int a = 0; a < alternatives; ++a) {
     if (!problem_->alternatives[a].IsUsed) continue;
@@ -101,7 +110,7 @@ void RankingEditor::TakeRanking() {
   int in = 0;
   for (int a = 0; a < alternatives; ++a) {
     if (!problem_->alternatives[a].IsUsed || isRanked(a)) continue;
-    LBAlt->addItem(QString::fromStdString(problem_->alternatives[a].Name));
+    unrankedList_->addItem(QString::fromStdString(problem_->alternatives[a].Name));
     draft.SetUnranked(in++, a);
   }
   draft.unrankedCount = unranked;
@@ -126,26 +135,26 @@ void RankingEditor::TakeRanking() {
   }
   draft.rankedCount = out;
   {
-    const QSignalBlocker quiet(LBRank);
+    const QSignalBlocker quiet(rankedList_);
     AddLines();
-    if (out > 0) LBRank->setCurrentRow(out - 1);
+    if (out > 0) rankedList_->setCurrentRow(out - 1);
   }
-  if (LBAlt->count() > 0) LBAlt->setCurrentRow(0);
+  if (unrankedList_->count() > 0) unrankedList_->setCurrentRow(0);
   ui_->afterButton->setChecked(true);
   UpdateComboSection();
 }
 
 void RankingEditor::FillRanking() {
-  const QSignalBlocker quiet(LBRank);
-  const int selected = LBRank->currentRow();
-  LBRank->clear();
+  const QSignalBlocker quiet(rankedList_);
+  const int selected = rankedList_->currentRow();
+  rankedList_->clear();
   AddLines();
-  if (selected >= 0 && selected < LBRank->count()) LBRank->setCurrentRow(selected);
+  if (selected >= 0 && selected < rankedList_->count()) rankedList_->setCurrentRow(selected);
 }
 
 void RankingEditor::SelectRanking(int line) {
-  const QSignalBlocker quiet(LBRank);
-  LBRank->setCurrentRow(line);
+  const QSignalBlocker quiet(rankedList_);
+  rankedList_->setCurrentRow(line);
 }
 
 // "Park view flat is preferred to Garden flat": what the relation between
@@ -156,8 +165,8 @@ QString RankingEditor::Relation(int upper) const {
 }
 
 void RankingEditor::UpdateComboSection() {
-  const int n = LBRank->count();
-  const int s = LBRank->currentRow();
+  const int n = rankedList_->count();
+  const int s = rankedList_->currentRow();
   if (n == 0 || s < 0) return;
   const int t = s >= 1 ? s - 1 : 0;
   QComboBox* upper = ui_->upperRelationCombo;
@@ -202,58 +211,58 @@ void RankingEditor::ChangeRelation(int p) {
 }
 
 void RankingEditor::Pref1() {
-  const int s = LBRank->currentRow();
+  const int s = rankedList_->currentRow();
   if (draft.rankedCount == 0 || s < 0) return;
   ChangeRelation(s == 0 ? 1 : s);
 }
 
 void RankingEditor::Pref2() {
-  const int s = LBRank->currentRow();
+  const int s = rankedList_->currentRow();
   if (draft.rankedCount == 0 || s < 0) return;
   ChangeRelation(s == 0 ? 2 : s + 1);
 }
 
-void RankingEditor::Insert() { InsertAt(LBAlt->currentRow(), LBRank->currentRow(), ui_->beforeButton->isChecked() ? 0 : 1); }
+void RankingEditor::Insert() { InsertAt(unrankedList_->currentRow(), rankedList_->currentRow(), ui_->beforeButton->isChecked() ? 0 : 1); }
 
 void RankingEditor::InsertAt(int u, int s, int after) {
   if (u < 0 || u >= draft.unrankedCount) return;
   if (draft.rankedCount > 0 && (s < 0 || s >= draft.rankedCount)) return;
   const int pos = draft.Insert(u, s, 1, 1, after);
   FillRanking();
-  delete LBAlt->takeItem(u);
-  if (u < LBAlt->count()) {
-    LBAlt->setCurrentRow(u);
-  } else if (LBAlt->count() > 0) {
-    LBAlt->setCurrentRow(0);
+  delete unrankedList_->takeItem(u);
+  if (u < unrankedList_->count()) {
+    unrankedList_->setCurrentRow(u);
+  } else if (unrankedList_->count() > 0) {
+    unrankedList_->setCurrentRow(0);
   }
   SelectRanking(pos);
   changed = 1;
   UpdateComboSection();
 }
 
-void RankingEditor::Delete() { DeleteAt(LBRank->currentRow()); }
+void RankingEditor::Delete() { DeleteAt(rankedList_->currentRow()); }
 
 void RankingEditor::DeleteAt(int p) {
   if (p < 0 || p >= draft.rankedCount) return;
   const QString name = NameAt(p);
   draft.AppendAlternative(p);
   draft.RemoveRanked(p);
-  const int unrankedSelection = LBAlt->currentRow();
-  LBAlt->addItem(name);
+  const int unrankedSelection = unrankedList_->currentRow();
+  unrankedList_->addItem(name);
   FillRanking();
-  LBAlt->setCurrentRow(unrankedSelection);
+  unrankedList_->setCurrentRow(unrankedSelection);
   SelectRanking(p < draft.rankedCount ? p : p - 1);
   changed = 1;
   UpdateComboSection();
 }
 
 void RankingEditor::DropOnRanking(QListWidget* source, int sourceRow, int targetRow, bool after) {
-  if (source != LBAlt) return;
+  if (source != unrankedList_) return;
   InsertAt(sourceRow, targetRow, after ? 1 : 0);
 }
 
 void RankingEditor::DropOnUnranked(QListWidget* source, int sourceRow) {
-  if (source != LBRank) return;
+  if (source != rankedList_) return;
   DeleteAt(sourceRow);
 }
 
@@ -316,11 +325,11 @@ void RankingEditor::UpdateRanking() {
 bool RankingEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (watched == LBAlt && IsKey(key, {Qt::Key_Return, Qt::Key_Enter})) {
+  if (watched == unrankedList_ && IsKey(key, {Qt::Key_Return, Qt::Key_Enter})) {
     Insert();
     return true;
   }
-  if (watched == LBRank && IsKey(key, {Qt::Key_Delete, Qt::Key_Backspace})) {
+  if (watched == rankedList_ && IsKey(key, {Qt::Key_Delete, Qt::Key_Backspace})) {
     Delete();
     return true;
   }
@@ -331,10 +340,10 @@ void RankingEditor::Help() { ShowHelp(this, kRankingEditorHelp); }
 
 void RankingEditor::SelectAlternative(int alternative) {
   // An unranked one is selected where the next insertion takes it from, with the focus.
-  for (int u = 0; u < draft.unrankedCount && u < LBAlt->count(); ++u)
+  for (int u = 0; u < draft.unrankedCount && u < unrankedList_->count(); ++u)
     if (draft.unranked[u] == alternative) {
-      LBAlt->setCurrentRow(u);
-      LBAlt->setFocus();
+      unrankedList_->setCurrentRow(u);
+      unrankedList_->setFocus();
       return;
     }
   for (int p = 0; p < draft.rankedCount; ++p)

@@ -76,8 +76,8 @@ class RankingEditor : public QDialog {
   std::unique_ptr<Ui::RankingEditor> ui_;
   Problem* problem_;
   ReferenceRanking* ranking_;
-  QListWidget* LBAlt;
-  QListWidget* LBRank;
+  QListWidget* unrankedList_;
+  QListWidget* rankedList_;
   int updated_ = 0;
 };
 
