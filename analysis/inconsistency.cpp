@@ -216,7 +216,10 @@ class ResolutionSearch {
   }
 
   void Bound(double bound) {
-    lowerBound_ = std::max(lowerBound_, static_cast<int>(std::ceil(bound - 1e-6)));
+    // A search cut short may know no bound at all (minus infinity); no set holds more than every statement.
+    if (!(bound > 0)) return;
+    const double most = static_cast<double>(p_.statements.size());
+    lowerBound_ = std::max(lowerBound_, static_cast<int>(std::ceil(std::min(bound, most) - 1e-6)));
   }
 
   // The droppable statements of [first, last] (statements forced out left out).
@@ -494,7 +497,13 @@ ResolutionReport ResolveInconsistency(const AnalysisProblem& p, const AnalysisCo
       report.status = AnalysisStatus::Cancelled;
       return report;
     }
-    if (next == MipStatus::Infeasible) break;  // no set is left
+    // No set is left once one is cut off; before, a set to give up is at hand,
+    // so a program without a solution is a fault of the search, not a proof.
+    if (next == MipStatus::Infeasible && found == 0) {
+      report.status = AnalysisStatus::Failed;
+      return report;
+    }
+    if (next == MipStatus::Infeasible) break;
     if (next == MipStatus::Unfinished) {
       report.proven = false;
       if (found == 0) report.lowerBound = search.LowerBound();

@@ -8,6 +8,7 @@
 #include <OsiClpSolverInterface.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -83,6 +84,9 @@ MipResult SolveMip(const MipProgram& program, double seconds, const AnalysisCont
   model.messageHandler()->setLogLevel(0);
   CancelHandler handler(&control);
   model.passInEventHandler(&handler);
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(std::max(0.01, seconds)));
   CbcSolverUsefulData data;
   data.noPrinting_ = true;
   CbcMain0(model, data);
@@ -102,9 +106,14 @@ MipResult SolveMip(const MipProgram& program, double seconds, const AnalysisCont
   }
   if (model.isProvenOptimal())
     result.status = result.x.empty() ? MipStatus::Failed : MipStatus::Optimal;
-  else if (model.isProvenInfeasible())
+  // The driver stopped by its clock in its preprocessing may call a feasible
+  // program infeasible: only a search that ended before its time proves it.
+  else if (model.isProvenInfeasible() && !model.isSecondsLimitReached() && std::chrono::steady_clock::now() < until)
     result.status = MipStatus::Infeasible;
-  else if (model.isSecondsLimitReached() || model.isNodeLimitReached())
+  else if (model.isProvenInfeasible()) {
+    result.status = MipStatus::Unfinished;
+    result.bound = program.maximise ? kMipInfinity : -kMipInfinity;  // nor is its bound one
+  } else if (model.isSecondsLimitReached() || model.isNodeLimitReached())
     result.status = result.x.empty() ? MipStatus::Unfinished : MipStatus::Feasible;
   else
     result.status = result.x.empty() ? MipStatus::Failed : MipStatus::Feasible;
