@@ -28,6 +28,25 @@ constexpr int kValuesPass = 1;
 
 // What a solve reports while CLP iterates; shared by the handler CLP clones
 // from the one passed in.
+// An LP's entries column by column, as CLP keeps its matrix.
+struct ColumnMatrix {
+  std::vector<CoinBigIndex> start;
+  std::vector<int> index;
+  std::vector<double> value;
+
+  ColumnMatrix(const std::vector<LpEntry>& entries, int cols)
+      : start(static_cast<size_t>(cols) + 1, 0), index(entries.size()), value(entries.size()) {
+    for (const LpEntry& e : entries) ++start[static_cast<size_t>(e.col) + 1];
+    for (int j = 0; j < cols; ++j) start[j + 1] += start[j];
+    std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
+    for (const LpEntry& e : entries) {
+      const CoinBigIndex k = next[e.col]++;
+      index[k] = e.row;
+      value[k] = e.value;
+    }
+  }
+};
+
 struct IterationWatch {
   LpProgress progress;
   bool stopped = false;
@@ -66,22 +85,11 @@ class ClpSession : public LpSession {
  public:
   explicit ClpSession(const LpData& lp) : cols_(lp.cols) {
     model_.setLogLevel(0);
-    // Column by column, as CLP keeps its matrix.
-    std::vector<CoinBigIndex> start(static_cast<size_t>(lp.cols) + 1, 0);
-    for (const LpEntry& e : lp.entries) ++start[static_cast<size_t>(e.col) + 1];
-    for (int j = 0; j < lp.cols; ++j) start[j + 1] += start[j];
-    std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
-    std::vector<int> index(lp.entries.size());
-    std::vector<double> value(lp.entries.size());
-    for (const LpEntry& e : lp.entries) {
-      const CoinBigIndex k = next[e.col]++;
-      index[k] = e.row;
-      value[k] = e.value;
-    }
+    const ColumnMatrix matrix(lp.entries, lp.cols);
     std::vector<double> lower(static_cast<size_t>(lp.cols), 0.0);
     std::vector<double> upper(static_cast<size_t>(lp.cols), COIN_DBL_MAX);
-    model_.loadProblem(lp.cols, lp.rows, start.data(), index.data(), value.data(), lower.data(), upper.data(),
-                       lp.cost.data(), lp.rhs.data(), lp.rhs.data());
+    model_.loadProblem(lp.cols, lp.rows, matrix.start.data(), matrix.index.data(), matrix.value.data(), lower.data(),
+                       upper.data(), lp.cost.data(), lp.rhs.data(), lp.rhs.data());
     model_.setPrimalTolerance(kPrimalTolerance);
     model_.setDualTolerance(kDualTolerance);
     WatchHandler handler(&watch_);
@@ -258,24 +266,14 @@ std::unique_ptr<LpSession> OpenClpLp(const LpData& lp) { return std::make_unique
 
 LpResult SolveBoundedLp(const BoundedLp& lp, const LpProgress& progress) {
   LpResult result;
-  std::vector<CoinBigIndex> start(static_cast<size_t>(lp.cols) + 1, 0);
-  for (const LpEntry& e : lp.entries) ++start[static_cast<size_t>(e.col) + 1];
-  for (int j = 0; j < lp.cols; ++j) start[j + 1] += start[j];
-  std::vector<CoinBigIndex> next(start.begin(), start.end() - 1);
-  std::vector<int> index(lp.entries.size());
-  std::vector<double> value(lp.entries.size());
-  for (const LpEntry& e : lp.entries) {
-    const CoinBigIndex k = next[e.col]++;
-    index[k] = e.row;
-    value[k] = e.value;
-  }
+  const ColumnMatrix matrix(lp.entries, lp.cols);
   std::vector<double> lower(lp.lower), upper(lp.upper), rowLower(lp.rowLower), rowUpper(lp.rowUpper);
   for (auto* bounds : {&lower, &upper, &rowLower, &rowUpper})
     for (double& v : *bounds) v = ClpBound(v);
   ClpSimplex model;
   model.setLogLevel(0);
-  model.loadProblem(lp.cols, lp.rows, start.data(), index.data(), value.data(), lower.data(), upper.data(),
-                    lp.cost.data(), rowLower.data(), rowUpper.data());
+  model.loadProblem(lp.cols, lp.rows, matrix.start.data(), matrix.index.data(), matrix.value.data(), lower.data(),
+                    upper.data(), lp.cost.data(), rowLower.data(), rowUpper.data());
   model.setPrimalTolerance(kPrimalTolerance);
   model.setDualTolerance(kDualTolerance);
   IterationWatch watch;

@@ -94,6 +94,26 @@ inline void RandomRanking(std::mt19937& random, SolvableProblem& problem) {
   SetRanking(problem, classes);
 }
 
+// Ranks every alternative of snapshot by its utility under the increments x,
+// alternatives within 1e-9 of each other tied, and sets the threshold to share
+// of the smallest gap between classes (at most largestGap).
+inline void RankByModel(SolvableProblem& problem, const AnalysisProblem& snapshot, const std::vector<double>& x,
+                        double largestGap, double share) {
+  std::vector<std::pair<double, int>> utility;
+  for (const auto& a : snapshot.alternatives) utility.push_back({-AnalysisProblem::Utility(a.coef, x), a.alternative});
+  std::sort(utility.begin(), utility.end());
+  std::vector<std::vector<int>> classes;
+  double gap = largestGap;
+  for (size_t k = 0; k < utility.size(); ++k) {
+    const double d = k ? utility[k].first - utility[k - 1].first : 1.0;
+    if (d > 1e-9) classes.emplace_back();
+    if (k && d > 1e-9) gap = std::min(gap, d);
+    classes.back().push_back(utility[k].second);
+  }
+  SetRanking(problem, classes);
+  problem.threshold = static_cast<float>(share * gap);
+}
+
 // The order of a hidden model (concave when the option asks), with a threshold
 // below its smallest gap: a ranking reproduced exactly.
 inline void HiddenModelRanking(std::mt19937& random, SolvableProblem& problem) {
@@ -109,18 +129,6 @@ inline void HiddenModelRanking(std::mt19937& random, SolvableProblem& problem) {
     x.insert(x.end(), w.begin(), w.end());
   }
   for (double& v : x) v /= total;
-  std::vector<std::pair<double, int>> utility;
-  for (const auto& a : snapshot.alternatives) utility.push_back({-AnalysisProblem::Utility(a.coef, x), a.alternative});
-  std::sort(utility.begin(), utility.end());
-  std::vector<std::vector<int>> classes;
-  double gap = 0.2;
-  for (size_t k = 0; k < utility.size(); ++k) {
-    const double d = k ? utility[k].first - utility[k - 1].first : 1.0;
-    if (d > 1e-9) classes.emplace_back();
-    if (k && d > 1e-9) gap = std::min(gap, d);
-    classes.back().push_back(utility[k].second);
-  }
-  SetRanking(problem, classes);
-  problem.threshold = static_cast<float>(0.9 * gap);
+  RankByModel(problem, snapshot, x, 0.2, 0.9);
 }
 

@@ -197,19 +197,7 @@ void TiedHiddenRanking(std::mt19937& random, SolvableProblem& problem) {
     for (double& v : x) v *= 1.0 - lambda;
     x[vertex] += lambda;
   }
-  std::vector<std::pair<double, int>> utility;
-  for (const auto& alt : snapshot.alternatives) utility.push_back({-AnalysisProblem::Utility(alt.coef, x), alt.alternative});
-  std::sort(utility.begin(), utility.end());
-  std::vector<std::vector<int>> classes;
-  double gap = 0.3;
-  for (size_t k = 0; k < utility.size(); ++k) {
-    const double step = k ? utility[k].first - utility[k - 1].first : 1.0;
-    if (step > 1e-9) classes.emplace_back();
-    if (k && step > 1e-9) gap = std::min(gap, step);
-    classes.back().push_back(utility[k].second);
-  }
-  SetRanking(problem, classes);
-  problem.threshold = static_cast<float>(0.8 * gap);
+  RankByModel(problem, snapshot, x, 0.3, 0.8);
 }
 
 // Few alternatives and increments: the rejection sampler keeps enough of its draws.
